@@ -1,0 +1,229 @@
+#include "Database.h"
+
+#include "SqlDialect.h"
+#include "Statement.h"
+#include "TextRules.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QMap>
+#include <QRegularExpression>
+#include <sqlite3.h>
+
+namespace db {
+
+namespace {
+
+// The process's connections, keyed by the canonical path of their file.
+QMap<QString, DatabasePtr>& connections() {
+    static QMap<QString, DatabasePtr> map;
+    return map;
+}
+
+QString lowerKey(const QString& name) { return name.toLower(); }
+
+} // namespace
+
+FieldKind kindOfDeclaredType(const QString& declType) {
+    const QString t = declType.toUpper();
+    if (t.isEmpty()) return FieldKind::Any;
+    if (t.contains(QLatin1String("MEMO"))) return FieldKind::Memo;
+    if (t.contains(QLatin1String("BOOL")) || t.contains(QLatin1String("YESNO")) || t == QLatin1String("BIT"))
+        return FieldKind::Boolean;
+    if (t.contains(QLatin1String("DATE")) || t.contains(QLatin1String("TIME"))) return FieldKind::Date;
+    if (t.contains(QLatin1String("INT")) || t.contains(QLatin1String("COUNTER")) || t.contains(QLatin1String("LONG")) ||
+        t.contains(QLatin1String("BYTE")))
+        return FieldKind::Integer;
+    if (t.contains(QLatin1String("REAL")) || t.contains(QLatin1String("DOUB")) || t.contains(QLatin1String("FLOA")) ||
+        t.contains(QLatin1String("CURRENCY")) || t.contains(QLatin1String("NUM")) || t.contains(QLatin1String("DEC")) ||
+        t.contains(QLatin1String("SINGLE")))
+        return FieldKind::Real;
+    if (t.contains(QLatin1String("CHAR")) || t.contains(QLatin1String("TEXT")) || t.contains(QLatin1String("CLOB")))
+        return FieldKind::Text;
+    if (t.contains(QLatin1String("BLOB")) || t.contains(QLatin1String("OLE"))) return FieldKind::Blob;
+    return FieldKind::Any;
+}
+
+int TableInfo::indexOf(const QString& column) const {
+    for (int i = 0; i < columns.size(); ++i)
+        if (columns[i].name.compare(column, Qt::CaseInsensitive) == 0) return i;
+    return -1;
+}
+
+Database::Database(const QString& path) : m_path(path) {}
+
+Database::~Database() {
+    if (m_handle) sqlite3_close_v2(m_handle);
+}
+
+QString Database::resolve(const QString& fileName) {
+    const QFileInfo given(fileName);
+    if (given.exists()) return given.canonicalFilePath();
+    const QDir dir = given.dir();
+    if (!dir.exists()) return {};
+    const QString wanted = given.fileName();
+    const QStringList entries = dir.entryList(QDir::Files | QDir::Hidden);
+    for (const QString& entry : entries)
+        if (entry.compare(wanted, Qt::CaseInsensitive) == 0) return QFileInfo(dir.filePath(entry)).canonicalFilePath();
+    return {};
+}
+
+void Database::closeAll() { connections().clear(); }
+
+DatabasePtr Database::open(const QString& fileName) {
+    const QString path = resolve(fileName);
+    if (path.isEmpty())
+        throw DbError(err::FileNotFound, QStringLiteral("Impossibile trovare il file '%1'.").arg(fileName));
+    auto& map = connections();
+    if (auto it = map.find(path); it != map.end()) return it.value();
+    DatabasePtr db(new Database(path));
+    db->openHandle(false);
+    map.insert(path, db);
+    return db;
+}
+
+DatabasePtr Database::create(const QString& fileName) {
+    if (!resolve(fileName).isEmpty())
+        throw DbError(err::Generic, QStringLiteral("Il file '%1' esiste già.").arg(fileName));
+    const QString path = QFileInfo(fileName).absoluteFilePath();
+    DatabasePtr db(new Database(path));
+    db->openHandle(true);
+    db->m_path = QFileInfo(path).canonicalFilePath();
+    connections().insert(db->m_path, db);
+    return db;
+}
+
+void Database::openHandle(bool create) {
+    const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_FULLMUTEX;
+    const int rc = sqlite3_open_v2(m_path.toUtf8().constData(), &m_handle, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString msg = m_handle ? QString::fromUtf8(sqlite3_errmsg(m_handle)) : QString();
+        sqlite3_close_v2(m_handle);
+        m_handle = nullptr;
+        throw DbError(rc == SQLITE_CANTOPEN ? err::FileNotFound : err::FileNotDatabase,
+                      QStringLiteral("Impossibile aprire il database '%1'. %2").arg(m_path, msg));
+    }
+    sqlite3_extended_result_codes(m_handle, 1);
+    sqlite3_busy_timeout(m_handle, 5000);
+    registerTextRules(m_handle);
+    // Reading the schema proves the file is a database; a damaged or foreign file fails here.
+    char* errmsg = nullptr;
+    const int check = sqlite3_exec(m_handle,
+                                   "PRAGMA foreign_keys=OFF; SELECT count(*) FROM sqlite_master; "
+                                   "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;",
+                                   nullptr, nullptr, &errmsg);
+    if (check != SQLITE_OK) {
+        const QString msg = QString::fromUtf8(errmsg ? errmsg : "");
+        sqlite3_free(errmsg);
+        sqlite3_close_v2(m_handle);
+        m_handle = nullptr;
+        throw DbError(err::FileNotDatabase,
+                      QStringLiteral("Il file '%1' non è un database valido o è danneggiato. %2").arg(m_path, msg));
+    }
+}
+
+QString Database::translate(const QString& dialectSql) { return translateSql(dialectSql); }
+
+int Database::execute(const QString& dialectSql, const QVariantList& params) {
+    Statement st(*this, translate(dialectSql));
+    st.bindAll(params);
+    const int n = st.exec();
+    static const QRegularExpression ddl(QStringLiteral(R"(^\s*(create|drop|alter)\b)"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    if (ddl.match(dialectSql).hasMatch()) schemaChanged();
+    touch();
+    return n;
+}
+
+void Database::executeScript(const QString& sqliteSql) {
+    char* errmsg = nullptr;
+    const int rc = sqlite3_exec(m_handle, sqliteSql.toUtf8().constData(), nullptr, nullptr, &errmsg);
+    const QString msg = QString::fromUtf8(errmsg ? errmsg : "");
+    sqlite3_free(errmsg);
+    static const QRegularExpression ddl(QStringLiteral(R"(\b(create|drop|alter)\b)"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    if (ddl.match(sqliteSql).hasMatch()) schemaChanged();
+    touch();
+    if (rc != SQLITE_OK) raise(rc, msg);
+}
+
+QVariant Database::scalar(const QString& dialectSql, const QVariantList& params) {
+    Statement st(*this, translate(dialectSql));
+    st.bindAll(params);
+    return st.next() ? st.value(0) : QVariant();
+}
+
+void Database::loadTables() {
+    m_tables.clear();
+    Statement list(*this, QStringLiteral("SELECT name, type FROM sqlite_master WHERE type IN ('table','view') "
+                                         "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'"));
+    QList<TableInfo> infos;
+    while (list.next()) {
+        TableInfo info;
+        info.name = list.value(0).toString();
+        info.isView = list.value(1).toString() == QLatin1String("view");
+        infos.push_back(info);
+    }
+    for (TableInfo& info : infos) {
+        Statement cols(*this, QStringLiteral("SELECT name, type, pk FROM pragma_table_info(?)"));
+        cols.bind(0, info.name);
+        while (cols.next()) {
+            ColumnInfo c;
+            c.name = cols.value(0).toString();
+            const QString type = cols.value(1).toString();
+            c.kind = kindOfDeclaredType(type);
+            static const QRegularExpression width(QStringLiteral(R"(\(\s*(\d+)\s*\))"));
+            if (c.kind == FieldKind::Text) {
+                const auto m = width.match(type);
+                if (m.hasMatch()) c.width = m.captured(1).toInt();
+            }
+            c.primaryKey = cols.value(2).toInt() > 0;
+            info.columns.push_back(c);
+        }
+        m_tables.insert(lowerKey(info.name), info);
+    }
+    m_tablesLoaded = true;
+}
+
+void Database::schemaChanged() {
+    m_tablesLoaded = false;
+    m_tables.clear();
+}
+
+bool Database::hasTable(const QString& name) { return tableInfo(name) != nullptr; }
+
+const TableInfo* Database::tableInfo(const QString& name) {
+    if (!m_tablesLoaded) loadTables();
+    QString key = name.trimmed();
+    if (key.startsWith(u'[') && key.endsWith(u']')) key = key.mid(1, key.size() - 2);
+    auto it = m_tables.constFind(lowerKey(key));
+    return it == m_tables.constEnd() ? nullptr : &it.value();
+}
+
+bool Database::inTransaction() const { return !sqlite3_get_autocommit(m_handle); }
+
+void Database::raise(int rc, const QString& context) const {
+    const QString engine = m_handle ? QString::fromUtf8(sqlite3_errmsg(m_handle)) : QString();
+    const int primary = rc & 0xFF;
+    if (rc == SQLITE_CONSTRAINT_UNIQUE || rc == SQLITE_CONSTRAINT_PRIMARYKEY)
+        throw DbError(err::DuplicateKey,
+                      QStringLiteral("Le modifiche richieste non sono state apportate perché creerebbero valori "
+                                     "duplicati nell'indice o nella chiave primaria."));
+    if (primary == SQLITE_ERROR && engine.startsWith(QLatin1String("no such table"))) {
+        const QString table = engine.section(u':', 1).trimmed();
+        throw DbError(err::MissingTable,
+                      QStringLiteral("Impossibile trovare la tabella o la query '%1'.").arg(table));
+    }
+    if (primary == SQLITE_ERROR && engine.startsWith(QLatin1String("no such column")))
+        throw DbError(err::FieldNotFound, QStringLiteral("Elemento non trovato in questo insieme: %1").arg(engine));
+    if (primary == SQLITE_ERROR)
+        throw DbError(err::SyntaxError,
+                      QStringLiteral("Errore di sintassi nell'istruzione SQL: %1 (%2)").arg(engine, context));
+    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
+        throw DbError(err::Locked, QStringLiteral("Il database è bloccato da un altro utente."));
+    if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT)
+        throw DbError(err::FileNotDatabase, QStringLiteral("Il database è danneggiato o non è un database: %1").arg(engine));
+    throw DbError(err::Generic, QStringLiteral("Errore del database: %1 %2").arg(engine, context));
+}
+
+} // namespace db

@@ -1,0 +1,99 @@
+#pragma once
+
+#include "DbError.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantList>
+#include <memory>
+
+struct sqlite3;
+
+namespace db {
+
+// The kind of a field, taken from the declared type of its column.
+enum class FieldKind { Text, Memo, Integer, Real, Date, Boolean, Blob, Any };
+
+FieldKind kindOfDeclaredType(const QString& declType);
+
+struct ColumnInfo {
+    QString name;
+    FieldKind kind = FieldKind::Any;
+    int width = 0; // maximum length of a text field, 0 when not limited
+    bool primaryKey = false;
+};
+
+struct TableInfo {
+    QString name; // as stored in the schema
+    bool isView = false;
+    QList<ColumnInfo> columns;
+    int indexOf(const QString& column) const; // case-insensitive, -1 when absent
+};
+
+// One database file. There is one connection per file and process: opening the same file again,
+// by any spelling of its name, returns the same object.
+//
+// SQL texts are written in the application's dialect (square brackets, #mm/dd/yyyy# dates,
+// like with * and ?, true/false, "Delete * from") and translated before SQLite sees them.
+// Every value a user typed goes in as a bound parameter ("?"), never as text.
+class Database {
+public:
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    // Opens an existing file by bare name, relative to the working folder, whatever the letter
+    // case of the name. Throws DbError 3024 when it does not exist, 3049 when it is not a database.
+    static std::shared_ptr<Database> open(const QString& fileName);
+    // Creates a new, empty database file; throws when the file exists already.
+    static std::shared_ptr<Database> create(const QString& fileName);
+    // The path of an existing file whose name matches fileName without regard to case, or "".
+    static QString resolve(const QString& fileName);
+    // Forgets every open connection (tests, program end); connections close when released.
+    static void closeAll();
+
+    QString path() const { return m_path; }
+    sqlite3* handle() const { return m_handle; }
+
+    // Translates an SQL text of the dialect into SQLite's.
+    static QString translate(const QString& dialectSql);
+
+    // Runs one action statement of the dialect (Database.Execute); returns the rows changed.
+    int execute(const QString& dialectSql, const QVariantList& params = {});
+    // Runs SQLite script text as it stands (schema creation, several statements).
+    void executeScript(const QString& sqliteSql);
+    // The first column of the first row of a query of the dialect, Null when there is none.
+    QVariant scalar(const QString& dialectSql, const QVariantList& params = {});
+
+    bool hasTable(const QString& name); // a table or a view
+    // Schema of a table or view, names matched without regard to case; nullptr when absent.
+    const TableInfo* tableInfo(const QString& name);
+    // Call after changing the schema outside executeScript/execute.
+    void schemaChanged();
+
+    // Increases with every write through this connection; caches compare it.
+    quint64 generation() const { return m_generation; }
+    void touch() { ++m_generation; }
+
+    bool inTransaction() const;
+
+    // Turns an SQLite result code into a DbError with the engine number the windows trap.
+    [[noreturn]] void raise(int rc, const QString& context = {}) const;
+
+private:
+    explicit Database(const QString& path);
+    void openHandle(bool create);
+
+    QString m_path;
+    sqlite3* m_handle = nullptr;
+    quint64 m_generation = 0;
+    QHash<QString, TableInfo> m_tables; // lower-case name -> info
+    bool m_tablesLoaded = false;
+    void loadTables();
+};
+
+using DatabasePtr = std::shared_ptr<Database>;
+
+} // namespace db

@@ -1,0 +1,592 @@
+#include "Recordset.h"
+
+#include "Statement.h"
+#include "platform/money/Money.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QRegularExpression>
+#include <atomic>
+#include <cmath>
+#include <sqlite3.h>
+
+namespace db {
+
+namespace {
+
+std::atomic<int> g_snapshotSerial{0};
+
+QString bracket(const QString& name) { return u'[' + name + u']'; }
+
+// The text with string literals and bracketed names replaced by 'x' of the same length, so that
+// keywords are found only where they are SQL.
+QString masked(const QString& sql) {
+    QString out = sql;
+    for (int i = 0; i < out.size(); ++i) {
+        const QChar c = out[i];
+        if (c == u'\'' || c == u'"') {
+            int j = i + 1;
+            while (j < out.size()) {
+                if (out[j] == c) {
+                    if (j + 1 < out.size() && out[j + 1] == c) {
+                        j += 2;
+                        continue;
+                    }
+                    break;
+                }
+                ++j;
+            }
+            for (int k = i; k <= j && k < out.size(); ++k) out[k] = u'x';
+            i = j;
+        } else if (c == u'[') {
+            int j = out.indexOf(u']', i);
+            if (j < 0) j = out.size() - 1;
+            for (int k = i; k <= j; ++k) out[k] = u'x';
+            i = j;
+        }
+    }
+    return out;
+}
+
+int topLevel(const QString& m, const QRegularExpression& re, int from = 0) {
+    int depth = 0;
+    for (int i = from; i < m.size(); ++i) {
+        if (m[i] == u'(') ++depth;
+        else if (m[i] == u')') --depth;
+        else if (depth == 0) {
+            const auto match = re.match(m, i, QRegularExpression::NormalMatch,
+                                        QRegularExpression::AnchorAtOffsetMatchOption);
+            if (match.hasMatch() && (i == 0 || !(m[i - 1].isLetterOrNumber() || m[i - 1] == u'_'))) return i;
+        }
+    }
+    return -1;
+}
+
+QRegularExpression keyword(const char* pattern) {
+    return QRegularExpression(QString::fromLatin1(pattern), QRegularExpression::CaseInsensitiveOption);
+}
+
+QVariant dbNull() { return QVariant(); }
+
+[[noreturn]] void typeMismatch(const QString& field, const QVariant& v) {
+    throw DbError(err::TypeMismatch, QStringLiteral("Errore di conversione del tipo di dati: il valore \"%1\" "
+                                                    "non è valido per il campo '%2'.")
+                                         .arg(v.toString(), field));
+}
+
+bool isNullValue(const QVariant& v) { return !v.isValid() || v.isNull(); }
+
+} // namespace
+
+Recordset::Recordset(DatabasePtr db, QObject* parent) : QObject(parent), m_db(std::move(db)) {}
+
+Recordset::Recordset(DatabasePtr db, const QString& source, const QVariantList& params, QObject* parent)
+    : QObject(parent), m_db(std::move(db)) {
+    setRecordSource(source, params);
+    refresh();
+}
+
+Recordset::~Recordset() {
+    try {
+        dropSnapshot();
+    } catch (...) {
+    }
+}
+
+void Recordset::setRecordSource(const QString& source, const QVariantList& params) {
+    m_source = source;
+    m_params = params;
+}
+
+void Recordset::dropSnapshot() {
+    if (m_snapshot.isEmpty()) return;
+    const QString name = m_snapshot;
+    m_snapshot.clear();
+    m_db->executeScript(QStringLiteral("DROP TABLE IF EXISTS temp.%1").arg(name));
+}
+
+void Recordset::analyse() {
+    dropSnapshot();
+    m_keyset = false;
+    m_table.clear();
+    m_columns.clear();
+
+    const QString source = m_source.trimmed();
+    static const QRegularExpression sqlStart(QStringLiteral(R"(^(select|with|\()\b)"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    QString sql;
+    if (!sqlStart.match(source).hasMatch()) {
+        // A table or saved-query name.
+        const TableInfo* info = m_db->tableInfo(source);
+        if (!info)
+            throw DbError(err::MissingTable,
+                          QStringLiteral("Impossibile trovare la tabella o la query '%1'.").arg(source));
+        if (!info->isView) {
+            m_keyset = true;
+            m_table = info->name;
+            m_selectList = QStringLiteral("*");
+            m_keySql = QStringLiteral("SELECT rowid FROM %1 ORDER BY rowid").arg(bracket(m_table));
+        } else {
+            sql = QStringLiteral("SELECT * FROM %1").arg(bracket(info->name));
+        }
+    } else {
+        sql = Database::translate(source);
+        // One table, no grouping, no aggregate, no join: keep the row ids of the table.
+        const QString m = masked(sql);
+        static const QRegularExpression selectRe = keyword(R"(select\s+)");
+        static const QRegularExpression fromRe = keyword(R"(from\b)");
+        static const QRegularExpression tailRe = keyword(R"((where|order\s+by|limit)\b)");
+        static const QRegularExpression complexRe =
+            keyword(R"(\b(group\s+by|having|union|join|distinct|intersect|except)\b)");
+        static const QRegularExpression aggregateRe =
+            keyword(R"(\b(count|sum|min|max|avg|first|last|total|group_concat)\s*\()");
+        static const QRegularExpression tableRe(QStringLiteral(R"(^\s*(\[[^\]]+\]|[\w]+)\s*$)"),
+                                                QRegularExpression::UseUnicodePropertiesOption);
+        const int select = topLevel(m, selectRe);
+        const int from = topLevel(m, fromRe);
+        if (select == 0 && from > 0 && !complexRe.match(m).hasMatch()) {
+            const QString list = sql.mid(6, from - 6).trimmed();
+            const QString listMasked = m.mid(6, from - 6);
+            int tail = topLevel(m, tailRe, from + 4);
+            if (tail < 0) tail = sql.size();
+            const QString fromPart = sql.mid(from + 4, tail - from - 4);
+            const auto tm = tableRe.match(fromPart);
+            QString tableName = tm.hasMatch() ? tm.captured(1) : QString();
+            if (tableName.startsWith(u'[')) tableName = tableName.mid(1, tableName.size() - 2);
+            const TableInfo* info = tableName.isEmpty() ? nullptr : m_db->tableInfo(tableName);
+            if (info && !info->isView && !aggregateRe.match(listMasked).hasMatch() && !listMasked.contains(u'?')) {
+                m_keyset = true;
+                m_table = info->name;
+                m_selectList = list;
+                m_keySql = QStringLiteral("SELECT %1.rowid FROM %1 %2").arg(bracket(m_table), sql.mid(tail));
+                // Without an order of its own the set lists the rows in the order they were added.
+                static const QRegularExpression orderRe = keyword(R"((order\s+by|limit)\b)");
+                if (topLevel(m, orderRe, tail) < 0) m_keySql += QStringLiteral(" ORDER BY %1.rowid").arg(bracket(m_table));
+            }
+        }
+    }
+
+    if (m_keyset) {
+        const TableInfo* info = m_db->tableInfo(m_table);
+        Statement probe(*m_db, QStringLiteral("SELECT %1 FROM %2 WHERE %2.rowid = ?").arg(m_selectList, bracket(m_table)));
+        for (int i = 0; i < probe.columnCount(); ++i) {
+            Column c;
+            c.name = probe.columnName(i);
+            const QString decl = probe.columnDeclType(i);
+            c.kind = kindOfDeclaredType(decl);
+            const int tc = decl.isEmpty() ? -1 : info->indexOf(c.name);
+            if (tc >= 0) {
+                c.tableColumn = tc;
+                c.width = info->columns[tc].width;
+            }
+            m_columns.push_back(c);
+        }
+        return;
+    }
+
+    // Anything else is read once into a private snapshot table, in the query's order.
+    Statement probe(*m_db, sql);
+    m_snapshot = QStringLiteral("_rs_%1").arg(++g_snapshotSerial);
+    QStringList defs, names;
+    for (int i = 0; i < probe.columnCount(); ++i) {
+        Column c;
+        c.name = probe.columnName(i);
+        for (int n = 1; names.contains(c.name, Qt::CaseInsensitive); ++n)
+            c.name = QStringLiteral("%1_%2").arg(probe.columnName(i)).arg(n);
+        names << c.name;
+        c.kind = kindOfDeclaredType(probe.columnDeclType(i));
+        m_columns.push_back(c);
+        defs << QStringLiteral("%1 %2").arg(bracket(c.name),
+                                            c.kind == FieldKind::Text || c.kind == FieldKind::Memo || c.kind == FieldKind::Any
+                                                ? QStringLiteral("COLLATE ITALIAN")
+                                                : QString());
+    }
+    m_db->executeScript(QStringLiteral("CREATE TEMP TABLE %1 (%2)").arg(m_snapshot, defs.join(u',')));
+    Statement fill(*m_db, QStringLiteral("INSERT INTO temp.%1 %2").arg(m_snapshot, sql));
+    fill.bindAll(m_params);
+    fill.exec();
+    m_table = m_snapshot;
+    m_selectList = QStringLiteral("*");
+    m_keySql = QStringLiteral("SELECT rowid FROM temp.%1 ORDER BY rowid").arg(m_snapshot);
+}
+
+void Recordset::readKeys() {
+    m_keys.clear();
+    Statement st(*m_db, m_keySql);
+    if (m_snapshot.isEmpty()) st.bindAll(m_params);
+    while (st.next()) m_keys.push_back(st.int64(0));
+}
+
+void Recordset::refresh() {
+    m_editMode = EditMode::None;
+    m_open = false;
+    m_cache.clear();
+    analyse();
+    readKeys();
+    m_open = true;
+    m_positionsValid = false;
+    m_currentDeleted = false;
+    m_noMatch = false;
+    if (m_keys.empty()) {
+        m_pos = -1;
+        m_bof = m_eof = true;
+    } else {
+        m_pos = 0;
+        m_bof = m_eof = false;
+    }
+    emit reset();
+    emit currentChanged(absolutePosition());
+}
+
+int Recordset::recordCount() const { return int(m_keys.size()); }
+
+bool Recordset::hasCurrent() const {
+    return m_open && !m_bof && !m_eof && !m_currentDeleted && m_pos >= 0 && m_pos < recordCount();
+}
+
+int Recordset::absolutePosition() const { return hasCurrent() ? m_pos : -1; }
+
+qint64 Recordset::currentRowId() const { return hasCurrent() ? m_keys[size_t(m_pos)] : -1; }
+
+qint64 Recordset::rowIdAt(int row) const {
+    return row >= 0 && row < recordCount() ? m_keys[size_t(row)] : -1;
+}
+
+void Recordset::setPosition(int pos) {
+    m_currentDeleted = false;
+    m_pos = pos;
+    m_bof = pos < 0;
+    m_eof = pos >= recordCount();
+    if (m_bof) m_pos = -1;
+    if (m_eof) m_pos = recordCount();
+    emit currentChanged(absolutePosition());
+}
+
+void Recordset::setAbsolutePosition(int row) {
+    if (row < 0 || row >= recordCount())
+        throw DbError(err::NoCurrentRecord, QStringLiteral("Nessun record corrente."));
+    if (row == m_pos && hasCurrent()) return;
+    setPosition(row);
+}
+
+static void noCurrent() { throw DbError(err::NoCurrentRecord, QStringLiteral("Nessun record corrente.")); }
+
+void Recordset::moveFirst() {
+    if (recordCount() == 0) noCurrent();
+    setPosition(0);
+}
+
+void Recordset::moveLast() {
+    if (recordCount() == 0) noCurrent();
+    setPosition(recordCount() - 1);
+}
+
+void Recordset::moveNext() {
+    if (m_eof) noCurrent();
+    setPosition(m_currentDeleted ? m_pos : m_pos + 1);
+}
+
+void Recordset::movePrevious() {
+    if (m_bof) noCurrent();
+    setPosition(m_pos - 1);
+}
+
+bool Recordset::findFirst(const QString& criteria, const QVariantList& params) {
+    const QString sql = QStringLiteral("SELECT %1.rowid FROM %1 WHERE (%2)")
+                            .arg(m_snapshot.isEmpty() ? bracket(m_table) : QStringLiteral("temp.") + m_snapshot,
+                                 Database::translate(criteria));
+    Statement st(*m_db, sql);
+    st.bindAll(params);
+    if (!m_positionsValid) {
+        m_positionOf.clear();
+        m_positionOf.reserve(int(m_keys.size()));
+        for (size_t i = 0; i < m_keys.size(); ++i) m_positionOf.insert(m_keys[i], int(i));
+        m_positionsValid = true;
+    }
+    int best = -1;
+    while (st.next()) {
+        const auto it = m_positionOf.constFind(st.int64(0));
+        if (it != m_positionOf.constEnd() && (best < 0 || it.value() < best)) {
+            best = it.value();
+            if (best == 0) break;
+        }
+    }
+    m_noMatch = best < 0;
+    if (!m_noMatch) setPosition(best);
+    return !m_noMatch;
+}
+
+QStringList Recordset::fieldNames() const {
+    QStringList names;
+    for (const Column& c : m_columns) names << c.name;
+    return names;
+}
+
+int Recordset::fieldIndex(const QString& name) const {
+    QString n = name.trimmed();
+    if (n.startsWith(u'[') && n.endsWith(u']')) n = n.mid(1, n.size() - 2);
+    for (int i = 0; i < m_columns.size(); ++i)
+        if (m_columns[i].name.compare(n, Qt::CaseInsensitive) == 0) return i;
+    return -1;
+}
+
+FieldKind Recordset::fieldKind(int column) const {
+    return column >= 0 && column < m_columns.size() ? m_columns[column].kind : FieldKind::Any;
+}
+
+QVector<QVariant> Recordset::fetchRow(qint64 rowId) const {
+    Statement st(*m_db, QStringLiteral("SELECT %1 FROM %2 WHERE %2.rowid = ?")
+                            .arg(m_selectList, m_snapshot.isEmpty() ? bracket(m_table)
+                                                                    : QStringLiteral("temp.") + m_snapshot));
+    st.bind(0, rowId);
+    QVector<QVariant> row;
+    if (!st.next()) return row;
+    row.reserve(m_columns.size());
+    for (int i = 0; i < m_columns.size() && i < st.columnCount(); ++i)
+        row.push_back(convertForRead(m_columns[i], st.value(i)));
+    return row;
+}
+
+const QVector<QVariant>& Recordset::cachedRow(int row) const {
+    if (m_cacheGeneration != m_db->generation() || m_cache.size() > 4096) {
+        m_cache.clear();
+        m_cacheGeneration = m_db->generation();
+    }
+    const qint64 id = m_keys[size_t(row)];
+    auto it = m_cache.find(id);
+    if (it == m_cache.end()) it = m_cache.insert(id, fetchRow(id));
+    return it.value();
+}
+
+void Recordset::requireCurrent() const {
+    if (m_currentDeleted) throw DbError(err::RecordDeleted, QStringLiteral("Il record è stato eliminato."));
+    if (!hasCurrent()) noCurrent();
+}
+
+QVariant Recordset::field(const QString& name) const {
+    const int i = fieldIndex(name);
+    if (i < 0)
+        throw DbError(err::FieldNotFound, QStringLiteral("Elemento non trovato in questo insieme: %1").arg(name));
+    if (m_editMode != EditMode::None) return m_buffer[i];
+    requireCurrent();
+    const QVector<QVariant>& row = cachedRow(m_pos);
+    if (row.isEmpty()) throw DbError(err::RecordDeleted, QStringLiteral("Il record è stato eliminato."));
+    return row.value(i);
+}
+
+QString Recordset::text(const QString& name) const {
+    const QVariant v = field(name);
+    if (isNullValue(v)) return {};
+    if (v.typeId() == QMetaType::QDate) return money::formatDate(v.toDate());
+    if (v.typeId() == QMetaType::Double) return money::italian().toString(v.toDouble(), 'g', 15);
+    return v.toString();
+}
+
+double Recordset::number(const QString& name) const {
+    const QVariant v = field(name);
+    if (isNullValue(v)) return 0;
+    if (v.typeId() == QMetaType::QString) return money::parseNumber(v.toString()).value_or(0);
+    return v.toDouble();
+}
+
+bool Recordset::isNull(const QString& name) const { return isNullValue(field(name)); }
+
+QVariant Recordset::valueAt(int row, int column) const {
+    if (row < 0 || row >= recordCount() || column < 0 || column >= m_columns.size()) return {};
+    return cachedRow(row).value(column);
+}
+
+QVariant Recordset::convertForRead(const Column& c, const QVariant& v) const {
+    if (isNullValue(v)) return dbNull();
+    switch (c.kind) {
+    case FieldKind::Date: {
+        if (v.typeId() != QMetaType::QString) return v;
+        const QString s = v.toString();
+        if (s.size() == 10) {
+            const QDate d = QDate::fromString(s, Qt::ISODate);
+            return d.isValid() ? QVariant(d) : v;
+        }
+        const QDateTime dt = QDateTime::fromString(s, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        return dt.isValid() ? QVariant(dt) : v;
+    }
+    case FieldKind::Boolean:
+        return v.typeId() == QMetaType::QString ? v : QVariant(v.toLongLong() != 0);
+    case FieldKind::Integer:
+        return v.typeId() == QMetaType::Double ? QVariant(qlonglong(std::llround(v.toDouble()))) : v;
+    case FieldKind::Real:
+        return v.typeId() == QMetaType::LongLong ? QVariant(v.toDouble()) : v;
+    case FieldKind::Text:
+    case FieldKind::Memo:
+        return v.typeId() == QMetaType::QString ? v : QVariant(v.toString());
+    default:
+        return v;
+    }
+}
+
+QVariant Recordset::convertForStore(const Column& c, const QVariant& v) const {
+    if (isNullValue(v)) return dbNull();
+    const int type = v.typeId();
+    const bool isText = type == QMetaType::QString;
+    switch (c.kind) {
+    case FieldKind::Text:
+    case FieldKind::Memo: {
+        QString s;
+        if (type == QMetaType::Double || type == QMetaType::Float)
+            s = money::italian().toString(v.toDouble(), 'g', 15).remove(money::italian().groupSeparator());
+        else if (type == QMetaType::QDate)
+            s = money::formatDate(v.toDate());
+        else
+            s = v.toString();
+        if (c.width > 0 && s.size() > c.width)
+            throw DbError(err::FieldTooSmall,
+                          QStringLiteral("Il campo '%1' è troppo piccolo per i dati che si è tentato di inserire.")
+                              .arg(c.name));
+        return s;
+    }
+    case FieldKind::Integer:
+    case FieldKind::Real: {
+        double x = 0;
+        if (isText) {
+            const QString s = v.toString().trimmed();
+            if (s.isEmpty()) return dbNull();
+            const auto parsed = money::parseNumber(s);
+            if (!parsed) typeMismatch(c.name, v);
+            x = *parsed;
+        } else if (type == QMetaType::Bool) {
+            x = v.toBool() ? 1 : 0;
+        } else {
+            bool ok = false;
+            x = v.toDouble(&ok);
+            if (!ok || !std::isfinite(x)) typeMismatch(c.name, v);
+        }
+        if (c.kind == FieldKind::Integer) return QVariant(qlonglong(std::nearbyint(x)));
+        return QVariant(x);
+    }
+    case FieldKind::Date: {
+        if (type == QMetaType::QDate) return v.toDate().toString(Qt::ISODate);
+        if (type == QMetaType::QDateTime) {
+            const QDateTime dt = v.toDateTime();
+            return dt.time() == QTime(0, 0) ? dt.date().toString(Qt::ISODate)
+                                            : dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        }
+        const QString s = v.toString().trimmed();
+        if (s.isEmpty()) return dbNull();
+        if (const auto d = money::parseDate(s)) return d->toString(Qt::ISODate);
+        const QDate iso = QDate::fromString(s, Qt::ISODate);
+        if (s.size() == 10 && iso.isValid()) return s;
+        typeMismatch(c.name, v);
+    }
+    case FieldKind::Boolean: {
+        if (!isText) return QVariant(v.toDouble() != 0 || (type == QMetaType::Bool && v.toBool()) ? 1 : 0);
+        const QString s = v.toString().trimmed().toLower();
+        if (s == QLatin1String("true") || s == QLatin1String("vero") || s == QLatin1String("sì") ||
+            s == QLatin1String("si") || s == QLatin1String("-1") || s == QLatin1String("1"))
+            return 1;
+        if (s.isEmpty() || s == QLatin1String("false") || s == QLatin1String("falso") || s == QLatin1String("no") ||
+            s == QLatin1String("0"))
+            return 0;
+        typeMismatch(c.name, v);
+    }
+    default:
+        return v;
+    }
+}
+
+void Recordset::setField(const QString& name, const QVariant& value) {
+    if (m_editMode == EditMode::None)
+        throw DbError(err::NotInEditMode, QStringLiteral("Aggiornamento senza AddNew o Edit."));
+    const int i = fieldIndex(name);
+    if (i < 0)
+        throw DbError(err::FieldNotFound, QStringLiteral("Elemento non trovato in questo insieme: %1").arg(name));
+    const Column& c = m_columns[i];
+    if (c.tableColumn < 0)
+        throw DbError(err::ReadOnly, QStringLiteral("Il campo '%1' non può essere aggiornato.").arg(c.name));
+    m_buffer[i] = convertForRead(c, convertForStore(c, value));
+    m_dirty[i] = true;
+}
+
+void Recordset::addNew() {
+    if (!m_keyset || !m_open)
+        throw DbError(err::ReadOnly, QStringLiteral("Impossibile aggiornare: l'insieme di record è di sola lettura."));
+    m_editMode = EditMode::AddNew;
+    m_buffer = QVector<QVariant>(m_columns.size());
+    m_dirty = QVector<bool>(m_columns.size(), false);
+}
+
+void Recordset::edit() {
+    if (!m_keyset)
+        throw DbError(err::ReadOnly, QStringLiteral("Impossibile aggiornare: l'insieme di record è di sola lettura."));
+    requireCurrent();
+    const QVector<QVariant>& row = cachedRow(m_pos);
+    if (row.isEmpty()) throw DbError(err::RecordDeleted, QStringLiteral("Il record è stato eliminato."));
+    m_buffer = row;
+    m_dirty = QVector<bool>(m_columns.size(), false);
+    m_editMode = EditMode::Edit;
+}
+
+void Recordset::cancelUpdate() {
+    m_editMode = EditMode::None;
+    m_buffer.clear();
+    m_dirty.clear();
+}
+
+void Recordset::update() {
+    if (m_editMode == EditMode::None)
+        throw DbError(err::NotInEditMode, QStringLiteral("Aggiornamento senza AddNew o Edit."));
+    QStringList names, marks;
+    QVariantList values;
+    for (int i = 0; i < m_columns.size(); ++i) {
+        if (!m_dirty[i]) continue;
+        names << bracket(m_columns[i].name);
+        marks << QStringLiteral("?");
+        values << convertForStore(m_columns[i], m_buffer[i]);
+    }
+    if (m_editMode == EditMode::AddNew) {
+        const QString sql = names.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(bracket(m_table))
+                                            : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                                  .arg(bracket(m_table), names.join(u','), marks.join(u','));
+        Statement st(*m_db, sql);
+        st.bindAll(values);
+        st.exec();
+        m_db->touch();
+        const qint64 id = sqlite3_last_insert_rowid(m_db->handle());
+        m_keys.push_back(id);
+        if (m_positionsValid) m_positionOf.insert(id, int(m_keys.size()) - 1);
+        m_lastModified = id;
+        cancelUpdate();
+        if (m_eof && !m_bof) m_pos = recordCount(); // EOF stays past the (new) last row
+        emit rowAppended(recordCount() - 1);
+        return;
+    }
+    const qint64 id = m_keys[size_t(m_pos)];
+    if (!names.isEmpty()) {
+        QStringList sets;
+        for (const QString& n : names) sets << n + QStringLiteral("=?");
+        Statement st(*m_db, QStringLiteral("UPDATE %1 SET %2 WHERE rowid=?").arg(bracket(m_table), sets.join(u',')));
+        values << id;
+        st.bindAll(values);
+        st.exec();
+        m_db->touch();
+    }
+    m_lastModified = id;
+    cancelUpdate();
+    emit rowChanged(m_pos);
+}
+
+void Recordset::deleteRow() {
+    if (!m_keyset)
+        throw DbError(err::ReadOnly, QStringLiteral("Impossibile aggiornare: l'insieme di record è di sola lettura."));
+    requireCurrent();
+    const qint64 id = m_keys[size_t(m_pos)];
+    Statement st(*m_db, QStringLiteral("DELETE FROM %1 WHERE rowid=?").arg(bracket(m_table)));
+    st.bind(0, id);
+    st.exec();
+    m_db->touch();
+    const int removed = m_pos;
+    m_keys.erase(m_keys.begin() + removed);
+    m_positionsValid = false;
+    m_currentDeleted = true;
+    emit rowRemoved(removed);
+}
+
+} // namespace db

@@ -1,0 +1,151 @@
+#pragma once
+
+#include "Database.h"
+
+#include <QObject>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <QVector>
+#include <vector>
+
+namespace db {
+
+// The record set of a data control: the rows of a table, a saved query (view) or an SQL text of
+// the dialect, in the source's order when it was (re)read.
+//
+// Behaviour windows rely on:
+// - refresh() re-reads the source and makes the first row current;
+// - a row added with addNew()/update() joins the end of the set while the current row stays;
+// - findFirst() searches in the set's order; without a match the current row stays where it was;
+// - deleteRow() leaves no current row until a move or refresh();
+// - text written into a number field is read the Italian way ("12,5" is 12.5, "" is Null) and
+//   text that is not a number raises 3421 and is never stored; likewise "dd/mm/yyyy" for dates;
+// - several windows may share one record set; a bound grid's selected row is the current row.
+//
+// A source over one table (a table name, or "select ... from table [where ...] [order by ...]")
+// is kept as the list of its row ids and read row by row as needed, so a set of 100,000 rows
+// opens quickly; any other source (joins, grouping) is read once into a private snapshot that
+// cannot be written (3027).
+class Recordset : public QObject {
+    Q_OBJECT
+public:
+    enum class EditMode { None, Edit, AddNew };
+
+    explicit Recordset(DatabasePtr db, QObject* parent = nullptr);
+    // Opens at once on the source (as setRecordSource + refresh).
+    Recordset(DatabasePtr db, const QString& source, const QVariantList& params = {},
+              QObject* parent = nullptr);
+    ~Recordset() override;
+
+    Database& database() const { return *m_db; }
+    DatabasePtr databasePtr() const { return m_db; }
+
+    // The data control's RecordSource: a table or view name, or an SQL text with "?" parameters.
+    // Nothing is read until refresh().
+    void setRecordSource(const QString& source, const QVariantList& params = {});
+    QString recordSource() const { return m_source; }
+    void refresh();
+    bool isOpen() const { return m_open; }
+
+    int recordCount() const;
+    bool bof() const { return m_bof; }
+    bool eof() const { return m_eof; }
+    bool noMatch() const { return m_noMatch; }
+    bool hasCurrent() const;
+    int absolutePosition() const; // the current row's index, -1 without one
+    void setAbsolutePosition(int row);
+
+    void moveFirst();
+    void moveNext();
+    void movePrevious();
+    void moveLast();
+    // Criteria in the dialect (a WHERE condition), with "?" parameters.
+    bool findFirst(const QString& criteria, const QVariantList& params = {});
+
+    int fieldCount() const { return m_columns.size(); }
+    QStringList fieldNames() const;
+    int fieldIndex(const QString& name) const; // case-insensitive, -1 when absent
+    FieldKind fieldKind(int column) const;
+
+    // The current row's value (or the edit buffer's during addNew/edit); Null is an invalid QVariant.
+    QVariant field(const QString& name) const;
+    QVariant operator[](const QString& name) const { return field(name); }
+    QString text(const QString& name) const; // Null reads as ""
+    double number(const QString& name) const; // Null reads as 0
+    bool isNull(const QString& name) const;
+    void setField(const QString& name, const QVariant& value);
+
+    void addNew();
+    void edit();
+    void update();
+    void cancelUpdate();
+    void deleteRow();
+    EditMode editMode() const { return m_editMode; }
+    bool updatable() const { return m_keyset; }
+    qint64 lastModified() const { return m_lastModified; } // row id of the row update() wrote last
+    qint64 currentRowId() const;                           // -1 without a current row
+
+    // Reading any row without moving (for grid models). Raises nothing: a missing row reads Null.
+    QVariant valueAt(int row, int column) const;
+    qint64 rowIdAt(int row) const;
+
+signals:
+    void reset();               // re-read or re-pointed
+    void currentChanged(int row);
+    void rowChanged(int row);   // a row stored by edit()/update()
+    void rowAppended(int row);  // a row added by addNew()/update()
+    void rowRemoved(int row);   // a row removed by deleteRow()
+
+private:
+    struct Column {
+        QString name;
+        FieldKind kind = FieldKind::Any;
+        int width = 0;
+        int tableColumn = -1; // index in the base table's columns, -1 when not writable
+    };
+    void analyse();
+    void readKeys();
+    void materialise();
+    void dropSnapshot();
+    QVector<QVariant> fetchRow(qint64 rowId) const;
+    const QVector<QVariant>& cachedRow(int row) const;
+    void requireCurrent() const;
+    void setPosition(int pos);
+    QVariant convertForStore(const Column& c, const QVariant& v) const;
+    QVariant convertForRead(const Column& c, const QVariant& v) const;
+
+    DatabasePtr m_db;
+    QString m_source;
+    QVariantList m_params;
+    bool m_open = false;
+
+    // Analysed source.
+    bool m_keyset = false;     // rows read by id from m_table
+    QString m_table;           // base table (or private snapshot table)
+    QString m_selectList;      // column list to fetch, SQLite text
+    QString m_keySql;          // SQLite text listing the row ids in order
+    QString m_snapshot;        // name of the private snapshot table, when any
+    QVector<Column> m_columns;
+
+    std::vector<qint64> m_keys;
+    mutable QHash<qint64, int> m_positionOf; // built on first findFirst
+    mutable bool m_positionsValid = false;
+    int m_pos = -1;
+    bool m_bof = true;
+    bool m_eof = true;
+    bool m_noMatch = false;
+    bool m_currentDeleted = false;
+
+    EditMode m_editMode = EditMode::None;
+    QVector<QVariant> m_buffer;
+    QVector<bool> m_dirty;
+    qint64 m_lastModified = -1;
+
+    // Row cache: row id -> values, valid for one database generation.
+    mutable QHash<qint64, QVector<QVariant>> m_cache;
+    mutable quint64 m_cacheGeneration = 0;
+    mutable QVector<QVariant> m_scratch;
+};
+
+} // namespace db

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+namespace db {
+
+// Turns an SQL text of the application's dialect into SQLite's:
+// - "#mm/dd/yyyy#" (with an optional time) becomes the stored form 'yyyy-mm-dd';
+// - "..." string literals become '...'; [bracketed names] stay;
+// - true/false become 1/0, "&" concatenates, "Mod" is the remainder, DISTINCTROW is DISTINCT;
+// - "Delete * from" is "DELETE FROM";
+// - an unnamed computed column of the outer select list is named Expr1000, Expr1001, ...
+// like patterns keep "*" and "?": the registered like operator reads them.
+QString translateSql(const QString& dialectSql);
+
+} // namespace db

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace db {
+
+class Database;
+
+// A prepared SQLite statement that finalises itself. Every value goes in as a bound parameter.
+// The text is taken as SQLite SQL as it stands: use Database::translate() first for dialect texts.
+class Statement {
+public:
+    Statement(Database& db, const QString& sqliteSql);
+    ~Statement();
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    Statement(Statement&& other) noexcept;
+
+    // Binds positional parameters (1-based in SQLite; here from index 0 of the list).
+    Statement& bind(int index, const QVariant& value);
+    Statement& bindAll(const QVariantList& values);
+
+    // Steps once: true while a row is available.
+    bool next();
+    // Runs to completion (for statements without rows); returns the number of rows changed.
+    int exec();
+    void reset();
+
+    int columnCount() const;
+    QString columnName(int i) const;
+    QString columnDeclType(int i) const; // declared type of a column taken straight from a table, else ""
+    QVariant value(int i) const;         // the stored value, Null as an invalid QVariant
+    qint64 int64(int i) const;
+    bool isNull(int i) const;
+
+    sqlite3_stmt* handle() const { return m_stmt; }
+
+private:
+    void check(int rc) const;
+    Database* m_db;
+    sqlite3_stmt* m_stmt = nullptr;
+};
+
+} // namespace db

@@ -1,0 +1,257 @@
+#include "platform/money/Money.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace money {
+
+namespace {
+
+constexpr QChar decimalComma = u',';
+constexpr QChar thousandsDot = u'.';
+// Significant digits a double is taken at before decimal rounding.
+constexpr int significantDigits = 15;
+// Beyond this a double has no decimals left to round; keeps the digit strings bounded.
+constexpr int maxDecimals = 340;
+
+bool isAsciiDigit(QChar c) {
+    return c >= u'0' && c <= u'9';
+}
+
+// |x| rounded half away from zero to `decimals` places, written as the integer
+// |x| * 10^decimals in decimal digits, and whether the rounded value is negative.
+struct RoundedDecimal {
+    bool negative = false;
+    QString digits;
+};
+
+RoundedDecimal roundDecimal(double x, int decimals) {
+    // "d.dddddddddddddde+XX": the 15 significant digits of the decimal value of x.
+    const QString scientific = QString::number(std::fabs(x), 'e', significantDigits - 1);
+    const qsizetype ePos = scientific.indexOf(u'e');
+    const QString mantissa = scientific.left(1) + scientific.mid(2, ePos - 2);
+    const int exponent = scientific.mid(ePos + 1).toInt();
+
+    // Digits of the mantissa that stay: the first has weight 10^exponent, the last kept
+    // one 10^-decimals.
+    const int keep = exponent + decimals + 1;
+    QString digits;
+    if (keep <= 0) {
+        digits = (keep == 0 && mantissa.at(0) >= u'5') ? QStringLiteral("1") : QStringLiteral("0");
+    } else if (keep >= mantissa.size()) {
+        digits = mantissa + QString(keep - mantissa.size(), u'0');
+    } else {
+        digits = mantissa.left(keep);
+        if (mantissa.at(keep) >= u'5') {
+            qsizetype i = digits.size() - 1;
+            while (i >= 0 && digits.at(i) == u'9') {
+                digits[i] = u'0';
+                --i;
+            }
+            if (i >= 0)
+                digits[i] = QChar(digits.at(i).unicode() + 1);
+            else
+                digits.prepend(u'1');
+        }
+    }
+    qsizetype firstSignificant = 0;
+    while (firstSignificant < digits.size() - 1 && digits.at(firstSignificant) == u'0')
+        ++firstSignificant;
+    digits = digits.mid(firstSignificant);
+    return {x < 0 && digits != QStringLiteral("0"), digits};
+}
+
+QString groupThousands(const QString& integerDigits) {
+    QString grouped;
+    const qsizetype n = integerDigits.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (i > 0 && (n - i) % 3 == 0) grouped += thousandsDot;
+        grouped += integerDigits.at(i);
+    }
+    return grouped;
+}
+
+// The rounded value in Italian: at least `minIntegerDigits` integer digits (a zero
+// integer part is left out when that is 0), then the comma and exactly `decimals` digits.
+QString italianText(double x, int decimals, bool grouping, int minIntegerDigits) {
+    decimals = std::clamp(decimals, 0, maxDecimals);
+    const RoundedDecimal rounded = roundDecimal(x, decimals);
+    QString padded = rounded.digits;
+    if (padded.size() < decimals + 1) padded.prepend(QString(decimals + 1 - padded.size(), u'0'));
+    QString integerPart = padded.left(padded.size() - decimals);
+    const QString fraction = padded.right(decimals);
+
+    if (integerPart == QStringLiteral("0") && minIntegerDigits == 0) integerPart.clear();
+    if (integerPart.size() < minIntegerDigits)
+        integerPart.prepend(QString(minIntegerDigits - integerPart.size(), u'0'));
+
+    QString text = rounded.negative ? QStringLiteral("-") : QString();
+    text += grouping ? groupThousands(integerPart) : integerPart;
+    if (decimals > 0) text += decimalComma + fraction;
+    return text;
+}
+
+bool isPlaceholder(QChar c) {
+    return c == u'0' || c == u'#';
+}
+
+} // namespace
+
+double jetInt(double x) {
+    return std::floor(x);
+}
+
+double fix(double x) {
+    return std::trunc(x);
+}
+
+double vatLire(double x) {
+    return jetInt(x + 0.99);
+}
+
+double discountedLire(double x) {
+    return jetInt(x + 0.5);
+}
+
+double truncated(double x) {
+    return jetInt(x);
+}
+
+double roundHalfAway(double x, int decimals) {
+    if (!std::isfinite(x)) return x;
+    decimals = std::clamp(decimals, -maxDecimals, maxDecimals);
+    const RoundedDecimal rounded = roundDecimal(x, decimals);
+    // digits * 10^-decimals, read back as the nearest double.
+    const double magnitude = QString(rounded.digits + u'e' + QString::number(-decimals)).toDouble();
+    if (magnitude == 0) return 0.0;
+    return rounded.negative ? -magnitude : magnitude;
+}
+
+QString formatNumber(double x, int decimals, bool grouping) {
+    if (!std::isfinite(x)) return italian().toString(x);
+    return italianText(x, decimals, grouping, 1);
+}
+
+QString formatPattern(double x, const QString& pattern) {
+    if (!std::isfinite(x)) return italian().toString(x);
+    qsizetype first = -1;
+    qsizetype last = -1;
+    for (qsizetype i = 0; i < pattern.size(); ++i) {
+        if (isPlaceholder(pattern.at(i))) {
+            if (first < 0) first = i;
+            last = i;
+        }
+    }
+    if (first < 0) return italianText(x, 0, false, 1);
+    // A pattern such as ".00" starts with its decimal point.
+    if (first > 0 && pattern.at(first - 1) == u'.') --first;
+
+    const QString body = pattern.mid(first, last - first + 1);
+    const qsizetype point = body.indexOf(u'.');
+    const QString integerSpec = point < 0 ? body : body.left(point);
+    const QString fractionSpec = point < 0 ? QString() : body.mid(point + 1);
+
+    const int decimals = int(fractionSpec.count(u'0') + fractionSpec.count(u'#'));
+    const bool grouping = integerSpec.contains(u',');
+    const int minIntegerDigits = int(integerSpec.count(u'0'));
+
+    QString number = italianText(x, decimals, grouping, minIntegerDigits);
+    const bool negative = number.startsWith(u'-');
+    if (negative) number.remove(0, 1);
+    return (negative ? QStringLiteral("-") : QString()) + pattern.left(first) + number +
+           pattern.mid(last + 1);
+}
+
+std::optional<double> parseNumber(const QString& text) {
+    const QString t = text.trimmed();
+    const qsizetype n = t.size();
+    qsizetype i = 0;
+    bool negative = false;
+    if (i < n && (t.at(i) == u'+' || t.at(i) == u'-')) {
+        negative = t.at(i) == u'-';
+        ++i;
+    }
+
+    QString integerRaw;
+    while (i < n && (isAsciiDigit(t.at(i)) || t.at(i) == thousandsDot))
+        integerRaw += t.at(i++);
+
+    bool hasComma = false;
+    QString fraction;
+    if (i < n && t.at(i) == decimalComma) {
+        hasComma = true;
+        ++i;
+        while (i < n && isAsciiDigit(t.at(i)))
+            fraction += t.at(i++);
+        if (fraction.isEmpty()) return std::nullopt;
+    }
+    if (i != n || (integerRaw.isEmpty() && !hasComma)) return std::nullopt;
+
+    QString integerDigits;
+    if (integerRaw.contains(thousandsDot)) {
+        const QStringList groups = integerRaw.split(thousandsDot);
+        if (groups.first().isEmpty() || groups.first().size() > 3) return std::nullopt;
+        for (qsizetype g = 1; g < groups.size(); ++g) {
+            if (groups.at(g).size() != 3) return std::nullopt;
+        }
+        integerDigits = groups.join(QString());
+    } else {
+        integerDigits = integerRaw;
+    }
+
+    QString plain = integerDigits.isEmpty() ? QStringLiteral("0") : integerDigits;
+    if (hasComma) plain += u'.' + fraction;
+    bool ok = false;
+    const double magnitude = plain.toDouble(&ok);
+    if (!ok || !std::isfinite(magnitude)) return std::nullopt;
+    if (magnitude == 0) return 0.0;
+    return negative ? -magnitude : magnitude;
+}
+
+bool isNumber(const QString& text) {
+    return parseNumber(text).has_value();
+}
+
+std::optional<QDate> parseDate(const QString& text) {
+    const QString t = text.trimmed();
+    if (t.size() != 10 || t.at(2) != u'/' || t.at(5) != u'/') return std::nullopt;
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        if (i != 2 && i != 5 && !isAsciiDigit(t.at(i))) return std::nullopt;
+    }
+    const QDate date(t.mid(6, 4).toInt(), t.mid(3, 2).toInt(), t.left(2).toInt());
+    if (!date.isValid()) return std::nullopt;
+    return date;
+}
+
+QString formatDate(const QDate& date) {
+    return date.isValid() ? date.toString(QStringLiteral("dd/MM/yyyy")) : QString();
+}
+
+QString jetDateLiteral(const QDate& date) {
+    return date.isValid() ? date.toString(QStringLiteral("'#'MM/dd/yyyy'#'")) : QString();
+}
+
+QString isoDate(const QDate& date) {
+    return date.isValid() ? date.toString(QStringLiteral("yyyy-MM-dd")) : QString();
+}
+
+QString formatTime(const QTime& time) {
+    return time.isValid() ? time.toString(QStringLiteral("hh.mm")) : QString();
+}
+
+const QLocale& italian() {
+    static const QLocale locale(QLocale::Italian, QLocale::Italy);
+    return locale;
+}
+
+std::optional<double> lireToEuro(double lire, double rate) {
+    if (rate == 0) return std::nullopt;
+    return lire / rate;
+}
+
+std::optional<double> euroToLire(double euro, double rate) {
+    if (rate == 0) return std::nullopt;
+    return euro * rate;
+}
+
+} // namespace money

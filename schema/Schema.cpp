@@ -1,0 +1,106 @@
+#include "Schema.h"
+
+#include "platform/db/Transaction.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSet>
+
+namespace schema {
+
+namespace {
+
+QString tableOf(const QString& statement, const QRegularExpression& re) {
+    const auto m = re.match(statement);
+    if (!m.hasMatch()) return {};
+    QString name = m.captured(1);
+    if (name.startsWith(u'[')) name = name.mid(1, name.size() - 2);
+    return name;
+}
+
+db::DatabasePtr openOrCreate(const QString& fileName, const QString& which) {
+    const bool fresh = db::Database::resolve(fileName).isEmpty();
+    db::DatabasePtr database = fresh ? db::Database::create(fileName) : db::Database::open(fileName);
+    apply(*database, which, fresh);
+    return database;
+}
+
+} // namespace
+
+QStringList upgradeOwnedTables() { return {QStringLiteral("Versione"), QStringLiteral("articoli_famiglia")}; }
+
+QStringList statements(const QString& which) {
+    QDir dir(QStringLiteral(":/schema/") + which);
+    QStringList files = dir.entryList(QStringList() << QStringLiteral("*.sql"), QDir::Files, QDir::Name);
+    QStringList out;
+    static const QRegularExpression comment(QStringLiteral(R"(--[^\n]*)"));
+    // Text columns without an explicit collation compare with the application's rule.
+    static const QRegularExpression textType(
+        QStringLiteral(R"(\b(TEXT|MEMO|VARCHAR)(\s*\(\s*\d+\s*\))?(?!\s*(\(|COLLATE)))"),
+        QRegularExpression::CaseInsensitiveOption);
+    for (const QString& name : files) {
+        QFile f(dir.filePath(name));
+        if (!f.open(QIODevice::ReadOnly)) continue;
+        QString text = QString::fromUtf8(f.readAll());
+        text.remove(comment);
+        for (QString st : text.split(u';')) {
+            st = st.trimmed();
+            if (st.isEmpty()) continue;
+            if (st.startsWith(QLatin1String("CREATE TABLE"), Qt::CaseInsensitive))
+                st.replace(textType, QStringLiteral("\\1\\2 COLLATE ITALIAN"));
+            out << st;
+        }
+    }
+    return out;
+}
+
+void apply(db::Database& database, const QString& which, bool fresh) {
+    static const QRegularExpression createTable(QStringLiteral(R"(^CREATE\s+TABLE\s+(\[[^\]]+\]|\w+))"),
+                                                QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression createIndex(
+        QStringLiteral(R"(^CREATE\s+(UNIQUE\s+)?INDEX\s+(\[[^\]]+\]|\w+)\s+ON\s+(\[[^\]]+\]|\w+))"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression createView(QStringLiteral(R"(^CREATE\s+VIEW\s+(\[[^\]]+\]|\w+))"),
+                                               QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression insertInto(QStringLiteral(R"(^INSERT\s+INTO\s+(\[[^\]]+\]|\w+))"),
+                                               QRegularExpression::CaseInsensitiveOption);
+
+    const QStringList skip = fresh ? QStringList() : upgradeOwnedTables();
+    auto skipped = [&](const QString& table) { return skip.contains(table, Qt::CaseInsensitive); };
+
+    db::Transaction tx(database);
+    QSet<QString> created; // lower-case names of the tables created now
+    for (const QString& st : statements(which)) {
+        if (const QString t = tableOf(st, createTable); !t.isEmpty()) {
+            if (skipped(t) || database.hasTable(t)) continue;
+            database.executeScript(st);
+            created.insert(t.toLower());
+        } else if (const auto m = createIndex.match(st); m.hasMatch()) {
+            QString t = m.captured(3);
+            if (t.startsWith(u'[')) t = t.mid(1, t.size() - 2);
+            if (skipped(t) || !database.hasTable(t)) continue;
+            QString guarded = st;
+            guarded.replace(QRegularExpression(QStringLiteral(R"(^CREATE\s+(UNIQUE\s+)?INDEX\s+)"),
+                                               QRegularExpression::CaseInsensitiveOption),
+                            QStringLiteral("CREATE \\1INDEX IF NOT EXISTS "));
+            database.executeScript(guarded);
+        } else if (const QString v = tableOf(st, createView); !v.isEmpty()) {
+            // Saved queries hold no data: they are always brought to the current definition.
+            database.executeScript(QStringLiteral("DROP VIEW IF EXISTS [%1]").arg(v));
+            database.executeScript(st);
+        } else if (const QString t = tableOf(st, insertInto); !t.isEmpty()) {
+            if (created.contains(t.toLower())) database.executeScript(st);
+        } else if (fresh) {
+            database.executeScript(st);
+        }
+    }
+    tx.commit();
+    database.schemaChanged();
+}
+
+db::DatabasePtr openAmbrevo(const QString& fileName) { return openOrCreate(fileName, QStringLiteral("ambrevo4")); }
+
+db::DatabasePtr openFormati(const QString& fileName) { return openOrCreate(fileName, QStringLiteral("formati")); }
+
+} // namespace schema
