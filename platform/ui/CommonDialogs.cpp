@@ -1,0 +1,93 @@
+#include "platform/ui/CommonDialogs.h"
+
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QQueue>
+
+namespace ui {
+
+namespace {
+
+struct Script {
+    bool active = false;
+    QQueue<QVariant> results;
+    QList<CommonDialogs::Call> calls;
+};
+
+Script& script() {
+    static Script s;
+    return s;
+}
+
+// Records the call and hands back the next scripted result (invalid when none is queued).
+QVariant scriptedResult(CommonDialogs::Kind kind, const QString& caption) {
+    Script& s = script();
+    s.calls.append({kind, caption});
+    return s.results.isEmpty() ? QVariant() : s.results.dequeue();
+}
+
+} // namespace
+
+QColor CommonDialogs::colour(QWidget* parent, const QColor& initial, const QString& caption) {
+    if (scripted()) return scriptedResult(Kind::Colour, caption).value<QColor>();
+    return QColorDialog::getColor(initial, parent, caption);
+}
+
+std::optional<QFont> CommonDialogs::font(QWidget* parent, const QFont& initial, const QString& caption) {
+    if (scripted()) {
+        const QVariant result = scriptedResult(Kind::Font, caption);
+        if (!result.isValid()) return std::nullopt;
+        return result.value<QFont>();
+    }
+    bool ok = false;
+    const QFont chosen = QFontDialog::getFont(&ok, initial, parent, caption);
+    if (!ok) return std::nullopt;
+    return chosen;
+}
+
+QString CommonDialogs::openFile(QWidget* parent, const QString& caption, const QString& folder,
+                                const QString& filter) {
+    if (scripted()) return scriptedResult(Kind::OpenFile, caption).toString();
+    return QFileDialog::getOpenFileName(parent, caption, folder, filter);
+}
+
+QString CommonDialogs::saveFile(QWidget* parent, const QString& caption, const QString& folder,
+                                const QString& filter) {
+    if (scripted()) return scriptedResult(Kind::SaveFile, caption).toString();
+    return QFileDialog::getSaveFileName(parent, caption, folder, filter);
+}
+
+QString CommonDialogs::choosePrinter(QWidget* parent, const QString& printerName) {
+    if (scripted()) return scriptedResult(Kind::Printer, {}).toString();
+    QPrinter printer;
+    if (!printerName.isEmpty()) printer.setPrinterName(printerName);
+    QPrintDialog dialog(&printer, parent);
+    if (dialog.exec() != QDialog::Accepted) return {};
+    return printer.printerName();
+}
+
+void CommonDialogs::startScript() {
+    script() = Script{};
+    script().active = true;
+}
+
+void CommonDialogs::stopScript() {
+    script() = Script{};
+}
+
+bool CommonDialogs::scripted() {
+    return script().active;
+}
+
+void CommonDialogs::queueResult(const QVariant& result) {
+    script().results.enqueue(result);
+}
+
+QList<CommonDialogs::Call> CommonDialogs::calls() {
+    return script().calls;
+}
+
+} // namespace ui

@@ -1,0 +1,82 @@
+#include "platform/ui/FieldLook.h"
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+
+namespace ui {
+
+namespace {
+
+constexpr const char* lookProperty = "ambrevoFieldLook";
+constexpr const char* focusedProperty = "ambrevoFieldFocused";
+
+void paintField(QWidget* field, const QColor& colour) {
+    QPalette palette = field->palette();
+    palette.setColor(QPalette::Base, colour);
+    field->setPalette(palette);
+}
+
+// Recolours a field when it gains or loses the focus. One filter serves every field.
+class FieldFocusFilter : public QObject {
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* field = static_cast<QWidget*>(watched);
+        if (event->type() == QEvent::FocusIn) {
+            // Coming back from a drop-down list or another application is no new entry: the field
+            // is already coloured and the clipboard is kept.
+            if (field->property(focusedProperty).toBool()) return false;
+            field->setProperty(focusedProperty, true);
+            paintField(field, focusedFieldColour);
+            QGuiApplication::clipboard()->clear();
+        } else if (event->type() == QEvent::FocusOut) {
+            // Leaving for a drop-down list or another application keeps the field current in its window.
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason) return false;
+            field->setProperty(focusedProperty, false);
+            paintField(field, restingFieldColour);
+        }
+        return false;
+    }
+};
+
+FieldFocusFilter* focusFilter() {
+    static FieldFocusFilter* filter = new FieldFocusFilter(qApp);
+    return filter;
+}
+
+// The line edit inside a combo or spin box is painted and focused through its owner.
+bool isField(QWidget* widget) {
+    if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+        QWidget* owner = edit->parentWidget();
+        return !qobject_cast<QComboBox*>(owner) && !qobject_cast<QAbstractSpinBox*>(owner);
+    }
+    if (auto* combo = qobject_cast<QComboBox*>(widget)) return combo->isEditable();
+    return qobject_cast<QPlainTextEdit*>(widget) || qobject_cast<QTextEdit*>(widget) ||
+           qobject_cast<QAbstractSpinBox*>(widget);
+}
+
+void applyTo(QWidget* field) {
+    if (!isField(field) || field->property(lookProperty).toBool()) return;
+    field->setProperty(lookProperty, true);
+    paintField(field, restingFieldColour);
+    field->installEventFilter(focusFilter());
+}
+
+} // namespace
+
+void applyFieldLook(QWidget* window) {
+    applyTo(window);
+    for (QWidget* child : window->findChildren<QWidget*>())
+        applyTo(child);
+}
+
+} // namespace ui

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "platform/ui/KeyFilterValidator.h"
+
+#include <QColor>
+
+class QWidget;
+
+namespace ui {
+
+// The field colours of every window: pale yellow while a field has the focus, grey otherwise.
+inline const QColor focusedFieldColour{0xFF, 0xFF, 0xC0};
+inline const QColor restingFieldColour{0xC0, 0xC0, 0xC0};
+
+// Gives every text field inside the window (line and text edits, editable combo boxes, spin boxes)
+// the field look: the resting colour now, the focus colour on entering, the resting colour again on
+// leaving. Entering a field also clears the clipboard, as the program always did. Called once per
+// window after its controls are built; calling it again only adds fields created since.
+void applyFieldLook(QWidget* window);
+
+} // namespace ui

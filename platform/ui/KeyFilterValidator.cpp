@@ -1,0 +1,69 @@
+#include "platform/ui/KeyFilterValidator.h"
+
+#include <QLineEdit>
+
+#include <algorithm>
+
+namespace ui {
+
+namespace {
+
+bool isDigit(QChar c) {
+    return c >= u'0' && c <= u'9';
+}
+
+} // namespace
+
+KeyFilterValidator::KeyFilterValidator(KeyFilter filter, QObject* parent)
+    : QValidator(parent), filter_(filter) {}
+
+QValidator::State KeyFilterValidator::validate(QString& input, int& pos) const {
+    switch (filter_) {
+    case KeyFilter::Free:
+        return Acceptable;
+    case KeyFilter::UpperCase: {
+        // Upper-casing may lengthen the text ("ß" becomes "SS"); the cursor keeps its distance from the end.
+        const qsizetype fromEnd = input.size() - pos;
+        input = input.toUpper();
+        pos = int(std::max<qsizetype>(0, input.size() - fromEnd));
+        return Acceptable;
+    }
+    case KeyFilter::Digits:
+        return std::all_of(input.cbegin(), input.cend(), isDigit) ? Acceptable : Invalid;
+    case KeyFilter::DigitsComma: {
+        int commas = 0;
+        for (QChar c : input) {
+            if (c == u',')
+                ++commas;
+            else if (!isDigit(c))
+                return Invalid;
+        }
+        return commas <= 1 ? Acceptable : Invalid;
+    }
+    case KeyFilter::DigitsSlash:
+        return std::all_of(input.cbegin(), input.cend(), [](QChar c) { return isDigit(c) || c == u'/'; })
+                   ? Acceptable
+                   : Invalid;
+    case KeyFilter::DigitsUpper: {
+        if (!std::all_of(input.cbegin(), input.cend(), [](QChar c) { return isDigit(c) || c.isLetter(); }))
+            return Invalid;
+        const qsizetype fromEnd = input.size() - pos;
+        input = input.toUpper();
+        pos = int(std::max<qsizetype>(0, input.size() - fromEnd));
+        return Acceptable;
+    }
+    }
+    return Acceptable;
+}
+
+void setKeyFilter(QLineEdit* field, KeyFilter filter, int maxLength) {
+    // The field owns its validator; a filter set again replaces the previous one.
+    if (auto* previous = qobject_cast<KeyFilterValidator*>(const_cast<QValidator*>(field->validator()))) {
+        field->setValidator(nullptr);
+        delete previous;
+    }
+    if (filter != KeyFilter::Free) field->setValidator(new KeyFilterValidator(filter, field));
+    if (maxLength > 0) field->setMaxLength(maxLength);
+}
+
+} // namespace ui

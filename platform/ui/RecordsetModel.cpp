@@ -1,0 +1,185 @@
+#include "RecordsetModel.h"
+
+#include "platform/money/Money.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QTableView>
+
+namespace ui {
+
+RecordsetModel::RecordsetModel(db::Recordset* recordset, QList<GridColumn> columns, QObject* parent)
+    : QAbstractTableModel(parent), m_rs(recordset), m_requested(std::move(columns)) {
+    rebuildColumns();
+    connect(m_rs, &db::Recordset::reset, this, [this] {
+        beginResetModel();
+        rebuildColumns();
+        endResetModel();
+    });
+    connect(m_rs, &db::Recordset::rowAboutToBeAppended, this, [this](int row) { beginInsertRows({}, row, row); });
+    connect(m_rs, &db::Recordset::rowAppended, this, [this] { endInsertRows(); });
+    connect(m_rs, &db::Recordset::rowAboutToBeRemoved, this, [this](int row) { beginRemoveRows({}, row, row); });
+    connect(m_rs, &db::Recordset::rowRemoved, this, [this] { endRemoveRows(); });
+    connect(m_rs, &db::Recordset::rowChanged, this, [this](int row) {
+        emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+    });
+}
+
+void RecordsetModel::setColumns(QList<GridColumn> columns) {
+    beginResetModel();
+    m_requested = std::move(columns);
+    rebuildColumns();
+    endResetModel();
+}
+
+void RecordsetModel::rebuildColumns() {
+    m_columns.clear();
+    m_fieldIndex.clear();
+    if (m_requested.isEmpty()) {
+        for (const QString& name : m_rs->fieldNames()) {
+            GridColumn c;
+            c.field = name;
+            m_columns << c;
+        }
+    } else {
+        m_columns = m_requested;
+    }
+    for (const GridColumn& c : m_columns) m_fieldIndex << m_rs->fieldIndex(c.field);
+}
+
+int RecordsetModel::columnOf(const QString& field) const {
+    for (int i = 0; i < m_columns.size(); ++i)
+        if (m_columns[i].field.compare(field, Qt::CaseInsensitive) == 0) return i;
+    return -1;
+}
+
+int RecordsetModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() || !m_rs->isOpen() ? 0 : m_rs->recordCount();
+}
+
+int RecordsetModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(m_columns.size()); }
+
+QString RecordsetModel::displayText(const QVariant& value, const QString& format) {
+    if (!value.isValid() || value.isNull()) return {};
+    switch (value.typeId()) {
+    case QMetaType::QDate:
+        return money::formatDate(value.toDate());
+    case QMetaType::QDateTime: {
+        const QDateTime dt = value.toDateTime();
+        return money::formatDate(dt.date()) + u' ' + dt.time().toString(QStringLiteral("HH:mm:ss"));
+    }
+    case QMetaType::Double:
+        return format.isEmpty() ? money::italian().toString(value.toDouble(), 'g', 15).remove(money::italian().groupSeparator())
+                                : money::formatPattern(value.toDouble(), format);
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+        return format.isEmpty() ? value.toString() : money::formatPattern(value.toDouble(), format);
+    case QMetaType::Bool:
+        return {};
+    default:
+        return value.toString();
+    }
+}
+
+QVariant RecordsetModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.column() >= m_columns.size()) return {};
+    const int field = m_fieldIndex.value(index.column(), -1);
+    if (field < 0) return {};
+    const QVariant value = m_rs->valueAt(index.row(), field);
+    const GridColumn& c = m_columns[index.column()];
+    switch (role) {
+    case Qt::DisplayRole:
+        return displayText(value, c.format);
+    case Qt::EditRole:
+        return value.typeId() == QMetaType::Bool ? value : QVariant(displayText(value, c.format));
+    case Qt::CheckStateRole:
+        if (m_rs->fieldKind(field) == db::FieldKind::Boolean)
+            return value.toBool() ? Qt::Checked : Qt::Unchecked;
+        return {};
+    case Qt::TextAlignmentRole: {
+        if (c.alignment) return int(c.alignment | Qt::AlignVCenter);
+        const db::FieldKind kind = m_rs->fieldKind(field);
+        const bool right = kind == db::FieldKind::Integer || kind == db::FieldKind::Real || kind == db::FieldKind::Date;
+        return int((right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+    }
+    default:
+        return {};
+    }
+}
+
+QVariant RecordsetModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section >= m_columns.size()) return {};
+    const GridColumn& c = m_columns[section];
+    return c.title.isEmpty() ? c.field : c.title;
+}
+
+Qt::ItemFlags RecordsetModel::flags(const QModelIndex& index) const {
+    Qt::ItemFlags f = QAbstractTableModel::flags(index);
+    if (index.isValid() && index.column() < m_columns.size() && m_columns[index.column()].editable &&
+        m_rs->updatable()) {
+        const int field = m_fieldIndex.value(index.column(), -1);
+        f |= m_rs->fieldKind(field) == db::FieldKind::Boolean ? Qt::ItemIsUserCheckable : Qt::ItemIsEditable;
+    }
+    return f;
+}
+
+bool RecordsetModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    if (!index.isValid() || !(flags(index) & (Qt::ItemIsEditable | Qt::ItemIsUserCheckable))) return false;
+    const GridColumn& c = m_columns[index.column()];
+    QVariant stored = value;
+    if (role == Qt::CheckStateRole) stored = value.toInt() == Qt::Checked;
+    else if (role != Qt::EditRole)
+        return false;
+    try {
+        m_rs->setAbsolutePosition(index.row());
+        m_rs->edit();
+        m_rs->setField(c.field, stored);
+        m_rs->update();
+    } catch (const db::DbError& e) {
+        if (m_rs->editMode() != db::Recordset::EditMode::None) m_rs->cancelUpdate();
+        emit writeRefused(e.text(), e.number());
+        return false;
+    }
+    return true;
+}
+
+void bindGrid(QTableView* view, RecordsetModel* model) {
+    view->setModel(model);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setSelectionMode(QAbstractItemView::SingleSelection);
+    view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 6);
+    view->horizontalHeader()->setHighlightSections(false);
+    for (int i = 0; i < model->columns().size(); ++i) {
+        const GridColumn& c = model->columns()[i];
+        view->setColumnHidden(i, c.hidden);
+        if (c.width > 0) view->setColumnWidth(i, c.width);
+    }
+    db::Recordset* rs = model->recordset();
+    auto selectCurrent = [view, rs] {
+        const int row = rs->absolutePosition();
+        if (row < 0 || !view->model()) return;
+        const QModelIndex current = view->currentIndex();
+        if (current.isValid() && current.row() == row) return;
+        view->setCurrentIndex(view->model()->index(row, qMax(0, current.column())));
+    };
+    QObject::connect(rs, &db::Recordset::currentChanged, view, selectCurrent);
+    QObject::connect(model, &QAbstractItemModel::modelReset, view, [view, model, selectCurrent] {
+        for (int i = 0; i < model->columns().size(); ++i) {
+            view->setColumnHidden(i, model->columns()[i].hidden);
+            if (model->columns()[i].width > 0) view->setColumnWidth(i, model->columns()[i].width);
+        }
+        selectCurrent();
+    });
+    QObject::connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, view,
+                     [rs](const QModelIndex& current) {
+                         if (current.isValid() && current.row() != rs->absolutePosition() &&
+                             current.row() < rs->recordCount())
+                             rs->setAbsolutePosition(current.row());
+                     });
+    selectCurrent();
+}
+
+} // namespace ui

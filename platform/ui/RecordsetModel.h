@@ -1,0 +1,64 @@
+#pragma once
+
+#include "platform/db/Recordset.h"
+
+#include <QAbstractTableModel>
+#include <QList>
+#include <QPointer>
+
+class QTableView;
+
+namespace ui {
+
+// One column of a grid bound to a record set.
+struct GridColumn {
+    QString field;                  // field of the record set
+    QString title;                  // heading; the field name when empty
+    int width = 0;                  // pixels; 0 leaves the view's default
+    bool hidden = false;
+    QString format;                 // number pattern ("#,##0.00"); empty: the number as it is
+    bool editable = false;
+    Qt::Alignment alignment = {};   // default: numbers and dates right, text left
+};
+
+// A grid's view of a record set. Rows are read from the set as the view asks for them, so a
+// screenful of a 100,000-row table reads a screenful of rows. Writing a cell edits the row through
+// the set (edit, field, update); a refused value leaves the row as it was and is reported by
+// writeRefused().
+class RecordsetModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit RecordsetModel(db::Recordset* recordset, QList<GridColumn> columns = {}, QObject* parent = nullptr);
+
+    db::Recordset* recordset() const { return m_rs; }
+    // The grid's columns; an empty list shows every field of the set in its order.
+    void setColumns(QList<GridColumn> columns);
+    const QList<GridColumn>& columns() const { return m_columns; }
+    int columnOf(const QString& field) const;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+
+    // The value shown for a field value (dates "dd/mm/yyyy", Italian numbers).
+    static QString displayText(const QVariant& value, const QString& format = {});
+
+signals:
+    void writeRefused(const QString& message, int engineNumber);
+
+private:
+    void rebuildColumns();
+    db::Recordset* m_rs;
+    QList<GridColumn> m_requested;
+    QList<GridColumn> m_columns;
+    QList<int> m_fieldIndex;
+};
+
+// Binds a table view to a model: the selected row is the set's current row and the other way
+// round. Applies the grid look shared by every window (whole-row selection, no row resizing).
+void bindGrid(QTableView* view, RecordsetModel* model);
+
+} // namespace ui

@@ -1,0 +1,58 @@
+#include "platform/ui/ToolBar.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QKeySequence>
+#include <QRegularExpression>
+#include <QToolButton>
+
+namespace ui {
+
+ToolBar::ToolBar(QWidget* parent) : QWidget(parent), row_(new QHBoxLayout(this)) {
+    row_->setContentsMargins(2, 2, 2, 2);
+    row_->setSpacing(2);
+}
+
+QToolButton* ToolBar::addButton(int index, const QIcon& icon, const QString& tooltip) {
+    auto* button = new QToolButton(this);
+    button->setObjectName(QStringLiteral("ordinati_%1").arg(index));
+    button->setIcon(icon);
+    button->setIconSize(QSize(24, 24));
+    button->setAutoRaise(true);
+    button->setToolTip(tooltip);
+    button->setShortcut(shortcutOf(tooltip));
+    connect(button, &QToolButton::clicked, this, [this, index] { emit clicked(index); });
+    row_->addWidget(button);
+    buttons_.insert(index, button);
+    return button;
+}
+
+void ToolBar::addSeparator() {
+    auto* line = new QFrame(this);
+    line->setFrameShape(QFrame::VLine);
+    line->setFrameShadow(QFrame::Sunken);
+    row_->addWidget(line);
+}
+
+void ToolBar::addStretch() {
+    row_->addStretch();
+}
+
+QToolButton* ToolBar::button(int index) const {
+    return buttons_.value(index);
+}
+
+void ToolBar::setEnabled(int index, bool enabled) {
+    if (QToolButton* b = button(index)) b->setEnabled(enabled);
+}
+
+QKeySequence ToolBar::shortcutOf(const QString& tooltip) {
+    static const QRegularExpression altKey(QStringLiteral("\\(Alt-(\\w)\\)"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = altKey.match(tooltip);
+    if (!match.hasMatch()) return {};
+    return QKeySequence(QStringLiteral("Alt+") + match.captured(1).toUpper());
+}
+
+} // namespace ui

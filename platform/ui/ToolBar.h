@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QMap>
+#include <QWidget>
+
+class QHBoxLayout;
+class QIcon;
+class QToolButton;
+
+namespace ui {
+
+// A window's toolbar panel (`SSPanel1`, `SSPanel2`): a row of picture buttons, the control array
+// `ordinati`, each button named "ordinati_<index>". A tooltip such as "Salva (Alt-L)" also gives the
+// button its shortcut, Alt+L. Every click reports the button's index.
+class ToolBar : public QWidget {
+    Q_OBJECT
+public:
+    explicit ToolBar(QWidget* parent = nullptr);
+
+    QToolButton* addButton(int index, const QIcon& icon, const QString& tooltip);
+    void addSeparator();
+    void addStretch();
+    QToolButton* button(int index) const;
+
+    using QWidget::setEnabled;
+    void setEnabled(int index, bool enabled);
+
+    // The shortcut named by a tooltip's "(Alt-X)"; empty when the tooltip names none.
+    static QKeySequence shortcutOf(const QString& tooltip);
+
+signals:
+    void clicked(int index);
+
+private:
+    QHBoxLayout* row_;
+    QMap<int, QToolButton*> buttons_;
+};
+
+} // namespace ui

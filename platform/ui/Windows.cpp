@@ -1,0 +1,195 @@
+#include "platform/ui/Windows.h"
+
+#include <QHash>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+
+namespace ui {
+
+namespace {
+
+struct Factory {
+    std::function<QWidget*()> create;
+    bool modal = false;
+};
+
+struct Registry {
+    QPointer<QMdiArea> area;
+    QPointer<QWidget> mainWindow;
+    QHash<QString, QPointer<QWidget>> open;
+    QHash<QString, Factory> factories;
+};
+
+Registry& registry() {
+    static Registry r;
+    return r;
+}
+
+QMdiSubWindow* subWindowOf(QWidget* window) {
+    return qobject_cast<QMdiSubWindow*>(window->parentWidget());
+}
+
+// A window whose close was accepted is hidden at once but deleted only when control returns to the
+// event loop; from then on it no longer counts as open. A minimised or shaded sub-window hides its
+// widget too, and that one is still open.
+bool closedAwaitingDeletion(QWidget* window) {
+    QMdiSubWindow* sub = subWindowOf(window);
+    if (!sub) return window->isHidden();
+    if (sub->isHidden()) return true;
+    return window->isHidden() && !sub->isMinimized() && !sub->isShaded();
+}
+
+} // namespace
+
+void Windows::setMdiArea(QMdiArea* area) {
+    registry().area = area;
+}
+
+QMdiArea* Windows::mdiArea() {
+    return registry().area;
+}
+
+void Windows::setMainWindow(QWidget* window) {
+    registry().mainWindow = window;
+}
+
+QWidget* Windows::mainWindow() {
+    return registry().mainWindow;
+}
+
+QWidget* Windows::find(const QString& className) {
+    auto& open = registry().open;
+    const auto it = open.find(className);
+    if (it == open.end()) return nullptr;
+    QWidget* window = it->data();
+    if (!window || closedAwaitingDeletion(window)) {
+        open.erase(it);
+        return nullptr;
+    }
+    return window;
+}
+
+void Windows::bringToFront(QWidget* window) {
+    if (QMdiSubWindow* sub = subWindowOf(window)) {
+        if (sub->isMinimized()) sub->showNormal();
+        sub->show();
+        sub->raise();
+        if (QMdiArea* area = mdiArea()) area->setActiveSubWindow(sub);
+        return;
+    }
+    if (window->isMinimized()) window->showNormal();
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+void Windows::adopt(QWidget* window, const QString& className) {
+    window->setObjectName(className);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    registry().open.insert(className, window);
+
+    QMdiArea* area = mdiArea();
+    if (!area) {
+        window->show();
+        window->raise();
+        window->activateWindow();
+        return;
+    }
+    QMdiSubWindow* sub = area->addSubWindow(window);
+    // Closing the sub-window deletes it with the widget; a widget that closes itself is deleted alone
+    // and takes its now empty frame with it.
+    QObject::connect(window, &QObject::destroyed, sub, &QObject::deleteLater);
+    sub->show();
+    area->setActiveSubWindow(sub);
+}
+
+QDialog* Windows::createDialog(const std::function<QWidget*()>& factory, const QString& className) {
+    WaitCursor hourglass;
+    QWidget* created = factory();
+    auto* dialog = qobject_cast<QDialog*>(created);
+    Q_ASSERT_X(dialog, "Windows", "a modal window must be a QDialog");
+    dialog->setObjectName(className);
+    if (QWidget* parent = mainWindow()) dialog->setParent(parent, dialog->windowFlags());
+    return dialog;
+}
+
+int Windows::execDialog(QDialog* dialog, const QString& className) {
+    QPointer<QDialog> guard = dialog;
+    registry().open.insert(className, dialog);
+    const int result = dialog->exec();
+    delete guard.data();
+    return result;
+}
+
+void Windows::registerFactory(const QString& className, std::function<QWidget*()> factory, bool modal) {
+    registry().factories.insert(className, Factory{std::move(factory), modal});
+}
+
+bool Windows::isRegistered(const QString& className) {
+    return registry().factories.contains(className);
+}
+
+QWidget* Windows::openByName(const QString& className) {
+    const auto it = registry().factories.constFind(className);
+    if (it == registry().factories.constEnd()) return nullptr;
+    const Factory factory = *it;
+    if (factory.modal) {
+        execDialog(createDialog(factory.create, className), className);
+        return nullptr;
+    }
+    if (QWidget* existing = find(className)) {
+        bringToFront(existing);
+        return existing;
+    }
+    WaitCursor hourglass;
+    QWidget* window = factory.create();
+    adopt(window, className);
+    return window;
+}
+
+bool Windows::closeByName(const QString& className) {
+    QWidget* window = find(className);
+    if (!window) return true;
+    QWidget* frame = subWindowOf(window);
+    if (!frame) frame = window;
+    if (!frame->close()) return false;
+    registry().open.remove(className);
+    return true;
+}
+
+QWidget* Windows::instanceByName(const QString& className) {
+    return find(className);
+}
+
+bool Windows::closeAll() {
+    const QStringList names = registry().open.keys();
+    for (const QString& name : names) {
+        if (!closeByName(name)) return false;
+    }
+    return true;
+}
+
+void Windows::cascade() {
+    if (QMdiArea* area = mdiArea()) area->cascadeSubWindows();
+}
+
+void Windows::tile() {
+    QMdiArea* area = mdiArea();
+    if (!area) return;
+    QList<QMdiSubWindow*> tiled;
+    for (QMdiSubWindow* sub : area->subWindowList(QMdiArea::CreationOrder)) {
+        if (!sub->isHidden() && !sub->isMinimized()) tiled.append(sub);
+    }
+    if (tiled.isEmpty()) return;
+    const QRect frame = area->viewport()->rect();
+    const int height = frame.height() / int(tiled.size());
+    int top = frame.top();
+    for (QMdiSubWindow* sub : tiled) {
+        if (sub->isMaximized()) sub->showNormal();
+        sub->setGeometry(frame.left(), top, frame.width(), height);
+        top += height;
+    }
+}
+
+} // namespace ui

@@ -1,0 +1,106 @@
+#pragma once
+
+#include "platform/ui/WaitCursor.h"
+
+#include <QDialog>
+#include <QString>
+#include <QWidget>
+#include <functional>
+
+class QMdiArea;
+
+namespace ui {
+
+// The registry of the application's windows: one global instance per window class, created on first
+// use and destroyed when it closes.
+//
+// A window's slot is keyed by its class name, which also becomes its objectName. Task windows open as
+// sub-windows of the main window's MDI area (as top-level windows when there is none, as in tests);
+// modal dialogs run with exec() and are destroyed as soon as they close, so every opening starts from
+// their design values. The hourglass pointer shows while a window is being built.
+class Windows {
+public:
+    static void setMdiArea(QMdiArea* area);
+    static QMdiArea* mdiArea();
+    static void setMainWindow(QWidget* window);
+    static QWidget* mainWindow();
+
+    // The registry key of a window class: its class name without namespace.
+    template <class T> static QString className();
+
+    // Brings the open instance to the front without reloading it, or creates, shows and returns a new one.
+    template <class T> static T* open();
+    // The open instance, or nullptr.
+    template <class T> static T* instance();
+    // Closes the instance through its own close event. False when the window refused to close.
+    template <class T> static bool close();
+    // Creates the dialog, runs it modally and destroys it; returns exec()'s result.
+    template <class T> static int exec();
+    // As exec(), with the caller setting the dialog's controls before it shows.
+    template <class T> static int execWith(const std::function<void(T&)>& setup);
+    // Makes a class known by name to openByName() and the command table.
+    template <class T> static void registerWindow(bool modal = false);
+
+    static void registerFactory(const QString& className, std::function<QWidget*()> factory, bool modal);
+    static bool isRegistered(const QString& className);
+    // Opens a registered window; a modal one runs to its end and nullptr is returned.
+    static QWidget* openByName(const QString& className);
+    static bool closeByName(const QString& className);
+    static QWidget* instanceByName(const QString& className);
+    // Closes every open window; false, with the rest left open, as soon as one refuses.
+    static bool closeAll();
+
+    static void cascade();
+    // One sub-window above the other, each as wide as the frame.
+    static void tile();
+
+private:
+    static QWidget* find(const QString& className);
+    static void bringToFront(QWidget* window);
+    static void adopt(QWidget* window, const QString& className);
+    static int execDialog(QDialog* dialog, const QString& className);
+    static QDialog* createDialog(const std::function<QWidget*()>& factory, const QString& className);
+};
+
+template <class T> QString Windows::className() {
+    const QString name = QString::fromLatin1(T::staticMetaObject.className());
+    return name.section(QStringLiteral("::"), -1);
+}
+
+template <class T> T* Windows::open() {
+    const QString name = className<T>();
+    if (QWidget* existing = find(name)) {
+        bringToFront(existing);
+        return qobject_cast<T*>(existing);
+    }
+    WaitCursor hourglass;
+    T* window = new T;
+    adopt(window, name);
+    return window;
+}
+
+template <class T> T* Windows::instance() {
+    return qobject_cast<T*>(find(className<T>()));
+}
+
+template <class T> bool Windows::close() {
+    return closeByName(className<T>());
+}
+
+template <class T> int Windows::exec() {
+    return execWith<T>([](T&) {});
+}
+
+template <class T> int Windows::execWith(const std::function<void(T&)>& setup) {
+    const QString name = className<T>();
+    QDialog* dialog = createDialog([] { return new T; }, name);
+    setup(*static_cast<T*>(dialog));
+    return execDialog(dialog, name);
+}
+
+template <class T> void Windows::registerWindow(bool modal) {
+    registerFactory(
+        className<T>(), [] { return new T; }, modal);
+}
+
+} // namespace ui

@@ -1,0 +1,7 @@
+#include "Registrations.h"
+
+namespace shell {
+
+void registerInfoWindows() {}
+
+} // namespace shell

@@ -1,0 +1,7 @@
+#include "Registrations.h"
+
+namespace shell {
+
+void registerMainWindows() {}
+
+} // namespace shell

@@ -1,0 +1,7 @@
+#include "shell/Registrations.h"
+
+namespace tables {
+
+void registerWindows() {}
+
+} // namespace tables

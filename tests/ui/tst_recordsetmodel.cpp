@@ -1,0 +1,86 @@
+#include "Scratch.h"
+#include "platform/db/Database.h"
+#include "platform/ui/RecordsetModel.h"
+
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QtTest>
+
+using namespace db;
+
+class TestRecordsetModel : public QObject {
+    Q_OBJECT
+private slots:
+    void modelFollowsTheSet();
+    void editingWritesThroughTheSet();
+    void selectionIsTheCurrentRow();
+};
+
+static DatabasePtr articles(int n) {
+    DatabasePtr d = Database::create("ambrevo4.mdb");
+    d->executeScript("CREATE TABLE articoli ([id articolo] INTEGER PRIMARY KEY AUTOINCREMENT, codice TEXT(18) COLLATE ITALIAN,"
+                     " prezzo REAL, data DATETIME, composto BOOLEAN)");
+    for (int i = 1; i <= n; ++i)
+        d->execute("insert into articoli (codice, prezzo, data, composto) values (?, ?, ?, ?)",
+                   {QString("A%1").arg(i, 4, 10, QChar('0')), i * 1.5, QDate(2001, 3, 5), i % 2 == 0});
+    return d;
+}
+
+void TestRecordsetModel::modelFollowsTheSet() {
+    Scratch s;
+    DatabasePtr d = articles(50);
+    Recordset rs(d, "articoli");
+    ui::RecordsetModel model(&rs, {{"codice", "Codice"}, {"prezzo", "Prezzo", 0, false, "#,##0.00"}, {"data", "Data"}, {"composto", "C"}});
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QCOMPARE(model.rowCount(), 50);
+    QCOMPARE(model.data(model.index(1, 1)).toString(), "3,00");
+    QCOMPARE(model.data(model.index(1, 2)).toString(), "05/03/2001");
+    QCOMPARE(model.data(model.index(1, 3), Qt::CheckStateRole).toInt(), int(Qt::Checked));
+    QCOMPARE(model.headerData(0, Qt::Horizontal).toString(), "Codice");
+    rs.addNew();
+    rs.setField("codice", "NUOVO");
+    rs.update();
+    QCOMPARE(model.rowCount(), 51);
+    QCOMPARE(model.data(model.index(50, 0)).toString(), "NUOVO");
+    rs.moveLast();
+    rs.deleteRow();
+    QCOMPARE(model.rowCount(), 50);
+    rs.setRecordSource("select * from articoli where codice like ?", {"A001*"});
+    rs.refresh();
+    QCOMPARE(model.rowCount(), 10); // A0010 to A0019
+}
+
+void TestRecordsetModel::editingWritesThroughTheSet() {
+    Scratch s;
+    DatabasePtr d = articles(3);
+    Recordset rs(d, "articoli");
+    ui::RecordsetModel model(&rs, {{"codice", "Codice", 0, false, {}, true}, {"prezzo", "Prezzo", 0, false, {}, true}});
+    QSignalSpy refused(&model, &ui::RecordsetModel::writeRefused);
+    QVERIFY(model.setData(model.index(2, 1), "12,5"));
+    QCOMPARE(d->scalar("select prezzo from articoli where [id articolo]=3").toDouble(), 12.5);
+    QVERIFY(!model.setData(model.index(2, 1), "dodici"));
+    QCOMPARE(refused.count(), 1);
+    QCOMPARE(refused.first().at(1).toInt(), err::TypeMismatch);
+    QCOMPARE(d->scalar("select prezzo from articoli where [id articolo]=3").toDouble(), 12.5);
+    QVERIFY(!model.setData(model.index(0, 0), QString(19, 'X'))); // wider than the field
+    QCOMPARE(d->scalar("select codice from articoli where [id articolo]=1").toString(), "A0001");
+}
+
+void TestRecordsetModel::selectionIsTheCurrentRow() {
+    Scratch s;
+    DatabasePtr d = articles(20);
+    Recordset rs(d, "articoli");
+    ui::RecordsetModel model(&rs);
+    QTableView view;
+    ui::bindGrid(&view, &model);
+    QCOMPARE(view.currentIndex().row(), 0);
+    rs.moveLast();
+    QCOMPARE(view.currentIndex().row(), 19);
+    view.setCurrentIndex(model.index(4, 0));
+    QCOMPARE(rs.absolutePosition(), 4);
+    QCOMPARE(rs.field("codice").toString(), "A0005");
+}
+
+QTEST_MAIN(TestRecordsetModel)
+#include "tst_recordsetmodel.moc"

@@ -1,0 +1,276 @@
+#include "platform/ui/DialogButtons.h"
+#include "platform/ui/FieldLook.h"
+#include "platform/ui/Icons.h"
+#include "platform/ui/ToolBar.h"
+
+#include <QClipboard>
+#include <QComboBox>
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+
+using ui::KeyFilter;
+
+Q_DECLARE_METATYPE(ui::KeyFilter)
+
+namespace {
+
+// Types the text one key at a time, as the user would, accented letters included.
+void type(QWidget* field, const QString& text) {
+    for (QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(field, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(field, &release);
+    }
+}
+
+QColor base(QWidget* field) {
+    return field->palette().color(QPalette::Base);
+}
+
+} // namespace
+
+class TestUiFields : public QObject {
+    Q_OBJECT
+
+private slots:
+    void keyFilter_data() {
+        QTest::addColumn<KeyFilter>("filter");
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("after");
+
+        QTest::newRow("digits: letters typed are dropped") << KeyFilter::Digits << ""
+                                                           << "12a3"
+                                                           << ""
+                                                           << "123";
+        QTest::newRow("digits: a mixed paste is refused") << KeyFilter::Digits << ""
+                                                          << ""
+                                                          << "abc123"
+                                                          << "";
+        QTest::newRow("digits: a clean paste goes in") << KeyFilter::Digits << "12"
+                                                       << ""
+                                                       << "456"
+                                                       << "12456";
+        QTest::newRow("upper case: accented letters") << KeyFilter::UpperCase << ""
+                                                      << "città"
+                                                      << ""
+                                                      << "CITTÀ";
+        QTest::newRow("upper case: pasted text") << KeyFilter::UpperCase << ""
+                                                 << ""
+                                                 << "via dei mille, 3"
+                                                 << "VIA DEI MILLE, 3";
+        QTest::newRow("euro: one comma only") << KeyFilter::DigitsComma << ""
+                                              << "12,5,0"
+                                              << ""
+                                              << "12,50";
+        QTest::newRow("euro: no point") << KeyFilter::DigitsComma << ""
+                                        << "1.5"
+                                        << ""
+                                        << "15";
+        QTest::newRow("euro: second comma pasted") << KeyFilter::DigitsComma << "3,1"
+                                                   << ""
+                                                   << ",4"
+                                                   << "3,1";
+        QTest::newRow("euro: amount pasted") << KeyFilter::DigitsComma << ""
+                                             << ""
+                                             << "1234,50"
+                                             << "1234,50";
+        QTest::newRow("date: digits and slashes") << KeyFilter::DigitsSlash << ""
+                                                  << "01/02-/2003x"
+                                                  << ""
+                                                  << "01/02/2003";
+        QTest::newRow("code: capitals and digits") << KeyFilter::DigitsUpper << ""
+                                                   << "ab-1 2è"
+                                                   << ""
+                                                   << "AB12È";
+        QTest::newRow("code: paste with a blank refused") << KeyFilter::DigitsUpper << ""
+                                                          << ""
+                                                          << "ab 12"
+                                                          << "";
+        QTest::newRow("free: anything") << KeyFilter::Free << ""
+                                        << "a-b ,/"
+                                        << ""
+                                        << "a-b ,/";
+    }
+
+    void keyFilter() {
+        QFETCH(KeyFilter, filter);
+        QFETCH(QString, before);
+        QFETCH(QString, typed);
+        QFETCH(QString, pasted);
+        QFETCH(QString, after);
+
+        QLineEdit field;
+        ui::setKeyFilter(&field, filter);
+        field.setText(before);
+        field.end(false);
+        type(&field, typed);
+        if (!pasted.isEmpty()) {
+            QGuiApplication::clipboard()->setText(pasted);
+            QCOMPARE(QGuiApplication::clipboard()->text(), pasted);
+            field.paste();
+        }
+        QCOMPARE(field.text(), after);
+    }
+
+    void keyFilterSetsLengthAndCanBeReplaced() {
+        QLineEdit field;
+        ui::setKeyFilter(&field, KeyFilter::Digits, 5);
+        type(&field, QStringLiteral("1234567"));
+        QCOMPARE(field.text(), QStringLiteral("12345"));
+
+        field.clear();
+        ui::setKeyFilter(&field, KeyFilter::UpperCase);
+        type(&field, QStringLiteral("a1"));
+        QCOMPARE(field.text(), QStringLiteral("A1"));
+        QCOMPARE(field.findChildren<ui::KeyFilterValidator*>().size(), 1);
+    }
+
+    void focusColoursAndClipboard() {
+        QWidget window;
+        auto* layout = new QHBoxLayout(&window);
+        auto* first = new QLineEdit;
+        auto* second = new QLineEdit;
+        auto* combo = new QComboBox;
+        combo->setEditable(true);
+        auto* list = new QComboBox;
+        auto* notes = new QPlainTextEdit;
+        for (QWidget* w :
+             {static_cast<QWidget*>(first), static_cast<QWidget*>(second), static_cast<QWidget*>(combo),
+              static_cast<QWidget*>(list), static_cast<QWidget*>(notes)})
+            layout->addWidget(w);
+        const QColor listBase = base(list);
+
+        ui::applyFieldLook(&window);
+        ui::applyFieldLook(&window); // a second call adds nothing twice
+        for (QWidget* field : {static_cast<QWidget*>(first), static_cast<QWidget*>(second),
+                               static_cast<QWidget*>(combo), static_cast<QWidget*>(notes)})
+            QCOMPARE(base(field), QColor(0xC0, 0xC0, 0xC0));
+        QCOMPARE(base(list), listBase);
+
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+
+        // The window opens with the focus in its first field.
+        QCOMPARE(QApplication::focusWidget(), first);
+        QCOMPARE(base(first), QColor(0xFF, 0xFF, 0xC0));
+
+        QGuiApplication::clipboard()->setText(QStringLiteral("copiato"));
+        second->setFocus(Qt::TabFocusReason);
+        QCOMPARE(base(first), QColor(0xC0, 0xC0, 0xC0));
+        QCOMPARE(base(second), QColor(0xFF, 0xFF, 0xC0));
+        QVERIFY(QGuiApplication::clipboard()->text().isEmpty());
+
+        combo->setFocus(Qt::MouseFocusReason);
+        QCOMPARE(base(second), QColor(0xC0, 0xC0, 0xC0));
+        QCOMPARE(base(combo), QColor(0xFF, 0xFF, 0xC0));
+
+        notes->setFocus(Qt::TabFocusReason);
+        QCOMPARE(base(combo), QColor(0xC0, 0xC0, 0xC0));
+        QCOMPARE(base(notes), QColor(0xFF, 0xFF, 0xC0));
+
+        // Going to another window and back is no new entry: the field stays current, the clipboard is kept.
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        QGuiApplication::clipboard()->setText(QStringLiteral("da altrove"));
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QCOMPARE(QApplication::focusWidget(), notes);
+        QCOMPARE(base(notes), QColor(0xFF, 0xFF, 0xC0));
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("da altrove"));
+    }
+
+    void dialogButtons() {
+        QDialog dialog;
+        const auto bottone = ui::createDialogButtons(&dialog, {}, QStringLiteral("Esci (Alt-X)"));
+        auto* layout = new QHBoxLayout(&dialog);
+        layout->addWidget(bottone[0]);
+        layout->addWidget(bottone[1]);
+        QCOMPARE(dialog.findChild<QPushButton*>(QStringLiteral("bottone_0")), bottone[0]);
+        QCOMPARE(dialog.findChild<QPushButton*>(QStringLiteral("bottone_1")), bottone[1]);
+        QCOMPARE(bottone[0]->toolTip(), QStringLiteral("Conferma (Alt-O)"));
+        QCOMPARE(bottone[1]->toolTip(), QStringLiteral("Esci (Alt-X)"));
+        QVERIFY(!bottone[0]->icon().isNull());
+
+        QSignalSpy confirmed(bottone[0], &QPushButton::clicked);
+        QSignalSpy cancelled(bottone[1], &QPushButton::clicked);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QTest::keyClick(&dialog, Qt::Key_O, Qt::AltModifier);
+        QTRY_COMPARE(confirmed.count(), 1);
+        QTest::keyClick(&dialog, Qt::Key_X, Qt::AltModifier);
+        QTRY_COMPARE(cancelled.count(), 1);
+        // Enter in the dialog does not press a picture button.
+        QTest::keyClick(&dialog, Qt::Key_Return);
+        QTest::qWait(200);
+        QCOMPARE(confirmed.count(), 1);
+    }
+
+    void centreOnScreen() {
+        QDialog dialog;
+        dialog.resize(300, 200);
+        ui::centreOnScreen(&dialog);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        const QPoint screenCentre = dialog.screen()->availableGeometry().center();
+        // Before its first showing a window's frame is not known yet: allow for its width.
+        const QPoint offset = dialog.frameGeometry().center() - screenCentre;
+        QVERIFY2(qAbs(offset.x()) <= 3 && qAbs(offset.y()) <= 3, qPrintable(QString::number(offset.x())));
+    }
+
+    void toolBarShortcutFromTooltip_data() {
+        QTest::addColumn<QString>("tooltip");
+        QTest::addColumn<QKeySequence>("shortcut");
+        QTest::newRow("save") << "Salva (Alt-L)" << QKeySequence(Qt::ALT | Qt::Key_L);
+        QTest::newRow("small letter") << "Nuovo (Alt-n)" << QKeySequence(Qt::ALT | Qt::Key_N);
+        QTest::newRow("none") << "Stampa" << QKeySequence();
+    }
+
+    void toolBarShortcutFromTooltip() {
+        QFETCH(QString, tooltip);
+        QFETCH(QKeySequence, shortcut);
+        ui::ToolBar bar;
+        QCOMPARE(bar.addButton(0, ui::icon(QStringLiteral("save")), tooltip)->shortcut(), shortcut);
+    }
+
+    void toolBarReportsIndex() {
+        QWidget window;
+        auto* bar = new ui::ToolBar(&window);
+        bar->setObjectName(QStringLiteral("SSPanel2"));
+        bar->addButton(0, ui::icon(QStringLiteral("new")), QStringLiteral("Nuovo (Alt-N)"));
+        bar->addSeparator();
+        bar->addButton(3, ui::icon(QStringLiteral("save")), QStringLiteral("Salva (Alt-L)"));
+        QVERIFY(!bar->button(3)->icon().isNull());
+        QCOMPARE(window.findChild<QToolButton*>(QStringLiteral("ordinati_3")), bar->button(3));
+
+        QSignalSpy clicked(bar, &ui::ToolBar::clicked);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        bar->button(0)->click();
+        QTest::keyClick(&window, Qt::Key_L, Qt::AltModifier);
+        QTRY_COMPARE(clicked.count(), 2);
+        QCOMPARE(clicked.at(0).at(0).toInt(), 0);
+        QCOMPARE(clicked.at(1).at(0).toInt(), 3);
+
+        bar->setEnabled(3, false);
+        QVERIFY(!bar->button(3)->isEnabled());
+        QTest::keyClick(&window, Qt::Key_L, Qt::AltModifier);
+        QTest::qWait(200);
+        QCOMPARE(clicked.count(), 2);
+    }
+};
+
+QTEST_MAIN(TestUiFields)
+#include "tst_uifields.moc"

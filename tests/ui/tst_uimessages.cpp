@@ -1,0 +1,165 @@
+#include "platform/ui/CommonDialogs.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/Translations.h"
+
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+using ui::Answer;
+using ui::Buttons;
+using ui::Icon;
+using ui::Messages;
+
+Q_DECLARE_METATYPE(ui::Answer)
+Q_DECLARE_METATYPE(ui::Icon)
+Q_DECLARE_METATYPE(ui::Buttons)
+
+class TestUiMessages : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { Messages::startScript(); }
+    void cleanup() {
+        Messages::stopScript();
+        ui::CommonDialogs::stopScript();
+    }
+
+    void kinds_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("shownTitle");
+        QTest::addColumn<Icon>("icon");
+        QTest::addColumn<Buttons>("buttons");
+        QTest::addColumn<Answer>("defaultAnswer");
+
+        QTest::newRow("refusal") << "refuse"
+                                 << "Attenzione"
+                                 << "Attenzione" << Icon::Information << Buttons::Ok << Answer::Ok;
+        QTest::newRow("question") << "ask"
+                                  << "Richiesta"
+                                  << "Richiesta" << Icon::Question << Buttons::YesNo << Answer::No;
+        QTest::newRow("done") << "done"
+                              << "Conferma"
+                              << "Conferma" << Icon::Information << Buttons::Ok << Answer::Ok;
+        QTest::newRow("refusal without title")
+            << "refuse"
+            << ""
+            << "ZELTO AMBREVO LINDRO 2" << Icon::Information << Buttons::Ok << Answer::Ok;
+        QTest::newRow("own title") << "ask"
+                                   << "ATTENZIONE"
+                                   << "ATTENZIONE" << Icon::Question << Buttons::YesNo << Answer::No;
+    }
+
+    void kinds() {
+        QFETCH(QString, kind);
+        QFETCH(QString, title);
+        QFETCH(QString, shownTitle);
+        QFETCH(Icon, icon);
+        QFETCH(Buttons, buttons);
+        QFETCH(Answer, defaultAnswer);
+
+        const QString text = QStringLiteral("Testo del messaggio");
+        if (kind == "refuse")
+            Messages::refuse(text, title);
+        else if (kind == "ask")
+            QVERIFY(!Messages::ask(text, title)); // unanswered: No, the default
+        else
+            Messages::done(text, title);
+
+        QCOMPARE(Messages::shown().size(), 1);
+        const ui::Message m = Messages::last();
+        QCOMPARE(m.text, text);
+        QCOMPARE(m.title, shownTitle);
+        QCOMPARE(m.icon, icon);
+        QCOMPARE(m.buttons, buttons);
+        QCOMPARE(m.defaultAnswer, defaultAnswer);
+    }
+
+    void answersComeFromTheQueueThenTheDefault() {
+        Messages::queueAnswer(Answer::Yes);
+        Messages::queueAnswer(Answer::No);
+        QVERIFY(Messages::ask(QStringLiteral("Uno ?")));
+        QVERIFY(!Messages::ask(QStringLiteral("Due ?")));
+        QVERIFY(!Messages::ask(QStringLiteral("Tre ?")));
+        QCOMPARE(Messages::show(QStringLiteral("Riprovare ?"), Buttons::RetryCancel, Icon::Exclamation, {},
+                                Answer::Cancel),
+                 Answer::Cancel);
+        // A default that is not one of the buttons is the first button.
+        QCOMPARE(Messages::show(QStringLiteral("Salvare ?"), Buttons::YesNoCancel, Icon::Question),
+                 Answer::Yes);
+        QCOMPARE(Messages::shown().size(), 5);
+        QCOMPARE(Messages::shown().at(1).text, QStringLiteral("Due ?"));
+
+        Messages::clearShown();
+        QVERIFY(Messages::shown().isEmpty());
+    }
+
+    void hookSeesTheMessageBeforeTheAnswer() {
+        QStringList seen;
+        Messages::onShown([&seen](const ui::Message& m) {
+            seen << m.text;
+            Messages::queueAnswer(Answer::Yes);
+        });
+        QVERIFY(Messages::ask(QStringLiteral("Eliminare il documento ?")));
+        QCOMPARE(seen, QStringList{QStringLiteral("Eliminare il documento ?")});
+    }
+
+    // The real box, closed by a timer: title, icon, default button and the Italian button texts.
+    void realBoxIsItalianWithNoAsDefault() {
+        Messages::stopScript();
+        QVERIFY(ui::installItalianTranslations(*qApp));
+
+        QString title;
+        QString yesText;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+        std::function<void()> answer = [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) {
+                QTimer::singleShot(10, answer);
+                return;
+            }
+            title = box->windowTitle();
+            icon = box->icon();
+            defaultButton = box->standardButton(box->defaultButton());
+            yesText = box->button(QMessageBox::Yes)->text();
+            box->button(QMessageBox::Yes)->click();
+        };
+        QTimer::singleShot(0, answer);
+        QVERIFY(Messages::ask(QStringLiteral("Confermi ?")));
+        QCOMPARE(title, QStringLiteral("Richiesta"));
+        QCOMPARE(icon, QMessageBox::Question);
+        QCOMPARE(defaultButton, QMessageBox::No);
+        QCOMPARE(yesText.remove(u'&'), QStringLiteral("Sì"));
+    }
+
+    void commonDialogsAnswerFromTheScript() {
+        using ui::CommonDialogs;
+        CommonDialogs::startScript();
+        CommonDialogs::queueResult(QColor(Qt::red));
+        CommonDialogs::queueResult(QVariant());
+        CommonDialogs::queueResult(QFont(QStringLiteral("DejaVu Sans"), 12));
+        CommonDialogs::queueResult(QStringLiteral("/tmp/articolo.bmp"));
+
+        QCOMPARE(CommonDialogs::colour(nullptr), QColor(Qt::red));
+        QVERIFY(!CommonDialogs::colour(nullptr).isValid());
+        const std::optional<QFont> font = CommonDialogs::font(nullptr);
+        QVERIFY(font);
+        QCOMPARE(font->pointSize(), 12);
+        QCOMPARE(CommonDialogs::openFile(nullptr, QStringLiteral("Immagine")),
+                 QStringLiteral("/tmp/articolo.bmp"));
+        QVERIFY(!CommonDialogs::font(nullptr)); // queue empty: cancelled
+        QVERIFY(CommonDialogs::choosePrinter(nullptr).isEmpty());
+
+        const QList<CommonDialogs::Call> calls = CommonDialogs::calls();
+        QCOMPARE(calls.size(), 6);
+        QCOMPARE(calls.at(3).kind, CommonDialogs::Kind::OpenFile);
+        QCOMPARE(calls.at(3).caption, QStringLiteral("Immagine"));
+        QCOMPARE(calls.at(5).kind, CommonDialogs::Kind::Printer);
+    }
+};
+
+QTEST_MAIN(TestUiMessages)
+#include "tst_uimessages.moc"

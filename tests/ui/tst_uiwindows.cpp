@@ -1,0 +1,230 @@
+#include "platform/ui/Messages.h"
+#include "platform/ui/Windows.h"
+
+#include <QCloseEvent>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+
+using ui::Windows;
+
+// A task window that counts how often it is built (its "load") and notes the pointer it was built under.
+class GestioneProve : public QWidget {
+    Q_OBJECT
+public:
+    static inline int loads = 0;
+    static inline bool builtUnderHourglass = false;
+
+    GestioneProve() {
+        ++loads;
+        builtUnderHourglass =
+            QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+        resize(300, 200);
+    }
+};
+
+// A window whose closing asks first, as the document windows do.
+class DProva : public QWidget {
+    Q_OBJECT
+protected:
+    void closeEvent(QCloseEvent* event) override {
+        if (!ui::Messages::ask(QStringLiteral("Chiudere la finestra ?"))) event->ignore();
+    }
+};
+
+// A modal dialog that confirms itself as soon as it shows, noting what its caller set beforehand.
+class immiProva : public QDialog {
+    Q_OBJECT
+public:
+    static inline QString seenAtShow;
+    static inline bool registeredWhileRunning = false;
+    static inline int loads = 0;
+
+    QLineEdit* Text1 = new QLineEdit(this);
+
+    immiProva() { ++loads; }
+
+protected:
+    void showEvent(QShowEvent* event) override {
+        QDialog::showEvent(event);
+        seenAtShow = Text1->text();
+        registeredWhileRunning = Windows::instance<immiProva>() == this;
+        QTimer::singleShot(0, this, &QDialog::accept);
+    }
+};
+
+class TestUiWindows : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QMdiArea> area_;
+
+    static void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+    int subWindowCount() const { return area_ ? int(area_->subWindowList().size()) : 0; }
+
+private slots:
+    // Every test runs with and without the main window's MDI area.
+    void initTestCase_data() {
+        QTest::addColumn<bool>("mdi");
+        QTest::newRow("mdi") << true;
+        QTest::newRow("top-level") << false;
+    }
+
+    void init() {
+        QFETCH_GLOBAL(bool, mdi);
+        ui::Messages::startScript();
+        GestioneProve::loads = 0;
+        immiProva::loads = 0;
+        if (mdi) {
+            area_ = std::make_unique<QMdiArea>();
+            area_->resize(800, 600);
+            area_->show();
+            Windows::setMdiArea(area_.get());
+        }
+    }
+
+    void cleanup() {
+        ui::Messages::stopScript();
+        ui::Messages::startScript(); // windows still open may ask while closing: answer Yes
+        ui::Messages::queueAnswer(ui::Answer::Yes);
+        QVERIFY(Windows::closeAll());
+        ui::Messages::stopScript();
+        flushDeletes();
+        Windows::setMdiArea(nullptr);
+        area_.reset();
+    }
+
+    void openKeepsOneInstanceAndDoesNotReload() {
+        GestioneProve* first = Windows::open<GestioneProve>();
+        QVERIFY(first);
+        QCOMPARE(first->objectName(), QStringLiteral("GestioneProve"));
+        QVERIFY(GestioneProve::builtUnderHourglass);
+        QVERIFY(!QApplication::overrideCursor());
+
+        GestioneProve* again = Windows::open<GestioneProve>();
+        QCOMPARE(again, first);
+        QCOMPARE(GestioneProve::loads, 1);
+        QCOMPARE(Windows::instance<GestioneProve>(), first);
+        QCOMPARE(Windows::instanceByName(QStringLiteral("GestioneProve")), first);
+        if (area_) {
+            QCOMPARE(subWindowCount(), 1);
+            QCOMPARE(area_->activeSubWindow()->widget(), first);
+        }
+    }
+
+    void minimisedWindowIsBroughtBackNotRebuilt() {
+        if (!area_) QSKIP("minimising a sub-window needs the MDI area");
+        GestioneProve* window = Windows::open<GestioneProve>();
+        auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget());
+        sub->showMinimized();
+        QCOMPARE(Windows::instance<GestioneProve>(), window);
+        QCOMPARE(Windows::open<GestioneProve>(), window);
+        QVERIFY(!sub->isMinimized());
+        QCOMPARE(GestioneProve::loads, 1);
+    }
+
+    // However the window is closed, it is destroyed and the next opening builds a new one.
+    void closingFreesTheSlot_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("registry") << "registry";
+        QTest::newRow("by name") << "by name";
+        QTest::newRow("window itself") << "window";
+        QTest::newRow("frame") << "frame";
+    }
+
+    void closingFreesTheSlot() {
+        QFETCH(QString, how);
+        QPointer<GestioneProve> window = Windows::open<GestioneProve>();
+        QPointer<QWidget> frame = area_ ? window->parentWidget() : window.data();
+
+        if (how == "registry")
+            QVERIFY(Windows::close<GestioneProve>());
+        else if (how == "by name")
+            QVERIFY(Windows::closeByName(QStringLiteral("GestioneProve")));
+        else if (how == "window")
+            QVERIFY(window->close());
+        else
+            QVERIFY(frame->close());
+
+        QVERIFY(!Windows::instance<GestioneProve>());
+        QTRY_VERIFY(window.isNull());
+        QTRY_VERIFY(frame.isNull());
+        QCOMPARE(subWindowCount(), 0);
+
+        GestioneProve* reopened = Windows::open<GestioneProve>();
+        QVERIFY(reopened);
+        QCOMPARE(GestioneProve::loads, 2);
+        QCOMPARE(subWindowCount(), area_ ? 1 : 0);
+    }
+
+    void windowRefusingToCloseStaysOpen() {
+        QPointer<DProva> window = Windows::open<DProva>();
+
+        ui::Messages::queueAnswer(ui::Answer::No);
+        QVERIFY(!Windows::close<DProva>());
+        QCOMPARE(ui::Messages::last().title, QStringLiteral("Richiesta"));
+        flushDeletes();
+        QVERIFY(!window.isNull());
+        QCOMPARE(Windows::instance<DProva>(), window.data());
+        QVERIFY(!Windows::closeAll());
+
+        ui::Messages::queueAnswer(ui::Answer::Yes);
+        QVERIFY(Windows::close<DProva>());
+        flushDeletes();
+        QVERIFY(window.isNull());
+        QVERIFY(Windows::close<DProva>()); // not open: nothing to refuse
+    }
+
+    void modalDialogIsSetUpRunAndDestroyed() {
+        const int result = Windows::execWith<immiProva>(
+            [](immiProva& dialog) { dialog.Text1->setText(QStringLiteral("dal chiamante")); });
+        QCOMPARE(result, int(QDialog::Accepted));
+        QCOMPARE(immiProva::seenAtShow, QStringLiteral("dal chiamante"));
+        QVERIFY(immiProva::registeredWhileRunning);
+        QVERIFY(!Windows::instance<immiProva>());
+        QVERIFY(!QApplication::overrideCursor());
+
+        // Every opening starts from the design values.
+        QCOMPARE(Windows::exec<immiProva>(), int(QDialog::Accepted));
+        QCOMPARE(immiProva::seenAtShow, QString());
+        QCOMPARE(immiProva::loads, 2);
+        const QWidgetList windows = QApplication::topLevelWidgets();
+        QVERIFY(std::none_of(windows.cbegin(), windows.cend(),
+                             [](QWidget* w) { return w->objectName() == QLatin1String("immiProva"); }));
+    }
+
+    void registeredNamesShareTheSlotOfTheClass() {
+        Windows::registerWindow<GestioneProve>();
+        Windows::registerWindow<immiProva>(true);
+        QVERIFY(Windows::isRegistered(QStringLiteral("GestioneProve")));
+        QVERIFY(!Windows::isRegistered(QStringLiteral("Sconosciuta")));
+        QVERIFY(!Windows::openByName(QStringLiteral("Sconosciuta")));
+
+        GestioneProve* byClass = Windows::open<GestioneProve>();
+        QCOMPARE(Windows::openByName(QStringLiteral("GestioneProve")), byClass);
+        QCOMPARE(GestioneProve::loads, 1);
+
+        QVERIFY(!Windows::openByName(QStringLiteral("immiProva"))); // modal: runs to its end
+        QCOMPARE(immiProva::loads, 1);
+        QVERIFY(!Windows::instance<immiProva>());
+    }
+
+    void tileStacksFullWidthWindows() {
+        if (!area_) QSKIP("tiling needs the MDI area");
+        Windows::open<GestioneProve>();
+        Windows::open<DProva>();
+        Windows::tile();
+        const QRect frame = area_->viewport()->rect();
+        const QList<QMdiSubWindow*> subs = area_->subWindowList(QMdiArea::CreationOrder);
+        QCOMPARE(subs.size(), 2);
+        QCOMPARE(subs[0]->geometry(), QRect(0, 0, frame.width(), frame.height() / 2));
+        QCOMPARE(subs[1]->geometry(), QRect(0, frame.height() / 2, frame.width(), frame.height() / 2));
+    }
+};
+
+QTEST_MAIN(TestUiWindows)
+#include "tst_uiwindows.moc"
