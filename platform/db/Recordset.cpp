@@ -87,6 +87,7 @@ Recordset::Recordset(DatabasePtr db, const QString& source, const QVariantList& 
 }
 
 Recordset::~Recordset() {
+    m_fetch.reset();
     try {
         dropSnapshot();
     } catch (...) {
@@ -106,6 +107,7 @@ void Recordset::dropSnapshot() {
 }
 
 void Recordset::analyse() {
+    m_fetch.reset();
     dropSnapshot();
     m_keyset = false;
     m_table.clear();
@@ -335,15 +337,21 @@ FieldKind Recordset::fieldKind(int column) const {
 }
 
 QVector<QVariant> Recordset::fetchRow(qint64 rowId) const {
-    Statement st(*m_db, QStringLiteral("SELECT %1 FROM %2 WHERE %2.rowid = ?")
-                            .arg(m_selectList, m_snapshot.isEmpty() ? bracket(m_table)
-                                                                    : QStringLiteral("temp.") + m_snapshot));
+    if (!m_fetch)
+        m_fetch = std::make_unique<Statement>(
+            *m_db, QStringLiteral("SELECT %1 FROM %2 WHERE %2.rowid = ?")
+                       .arg(m_selectList,
+                            m_snapshot.isEmpty() ? bracket(m_table) : QStringLiteral("temp.") + m_snapshot));
+    Statement& st = *m_fetch;
+    st.reset();
     st.bind(0, rowId);
     QVector<QVariant> row;
-    if (!st.next()) return row;
-    row.reserve(m_columns.size());
-    for (int i = 0; i < m_columns.size() && i < st.columnCount(); ++i)
-        row.push_back(convertForRead(m_columns[i], st.value(i)));
+    if (st.next()) {
+        row.reserve(m_columns.size());
+        for (int i = 0; i < m_columns.size() && i < st.columnCount(); ++i)
+            row.push_back(convertForRead(m_columns[i], st.value(i)));
+    }
+    st.reset();
     return row;
 }
 
@@ -550,6 +558,7 @@ void Recordset::update() {
         st.exec();
         m_db->touch();
         const qint64 id = sqlite3_last_insert_rowid(m_db->handle());
+        emit rowAboutToBeAppended(recordCount());
         m_keys.push_back(id);
         if (m_positionsValid) m_positionOf.insert(id, int(m_keys.size()) - 1);
         m_lastModified = id;
@@ -583,6 +592,7 @@ void Recordset::deleteRow() {
     st.exec();
     m_db->touch();
     const int removed = m_pos;
+    emit rowAboutToBeRemoved(removed);
     m_keys.erase(m_keys.begin() + removed);
     m_positionsValid = false;
     m_currentDeleted = true;

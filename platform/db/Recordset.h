@@ -7,9 +7,12 @@
 #include <QVariant>
 #include <QVariantList>
 #include <QVector>
+#include <memory>
 #include <vector>
 
 namespace db {
+
+class Statement;
 
 // The record set of a data control: the rows of a table, a saved query (view) or an SQL text of
 // the dialect, in the source's order when it was (re)read.
@@ -94,7 +97,9 @@ signals:
     void reset();               // re-read or re-pointed
     void currentChanged(int row);
     void rowChanged(int row);   // a row stored by edit()/update()
+    void rowAboutToBeAppended(int row);
     void rowAppended(int row);  // a row added by addNew()/update()
+    void rowAboutToBeRemoved(int row);
     void rowRemoved(int row);   // a row removed by deleteRow()
 
 private:
@@ -145,7 +150,7 @@ private:
     // Row cache: row id -> values, valid for one database generation.
     mutable QHash<qint64, QVector<QVariant>> m_cache;
     mutable quint64 m_cacheGeneration = 0;
-    mutable QVector<QVariant> m_scratch;
+    mutable std::unique_ptr<Statement> m_fetch; // prepared once per reading of the source
 };
 
 } // namespace db
