@@ -110,7 +110,8 @@ void Database::openHandle(bool create) {
     char* errmsg = nullptr;
     const int check = sqlite3_exec(m_handle,
                                    "PRAGMA foreign_keys=OFF; SELECT count(*) FROM sqlite_master; "
-                                   "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;",
+                                   "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA cache_size=-65536;"
+                                   "PRAGMA mmap_size=268435456; PRAGMA temp_store=MEMORY;",
                                    nullptr, nullptr, &errmsg);
     if (check != SQLITE_OK) {
         const QString msg = QString::fromUtf8(errmsg ? errmsg : "");

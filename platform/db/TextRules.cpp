@@ -172,19 +172,26 @@ QVector<LikeToken> compileLike(const QString& pattern) {
     return tokens;
 }
 
-bool matchTokens(const QVector<LikeToken>& tokens, const QVector<char32_t>& text) {
+// Matches UTF-8 text against a compiled pattern without allocating: "*" backtracks to the
+// last star only, which is enough because every other token matches exactly one character.
+bool matchTokens(const QVector<LikeToken>& tokens, const unsigned char* s, int n) {
     int t = 0, p = 0, starP = -1, starT = -1;
-    const int nt = text.size(), np = tokens.size();
-    while (t < nt) {
-        if (p < np && tokens[p].kind != LikeToken::AnyRun && tokens[p].matches(text[t])) {
-            ++t;
-            ++p;
-        } else if (p < np && tokens[p].kind == LikeToken::AnyRun) {
+    const int np = tokens.size();
+    while (t < n) {
+        if (p < np && tokens[p].kind == LikeToken::AnyRun) {
             starP = p++;
             starT = t;
+            continue;
+        }
+        int next = t;
+        const char32_t c = lowerOf(decode(s, n, next));
+        if (p < np && tokens[p].matches(c)) {
+            t = next;
+            ++p;
         } else if (starP >= 0) {
             p = starP + 1;
-            t = ++starT;
+            decode(s, n, starT);
+            t = starT;
         } else {
             return false;
         }
@@ -218,7 +225,7 @@ void likeFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
             return;
         }
     }
-    sqlite3_result_int(ctx, matchTokens(*compiled, lowered(argText(argv[1]))) ? 1 : 0);
+    sqlite3_result_int(ctx, matchTokens(*compiled, sqlite3_value_text(argv[1]), sqlite3_value_bytes(argv[1])) ? 1 : 0);
     Q_UNUSED(argc);
 }
 
@@ -286,7 +293,8 @@ int compareText(const QString& a, const QString& b) {
 bool sameText(const QString& a, const QString& b) { return compareText(a, b) == 0; }
 
 bool likeMatch(const QString& pattern, const QString& text) {
-    return matchTokens(compileLike(pattern), lowered(text));
+    const QByteArray utf8 = text.toUtf8();
+    return matchTokens(compileLike(pattern), reinterpret_cast<const unsigned char*>(utf8.constData()), int(utf8.size()));
 }
 
 QString likeLiteral(const QString& text) {

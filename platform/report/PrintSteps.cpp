@@ -1,0 +1,68 @@
+#include "PrintSteps.h"
+
+#include "Form2.h"
+#include "ReportControl.h"
+#include "ReportError.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/WaitCursor.h"
+
+namespace report {
+
+namespace {
+
+void setUp(ReportControl& control, const PrintOptions& options) {
+    if (options.reportFile) control.setReportFileName(*options.reportFile);
+    if (options.formula) control.setSelectionFormula(*options.formula);
+}
+
+// Sets the action under the error trap: an error goes to GestioneErroreStampa and ends the step.
+bool runTrapped(ReportControl& control) {
+    try {
+        control.setAction(1);
+        return true;
+    } catch (const ReportError& e) {
+        GestioneErroreStampa(e.number);
+        return false;
+    }
+}
+
+} // namespace
+
+QString noPrinterMessage() {
+    return QStringLiteral("Nessuna stampante definita. Impossibile stampare !");
+}
+
+void GestioneErroreStampa(int number) {
+    if (number != err::NoPrinter) return;
+    ui::Messages::show(noPrinterMessage(), ui::Buttons::Ok, ui::Icon::Information,
+                       QStringLiteral("Attenzione"));
+    Form2::closeIfOpen();
+}
+
+bool preview(ReportControl& control, const PrintOptions& options) {
+    ui::WaitCursor hourglass;
+    Form2::closeIfOpen();
+    setUp(control, options);
+    Form2* form = Form2::open();
+    control.setParentWindow(form);
+    control.setDestination(Destination::Window);
+    return runTrapped(control);
+}
+
+bool print(ReportControl& control, const PrintOptions& options) {
+    ui::WaitCursor hourglass;
+    auto prepare = [&] {
+        if (options.closePreview) Form2::closeIfOpen();
+        setUp(control, options);
+    };
+    if (!options.setUpAfterAnswer) prepare();
+    if (options.ask &&
+        ui::Messages::show(QStringLiteral("Confermi la stampa ?"), ui::Buttons::YesNo, ui::Icon::Question,
+                           QStringLiteral("Richiesta"), ui::Answer::No) != ui::Answer::Yes)
+        return false;
+    if (options.setUpAfterAnswer) prepare();
+    control.setDestination(Destination::Printer);
+    return runTrapped(control);
+}
+
+} // namespace report

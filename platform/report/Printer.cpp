@@ -1,0 +1,90 @@
+#include "Printer.h"
+
+#include "ReportDocument.h"
+#include "ReportError.h"
+#include "ReportRenderer.h"
+
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+namespace report {
+
+namespace {
+
+struct PrinterSettings {
+    QString chosen;
+    QString pdfPath;
+};
+
+PrinterSettings& settings() {
+    static PrinterSettings s;
+    return s;
+}
+
+// The printer a print goes to: the one chosen in the print-setup dialog while it is installed,
+// else the system's default, else the first installed one; "" when there is none.
+QString targetPrinter() {
+    const QStringList installed = QPrinterInfo::availablePrinterNames();
+    const QString& chosen = settings().chosen;
+    if (!chosen.isEmpty() && installed.contains(chosen)) return chosen;
+    const QString system = QPrinterInfo::defaultPrinterName();
+    if (!system.isEmpty()) return system;
+    return installed.isEmpty() ? QString() : installed.first();
+}
+
+[[noreturn]] void noPrinter() {
+    throw ReportError(err::NoPrinter, QStringLiteral("Nessuna stampante definita"));
+}
+
+} // namespace
+
+void setDefaultPrinter(const QString& printerName) {
+    settings().chosen = printerName;
+}
+
+QString defaultPrinter() {
+    return settings().chosen.isEmpty() ? QPrinterInfo::defaultPrinterName() : settings().chosen;
+}
+
+void setPrintToFile(const QString& pdfPath) {
+    settings().pdfPath = pdfPath;
+}
+
+QString printToFile() {
+    return settings().pdfPath;
+}
+
+bool printerAvailable() {
+    return !printToFile().isEmpty() || !targetPrinter().isEmpty();
+}
+
+void printDocument(const ReportDocument& document) {
+    const ReportRenderer renderer(document);
+    if (!printToFile().isEmpty()) {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(printToFile());
+        printer.setDocName(document.definition.title);
+        ReportRenderer::setUpPage(printer, document.definition.orientation);
+        renderer.render(printer);
+        return;
+    }
+    const QString name = targetPrinter();
+    if (name.isEmpty()) noPrinter();
+    QPrinter printer(QPrinterInfo::printerInfo(name), QPrinter::HighResolution);
+    if (!printer.isValid()) noPrinter();
+    printer.setDocName(document.definition.title);
+    ReportRenderer::setUpPage(printer, document.definition.orientation);
+    renderer.render(printer);
+}
+
+void savePdf(const ReportDocument& document, const QString& path) {
+    QPdfWriter writer(path);
+    writer.setTitle(document.definition.title);
+    writer.setCreator(QStringLiteral("Ambrevo4LT"));
+    ReportRenderer::setUpPage(writer, document.definition.orientation);
+    ReportRenderer(document).render(writer);
+}
+
+} // namespace report

@@ -1,0 +1,212 @@
+#include "ReportDefinition.h"
+
+#include "ReportError.h"
+#include "ValueFormat.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace report {
+
+namespace {
+
+[[noreturn]] void fail(const QString& fileName, const QString& what) {
+    throw ReportError(err::BadDefinition,
+                      QStringLiteral("Definizione di stampa %1 non valida: %2").arg(fileName, what));
+}
+
+class Reader {
+  public:
+    explicit Reader(const QString& fileName) : m_fileName(fileName) {}
+
+    QString text(const QJsonObject& o, const char* key, const QString& fallback = {}) const {
+        const QJsonValue v = o.value(QLatin1String(key));
+        if (v.isUndefined() || v.isNull()) return fallback;
+        if (!v.isString()) fail(m_fileName, QStringLiteral("\"%1\" deve essere un testo").arg(key));
+        return v.toString();
+    }
+
+    QStringList texts(const QJsonObject& o, const char* key) const {
+        const QJsonValue v = o.value(QLatin1String(key));
+        if (v.isUndefined() || v.isNull()) return {};
+        if (v.isString()) return {v.toString()};
+        if (!v.isArray()) fail(m_fileName, QStringLiteral("\"%1\" deve essere un elenco di campi").arg(key));
+        QStringList out;
+        for (const QJsonValue item : v.toArray()) {
+            if (!item.isString())
+                fail(m_fileName, QStringLiteral("\"%1\" deve contenere nomi di campo").arg(key));
+            out << item.toString();
+        }
+        return out;
+    }
+
+    QJsonArray array(const QJsonObject& o, const char* key) const {
+        const QJsonValue v = o.value(QLatin1String(key));
+        if (v.isUndefined() || v.isNull()) return {};
+        if (!v.isArray()) fail(m_fileName, QStringLiteral("\"%1\" deve essere un elenco").arg(key));
+        return v.toArray();
+    }
+
+    QJsonObject object(const QJsonValue& v, const char* what) const {
+        if (!v.isObject())
+            fail(m_fileName, QStringLiteral("ogni elemento di \"%1\" deve essere un oggetto").arg(what));
+        return v.toObject();
+    }
+
+    QueryDef query(const QJsonObject& o) const {
+        QueryDef q;
+        q.select = text(o, "select", QStringLiteral("*"));
+        q.from = text(o, "from");
+        q.where = text(o, "where");
+        q.orderBy = text(o, "orderBy");
+        if (q.from.trimmed().isEmpty()) fail(m_fileName, QStringLiteral("manca \"from\""));
+        return q;
+    }
+
+    ValueDef value(const QJsonObject& o, const char* what) const {
+        ValueDef v;
+        v.fields = texts(o, "field");
+        v.separator = text(o, "separator", QStringLiteral(" "));
+        v.format = text(o, "format");
+        if (v.fields.isEmpty())
+            fail(m_fileName, QStringLiteral("un elemento di \"%1\" non ha \"field\"").arg(what));
+        return v;
+    }
+
+    QList<ColumnDef> columns(const QJsonObject& o) const {
+        QList<ColumnDef> out;
+        for (const QJsonValue item : array(o, "columns")) {
+            const QJsonObject c = object(item, "columns");
+            ColumnDef col;
+            col.title = text(c, "title");
+            col.value = value(c, "columns");
+            col.width = c.value(QLatin1String("width")).toDouble(1);
+            if (col.width <= 0)
+                fail(m_fileName, QStringLiteral("la larghezza di una colonna deve essere positiva"));
+            const QString align = text(c, "align").toLower();
+            if (align.isEmpty())
+                col.align = ValueFormat::isNumberFormat(col.value.format) ? Align::Right : Align::Left;
+            else if (align == u"left")
+                col.align = Align::Left;
+            else if (align == u"center")
+                col.align = Align::Center;
+            else if (align == u"right")
+                col.align = Align::Right;
+            else
+                fail(m_fileName, QStringLiteral("allineamento \"%1\" sconosciuto").arg(align));
+            out << col;
+        }
+        return out;
+    }
+
+    QList<FieldDef> fields(const QJsonObject& o, const char* key) const {
+        QList<FieldDef> out;
+        for (const QJsonValue item : array(o, key)) {
+            const QJsonObject f = object(item, key);
+            FieldDef def;
+            def.section = text(f, "section");
+            def.label = text(f, "label");
+            if (def.section.isEmpty() || f.contains(QLatin1String("field"))) def.value = value(f, key);
+            out << def;
+        }
+        return out;
+    }
+
+  private:
+    QString m_fileName;
+};
+
+} // namespace
+
+QString ReportDefinition::resolve(const QString& fileName) {
+    if (fileName.isEmpty() || fileName.contains(u'/') || fileName.contains(u'\\')) return {};
+    const QDir dir = QDir::current();
+    for (const QString& entry : dir.entryList(QDir::Files)) {
+        if (entry.compare(fileName, Qt::CaseInsensitive) == 0) return dir.filePath(entry);
+    }
+    return {};
+}
+
+ReportDefinition ReportDefinition::load(const QString& fileName) {
+    const QString path = resolve(fileName.trimmed());
+    if (path.isEmpty())
+        throw ReportError(err::FileNotFound, QStringLiteral("File di stampa %1 non trovato").arg(fileName));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw ReportError(err::FileNotFound, QStringLiteral("File di stampa %1 non leggibile").arg(fileName));
+    return parse(file.readAll(), fileName.trimmed());
+}
+
+ReportDefinition ReportDefinition::parse(const QByteArray& json, const QString& fileName) {
+    QJsonParseError parseError;
+    const QJsonDocument doc = QJsonDocument::fromJson(json, &parseError);
+    if (doc.isNull()) fail(fileName, parseError.errorString());
+    if (!doc.isObject()) fail(fileName, QStringLiteral("il testo non è un oggetto JSON"));
+    const QJsonObject o = doc.object();
+    const Reader r(fileName);
+
+    ReportDefinition def;
+    def.fileName = fileName;
+    def.title = r.text(o, "title");
+
+    const QString orientation = r.text(o, "orientation", QStringLiteral("portrait")).toLower();
+    if (orientation == u"portrait")
+        def.orientation = QPageLayout::Portrait;
+    else if (orientation == u"landscape")
+        def.orientation = QPageLayout::Landscape;
+    else
+        fail(fileName, QStringLiteral("orientamento \"%1\" sconosciuto").arg(orientation));
+
+    const QString layout = r.text(o, "layout", QStringLiteral("list")).toLower();
+    if (layout == u"list")
+        def.layout = Layout::List;
+    else if (layout == u"card")
+        def.layout = Layout::Card;
+    else if (layout == u"document")
+        def.layout = Layout::Document;
+    else
+        fail(fileName, QStringLiteral("impaginazione \"%1\" sconosciuta").arg(layout));
+
+    def.query = r.query(o);
+
+    switch (def.layout) {
+    case Layout::List:
+        def.columns = r.columns(o);
+        if (def.columns.isEmpty()) fail(fileName, QStringLiteral("un elenco deve avere \"columns\""));
+        for (const QJsonValue item : r.array(o, "groups")) {
+            const QJsonObject g = r.object(item, "groups");
+            def.groups << GroupDef{r.text(g, "field"), r.text(g, "title")};
+            if (def.groups.last().field.isEmpty())
+                fail(fileName, QStringLiteral("un gruppo non ha \"field\""));
+        }
+        def.totals = r.texts(o, "totals");
+        break;
+    case Layout::Card:
+        def.fields = r.fields(o, "fields");
+        if (def.fields.isEmpty()) fail(fileName, QStringLiteral("una scheda deve avere \"fields\""));
+        break;
+    case Layout::Document: {
+        const QJsonValue header = o.value(QLatin1String("header"));
+        if (!header.isObject()) fail(fileName, QStringLiteral("un documento deve avere \"header\""));
+        def.fields = r.fields(header.toObject(), "fields");
+        const QJsonValue lines = o.value(QLatin1String("lines"));
+        if (!lines.isObject()) fail(fileName, QStringLiteral("un documento deve avere \"lines\""));
+        const QJsonObject l = lines.toObject();
+        def.lines.query = r.query(l);
+        def.lines.key = r.text(l, "key");
+        def.lines.headerKey = r.text(l, "headerKey", def.lines.key);
+        if (def.lines.key.isEmpty()) fail(fileName, QStringLiteral("\"lines\" deve avere \"key\""));
+        def.lines.columns = r.columns(l);
+        if (def.lines.columns.isEmpty()) fail(fileName, QStringLiteral("\"lines\" deve avere \"columns\""));
+        def.lines.totals = r.texts(l, "totals");
+        def.footer = r.fields(o, "footer");
+        break;
+    }
+    }
+    return def;
+}
+
+} // namespace report

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QPageLayout>
+#include <QString>
+#include <QStringList>
+
+namespace report {
+
+enum class Layout { List, Card, Document };
+enum class Align { Left, Center, Right };
+
+// The data source of a report or of a document's lines, in the application's SQL dialect.
+struct QueryDef {
+    QString select = QStringLiteral("*");
+    QString from;
+    QString where;   // fixed condition, may be empty
+    QString orderBy; // may be empty
+};
+
+// What a column or a card line shows: one field, or several fields joined by a separator, with a
+// format ("" text, "date", or a number pattern such as "#,##0.00").
+struct ValueDef {
+    QStringList fields;
+    QString separator = QStringLiteral(" ");
+    QString format;
+};
+
+struct ColumnDef {
+    QString title;
+    ValueDef value;
+    double width = 1; // relative to the other columns
+    Align align = Align::Left;
+};
+
+// A line of a card: a label and its value, or (label empty, section set) a section heading.
+struct FieldDef {
+    QString label;
+    QString section;
+    ValueDef value;
+};
+
+struct GroupDef {
+    QString field;
+    QString title;
+};
+
+// The lines table of a document: a query run once per header row, keyed by that row.
+struct LinesDef {
+    QueryDef query;
+    QString key;       // field of the lines that refers to the header row
+    QString headerKey; // field of the header row it equals
+    QList<ColumnDef> columns;
+    QStringList totals;
+};
+
+// One report definition file (k4*.rpt): a JSON text naming the data and the layout.
+struct ReportDefinition {
+    QString fileName;
+    QString title;
+    QPageLayout::Orientation orientation = QPageLayout::Portrait;
+    Layout layout = Layout::List;
+    QueryDef query;
+    QList<ColumnDef> columns; // list
+    QList<GroupDef> groups;   // list
+    QStringList totals;       // list: fields summed per group and at the end
+    QList<FieldDef> fields;   // card, and the header block of a document
+    LinesDef lines;           // document
+    QList<FieldDef> footer;   // document: label/value pairs after the lines (amounts, totals)
+
+    // The path of the file named fileName in the working folder, whatever the letter case, or "".
+    static QString resolve(const QString& fileName);
+    // Reads the named file from the working folder. Throws ReportError 20504 when it is missing,
+    // 20525 when it cannot be read.
+    static ReportDefinition load(const QString& fileName);
+    // Reads a definition from its JSON text; throws ReportError 20525.
+    static ReportDefinition parse(const QByteArray& json, const QString& fileName = {});
+};
+
+} // namespace report

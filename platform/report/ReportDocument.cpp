@@ -1,0 +1,93 @@
+#include "ReportDocument.h"
+
+#include "ReportError.h"
+#include "ReportQuery.h"
+#include "platform/db/Database.h"
+#include "platform/db/DbError.h"
+
+namespace report {
+
+namespace {
+
+void collectMissing(const ReportTable& table, const QStringList& fields, QStringList& missing) {
+    for (const QString& field : fields) {
+        if (table.indexOf(field) < 0 && !missing.contains(field, Qt::CaseInsensitive)) missing << field;
+    }
+}
+
+void collectMissing(const ReportTable& table, const QList<ColumnDef>& columns, QStringList& missing) {
+    for (const ColumnDef& c : columns)
+        collectMissing(table, c.value.fields, missing);
+}
+
+void collectMissing(const ReportTable& table, const QList<FieldDef>& fields, QStringList& missing) {
+    for (const FieldDef& f : fields)
+        collectMissing(table, f.value.fields, missing);
+}
+
+// The firm's name from its one row, for the letterhead of every page.
+QString companyName(db::Database& database) {
+    try {
+        if (!database.hasTable(QStringLiteral("Anagrafica Azienda"))) return {};
+        const db::TableInfo* info = database.tableInfo(QStringLiteral("Anagrafica Azienda"));
+        if (!info || info->indexOf(QStringLiteral("ragione")) < 0) return {};
+        const bool second = info->indexOf(QStringLiteral("sociale")) >= 0;
+        const QString first =
+            database.scalar(QStringLiteral("SELECT ragione FROM [Anagrafica Azienda]")).toString();
+        const QString rest =
+            second ? database.scalar(QStringLiteral("SELECT sociale FROM [Anagrafica Azienda]")).toString()
+                   : QString();
+        return (first.trimmed() + u' ' + rest.trimmed()).trimmed();
+    } catch (const db::DbError&) {
+        return {};
+    }
+}
+
+} // namespace
+
+ReportDocument ReportDocument::build(db::Database& database, const ReportDefinition& definition,
+                                     const QString& selectionFormula) {
+    ReportDocument doc;
+    doc.definition = definition;
+    doc.printed = QDate::currentDate();
+
+    const ReportQuery query(database, definition.query);
+    doc.rows = query.fetch(query.condition(selectionFormula));
+
+    switch (definition.layout) {
+    case Layout::List: {
+        collectMissing(doc.rows, definition.columns, doc.missingFields);
+        QStringList groupFields;
+        for (const GroupDef& g : definition.groups)
+            groupFields << g.field;
+        collectMissing(doc.rows, groupFields, doc.missingFields);
+        collectMissing(doc.rows, definition.totals, doc.missingFields);
+        break;
+    }
+    case Layout::Card:
+        collectMissing(doc.rows, definition.fields, doc.missingFields);
+        break;
+    case Layout::Document: {
+        collectMissing(doc.rows, definition.fields, doc.missingFields);
+        collectMissing(doc.rows, definition.footer, doc.missingFields);
+        collectMissing(doc.rows, QStringList{definition.lines.headerKey}, doc.missingFields);
+        const ReportQuery linesQuery(database, definition.lines.query);
+        const QString key = definition.lines.key;
+        const QString keySql = key.contains(u'[') || key.contains(u'.') ? key : u'[' + key + u']';
+        for (int r = 0; r < doc.rows.rowCount(); ++r) {
+            const SqlCondition byHeader{keySql + QStringLiteral(" = ?"),
+                                        {doc.rows.value(r, definition.lines.headerKey)}};
+            doc.lines << linesQuery.fetch(byHeader);
+            if (r == 0) {
+                collectMissing(doc.lines.last(), definition.lines.columns, doc.missingFields);
+                collectMissing(doc.lines.last(), definition.lines.totals, doc.missingFields);
+            }
+        }
+        break;
+    }
+    }
+    doc.company = companyName(database);
+    return doc;
+}
+
+} // namespace report

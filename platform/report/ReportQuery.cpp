@@ -1,0 +1,178 @@
+#include "ReportQuery.h"
+
+#include "ReportError.h"
+#include "platform/db/Database.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Statement.h"
+
+namespace report {
+
+namespace {
+
+enum class FromTok { Name, Word, Comma, Other };
+
+struct FromToken {
+    FromTok kind;
+    QString text; // a name without brackets; a word as written
+};
+
+QList<FromToken> tokenizeFrom(const QString& s) {
+    QList<FromToken> out;
+    int i = 0;
+    const int n = s.size();
+    while (i < n) {
+        const QChar c = s.at(i);
+        if (c.isSpace()) {
+            ++i;
+        } else if (c == u'[') {
+            const int close = s.indexOf(u']', i + 1);
+            const int end = close < 0 ? n : close;
+            out << FromToken{FromTok::Name, s.mid(i + 1, end - i - 1)};
+            i = end + 1;
+        } else if (c == u'\'' || c == u'"') {
+            int j = s.indexOf(c, i + 1);
+            if (j < 0) j = n;
+            out << FromToken{FromTok::Other, {}};
+            i = j + 1;
+        } else if (c.isLetter() || c == u'_') {
+            int j = i;
+            while (j < n && (s.at(j).isLetterOrNumber() || s.at(j) == u'_'))
+                ++j;
+            out << FromToken{FromTok::Word, s.mid(i, j - i)};
+            i = j;
+        } else if (c == u',') {
+            out << FromToken{FromTok::Comma, {}};
+            ++i;
+        } else {
+            int j = i + 1;
+            if (c.isDigit())
+                while (j < n && (s.at(j).isLetterOrNumber() || s.at(j) == u'.'))
+                    ++j;
+            out << FromToken{FromTok::Other, s.mid(i, j - i)};
+            i = j;
+        }
+    }
+    return out;
+}
+
+bool isKeyword(const QString& word) {
+    static const QStringList keywords = {
+        QStringLiteral("inner"), QStringLiteral("left"),    QStringLiteral("right"), QStringLiteral("full"),
+        QStringLiteral("outer"), QStringLiteral("cross"),   QStringLiteral("join"),  QStringLiteral("on"),
+        QStringLiteral("as"),    QStringLiteral("natural"), QStringLiteral("using"), QStringLiteral("where")};
+    return keywords.contains(word.toLower());
+}
+
+bool isName(const FromToken& t) {
+    return t.kind == FromTok::Name || (t.kind == FromTok::Word && !isKeyword(t.text));
+}
+
+QString bracketed(const QString& name) {
+    return u'[' + name + u']';
+}
+
+} // namespace
+
+ReportQuery::ReportQuery(db::Database& database, const QueryDef& query)
+    : m_db(database), m_query(query), m_tables(tablesOf(query.from)) {}
+
+QList<TableRef> ReportQuery::tablesOf(const QString& from) {
+    const QList<FromToken> tokens = tokenizeFrom(from);
+    QList<TableRef> out;
+    bool expectTable = true;
+    bool inCondition = false;
+    for (int i = 0; i < tokens.size(); ++i) {
+        const FromToken& t = tokens.at(i);
+        const QString lower = t.kind == FromTok::Word ? t.text.toLower() : QString();
+        if (lower == u"join") {
+            expectTable = true;
+            inCondition = false;
+        } else if (lower == u"on") {
+            inCondition = true;
+        } else if (t.kind == FromTok::Comma) {
+            if (!inCondition) expectTable = true;
+        } else if (expectTable && isName(t)) {
+            TableRef ref{t.text, {}};
+            if (i + 2 < tokens.size() && tokens.at(i + 1).kind == FromTok::Word &&
+                tokens.at(i + 1).text.compare(QLatin1String("as"), Qt::CaseInsensitive) == 0 &&
+                isName(tokens.at(i + 2))) {
+                ref.alias = tokens.at(i + 2).text;
+                i += 2;
+            } else if (i + 1 < tokens.size() && isName(tokens.at(i + 1))) {
+                ref.alias = tokens.at(i + 1).text;
+                i += 1;
+            }
+            out << ref;
+            expectTable = false;
+        }
+    }
+    return out;
+}
+
+QString ReportQuery::resolveField(const QString& table, const QString& field) const {
+    const TableRef* found = nullptr;
+    for (const TableRef& ref : m_tables) {
+        if (!ref.alias.isEmpty() && ref.alias.compare(table, Qt::CaseInsensitive) == 0) {
+            found = &ref;
+            break;
+        }
+    }
+    if (!found) {
+        for (const TableRef& ref : m_tables) {
+            if (ref.name.compare(table, Qt::CaseInsensitive) == 0) {
+                found = &ref;
+                break;
+            }
+        }
+    }
+    if (!found)
+        throw ReportError(err::FormulaError,
+                          QStringLiteral("La tabella %1 non è letta da questa stampa").arg(table));
+    const db::TableInfo* info = m_db.tableInfo(found->name);
+    const int column = info ? info->indexOf(field) : -1;
+    if (column < 0)
+        throw ReportError(err::FormulaError, QStringLiteral("Campo {%1.%2} sconosciuto").arg(table, field));
+    return bracketed(found->reference()) + u'.' + bracketed(info->columns.at(column).name);
+}
+
+SqlCondition ReportQuery::condition(const QString& formula) const {
+    return SelectionFormula::toSql(
+        formula, [this](const QString& table, const QString& field) { return resolveField(table, field); });
+}
+
+QString ReportQuery::sql(const SqlCondition& extra) const {
+    QString text = QStringLiteral("SELECT ") + m_query.select + QStringLiteral(" FROM ") + m_query.from;
+    const QString fixed = m_query.where.trimmed();
+    if (!fixed.isEmpty() && !extra.isEmpty())
+        text += QStringLiteral(" WHERE (") + fixed + QStringLiteral(") AND (") + extra.sql + u')';
+    else if (!fixed.isEmpty())
+        text += QStringLiteral(" WHERE ") + fixed;
+    else if (!extra.isEmpty())
+        text += QStringLiteral(" WHERE ") + extra.sql;
+    if (!m_query.orderBy.trimmed().isEmpty()) text += QStringLiteral(" ORDER BY ") + m_query.orderBy;
+    return text;
+}
+
+ReportTable ReportQuery::fetch(const SqlCondition& extra) const {
+    try {
+        db::Statement statement(m_db, db::Database::translate(sql(extra)));
+        statement.bindAll(extra.params);
+        QStringList columns;
+        for (int i = 0; i < statement.columnCount(); ++i)
+            columns << statement.columnName(i);
+        ReportTable table(columns);
+        while (statement.next()) {
+            QVariantList row;
+            row.reserve(columns.size());
+            for (int i = 0; i < columns.size(); ++i)
+                row << statement.value(i);
+            table.append(std::move(row));
+        }
+        return table;
+    } catch (const db::DbError& e) {
+        throw ReportError(err::DatabaseError,
+                          QStringLiteral("Errore nella lettura dei dati: %1").arg(e.text()));
+    }
+}
+
+} // namespace report

@@ -1,0 +1,561 @@
+#include "ReportRenderer.h"
+
+#include "ReportError.h"
+#include "ValueFormat.h"
+#include "platform/db/TextRules.h"
+#include "platform/money/Money.h"
+
+#include <QFontMetricsF>
+#include <QPageSize>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <functional>
+
+namespace report {
+
+namespace {
+
+const QColor HeadingFill(0xD9, 0xD9, 0xD9);
+const QColor GroupFill(0xEC, 0xEC, 0xEC);
+const QColor StripeFill(0xF5, 0xF5, 0xF5);
+const QColor LightRule(0xBF, 0xBF, 0xBF);
+const QColor Grey(0x55, 0x55, 0x55);
+const QString TotalFormat = QStringLiteral("#,##0.00");
+
+// One horizontal band of a page: its height and how it paints itself in the band it is given.
+struct Item {
+    double height = 0;
+    QString text; // what the band says, cells separated by " | "
+    std::function<void(QPainter&, const QRectF&)> paint;
+    int heading = -1;          // the column headings repeated above it on a new page
+    bool keepWithNext = false; // never the last band of a page
+    bool breakBefore = false;  // starts a new page
+};
+
+struct Placed {
+    int item;
+    double y;
+};
+
+Qt::Alignment alignmentOf(Align a) {
+    switch (a) {
+    case Align::Center:
+        return Qt::AlignHCenter;
+    case Align::Right:
+        return Qt::AlignRight;
+    case Align::Left:
+        break;
+    }
+    return Qt::AlignLeft;
+}
+
+QFont makeFont(double points, bool bold = false) {
+    QFont f(QStringLiteral("DejaVu Sans"));
+    f.setStyleHint(QFont::SansSerif);
+    f.setPointSizeF(points);
+    f.setBold(bold);
+    return f;
+}
+
+// Builds the bands of a report for one device and splits them into pages.
+class PageBuilder {
+  public:
+    PageBuilder(const ReportDocument& doc, QPaintDevice& device)
+        : m_doc(doc), m_device(device), m_mm(device.logicalDpiY() / 25.4),
+          m_page(0, 0, device.width(), device.height()), m_body(makeFont(9)), m_bold(makeFont(9, true)),
+          m_small(makeFont(7.5)), m_title(makeFont(15, true)), m_section(makeFont(10, true)) {
+        m_rowHeight = metrics(m_body).height() * 1.55;
+        build();
+        paginate();
+    }
+
+    int pageCount() const { return int(m_pages.size()); }
+
+    QList<QStringList> texts() const {
+        QList<QStringList> pages;
+        for (int p = 0; p < m_pages.size(); ++p) {
+            QStringList page;
+            page << m_doc.definition.title + QStringLiteral(" | ") + pageNumberText(p);
+            for (const Placed& placed : m_pages.at(p)) {
+                const QString& text = m_items.at(placed.item).text;
+                if (!text.isEmpty()) page << text;
+            }
+            pages << page;
+        }
+        return pages;
+    }
+
+    void paint(QPainter& painter, QPagedPaintDevice& device) const {
+        for (int p = 0; p < m_pages.size(); ++p) {
+            if (p > 0) device.newPage();
+            paintPageHeader(painter, p);
+            for (const Placed& placed : m_pages.at(p)) {
+                const Item& item = m_items.at(placed.item);
+                painter.save();
+                item.paint(painter, QRectF(m_page.left(), placed.y, m_page.width(), item.height));
+                painter.restore();
+            }
+        }
+    }
+
+  private:
+    QFontMetricsF metrics(const QFont& font) const { return QFontMetricsF(font, &m_device); }
+    double mm(double millimetres) const { return millimetres * m_mm; }
+
+    QPen pen(const QColor& color, double millimetres) const {
+        QPen p(color);
+        p.setWidthF(mm(millimetres));
+        return p;
+    }
+
+    void drawCell(QPainter& painter, const QRectF& cell, const QString& text, Qt::Alignment align,
+                  const QFont& font) const {
+        const double pad = mm(1.2);
+        const QRectF inner = cell.adjusted(pad, 0, -pad, 0);
+        painter.setFont(font);
+        painter.drawText(inner, int(align | Qt::AlignVCenter),
+                         metrics(font).elidedText(text, Qt::ElideRight, inner.width()));
+    }
+
+    // ---- page header ----
+
+    QString pageNumberText(int page) const {
+        return QStringLiteral("Pagina %1 di %2").arg(page + 1).arg(m_pages.size());
+    }
+
+    double headerHeight() const {
+        double h = metrics(m_title).height() + mm(4.5);
+        if (!m_doc.company.isEmpty()) h += metrics(m_small).height();
+        return h;
+    }
+
+    void paintPageHeader(QPainter& painter, int page) const {
+        painter.save();
+        double y = m_page.top();
+        const double width = m_page.width();
+        const QFontMetricsF small = metrics(m_small);
+        painter.setPen(Grey);
+        painter.setFont(m_small);
+        painter.drawText(QRectF(m_page.left(), y, width, small.height()),
+                         int(Qt::AlignRight | Qt::AlignVCenter),
+                         QStringLiteral("Data di stampa: %1").arg(money::formatDate(m_doc.printed)));
+        if (!m_doc.company.isEmpty()) {
+            painter.drawText(QRectF(m_page.left(), y, width * 0.7, small.height()),
+                             int(Qt::AlignLeft | Qt::AlignVCenter),
+                             small.elidedText(m_doc.company, Qt::ElideRight, width * 0.7));
+            y += small.height();
+        }
+        const double titleHeight = metrics(m_title).height();
+        painter.drawText(QRectF(m_page.left(), y, width, titleHeight), int(Qt::AlignRight | Qt::AlignBottom),
+                         pageNumberText(page));
+        painter.setPen(Qt::black);
+        painter.setFont(m_title);
+        painter.drawText(QRectF(m_page.left(), y, width * 0.75, titleHeight),
+                         int(Qt::AlignLeft | Qt::AlignVCenter),
+                         metrics(m_title).elidedText(m_doc.definition.title, Qt::ElideRight, width * 0.75));
+        y += titleHeight + mm(1.2);
+        painter.setPen(pen(Qt::black, 0.4));
+        painter.drawLine(QPointF(m_page.left(), y), QPointF(m_page.right(), y));
+        painter.restore();
+    }
+
+    // ---- bands ----
+
+    int add(Item item) {
+        m_items << std::move(item);
+        return int(m_items.size()) - 1;
+    }
+
+    void addSpace(double millimetres) {
+        Item space;
+        space.height = mm(millimetres);
+        space.paint = [](QPainter&, const QRectF&) {};
+        add(space);
+    }
+
+    void addNote(const QString& text) {
+        Item note;
+        note.height = m_rowHeight * 1.5;
+        note.text = text;
+        note.paint = [this, text](QPainter& p, const QRectF& band) {
+            p.setPen(Grey);
+            drawCell(p, band, text, Qt::AlignLeft, m_body);
+        };
+        add(note);
+    }
+
+    QList<QRectF> columnCells(const QList<ColumnDef>& columns, const QRectF& band) const {
+        double total = 0;
+        for (const ColumnDef& c : columns)
+            total += c.width;
+        QList<QRectF> cells;
+        double x = band.left();
+        for (const ColumnDef& c : columns) {
+            const double w = band.width() * c.width / total;
+            cells << QRectF(x, band.top(), w, band.height());
+            x += w;
+        }
+        return cells;
+    }
+
+    int addColumnHeadings(const QList<ColumnDef>& columns) {
+        Item heading;
+        heading.height = metrics(m_bold).height() * 1.8;
+        heading.keepWithNext = true;
+        for (const ColumnDef& c : columns)
+            heading.text += (heading.text.isEmpty() ? QString() : QStringLiteral(" | ")) + c.title;
+        heading.paint = [this, columns](QPainter& p, const QRectF& band) {
+            p.fillRect(band, HeadingFill);
+            p.setPen(Qt::black);
+            const QList<QRectF> cells = columnCells(columns, band);
+            for (int i = 0; i < columns.size(); ++i)
+                drawCell(p, cells.at(i), columns.at(i).title, alignmentOf(columns.at(i).align), m_bold);
+            p.setPen(pen(Qt::black, 0.3));
+            p.drawLine(band.bottomLeft(), band.bottomRight());
+        };
+        return add(heading);
+    }
+
+    void addRow(const QList<ColumnDef>& columns, const QStringList& texts, int heading, bool stripe) {
+        Item row;
+        row.height = m_rowHeight;
+        row.heading = heading;
+        row.text = texts.join(QStringLiteral(" | "));
+        row.paint = [this, columns, texts, stripe](QPainter& p, const QRectF& band) {
+            if (stripe) p.fillRect(band, StripeFill);
+            p.setPen(Qt::black);
+            const QList<QRectF> cells = columnCells(columns, band);
+            for (int i = 0; i < columns.size(); ++i)
+                drawCell(p, cells.at(i), texts.at(i), alignmentOf(columns.at(i).align), m_body);
+        };
+        add(row);
+    }
+
+    QStringList rowTexts(const QList<ColumnDef>& columns, const ReportTable& table, int r) const {
+        QStringList texts;
+        for (const ColumnDef& c : columns)
+            texts << ValueFormat::text(table, r, c.value);
+        return texts;
+    }
+
+    // The format a total shows in: the format of the column that shows the field alone.
+    static QString formatOfField(const QList<ColumnDef>& columns, const QString& field) {
+        for (const ColumnDef& c : columns) {
+            if (c.value.fields.size() == 1 && c.value.fields.first().compare(field, Qt::CaseInsensitive) == 0)
+                return ValueFormat::isNumberFormat(c.value.format) ? c.value.format : TotalFormat;
+        }
+        return TotalFormat;
+    }
+
+    static int columnOfField(const QList<ColumnDef>& columns, const QString& field) {
+        for (int i = 0; i < columns.size(); ++i) {
+            if (columns.at(i).value.fields.contains(field, Qt::CaseInsensitive)) return i;
+        }
+        return -1;
+    }
+
+    // A totals band: the label before the first total column, each sum under its own column.
+    void addTotals(const QList<ColumnDef>& columns, const QStringList& fields, const QList<double>& sums,
+                   const QString& label, int heading, bool grand) {
+        QStringList texts;
+        for (int i = 0; i < columns.size(); ++i)
+            texts << QString();
+        int firstTotal = int(columns.size());
+        for (int k = 0; k < fields.size(); ++k) {
+            const int c = columnOfField(columns, fields.at(k));
+            if (c < 0) continue;
+            texts[c] = money::formatPattern(sums.at(k), formatOfField(columns, fields.at(k)));
+            firstTotal = std::min(firstTotal, c);
+        }
+        Item row;
+        row.height = m_rowHeight * (grand ? 1.5 : 1.3);
+        row.heading = heading;
+        QStringList cells = texts;
+        if (firstTotal > 0 && !cells.isEmpty())
+            cells[0] = label;
+        else
+            cells.prepend(label);
+        row.text = cells.join(QStringLiteral(" | "));
+        row.paint = [this, columns, texts, label, firstTotal, grand](QPainter& p, const QRectF& band) {
+            const QList<QRectF> cells = columnCells(columns, band);
+            p.setPen(pen(Qt::black, grand ? 0.4 : 0.2));
+            p.drawLine(band.topLeft(), band.topRight());
+            if (grand) {
+                const double gap = mm(0.6);
+                p.drawLine(band.topLeft() + QPointF(0, gap), band.topRight() + QPointF(0, gap));
+            }
+            p.setPen(Qt::black);
+            const QRectF cell = firstTotal > 0 ? cells.at(0).united(cells.at(firstTotal - 1)) : cells.at(0);
+            drawCell(p, cell, label, Qt::AlignLeft, m_bold);
+            for (int i = 0; i < columns.size(); ++i) {
+                if (!texts.at(i).isEmpty())
+                    drawCell(p, cells.at(i), texts.at(i), alignmentOf(columns.at(i).align), m_bold);
+            }
+        };
+        add(row);
+    }
+
+    void addSection(const QString& title) {
+        Item section;
+        section.height = metrics(m_section).height() * 1.9;
+        section.keepWithNext = true;
+        section.text = title;
+        section.paint = [this, title](QPainter& p, const QRectF& band) {
+            const QRectF box = band.adjusted(0, band.height() * 0.25, 0, 0);
+            p.fillRect(box, GroupFill);
+            p.setPen(Qt::black);
+            drawCell(p, box, title, Qt::AlignLeft, m_section);
+        };
+        add(section);
+    }
+
+    void addLabelValue(const QString& label, const QString& value) {
+        Item line;
+        line.height = m_rowHeight * 1.1;
+        line.text = label + QStringLiteral(" | ") + value;
+        line.paint = [this, label, value](QPainter& p, const QRectF& band) {
+            const double labelWidth = std::min(band.width() * 0.35, mm(60));
+            p.setPen(Grey);
+            drawCell(p, QRectF(band.left(), band.top(), labelWidth, band.height()), label, Qt::AlignLeft,
+                     m_body);
+            p.setPen(Qt::black);
+            drawCell(p,
+                     QRectF(band.left() + labelWidth, band.top(), band.width() - labelWidth, band.height()),
+                     value, Qt::AlignLeft, m_bold);
+            p.setPen(pen(LightRule, 0.1));
+            p.drawLine(band.bottomLeft(), band.bottomRight());
+        };
+        add(line);
+    }
+
+    void addFields(const QList<FieldDef>& fields, const ReportTable& table, int r) {
+        for (const FieldDef& f : fields) {
+            if (!f.section.isEmpty()) addSection(f.section);
+            if (!f.value.fields.isEmpty()) addLabelValue(f.label, ValueFormat::text(table, r, f.value));
+        }
+    }
+
+    void breakHere(int firstItem) {
+        if (firstItem < m_items.size()) m_items[firstItem].breakBefore = true;
+    }
+
+    // ---- layouts ----
+
+    void build() {
+        switch (m_doc.definition.layout) {
+        case Layout::List:
+            buildList();
+            break;
+        case Layout::Card:
+            buildCards();
+            break;
+        case Layout::Document:
+            buildDocuments();
+            break;
+        }
+    }
+
+    QString groupText(const GroupDef& group, int r) const {
+        const QString value = ValueFormat::text(m_doc.rows.value(r, group.field), formatOfGroup(group.field));
+        return group.title.isEmpty() ? value : group.title + QStringLiteral(": ") + value;
+    }
+
+    QString formatOfGroup(const QString& field) const {
+        for (const ColumnDef& c : m_doc.definition.columns) {
+            if (c.value.fields.size() == 1 && c.value.fields.first().compare(field, Qt::CaseInsensitive) == 0)
+                return c.value.format;
+        }
+        return {};
+    }
+
+    bool sameGroup(const QString& field, int a, int b) const {
+        const QVariant x = m_doc.rows.value(a, field);
+        const QVariant y = m_doc.rows.value(b, field);
+        if (x.isNull() || y.isNull()) return x.isNull() == y.isNull();
+        return db::sameText(x.toString(), y.toString());
+    }
+
+    void buildList() {
+        const ReportDefinition& def = m_doc.definition;
+        const ReportTable& rows = m_doc.rows;
+        const int heading = addColumnHeadings(def.columns);
+        if (rows.rowCount() == 0) {
+            addNote(QStringLiteral("Nessun dato da stampare."));
+            return;
+        }
+        const int levels = int(def.groups.size());
+        const int totals = int(def.totals.size());
+        QList<QList<double>> sums(levels + 1, QList<double>(totals, 0.0)); // per group level, then grand
+        int stripe = 0;
+
+        auto closeGroups = [&](int from, int lastRow) {
+            for (int level = levels - 1; level >= from; --level) {
+                if (totals > 0) {
+                    const QString value = ValueFormat::text(rows.value(lastRow, def.groups.at(level).field),
+                                                            formatOfGroup(def.groups.at(level).field));
+                    addTotals(def.columns, def.totals, sums[level], QStringLiteral("Totale %1").arg(value),
+                              heading, false);
+                }
+                sums[level].fill(0.0);
+            }
+        };
+
+        for (int r = 0; r < rows.rowCount(); ++r) {
+            int changed = levels;
+            if (r == 0) {
+                changed = 0;
+            } else {
+                for (int level = 0; level < levels; ++level) {
+                    if (!sameGroup(def.groups.at(level).field, r, r - 1)) {
+                        changed = level;
+                        break;
+                    }
+                }
+                if (changed < levels) closeGroups(changed, r - 1);
+            }
+            for (int level = changed; level < levels; ++level) {
+                addGroupHeading(groupText(def.groups.at(level), r), level, heading);
+                stripe = 0;
+            }
+            addRow(def.columns, rowTexts(def.columns, rows, r), heading, stripe++ % 2 == 1);
+            for (int k = 0; k < totals; ++k) {
+                const double x = ValueFormat::number(rows.value(r, def.totals.at(k))).value_or(0.0);
+                for (int level = 0; level <= levels; ++level)
+                    sums[level][k] += x;
+            }
+        }
+        closeGroups(0, rows.rowCount() - 1);
+        if (totals > 0)
+            addTotals(def.columns, def.totals, sums[levels], QStringLiteral("Totale generale"), heading,
+                      true);
+    }
+
+    void addGroupHeading(const QString& text, int level, int heading) {
+        Item group;
+        group.height = m_rowHeight * 1.35;
+        group.heading = heading;
+        group.keepWithNext = true;
+        group.text = text;
+        group.paint = [this, text, level](QPainter& p, const QRectF& band) {
+            const QRectF box = band.adjusted(mm(4) * level, band.height() * 0.2, 0, 0);
+            p.fillRect(box, GroupFill);
+            p.setPen(Qt::black);
+            drawCell(p, box, text, Qt::AlignLeft, m_bold);
+        };
+        add(group);
+    }
+
+    void buildCards() {
+        const ReportTable& rows = m_doc.rows;
+        if (rows.rowCount() == 0) {
+            addNote(QStringLiteral("Nessun dato da stampare."));
+            return;
+        }
+        for (int r = 0; r < rows.rowCount(); ++r) {
+            const int first = int(m_items.size());
+            addFields(m_doc.definition.fields, rows, r);
+            if (r > 0) breakHere(first);
+        }
+    }
+
+    void buildDocuments() {
+        const ReportDefinition& def = m_doc.definition;
+        const ReportTable& headers = m_doc.rows;
+        if (headers.rowCount() == 0) {
+            addNote(QStringLiteral("Nessun dato da stampare."));
+            return;
+        }
+        for (int r = 0; r < headers.rowCount(); ++r) {
+            const int first = int(m_items.size());
+            addFields(def.fields, headers, r);
+            addSpace(4);
+            const ReportTable& lines = m_doc.lines.at(r);
+            const int heading = addColumnHeadings(def.lines.columns);
+            QList<double> sums(def.lines.totals.size(), 0.0);
+            for (int l = 0; l < lines.rowCount(); ++l) {
+                addRow(def.lines.columns, rowTexts(def.lines.columns, lines, l), heading, l % 2 == 1);
+                for (int k = 0; k < sums.size(); ++k)
+                    sums[k] += ValueFormat::number(lines.value(l, def.lines.totals.at(k))).value_or(0.0);
+            }
+            if (!sums.isEmpty())
+                addTotals(def.lines.columns, def.lines.totals, sums, QStringLiteral("Totale"), heading, true);
+            if (!def.footer.isEmpty()) {
+                addSpace(4);
+                addFields(def.footer, headers, r);
+            }
+            if (r > 0) breakHere(first);
+        }
+    }
+
+    // ---- pages ----
+
+    void paginate() {
+        const double top = m_page.top() + headerHeight();
+        const double bottom = m_page.bottom();
+        m_pages = {{}};
+        double y = top;
+        bool hasBody = false; // something besides repeated headings is on the page
+
+        auto newPage = [&] {
+            m_pages.append(QList<Placed>());
+            y = top;
+            hasBody = false;
+        };
+
+        for (int i = 0; i < m_items.size(); ++i) {
+            const Item& item = m_items.at(i);
+            double need = item.height;
+            if (item.keepWithNext && i + 1 < m_items.size()) need += m_items.at(i + 1).height;
+            if (hasBody && (item.breakBefore || y + need > bottom)) {
+                newPage();
+                if (item.heading >= 0 && item.heading != i) {
+                    m_pages.last() << Placed{item.heading, y};
+                    y += m_items.at(item.heading).height;
+                }
+            }
+            m_pages.last() << Placed{i, y};
+            y += item.height;
+            hasBody = true;
+        }
+    }
+
+    const ReportDocument& m_doc;
+    QPaintDevice& m_device;
+    double m_mm;
+    QRectF m_page;
+    QFont m_body, m_bold, m_small, m_title, m_section;
+    double m_rowHeight = 0;
+    QList<Item> m_items;
+    QList<QList<Placed>> m_pages;
+};
+
+} // namespace
+
+ReportRenderer::ReportRenderer(const ReportDocument& document) : m_document(document) {}
+
+void ReportRenderer::setUpPage(QPagedPaintDevice& device, QPageLayout::Orientation orientation) {
+    device.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), orientation, QMarginsF(15, 12, 15, 12),
+                                     QPageLayout::Millimeter));
+}
+
+int ReportRenderer::pageCount(QPagedPaintDevice& device) const {
+    return PageBuilder(m_document, device).pageCount();
+}
+
+QList<QStringList> ReportRenderer::pageTexts(QPagedPaintDevice& device) const {
+    return PageBuilder(m_document, device).texts();
+}
+
+int ReportRenderer::render(QPagedPaintDevice& device) const {
+    const PageBuilder pages(m_document, device);
+    QPainter painter;
+    if (!painter.begin(&device))
+        throw ReportError(err::PrintFailed, QStringLiteral("Impossibile avviare la stampa"));
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    pages.paint(painter, device);
+    painter.end();
+    return pages.pageCount();
+}
+
+} // namespace report

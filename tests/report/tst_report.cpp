@@ -1,0 +1,537 @@
+#include "Scratch.h"
+
+#include "platform/db/Database.h"
+#include "platform/report/Form2.h"
+#include "platform/report/PrintSteps.h"
+#include "platform/report/Printer.h"
+#include "platform/report/ReportControl.h"
+#include "platform/report/ReportDocument.h"
+#include "platform/report/ReportError.h"
+#include "platform/report/ReportPreview.h"
+#include "platform/report/ReportQuery.h"
+#include "platform/report/ReportRenderer.h"
+#include "platform/ui/CommonDialogs.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/Windows.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPdfWriter>
+#include <QPrintPreviewWidget>
+#include <QPrinterInfo>
+#include <QRegularExpression>
+#include <QTest>
+#include <memory>
+
+using report::ReportError;
+
+namespace {
+
+const char* const Tables = R"(
+CREATE TABLE [Anagrafica Azienda] (ragione TEXT, sociale TEXT, indirizzo TEXT, citta TEXT, cap TEXT, pr TEXT,
+  natura TEXT, piva TEXT, codfis TEXT, telefo1 TEXT, telefo2 TEXT, telefax TEXT, contatto TEXT, cellulare TEXT,
+  email TEXT, codiva TEXT, [attività] TEXT, tribunale TEXT, cciaa TEXT, natoa TEXT, natoil TEXT, banca1 TEXT,
+  banca2 TEXT, abi1 TEXT, abi2 TEXT, cab1 TEXT, cab2 TEXT, NCC1 TEXT, NCC2 TEXT, nazione TEXT);
+CREATE TABLE clienti ([id cliente] INTEGER PRIMARY KEY AUTOINCREMENT, nome TEXT COLLATE ITALIAN, pr TEXT,
+  fido REAL, [data nascita] TEXT);
+CREATE TABLE articoli (id INTEGER PRIMARY KEY, fornitore TEXT COLLATE ITALIAN, descrizione TEXT);
+CREATE TABLE primanota (id INTEGER PRIMARY KEY, anno INTEGER, mese INTEGER, importo REAL);
+CREATE TABLE pagamenticlienti (id INTEGER PRIMARY KEY, [da riscuotere] REAL, importo REAL);
+CREATE TABLE fattura ([id fattura] INTEGER PRIMARY KEY, [id cliente] INTEGER, anno INTEGER, fattura_n INTEGER,
+  Data_fattura TEXT);
+CREATE TABLE [righe fattura] (id INTEGER PRIMARY KEY, [id fattura] INTEGER, descrizione TEXT, quantita REAL,
+  importo REAL);
+INSERT INTO [Anagrafica Azienda] (ragione, sociale, citta, telefo1, telefo2, piva, [attività], NCC1)
+  VALUES ('ACME SRL', 'DI PROVA', 'Forlì', '0543 123456', '0543 654321', '01234567890', 'Commercio', '000012345');
+INSERT INTO clienti (nome, pr, fido, [data nascita]) VALUES ('Rossi Mario', 'MI', 1000.5, '1970-03-15');
+INSERT INTO clienti (nome, pr, fido, [data nascita]) VALUES ('ROSSINI', 'MI', 500, '1980-12-01');
+INSERT INTO clienti (nome, pr, fido, [data nascita]) VALUES ('D''ANGELO', 'RM', 250.25, '1975-03-02');
+INSERT INTO clienti (nome, pr, fido, [data nascita]) VALUES ('Bianchi', 'RM', NULL, NULL);
+INSERT INTO clienti (nome, pr, fido, [data nascita]) VALUES ('Verdi [A]#1', 'TO', 0, '1990-07-20');
+INSERT INTO fattura VALUES (1, 1, 2001, 7, '2001-03-05');
+INSERT INTO fattura VALUES (2, 3, 2001, 8, '2001-04-10');
+INSERT INTO [righe fattura] VALUES (1, 1, 'Viti', 100, 12.5);
+INSERT INTO [righe fattura] VALUES (2, 2, 'Bulloni', 10, 1000);
+INSERT INTO [righe fattura] VALUES (3, 2, 'Dadi', 3, 234.5);
+)";
+
+// A list of customers grouped by province, with the credit totalled.
+const char* const CustomerList = R"({
+  "title": "Elenco clienti", "layout": "list",
+  "select": "[id cliente], nome, pr, fido, [data nascita]", "from": "clienti", "orderBy": "pr, [id cliente]",
+  "columns": [
+    {"title": "Nome", "field": "nome", "width": 4},
+    {"title": "Nato il", "field": "data nascita", "format": "date", "width": 2},
+    {"title": "Fido", "field": "fido", "format": "#,##0.00", "width": 2}
+  ],
+  "groups": [{"field": "pr", "title": "Provincia"}],
+  "totals": ["fido"]
+})";
+
+// An invoice with its lines.
+const char* const Invoice = R"({
+  "title": "Fattura", "layout": "document",
+  "select": "fattura.*, clienti.nome", "from": "fattura INNER JOIN clienti ON fattura.[id cliente] = clienti.[id cliente]",
+  "orderBy": "fattura.[id fattura]",
+  "header": {"fields": [
+    {"label": "Numero", "field": ["fattura_n", "anno"], "separator": "/"},
+    {"label": "Data", "field": "Data_fattura", "format": "date"},
+    {"label": "Cliente", "field": "nome"}
+  ]},
+  "lines": {
+    "from": "[righe fattura]", "key": "id fattura", "orderBy": "id",
+    "columns": [
+      {"title": "Descrizione", "field": "descrizione", "width": 4},
+      {"title": "Quantità", "field": "quantita", "format": "#,##0.00"},
+      {"title": "Importo", "field": "importo", "format": "#,##0.00"}
+    ],
+    "totals": ["importo"]
+  }
+})";
+
+void writeFile(const QString& name, const QByteArray& text) {
+    QFile file(name);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(text);
+}
+
+int pdfPages(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return -1;
+    const QString text = QString::fromLatin1(file.readAll());
+    return int(text.count(QRegularExpression(QStringLiteral("/Type\\s*/Page(?![a-zA-Z])"))));
+}
+
+// Deletes windows whose close is waiting for the event loop.
+void flushClosedWindows() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+int openForms() {
+    int n = 0;
+    for (QWidget* w : QApplication::allWidgets()) {
+        if (qobject_cast<report::Form2*>(w)) ++n;
+    }
+    return n;
+}
+
+} // namespace
+
+class TestReport : public QObject {
+    Q_OBJECT
+
+  private:
+    std::unique_ptr<Scratch> m_scratch;
+    db::DatabasePtr m_db;
+
+    report::ReportDocument build(const QByteArray& definition, const QString& formula = {}) {
+        return report::ReportDocument::build(
+            *m_db, report::ReportDefinition::parse(definition, QStringLiteral("prova")), formula);
+    }
+
+    QList<QStringList> pageTexts(const report::ReportDocument& doc) {
+        QPdfWriter writer(m_scratch->file(QStringLiteral("misura.pdf")));
+        report::ReportRenderer::setUpPage(writer, doc.definition.orientation);
+        return report::ReportRenderer(doc).pageTexts(writer);
+    }
+
+    void addCustomers(int count) {
+        for (int i = 0; i < count; ++i)
+            m_db->execute(QStringLiteral("INSERT INTO clienti (nome, pr, fido) VALUES (?, ?, ?)"),
+                          {QStringLiteral("Cliente %1").arg(i),
+                           i % 2 ? QStringLiteral("BO") : QStringLiteral("FI"), 10});
+    }
+
+  private slots:
+    void init() {
+        m_scratch = std::make_unique<Scratch>();
+        m_db = db::Database::create(QStringLiteral("ambrevo4.mdb"));
+        m_db->executeScript(QString::fromUtf8(Tables));
+        m_scratch->copyResource(QStringLiteral("reports/k4ana.rpt"));
+        writeFile(QStringLiteral("k4cli.rpt"), CustomerList);
+        ui::Messages::startScript();
+        ui::CommonDialogs::startScript();
+        report::setPrintToFile({});
+    }
+
+    void cleanup() {
+        report::Form2::closeIfOpen();
+        flushClosedWindows();
+        report::setPrintToFile({});
+        ui::Messages::stopScript();
+        ui::CommonDialogs::stopScript();
+        m_db.reset();
+        m_scratch.reset();
+    }
+
+    void formulaToSql_data() {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("formula");
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QVariantList>("params");
+
+        const QString all = QStringLiteral("clienti, articoli, primanota, pagamenticlienti, fattura");
+        QTest::newRow("blank") << all << "  "
+                               << "" << QVariantList{};
+        QTest::newRow("key") << all << "{clienti.id cliente}=12"
+                             << "[clienti].[id cliente] = ?" << QVariantList{12LL};
+        QTest::newRow("like glued") << all << "{articoli.fornitore}like'D?ANGELO'"
+                                    << "[articoli].[fornitore] LIKE ?"
+                                    << QVariantList{QStringLiteral("D?ANGELO")};
+        QTest::newRow("and") << all << "{primanota.anno}=2001 and {primanota.mese}=3"
+                             << "[primanota].[anno] = ? AND [primanota].[mese] = ?"
+                             << QVariantList{2001LL, 3LL};
+        QTest::newRow("field with blank") << all << "{pagamenticlienti.da riscuotere}>0"
+                                          << "[pagamenticlienti].[da riscuotere] > ?" << QVariantList{0LL};
+        QTest::newRow("month") << all << "{fattura.anno}=2001 and Month ({Fattura.Data_fattura})=3"
+                               << "[fattura].[anno] = ? AND Month([fattura].[Data_fattura]) = ?"
+                               << QVariantList{2001LL, 3LL};
+        QTest::newRow("names as stored") << all << "{CLIENTI.NOME}<>'x'"
+                                         << "[clienti].[nome] <> ?" << QVariantList{QStringLiteral("x")};
+        QTest::newRow("not or parentheses")
+            << all << "not ({clienti.nome} = \"O'Brien\" or {clienti.fido} <= -1.5)"
+            << "NOT (([clienti].[nome] = ? OR [clienti].[fido] <= ?))"
+            << QVariantList{QStringLiteral("O'Brien"), -1.5};
+        QTest::newRow("doubled quote") << all << "{clienti.nome}='It''s'"
+                                       << "[clienti].[nome] = ?" << QVariantList{QStringLiteral("It's")};
+        QTest::newRow("like keeps # and [ literal")
+            << all << "{articoli.fornitore} like 'A#[1]*'"
+            << "[articoli].[fornitore] LIKE ?" << QVariantList{QStringLiteral("A[#][[]1]*")};
+        QTest::newRow("date") << all << "{fattura.Data_fattura} >= Date(2001, 3, 1)"
+                              << "[fattura].[Data_fattura] >= ?"
+                              << QVariantList{QStringLiteral("2001-03-01")};
+        QTest::newRow("alias")
+            << "fattura AS f INNER JOIN [righe fattura] r ON f.[id fattura] = r.[id fattura]"
+            << "{f.id fattura}=2 and {righe fattura.importo}>=0 and Year({fattura.Data_fattura})=2001"
+            << "[f].[id fattura] = ? AND [r].[importo] >= ? AND Year([f].[Data_fattura]) = ?"
+            << QVariantList{2LL, 0LL, 2001LL};
+    }
+
+    void formulaToSql() {
+        QFETCH(QString, from);
+        QFETCH(QString, formula);
+        QFETCH(QString, sql);
+        QFETCH(QVariantList, params);
+        const report::ReportQuery query(*m_db, report::QueryDef{QStringLiteral("*"), from, {}, {}});
+        const report::SqlCondition condition = query.condition(formula);
+        QCOMPARE(condition.sql, sql);
+        QCOMPARE(condition.params, params);
+    }
+
+    void formulaErrors_data() {
+        QTest::addColumn<QString>("formula");
+        QTest::newRow("unknown field") << "{clienti.cognome}='x'";
+        QTest::newRow("table not read by the report") << "{articoli.fornitore}='x'";
+        QTest::newRow("unknown table") << "{nessuna.id}=1";
+        QTest::newRow("unbalanced quote") << "{clienti.nome}='abc";
+        QTest::newRow("injection") << "{clienti.nome}='x' ; drop table clienti";
+        QTest::newRow("comment") << "{clienti.nome}='x' -- ";
+        QTest::newRow("incomplete") << "{clienti.nome}=";
+        QTest::newRow("stray parenthesis") << "{clienti.fido}=1)";
+        QTest::newRow("no table") << "{nome}='x'";
+        QTest::newRow("unclosed brace") << "{clienti.nome='x'";
+        QTest::newRow("bare literal") << "'x'";
+        QTest::newRow("bad date") << "{clienti.data nascita}=Date(2001,2,30)";
+    }
+
+    // A formula that cannot be read is an error of its own, and neither it nor any query runs.
+    void formulaErrors() {
+        QFETCH(QString, formula);
+        const report::ReportQuery query(
+            *m_db, report::QueryDef{QStringLiteral("*"), QStringLiteral("clienti"), {}, {}});
+        try {
+            query.condition(formula);
+            QFAIL("the formula was accepted");
+        } catch (const ReportError& e) {
+            QCOMPARE(e.number, report::err::FormulaError);
+        }
+
+        report::ReportControl cri;
+        QVERIFY(!report::preview(cri, {QStringLiteral("k4cli.rpt"), formula}));
+        QVERIFY(ui::Messages::shown().isEmpty());
+        QCOMPARE(m_db->scalar(QStringLiteral("SELECT count(*) FROM clienti")).toInt(), 5);
+        QVERIFY(report::Form2::instance()->preview() == nullptr);
+    }
+
+    void tablesOfFrom_data() {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QStringList>("tables"); // name=alias
+        QTest::newRow("bracketed") << "[Anagrafica Azienda]" << QStringList{"Anagrafica Azienda="};
+        QTest::newRow("comma") << "clienti, articoli a" << QStringList{"clienti=", "articoli=a"};
+        QTest::newRow("nested joins") << "(fattura AS f INNER JOIN clienti ON f.[id cliente] = clienti.[id "
+                                         "cliente]) LEFT JOIN [righe fattura] "
+                                         "ON Left(f.x, 2) = [righe fattura].y"
+                                      << QStringList{"fattura=f", "clienti=", "righe fattura="};
+    }
+
+    void tablesOfFrom() {
+        QFETCH(QString, from);
+        QFETCH(QStringList, tables);
+        QStringList found;
+        for (const report::TableRef& t : report::ReportQuery::tablesOf(from))
+            found << t.name + u'=' + t.alias;
+        QCOMPARE(found, tables);
+    }
+
+    void formulaSelectsRows_data() {
+        QTest::addColumn<QString>("formula");
+        QTest::addColumn<QList<int>>("ids");
+        QTest::newRow("none") << "" << QList<int>{1, 2, 3, 4, 5};
+        QTest::newRow("like ignores case") << "{clienti.nome} like 'ross*'" << QList<int>{1, 2};
+        QTest::newRow("like one character") << "{clienti.nome}like'D?ANGELO'" << QList<int>{3};
+        QTest::newRow("like brackets literal") << "{clienti.nome} like '*[A]#1'" << QList<int>{5};
+        QTest::newRow("equal ignores case") << "{clienti.nome} = 'rossini'" << QList<int>{2};
+        QTest::newRow("month of ISO date") << "Month ({clienti.data nascita})=3" << QList<int>{1, 3};
+        QTest::newRow("dates compare as text")
+            << "{clienti.data nascita} >= '1975-01-01' and {clienti.data nascita} < Date(1990,1,1)"
+            << QList<int>{2, 3};
+        QTest::newRow("not") << "{clienti.fido}>0 and not ({clienti.pr}='MI')" << QList<int>{3};
+        QTest::newRow("or") << "{clienti.pr}='RM' or {clienti.id cliente}=1" << QList<int>{1, 3, 4};
+    }
+
+    void formulaSelectsRows() {
+        QFETCH(QString, formula);
+        QFETCH(QList<int>, ids);
+        const report::ReportDocument doc =
+            build(R"({"layout": "list", "from": "clienti", "orderBy": "[id cliente]",
+                      "columns": [{"field": "nome"}]})",
+                  formula);
+        QList<int> found;
+        for (int r = 0; r < doc.rows.rowCount(); ++r)
+            found << doc.rows.value(r, QStringLiteral("id cliente")).toInt();
+        QCOMPARE(found, ids);
+    }
+
+    void definitionErrors_data() {
+        QTest::addColumn<QByteArray>("json");
+        QTest::newRow("not JSON") << QByteArray("{\"title\": ");
+        QTest::newRow("no source") << QByteArray(R"({"layout": "list", "columns": [{"field": "a"}]})");
+        QTest::newRow("unknown layout") << QByteArray(R"({"layout": "grid", "from": "clienti"})");
+        QTest::newRow("column without field")
+            << QByteArray(R"({"from": "clienti", "columns": [{"title": "A"}]})");
+        QTest::newRow("document without lines")
+            << QByteArray(R"({"layout": "document", "from": "fattura", "header": {"fields": []}})");
+    }
+
+    void definitionErrors() {
+        QFETCH(QByteArray, json);
+        try {
+            report::ReportDefinition::parse(json, QStringLiteral("k4prova.rpt"));
+            QFAIL("the definition was accepted");
+        } catch (const ReportError& e) {
+            QCOMPARE(e.number, report::err::BadDefinition);
+        }
+    }
+
+    void reportFileFoundWhateverTheCase() {
+        QCOMPARE(report::ReportDefinition::load(QStringLiteral("K4ANA.RPT")).title,
+                 QStringLiteral("Anagrafica Azienda"));
+        try {
+            report::ReportDefinition::load(QStringLiteral("k4nonc.rpt"));
+            QFAIL("a missing file was read");
+        } catch (const ReportError& e) {
+            QCOMPARE(e.number, report::err::FileNotFound);
+        }
+    }
+
+    void companyCard() {
+        const report::ReportDocument doc = report::ReportDocument::build(
+            *m_db, report::ReportDefinition::load(QStringLiteral("k4ana.rpt")), QString());
+        QVERIFY2(doc.missingFields.isEmpty(), qPrintable(doc.missingFields.join(u',')));
+        const QList<QStringList> pages = pageTexts(doc);
+        QCOMPARE(pages.size(), 1);
+        const QStringList& page = pages.first();
+        QCOMPARE(page.first(), QStringLiteral("Anagrafica Azienda | Pagina 1 di 1"));
+        QVERIFY(page.contains(QStringLiteral("Ragione sociale | ACME SRL DI PROVA")));
+        QVERIFY(page.contains(QStringLiteral("Città | Forlì")));
+        QVERIFY(page.contains(QStringLiteral("Telefono | 0543 123456 - 0543 654321")));
+        QVERIFY(page.contains(QStringLiteral("Attività | Commercio")));
+        QVERIFY(page.contains(QStringLiteral("Partita IVA | 01234567890")));
+        QVERIFY(page.contains(QStringLiteral("C/C | 000012345")));
+        QVERIFY(page.contains(QStringLiteral("Banche")));
+        QCOMPARE(doc.company, QStringLiteral("ACME SRL DI PROVA"));
+    }
+
+    void listGroupsAndTotals() {
+        const QList<QStringList> pages = pageTexts(build(CustomerList));
+        QCOMPARE(pages.size(), 1);
+        const QStringList expected = {
+            QStringLiteral("Elenco clienti | Pagina 1 di 1"),
+            QStringLiteral("Nome | Nato il | Fido"),
+            QStringLiteral("Provincia: MI"),
+            QStringLiteral("Rossi Mario | 15/03/1970 | 1.000,50"),
+            QStringLiteral("ROSSINI | 01/12/1980 | 500,00"),
+            QStringLiteral("Totale MI |  | 1.500,50"),
+            QStringLiteral("Provincia: RM"),
+            QStringLiteral("D'ANGELO | 02/03/1975 | 250,25"),
+            QStringLiteral("Bianchi |  | "),
+            QStringLiteral("Totale RM |  | 250,25"),
+            QStringLiteral("Provincia: TO"),
+            QStringLiteral("Verdi [A]#1 | 20/07/1990 | 0,00"),
+            QStringLiteral("Totale TO |  | 0,00"),
+            QStringLiteral("Totale generale |  | 1.750,75"),
+        };
+        QCOMPARE(pages.first(), expected);
+    }
+
+    // Long lists run over several pages, each with the column headings, and the totals follow the last row.
+    void listSpansPages() {
+        addCustomers(200);
+        const QList<QStringList> pages = pageTexts(build(CustomerList));
+        QVERIFY(pages.size() > 2);
+        int rows = 0;
+        for (int p = 0; p < pages.size(); ++p) {
+            QCOMPARE(pages.at(p).first(),
+                     QStringLiteral("Elenco clienti | Pagina %1 di %2").arg(p + 1).arg(pages.size()));
+            QCOMPARE(pages.at(p).at(1), QStringLiteral("Nome | Nato il | Fido"));
+            for (const QString& line : pages.at(p))
+                rows += line.startsWith(QLatin1String("Cliente ")) ? 1 : 0;
+        }
+        QCOMPARE(rows, 200);
+        QCOMPARE(pages.last().last(), QStringLiteral("Totale generale |  | 3.750,75"));
+    }
+
+    void documentWithLines() {
+        const QList<QStringList> pages = pageTexts(build(Invoice, QStringLiteral("{fattura.id fattura}=2")));
+        QCOMPARE(pages.size(), 1);
+        const QStringList expected = {
+            QStringLiteral("Fattura | Pagina 1 di 1"),
+            QStringLiteral("Numero | 8/2001"),
+            QStringLiteral("Data | 10/04/2001"),
+            QStringLiteral("Cliente | D'ANGELO"),
+            QStringLiteral("Descrizione | Quantità | Importo"),
+            QStringLiteral("Bulloni | 10,00 | 1.000,00"),
+            QStringLiteral("Dadi | 3,00 | 234,50"),
+            QStringLiteral("Totale |  | 1.234,50"),
+        };
+        QCOMPARE(pages.first(), expected);
+        // Without a formula each invoice starts its own page.
+        QCOMPARE(pageTexts(build(Invoice)).size(), 2);
+    }
+
+    void previewOpensForm2() {
+        QCOMPARE(report::Form2().windowTitle(), QStringLiteral(" "));
+        report::ReportControl cri;
+        cri.setReportFileName(QStringLiteral("k4ana.rpt"));
+        QVERIFY(report::preview(cri));
+        report::Form2* form = report::Form2::instance();
+        QVERIFY(form);
+        QCOMPARE(form->windowTitle(), QStringLiteral("Anteprima di stampa"));
+        QCOMPARE(form->palette().color(QPalette::Window), QColor(0xC0, 0xC0, 0xC0));
+        QCOMPARE(cri.parentWindow(), form);
+        QVERIFY(form->preview());
+        QCOMPARE(form->preview()->pageCount(), 1);
+        QVERIFY(ui::Messages::shown().isEmpty());
+        QVERIFY(!QApplication::overrideCursor());
+    }
+
+    void previewInsideMainWindow() {
+        QMdiArea area;
+        ui::Windows::setMdiArea(&area);
+        report::ReportControl cri;
+        QVERIFY(report::preview(cri, {QStringLiteral("k4ana.rpt"), {}}));
+        ui::Windows::setMdiArea(nullptr);
+        auto* frame = qobject_cast<QMdiSubWindow*>(report::Form2::instance()->parentWidget());
+        QVERIFY(frame);
+        QCOMPARE(frame->mdiArea(), &area);
+        QCOMPARE(frame->windowTitle(), QStringLiteral("Anteprima di stampa"));
+        QVERIFY(!(frame->windowFlags() & Qt::WindowMaximizeButtonHint));
+        report::Form2::closeIfOpen();
+        flushClosedWindows();
+        QCOMPARE(openForms(), 0);
+    }
+
+    void twoPreviewsLeaveOneForm2() {
+        report::ReportControl company;
+        report::ReportControl customers;
+        QVERIFY(report::preview(company, {QStringLiteral("k4ana.rpt"), {}}));
+        QVERIFY(
+            report::preview(customers, {QStringLiteral("k4cli.rpt"), QStringLiteral("{clienti.pr}='MI'")}));
+        flushClosedWindows();
+        QCOMPARE(openForms(), 1);
+        const report::ReportDocument* shown = report::Form2::instance()->preview()->document();
+        QCOMPARE(shown->definition.title, QStringLiteral("Elenco clienti"));
+        QCOMPARE(shown->rows.rowCount(), 2);
+    }
+
+    void printWithoutPrinter() {
+        if (!QPrinterInfo::availablePrinterNames().isEmpty()) QSKIP("a printer is installed on this machine");
+        report::ReportControl cri;
+        cri.setReportFileName(QStringLiteral("k4ana.rpt"));
+        QVERIFY(report::preview(cri));
+        QVERIFY(!report::print(cri, {.ask = false}));
+        QCOMPARE(ui::Messages::shown().size(), 1);
+        const ui::Message m = ui::Messages::last();
+        QCOMPARE(m.text, QStringLiteral("Nessuna stampante definita. Impossibile stampare !"));
+        QCOMPARE(m.title, QStringLiteral("Attenzione"));
+        QCOMPARE(m.icon, ui::Icon::Information);
+        QCOMPARE(m.buttons, ui::Buttons::Ok);
+        QVERIFY(!report::Form2::instance());
+        QVERIFY(!QApplication::overrideCursor());
+    }
+
+    // The printed pages are the previewed ones, and the control keeps the preview's formula.
+    void printToFile() {
+        addCustomers(120);
+        const QString pdf = m_scratch->file(QStringLiteral("stampa.pdf"));
+        report::setPrintToFile(pdf);
+        report::ReportControl cri;
+        QVERIFY(report::preview(cri, {QStringLiteral("k4cli.rpt"), QStringLiteral("{clienti.fido}>=10")}));
+        const int previewed = report::Form2::instance()->preview()->pageCount();
+        QVERIFY(previewed > 1);
+
+        ui::Messages::queueAnswer(ui::Answer::Yes);
+        QVERIFY(report::print(cri));
+        const ui::Message question = ui::Messages::last();
+        QCOMPARE(question.text, QStringLiteral("Confermi la stampa ?"));
+        QCOMPARE(question.title, QStringLiteral("Richiesta"));
+        QCOMPARE(question.buttons, ui::Buttons::YesNo);
+        QCOMPARE(question.icon, ui::Icon::Question);
+        QCOMPARE(question.defaultAnswer, ui::Answer::No);
+        QVERIFY(QFileInfo(pdf).size() > 0);
+        QCOMPARE(pdfPages(pdf), previewed);
+        QVERIFY(report::Form2::instance()); // this print leaves the preview open
+        QVERIFY(!QApplication::overrideCursor());
+    }
+
+    void answerNoPrintsNothing() {
+        const QString pdf = m_scratch->file(QStringLiteral("stampa.pdf"));
+        report::setPrintToFile(pdf);
+        report::ReportControl cri;
+        cri.setReportFileName(QStringLiteral("k4ana.rpt"));
+        ui::Messages::queueAnswer(ui::Answer::No);
+        QVERIFY(!report::print(cri, {.closePreview = true}));
+        QVERIFY(!QFile::exists(pdf));
+        QVERIFY(!QApplication::overrideCursor());
+    }
+
+    void missingReportFileIsSilent() {
+        const QString pdf = m_scratch->file(QStringLiteral("stampa.pdf"));
+        report::setPrintToFile(pdf);
+        report::ReportControl cri;
+        QVERIFY(!report::preview(cri, {QStringLiteral("k4nonc.rpt"), {}}));
+        QVERIFY(report::Form2::instance()); // opened by the preview, left empty
+        QVERIFY(!report::print(cri, {.ask = false}));
+        QVERIFY(ui::Messages::shown().isEmpty());
+        QVERIFY(!QFile::exists(pdf));
+        QVERIFY(!QApplication::overrideCursor());
+    }
+
+    void previewSavesPdf() {
+        report::ReportControl cri;
+        QVERIFY(report::preview(cri, {QStringLiteral("k4ana.rpt"), {}}));
+        report::ReportPreview* preview = report::Form2::instance()->preview();
+        const QString pdf = m_scratch->file(QStringLiteral("azienda"));
+        ui::CommonDialogs::queueResult(pdf);
+        preview->findChild<QAction*>(QStringLiteral("savePdf"))->trigger();
+        QCOMPARE(pdfPages(pdf + QStringLiteral(".pdf")), 1);
+        QVERIFY(ui::Messages::shown().isEmpty());
+    }
+};
+
+QTEST_MAIN(TestReport)
+#include "tst_report.moc"
