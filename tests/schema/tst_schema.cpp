@@ -1,0 +1,71 @@
+#include "Scratch.h"
+#include "platform/db/Recordset.h"
+#include "schema/Schema.h"
+
+#include <QtTest>
+
+using namespace db;
+
+class TestSchema : public QObject {
+    Q_OBJECT
+private slots:
+    void newFileHasTheSingleRows();
+    void existingFileKeepsItsData();
+    void notADatabaseIsNeverOverwritten();
+};
+
+void TestSchema::newFileHasTheSingleRows() {
+    Scratch s;
+    DatabasePtr d = schema::openAmbrevo();
+    QVERIFY(QFile::exists(s.file("ambrevo4.mdb")));
+    Recordset conf(d, "configura");
+    QCOMPARE(conf.recordCount(), 1);
+    QCOMPARE(conf.field("editor").toInt(), 2);
+    QCOMPARE(conf.text("EURO"), "1936,27");
+    Recordset num(d, "Numerazioni");
+    QCOMPARE(num.recordCount(), 1);
+    for (const char* f : {"FT", "BO", "RF", "NC", "PR", "OR", "OC", "ricarico0", "ricarico4"})
+        QCOMPARE(num.field(f).toInt(), 0);
+    for (const char* f : {"moduli", "ci", "scarico"}) QCOMPARE(num.field(f).toBool(), false);
+    QVERIFY(num.isNull("colore"));
+    QCOMPARE(Recordset(d, "Anagrafica Azienda").recordCount(), 1);
+    QCOMPARE(Recordset(d, "versione").text("numero"), "4.1.4");
+    QVERIFY(QFile::exists(s.file("formati.mdb")) || schema::openFormati());
+}
+
+void TestSchema::existingFileKeepsItsData() {
+    Scratch s;
+    {
+        DatabasePtr d = Database::create("AMBREVO4.MDB");
+        d->executeScript("CREATE TABLE configura (editor INTEGER, euro TEXT(7));"
+                         "INSERT INTO configura VALUES (3, '1000');");
+    }
+    Database::closeAll();
+    DatabasePtr d = schema::openAmbrevo("ambrevo4.mdb");
+    Recordset conf(d, "configura");
+    QCOMPARE(conf.recordCount(), 1);
+    QCOMPARE(conf.field("editor").toInt(), 3);
+    QCOMPARE(conf.text("euro"), "1000");
+    // Missing tables come with their first row; the upgrade's own tables are left to the upgrade.
+    QCOMPARE(Recordset(d, "Numerazioni").recordCount(), 1);
+    QVERIFY(!d->hasTable("Versione"));
+    // Opening again changes nothing.
+    Database::closeAll();
+    d = schema::openAmbrevo();
+    QCOMPARE(Recordset(d, "Numerazioni").recordCount(), 1);
+}
+
+void TestSchema::notADatabaseIsNeverOverwritten() {
+    Scratch s;
+    QFile f(s.file("ambrevo4.mdb"));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    const QByteArray content = QByteArray("not a database ").repeated(300);
+    f.write(content);
+    f.close();
+    QVERIFY_THROWS_EXCEPTION(DbError, schema::openAmbrevo());
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), content);
+}
+
+QTEST_MAIN(TestSchema)
+#include "tst_schema.moc"
