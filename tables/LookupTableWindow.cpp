@@ -1,0 +1,466 @@
+#include "tables/LookupTableWindow.h"
+
+#include "platform/db/Database.h"
+#include "platform/db/Recordset.h"
+#include "platform/db/TextRules.h"
+#include "platform/report/PrintSteps.h"
+#include "platform/report/ReportControl.h"
+#include "platform/ui/FieldLook.h"
+#include "platform/ui/Icons.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/RecordsetModel.h"
+#include "platform/ui/ToolBar.h"
+#include "platform/ui/Windows.h"
+#include "schema/Schema.h"
+#include "shell/Modulo1.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFontDatabase>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPainter>
+#include <QPainterPath>
+#include <QStyle>
+#include <QTableView>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace tables {
+
+namespace {
+
+// The window designs are measured in twips, 15 to a pixel.
+constexpr int TwipsPerPixel = 15;
+constexpr int GridHeightTwips = 2490;
+
+const QColor BrowsingFieldColour{0xE0, 0xE0, 0xE0};
+const QString DuplicateMessage = QStringLiteral("Descrizione già presente in archivio !");
+const QString CaptionFamily = QStringLiteral("Comic Sans MS");
+const QString CloseQuestion = QStringLiteral("Vuoi uscire senza salvare le modifiche ?");
+
+// Fixed single border, no minimise or maximise button.
+constexpr Qt::WindowFlags FrameFlags =
+    Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+
+int pixels(int twips) {
+    return (twips + TwipsPerPixel / 2) / TwipsPerPixel;
+}
+
+void paintField(QWidget* field, const QColor& colour) {
+    QPalette palette = field->palette();
+    palette.setColor(QPalette::Base, colour);
+    field->setPalette(palette);
+}
+
+// The pencil of the Modify button; the style offers no such picture.
+QIcon pencilIcon() {
+    QPixmap picture(24, 24);
+    picture.fill(Qt::transparent);
+    QPainter p(&picture);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.translate(12, 12);
+    p.rotate(45);
+    p.setPen(QPen(QColor(0x40, 0x40, 0x40), 1));
+    p.setBrush(QColor(0xF2, 0xC1, 0x2E));
+    p.drawRect(QRectF(-2.5, -9, 5, 13));
+    p.setBrush(QColor(0xE8, 0x8A, 0x8A));
+    p.drawRect(QRectF(-2.5, -11, 5, 2));
+    QPainterPath tip;
+    tip.moveTo(-2.5, 4);
+    tip.lineTo(2.5, 4);
+    tip.lineTo(0, 10);
+    tip.closeSubpath();
+    p.setBrush(QColor(0xF5, 0xDE, 0xB3));
+    p.drawPath(tip);
+    return QIcon(picture);
+}
+
+struct ToolButtonDesign {
+    LookupTableWindow::Button button;
+    const char* icon;
+    const char* tooltip;
+};
+
+// Left to right, as the toolbar shows them.
+const ToolButtonDesign ToolButtons[] = {
+    {LookupTableWindow::Button::New, "new", "Nuova voce (Alt-N)"},
+    {LookupTableWindow::Button::Modify, "", "Modifica voce (Alt-M)"},
+    {LookupTableWindow::Button::Delete, "delete", "Cancella voce (Alt-C)"},
+    {LookupTableWindow::Button::Preview, "preview", "Anteprima di stampa (Alt-A)"},
+    {LookupTableWindow::Button::Print, "print", "Stampa (Alt-S)"},
+    {LookupTableWindow::Button::Exit, "exit", "Uscita (Alt-U)"},
+};
+
+} // namespace
+
+LookupTableWindow::LookupTableWindow(LookupTableConfig config, QWidget* parent)
+    : QWidget(parent), m_config(std::move(config)) {
+    buildControls();
+    load();
+}
+
+void LookupTableWindow::buildControls() {
+    setWindowTitle(m_config.caption);
+    setWindowFlags(windowFlags() | FrameFlags);
+    if (m_config.background) {
+        QPalette look = palette();
+        look.setColor(QPalette::Window, *m_config.background);
+        setPalette(look);
+        setAutoFillBackground(true);
+    }
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 8);
+    column->setSpacing(6);
+
+    m_toolBar = new ui::ToolBar(this);
+    m_toolBar->setObjectName(QStringLiteral("SSPanel1"));
+    for (const ToolButtonDesign& design : ToolButtons) {
+        const int index = int(design.button);
+        const QIcon picture = *design.icon ? ui::icon(QString::fromLatin1(design.icon)) : pencilIcon();
+        QToolButton* button = m_toolBar->addButton(index, picture, QString::fromUtf8(design.tooltip));
+        button->setObjectName(QStringLiteral("bottone_%1").arg(index));
+    }
+    m_toolBar->addStretch();
+    connect(m_toolBar, &ui::ToolBar::clicked, this, &LookupTableWindow::onToolBar);
+    column->addWidget(m_toolBar);
+
+    auto* body = new QVBoxLayout;
+    body->setContentsMargins(8, 0, 8, 0);
+    body->setSpacing(8);
+    body->addWidget(buildFrame());
+    buildGrid();
+    body->addWidget(m_grid);
+    column->addLayout(body);
+
+    m_text2 = new QLineEdit(this);
+    m_text2->setObjectName(QStringLiteral("Text2"));
+    m_text2->hide();
+
+    ui::applyFieldLook(this);
+    paintFields(BrowsingFieldColour);
+    for (int i = 0; i < m_text1.size(); ++i) {
+        if (m_config.fields[i].selectAllOnEntry) m_text1[i]->installEventFilter(this);
+    }
+    setFixedSize(sizeHint());
+}
+
+QWidget* LookupTableWindow::buildFrame() {
+    m_frame = new QGroupBox(QStringLiteral("Dati"), this);
+    m_frame->setObjectName(QStringLiteral("frame"));
+    // The caption's own font where the system has it; the controls inside keep the window's font.
+    QFont plain = font();
+    plain.setResolveMask(QFont::AllPropertiesResolved);
+    if (QFontDatabase::hasFamily(CaptionFamily)) m_frame->setFont(QFont(CaptionFamily, 9));
+    // A disabled frame only stops input: its caption and labels stay as readable as when enabled.
+    QPalette readable = m_frame->palette();
+    readable.setColor(QPalette::Disabled, QPalette::WindowText,
+                      readable.color(QPalette::Active, QPalette::WindowText));
+    m_frame->setPalette(readable);
+
+    auto* grid = new QGridLayout(m_frame);
+    grid->setHorizontalSpacing(8);
+    grid->setVerticalSpacing(6);
+    grid->setColumnStretch(1, 1);
+
+    QHBoxLayout* row = nullptr;
+    int rowIndex = -1;
+    for (int i = 0; i < m_config.fields.size(); ++i) {
+        const LookupField& design = m_config.fields[i];
+        auto* label = new QLabel(design.label, m_frame);
+        label->setObjectName(QStringLiteral("Label1_%1").arg(i));
+        label->setFont(plain);
+        auto* edit = new QLineEdit(m_frame);
+        edit->setObjectName(QStringLiteral("Text1_%1").arg(i));
+        edit->setFont(plain);
+        ui::setKeyFilter(edit, design.filter, design.maxLength);
+        if (design.widthTwips > 0) edit->setFixedWidth(pixels(design.widthTwips));
+        if (design.centred) edit->setAlignment(Qt::AlignCenter);
+        label->setBuddy(edit);
+        m_label1 << label;
+        m_text1 << edit;
+
+        if (design.sameRow && row) {
+            row->addSpacing(12);
+            row->addWidget(label);
+            row->addWidget(edit);
+            continue;
+        }
+        if (row) row->addStretch();
+        row = new QHBoxLayout;
+        row->setSpacing(8);
+        row->addWidget(edit);
+        ++rowIndex;
+        grid->addWidget(label, rowIndex, 0);
+        grid->addLayout(row, rowIndex, 1);
+    }
+    if (row) row->addStretch();
+
+    // Save and Cancel stand at the right of the last row.
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(4);
+    const struct {
+        int index;
+        QStyle::StandardPixmap icon; // a check mark and a cross
+        QString tooltip;
+        QKeySequence key;
+    } designs[] = {
+        {1, QStyle::SP_DialogApplyButton, QStringLiteral("Salva la voce (Alt-O)"),
+         QKeySequence(QStringLiteral("Alt+O"))},
+        {0, QStyle::SP_DialogCancelButton, QStringLiteral("Interrompe l'operazione  (Alt-X)"),
+         QKeySequence(QStringLiteral("Alt+X"))},
+    };
+    m_command3d1 = {nullptr, nullptr};
+    for (const auto& d : designs) {
+        auto* button = new QToolButton(m_frame);
+        button->setObjectName(QStringLiteral("Command3d1_%1").arg(d.index));
+        button->setIcon(QApplication::style()->standardIcon(d.icon));
+        button->setIconSize(QSize(16, 16));
+        button->setFixedSize(pixels(525), pixels(330) + 2);
+        button->setToolTip(d.tooltip);
+        button->setShortcut(d.key);
+        buttons->addWidget(button);
+        m_command3d1[d.index] = button;
+    }
+    connect(m_command3d1[1], &QToolButton::clicked, this, &LookupTableWindow::save);
+    connect(m_command3d1[0], &QToolButton::clicked, this, &LookupTableWindow::cancel);
+    grid->addLayout(buttons, qMax(rowIndex, 0), 2, Qt::AlignRight | Qt::AlignVCenter);
+
+    m_frame->setEnabled(false);
+    return m_frame;
+}
+
+void LookupTableWindow::buildGrid() {
+    m_grid = new QTableView(this);
+    m_grid->setObjectName(QStringLiteral("grid"));
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->setMinimumWidth(pixels(m_config.gridWidthTwips));
+    m_grid->setFixedHeight(pixels(GridHeightTwips));
+    m_grid->horizontalHeader()->setStretchLastSection(true);
+}
+
+void LookupTableWindow::load() {
+    db::DatabasePtr database = db::Database::open(schema::kAmbrevoFile);
+    m_data1 = new db::Recordset(database, m_config.table, {}, this);
+    m_data2 = new db::Recordset(database, this);
+    m_data2->setRecordSource(m_config.table);
+
+    QList<ui::GridColumn> columns;
+    for (const LookupGridColumn& c : m_config.grid)
+        columns << ui::GridColumn{c.column, c.title, pixels(c.widthTwips), c.hidden,
+                                  {},       false,   Qt::AlignLeft};
+    m_model = new ui::RecordsetModel(m_data1, columns, this);
+    ui::bindGrid(m_grid, m_model);
+
+    m_cri = new report::ReportControl(this);
+    m_cri->setReportFileName(m_config.reportFile);
+}
+
+void LookupTableWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (m_shown) return;
+    m_shown = true;
+    fixFrameOnce();
+    // Opening a table window arranges the main window's children in cascade, this one included.
+    QTimer::singleShot(0, this, [] { ui::Windows::cascade(); });
+}
+
+void LookupTableWindow::fixFrameOnce() {
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+        sub->setWindowFlags(Qt::SubWindow | FrameFlags);
+        sub->setWindowIcon(QIcon());
+        sub->show();
+    }
+}
+
+void LookupTableWindow::closeEvent(QCloseEvent* event) {
+    if (m_frame->isEnabled() && !ui::Messages::ask(CloseQuestion)) {
+        event->ignore();
+        m_text1[0]->setFocus();
+        return;
+    }
+    event->accept();
+}
+
+bool LookupTableWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusIn) {
+        if (auto* edit = qobject_cast<QLineEdit*>(watched); edit && m_text1.contains(edit)) {
+            // A mouse click places the cursor after the focus arrives; select once more afterwards.
+            edit->selectAll();
+            QTimer::singleShot(0, edit, [edit] { edit->selectAll(); });
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void LookupTableWindow::onToolBar(int index) {
+    switch (Button(index)) {
+    case Button::Delete:
+        deleteEntry();
+        break;
+    case Button::Print:
+        printReport();
+        break;
+    case Button::Exit:
+        close();
+        break;
+    case Button::Preview:
+        previewReport();
+        break;
+    case Button::New:
+        newEntry();
+        break;
+    case Button::Modify:
+        modify();
+        break;
+    }
+}
+
+bool LookupTableWindow::browsingWithRows() const {
+    return m_grid->isEnabled() && m_data1->recordCount() > 0 && m_data1->hasCurrent();
+}
+
+void LookupTableWindow::newEntry() {
+    if (!m_grid->isEnabled() || m_text2->text() == QLatin1String("new")) return;
+    enterEditing(Mode::Adding);
+}
+
+void LookupTableWindow::modify() {
+    if (!browsingWithRows()) return;
+    for (int i = 0; i < m_text1.size(); ++i)
+        m_text1[i]->setText(m_data1->text(m_config.fields[i].column));
+    m_keyBeforeModify = m_data1->text(m_config.fields[m_config.duplicateField].column);
+    enterEditing(Mode::Modifying);
+}
+
+void LookupTableWindow::enterEditing(Mode mode) {
+    m_mode = mode;
+    paintFields(ui::restingFieldColour);
+    m_frame->setEnabled(true);
+    m_grid->setEnabled(false);
+    m_text2->setText(mode == Mode::Adding ? QStringLiteral("new") : QStringLiteral("old"));
+    m_text1[0]->setFocus();
+}
+
+bool LookupTableWindow::isDuplicate(const QString& typed) {
+    const QString column = m_config.fields[m_config.duplicateField].column;
+    m_data2->refresh();
+    bool found = false;
+    if (m_config.duplicateRule == DuplicateRule::Literal) {
+        found = m_data2->findFirst(QStringLiteral("[%1] = ?").arg(column), {typed});
+    } else {
+        // What the user typed matches only itself, except an apostrophe, which matches any one
+        // character (so a stored apostrophe is found whatever the engine does with quotes).
+        Modulo1::ricerca = Modulo1::SostituisciApici(db::likeLiteral(typed));
+        found = m_data2->findFirst(QStringLiteral("[%1] like ?").arg(column), {Modulo1::ricerca});
+    }
+    if (!found) return false;
+    if (m_mode == Mode::Modifying) {
+        const bool ownValue = m_config.duplicateRule == DuplicateRule::Literal
+                                  ? typed == m_keyBeforeModify
+                                  : db::sameText(typed, m_keyBeforeModify);
+        if (ownValue) return false;
+    }
+    return true;
+}
+
+void LookupTableWindow::save() {
+    if (!m_frame->isEnabled()) return;
+    QLineEdit* required = m_text1[m_config.requiredField];
+    if (required->text().isEmpty()) {
+        ui::Messages::refuse(m_config.requiredMessage);
+        required->setFocus();
+        return;
+    }
+    QLineEdit* key = m_text1[m_config.duplicateField];
+    if (isDuplicate(key->text())) {
+        ui::Messages::refuse(DuplicateMessage);
+        for (QLineEdit* other : std::as_const(m_text1)) {
+            if (other != key) paintField(other, ui::restingFieldColour);
+        }
+        key->setFocus();
+        return;
+    }
+
+    try {
+        if (m_mode == Mode::Adding)
+            m_data1->addNew();
+        else
+            m_data1->edit();
+        for (int i = 0; i < m_text1.size(); ++i)
+            m_data1->setField(m_config.fields[i].column, m_text1[i]->text());
+        m_data1->update();
+    } catch (const db::DbError& error) {
+        m_data1->cancelUpdate();
+        if (error.number() == db::err::DuplicateKey) {
+            // The table's unique index refused the row: nothing was stored.
+            ui::Messages::refuse(DuplicateMessage);
+            backToBrowsing();
+            return;
+        }
+        if (!m_config.silentWriteErrors) ui::Messages::refuse(error.text());
+        return;
+    }
+    m_data1->refresh();
+    backToBrowsing();
+}
+
+void LookupTableWindow::cancel() {
+    if (!m_frame->isEnabled()) return;
+    backToBrowsing();
+}
+
+void LookupTableWindow::backToBrowsing() {
+    clearFields();
+    m_mode = Mode::Browsing;
+    m_text2->setText(QStringLiteral("old"));
+    m_frame->setEnabled(false);
+    m_grid->setEnabled(true);
+    m_grid->setFocus();
+    // After the focus has left the fields, so that leaving them does not repaint them.
+    paintFields(BrowsingFieldColour);
+}
+
+void LookupTableWindow::clearFields() {
+    for (QLineEdit* edit : std::as_const(m_text1))
+        edit->clear();
+}
+
+void LookupTableWindow::paintFields(const QColor& colour) {
+    for (QLineEdit* edit : std::as_const(m_text1))
+        paintField(edit, colour);
+}
+
+void LookupTableWindow::deleteEntry() {
+    if (!browsingWithRows()) return;
+    const QString name = m_data1->text(m_config.fields[m_config.duplicateField].column);
+    if (!ui::Messages::ask(m_config.deleteQuestion + name + QStringLiteral(" ?"))) return;
+    try {
+        m_data1->deleteRow();
+    } catch (const db::DbError& error) {
+        ui::Messages::refuse(error.text());
+        m_data1->refresh();
+        return;
+    }
+    ui::Messages::done(m_config.deletedMessage);
+    m_data1->refresh();
+}
+
+void LookupTableWindow::previewReport() {
+    if (!browsingWithRows()) return;
+    report::preview(*m_cri);
+}
+
+void LookupTableWindow::printReport() {
+    if (!browsingWithRows()) return;
+    report::print(*m_cri, {.ask = false, .closePreview = true});
+}
+
+} // namespace tables
