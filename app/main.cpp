@@ -1,1 +1,6 @@
-int main() { return 0; }
+#include "shell/Registrations.h"
+#include "shell/Startup.h"
+
+int main(int argc, char** argv) {
+    return shell::runApplication(argc, argv, [] { tables::registerWindows(); });
+}

@@ -1,7 +1,11 @@
+#include "GuidaInLinea.h"
 #include "Registrations.h"
+#include "platform/ui/Windows.h"
 
 namespace shell {
 
-void registerMainWindows() {}
+void registerMainWindows() {
+    ui::Windows::registerWindow<GuidaInLinea>(false);
+}
 
 } // namespace shell

@@ -3,6 +3,9 @@
 #include <QApplication>
 #include <QFile>
 #include <QHash>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
 #include <QStyle>
 
 namespace ui {
@@ -39,11 +42,66 @@ const QHash<QString, StandardPicture>& standardPictures() {
     return pictures;
 }
 
+// Pictures the standard style lacks, drawn at 32 x 32 so toolbars show what each button does.
+QIcon drawnIcon(const QString& name) {
+    QPixmap pm(32, 32);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QPen outline(QColor(60, 60, 60), 1.5);
+    if (name == QLatin1String("print")) {
+        p.setPen(outline);
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(9, 3, 14, 10)); // paper going in
+        p.setBrush(QColor(150, 155, 165));
+        p.drawRoundedRect(QRectF(3, 12, 26, 12), 2, 2); // body
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(8, 20, 16, 9)); // printed sheet
+        p.setPen(QPen(QColor(90, 90, 90), 1));
+        p.drawLine(QPointF(11, 23.5), QPointF(21, 23.5));
+        p.drawLine(QPointF(11, 26), QPointF(19, 26));
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(60, 170, 60));
+        p.drawEllipse(QPointF(25, 16), 1.5, 1.5);
+    } else if (name == QLatin1String("preview")) {
+        p.setPen(outline);
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(4, 3, 18, 24));
+        p.setPen(QPen(QColor(120, 120, 120), 1));
+        for (int y = 8; y <= 20; y += 4) p.drawLine(QPointF(7, y), QPointF(19, y));
+        p.setPen(QPen(QColor(40, 40, 40), 3, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(23, 23), QPointF(29, 29));
+        p.setPen(QPen(QColor(40, 40, 40), 2));
+        p.setBrush(QColor(200, 225, 255, 200));
+        p.drawEllipse(QPointF(19, 19), 6, 6);
+    } else if (name == QLatin1String("exit")) {
+        p.setPen(outline);
+        p.setBrush(QColor(170, 120, 70));
+        p.drawRect(QRectF(5, 3, 14, 26)); // door
+        p.setBrush(QColor(230, 230, 230));
+        p.drawRect(QRectF(8, 6, 8, 20));
+        p.setPen(QPen(QColor(200, 40, 40), 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.drawLine(QPointF(14, 16), QPointF(28, 16));
+        QPainterPath head;
+        head.moveTo(23, 11);
+        head.lineTo(28, 16);
+        head.lineTo(23, 21);
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(head);
+    } else {
+        return {};
+    }
+    p.end();
+    return QIcon(pm);
+}
+
 } // namespace
 
 QIcon icon(const QString& name) {
     const QString resource = QStringLiteral(":/icons/%1.png").arg(name);
     if (QFile::exists(resource)) return QIcon(resource);
+    if (QIcon::themeName().isEmpty() || !QIcon::hasThemeIcon(QStringLiteral("document-print")))
+        if (const QIcon drawn = drawnIcon(name.toLower()); !drawn.isNull()) return drawn;
     const auto it = standardPictures().constFind(name.toLower());
     if (it == standardPictures().constEnd()) return {};
     return QIcon::fromTheme(QString::fromLatin1(it->themeName),

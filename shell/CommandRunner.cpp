@@ -1,0 +1,167 @@
+#include "CommandRunner.h"
+
+#include "FieldPreset.h"
+#include "GuidaInLinea.h"
+#include "platform/db/Recordset.h"
+#include "platform/report/Printer.h"
+#include "platform/system/Programs.h"
+#include "platform/ui/CommonDialogs.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/Windows.h"
+
+namespace shell {
+
+namespace {
+
+// The hourglass over the main window while a command opens a window; the default pointer after,
+// however the command ends.
+class BusyPointer {
+public:
+    explicit BusyPointer(QWidget* window) : m_window(window) {
+        if (m_window) m_window->setCursor(Qt::WaitCursor);
+    }
+    ~BusyPointer() {
+        if (m_window) m_window->unsetCursor();
+    }
+    BusyPointer(const BusyPointer&) = delete;
+    BusyPointer& operator=(const BusyPointer&) = delete;
+
+private:
+    QPointer<QWidget> m_window;
+};
+
+} // namespace
+
+CommandRunner::CommandRunner(QWidget* mainWindow, db::Recordset& data) : m_main(mainWindow), m_data(data) {}
+
+QString CommandRunner::calculatorMissingMessage() {
+    return QStringLiteral("Il file relativo alla Calcolatrice - sia essa quella standard di Windows \r\n"
+                          "o una qualsiasi altra a discrezione dell'utente - deve assolutamente chiamarsi "
+                          "'CALC.EXE'\r\n"
+                          "ed essere localizzato nella Cartella C:\\Windows\r\n"
+                          " \r\n"
+                          "Assicurarsi che detto file sia presente e riprovare a\r\n"
+                          "lanciare l'applicazione.\r\n");
+}
+
+void CommandRunner::run(const Command& command) {
+    switch (command.kind) {
+    case CommandKind::Separator:
+        return;
+    case CommandKind::Open:
+        open(command.window);
+        return;
+    case CommandKind::CloseThenOpen: {
+        BusyPointer hourglass(m_main);
+        for (const QString& name : command.closeFirst)
+            ui::Windows::closeByName(name);
+        open(command.window);
+        return;
+    }
+    case CommandKind::OpenAllTables: {
+        BusyPointer hourglass(m_main);
+        for (const QString& name : tableWindows())
+            ui::Windows::openByName(name);
+        return;
+    }
+    case CommandKind::CloseAllTables: {
+        BusyPointer hourglass(m_main);
+        // Each by itself: a window that refuses to close stays open and the others still close.
+        for (const QString& name : tableWindows())
+            ui::Windows::closeByName(name);
+        return;
+    }
+    case CommandKind::Calendar:
+        openCalendar(QStringLiteral("nessuno"));
+        return;
+    case CommandKind::Calculator:
+        startCalculator();
+        return;
+    case CommandKind::Editor:
+        startEditor();
+        return;
+    case CommandKind::PrinterSetup:
+        choosePrinter();
+        return;
+    case CommandKind::Help:
+        showHelp();
+        return;
+    case CommandKind::Cascade:
+        ui::Windows::cascade();
+        return;
+    case CommandKind::Tile:
+        ui::Windows::tile();
+        return;
+    case CommandKind::Exit:
+        if (m_main) m_main->close();
+        return;
+    }
+}
+
+void CommandRunner::runPanel(const QString& key) {
+    if (key == QLatin1String("ladata")) {
+        openCalendar(QStringLiteral("barra"));
+    } else if (key == QLatin1String("iltime")) {
+        open(QStringLiteral("loriolo"));
+    } else if (key == QLatin1String("euroval")) {
+        // Unlike the menu item, this way leaves the products and price-list windows open.
+        open(QStringLiteral("Confi"));
+    }
+}
+
+void CommandRunner::open(const QString& className) {
+    BusyPointer hourglass(m_main);
+    ui::Windows::openByName(className);
+}
+
+void CommandRunner::openCalendar(const QString& mode) {
+    BusyPointer hourglass(m_main);
+    FieldPreset preset(QStringLiteral("Calendario"), QStringLiteral("Text2"), mode);
+    ui::Windows::openByName(QStringLiteral("Calendario"));
+}
+
+void CommandRunner::startCalculator() {
+    BusyPointer hourglass(m_main);
+    if (sys::Programs::start(sys::Programs::calculator()) == sys::Programs::FileNotFound)
+        ui::Messages::refuse(calculatorMissingMessage());
+}
+
+void CommandRunner::startEditor() {
+    BusyPointer hourglass(m_main);
+    QString commandLine;
+    try {
+        m_data.setRecordSource(QStringLiteral("configura"));
+        m_data.refresh();
+        if (m_data.hasCurrent()) commandLine = m_data.text(QStringLiteral("percorso")).trimmed();
+    } catch (const db::DbError&) {
+        return;
+    }
+    if (commandLine.isEmpty()) return;
+    switch (sys::Programs::start(commandLine)) {
+    case sys::Programs::FileNotFound:
+        ui::Messages::refuse(QStringLiteral("File non trovato !"));
+        break;
+    case sys::Programs::AccessDenied:
+    case sys::Programs::PathNotFound:
+        ui::Messages::refuse(QStringLiteral("Percorso non valido !"));
+        break;
+    default:
+        break;
+    }
+}
+
+void CommandRunner::choosePrinter() {
+    const QString chosen = ui::CommonDialogs::choosePrinter(m_main, report::defaultPrinter());
+    if (!chosen.isEmpty()) report::setDefaultPrinter(chosen);
+}
+
+void CommandRunner::showHelp() {
+    if (GuidaInLinea::helpFile().isEmpty()) {
+        ui::Messages::refuse(QStringLiteral("Impossibile trovare il file della guida in linea \"%1\" !")
+                                 .arg(GuidaInLinea::kFileName));
+        return;
+    }
+    ui::Windows::open<GuidaInLinea>();
+}
+
+} // namespace shell

@@ -1,0 +1,138 @@
+#include "Startup.h"
+
+#include "Form1.h"
+#include "Lamain.h"
+#include "Pictures.h"
+#include "Registrations.h"
+#include "platform/db/Database.h"
+#include "platform/money/Money.h"
+#include "platform/system/AppSettings.h"
+#include "platform/system/SingleInstance.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/Translations.h"
+#include "platform/ui/Windows.h"
+#include "schema/Schema.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QIcon>
+#include <QScreen>
+#include <QTimer>
+
+namespace shell {
+
+namespace {
+
+constexpr int kSplashPause = 1200; // ms
+
+void refuseSecondCopy() {
+    ui::Messages::show(QStringLiteral("Ambrevo LINDRO 2 è già in esecuzione !"), ui::Buttons::Ok,
+                       ui::Icon::Critical, QStringLiteral("ATTENZIONE"));
+}
+
+void reportDatabaseFailure(const QString& fileName, const QString& detail) {
+    ui::Messages::show(
+        QStringLiteral("Impossibile aprire il file di dati \"%1\".\n%2\n\nIl programma verrà chiuso.")
+            .arg(fileName, detail),
+        ui::Buttons::Ok, ui::Icon::Critical, QStringLiteral("Attenzione"));
+}
+
+} // namespace
+
+int runApplication(int argc, char** argv, const std::function<void()>& registerSubsystemWindows) {
+    QApplication app(argc, argv);
+    // The program ends only through its own closing; the splash closing must not end it.
+    app.setQuitOnLastWindowClosed(false);
+    ui::installItalianTranslations(app);
+    // Numbers and dates are formatted through money::italian(), passed explicitly; the default locale
+    // is set as well so that Qt's own widgets (date editors, spin boxes) read the Italian way.
+    QLocale::setDefault(money::italian());
+    QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
+    QApplication::setWindowIcon(programIcon());
+
+    registerMainWindows();
+    registerSettingsWindows();
+    registerInfoWindows();
+    registerSubsystemWindows();
+
+    sys::SingleInstance copy;
+    Startup startup(copy);
+    if (!startup.run()) return startup.exitCode();
+    return app.exec();
+}
+
+Startup::Startup(sys::SingleInstance& copy) : m_copy(copy) {}
+
+Startup::~Startup() = default;
+
+bool Startup::run() {
+    if (!m_copy.tryAcquire()) {
+        refuseSecondCopy();
+        m_exitCode = kEndedNormally;
+        return false;
+    }
+
+    if (qEnvironmentVariableIsEmpty("AMBREVO_NO_SPLASH")) {
+        m_splash = std::make_unique<Form1>();
+        m_splash->show();
+        for (int i = 0; i < 2; ++i) {
+            m_splash->repaint();
+            QCoreApplication::processEvents();
+        }
+    }
+
+    if (!openDatabases()) return false;
+
+    try {
+        m_main = std::make_unique<Lamain>(db::Database::open(schema::kAmbrevoFile));
+        if (!m_main->load()) {
+            m_main.reset();
+            m_splash.reset();
+            m_exitCode = kEndedNormally;
+            return false;
+        }
+    } catch (const db::DbError& e) {
+        m_main.reset();
+        m_splash.reset();
+        reportDatabaseFailure(schema::kAmbrevoFile, e.text());
+        m_exitCode = kDatabaseFailure;
+        return false;
+    }
+
+    pauseOnSplash();
+    m_splash.reset();
+    // Without a window manager to maximise it, the window still covers the screen's free area.
+    if (QScreen* screen = QGuiApplication::primaryScreen()) m_main->setGeometry(screen->availableGeometry());
+    m_main->showMaximized();
+
+    if (sys::AppSettings::showTipsAtStartup() && ui::Windows::isRegistered(QStringLiteral("frmTip")))
+        ui::Windows::openByName(QStringLiteral("frmTip"));
+    return true;
+}
+
+bool Startup::openDatabases() {
+    QString current = schema::kAmbrevoFile;
+    try {
+        schema::openAmbrevo();
+        current = schema::kFormatiFile;
+        schema::openFormati();
+        return true;
+    } catch (const db::DbError& e) {
+        m_splash.reset();
+        reportDatabaseFailure(current, e.text());
+    } catch (const std::exception& e) {
+        m_splash.reset();
+        reportDatabaseFailure(current, QString::fromLocal8Bit(e.what()));
+    }
+    m_exitCode = kDatabaseFailure;
+    return false;
+}
+
+void Startup::pauseOnSplash() {
+    if (!m_splash) return;
+    QEventLoop pause;
+    QTimer::singleShot(kSplashPause, &pause, &QEventLoop::quit);
+    pause.exec(QEventLoop::ExcludeUserInputEvents);
+}
+
+} // namespace shell

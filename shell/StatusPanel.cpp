@@ -1,0 +1,61 @@
+#include "StatusPanel.h"
+
+#include "platform/money/Money.h"
+
+#include <QDateTime>
+#include <QMouseEvent>
+
+namespace shell {
+
+StatusPanel::StatusPanel(Kind kind, const QString& key, QWidget* parent) : QLabel(parent), m_kind(kind) {
+    setObjectName(key);
+    setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    setAlignment(Qt::AlignCenter);
+    setMargin(1);
+    m_live = kind == Kind::Date || kind == Kind::Time;
+    switch (kind) {
+    case Kind::CapsLock:
+        setText(QStringLiteral("BLOC MAIUSC"));
+        break;
+    case Kind::NumLock:
+        setText(QStringLiteral("NUM"));
+        break;
+    case Kind::Insert:
+        setText(QStringLiteral("INS"));
+        break;
+    default:
+        break;
+    }
+    if (kind == Kind::CapsLock || kind == Kind::NumLock || kind == Kind::Insert) setKeyState(false);
+    refresh();
+}
+
+void StatusPanel::setFixedText(const QString& text) {
+    m_live = false;
+    setText(text);
+}
+
+void StatusPanel::setLive() {
+    if (m_kind != Kind::Date && m_kind != Kind::Time) return;
+    m_live = true;
+    refresh();
+}
+
+void StatusPanel::refresh() {
+    if (!m_live) return;
+    const QDateTime now = QDateTime::currentDateTime();
+    setText(m_kind == Kind::Date ? money::formatDate(now.date()) : money::formatTime(now.time()));
+}
+
+void StatusPanel::setKeyState(bool on) {
+    m_on = on;
+    // A key that is off shows its label greyed, as a keyboard light that is out.
+    setEnabled(on);
+}
+
+void StatusPanel::mousePressEvent(QMouseEvent* event) {
+    QLabel::mousePressEvent(event);
+    if (event->button() == Qt::LeftButton) emit clicked(key());
+}
+
+} // namespace shell

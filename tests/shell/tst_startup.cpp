@@ -1,0 +1,306 @@
+#include "FakeWindows.h"
+#include "Scratch.h"
+#include "platform/db/Database.h"
+#include "platform/system/AppSettings.h"
+#include "platform/system/Programs.h"
+#include "platform/system/SingleInstance.h"
+#include "platform/ui/Messages.h"
+#include "schema/Schema.h"
+#include "shell/Lamain.h"
+#include "shell/Registrations.h"
+#include "shell/Startup.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QSysInfo>
+#include <QTest>
+
+#include <cstdio>
+#include <unistd.h>
+
+using ui::Messages;
+
+// Run as a child process (AMBREVO_TEST_CHILD set), this program is the application itself, with its
+// message boxes answered by script and written to the standard output, one per line:
+// "title|icon|text", with the text's line breaks written as "\n".
+static int runAsProgram(int argc, char** argv) {
+    Messages::startScript();
+    const int code = shell::runApplication(argc, argv, [] { tables::registerWindows(); });
+    for (const ui::Message& m : Messages::shown()) {
+        const QString line = QStringLiteral("%1|%2|%3\n")
+                                 .arg(m.title)
+                                 .arg(int(m.icon))
+                                 .arg(QString(m.text).replace(u'\n', QLatin1String("\\n")));
+        std::fputs(line.toUtf8().constData(), stdout);
+    }
+    std::fflush(stdout);
+    return code;
+}
+
+class TestStartup : public QObject {
+    Q_OBJECT
+
+private:
+    struct ProgramRun {
+        int exitCode = -1;
+        bool crashed = true;
+        QStringList messages; // "title|icon|text"
+    };
+
+    // Starts the application in `folder` as a separate process, its temporary folder (where the
+    // single-copy lock lives) and settings inside `home`.
+    static ProgramRun runProgram(const QString& folder, const QString& home) {
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("AMBREVO_TEST_CHILD"), QStringLiteral("1"));
+        env.insert(QStringLiteral("AMBREVO_NO_SPLASH"), QStringLiteral("1"));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("TMPDIR"), home);
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home);
+        process.setProcessEnvironment(env);
+        process.setWorkingDirectory(folder);
+        process.start(QCoreApplication::applicationFilePath(), {});
+        ProgramRun run;
+        if (!process.waitForFinished(60000)) {
+            process.kill();
+            process.waitForFinished();
+            return run;
+        }
+        run.crashed = process.exitStatus() != QProcess::NormalExit;
+        run.exitCode = process.exitCode();
+        const QString out = QString::fromUtf8(process.readAllStandardOutput());
+        for (const QString& line : out.split(u'\n', Qt::SkipEmptyParts))
+            run.messages << line;
+        return run;
+    }
+
+    static QString makeFolder(const Scratch& s, const QString& name) {
+        QDir(s.path()).mkpath(name);
+        return s.file(name);
+    }
+
+    static void makeExecutable(const QString& path, bool executable = true) {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\n");
+        f.close();
+        f.setPermissions(executable ? QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                    : QFile::ReadOwner | QFile::WriteOwner);
+    }
+
+private slots:
+    void init() {
+        Messages::startScript();
+        FakeLog::events.clear();
+        qputenv("AMBREVO_NO_SPLASH", "1");
+    }
+
+    void cleanup() {
+        sys::Programs::stopRecording();
+        Messages::stopScript();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    void singleInstanceLock() {
+        Scratch s;
+        const QString path = s.file(QStringLiteral("copia.lock"));
+        sys::SingleInstance first(path);
+        sys::SingleInstance second(path);
+        QVERIFY(first.tryAcquire());
+        QVERIFY(!second.tryAcquire());
+        first.release();
+        QVERIFY(second.tryAcquire());
+
+        // Keyed per user, in the temporary folder.
+        const QString own = sys::SingleInstance::defaultLockPath();
+        QVERIFY(own.startsWith(QDir::tempPath()));
+        QVERIFY(own.contains(QStringLiteral("-%1.lock").arg(getuid())));
+    }
+
+    // The lock left behind by a copy that crashed does not keep the program from starting.
+    void staleLockIsTakenOver() {
+        Scratch s;
+        const QString path = s.file(QStringLiteral("copia.lock"));
+        QFile lock(path);
+        QVERIFY(lock.open(QIODevice::WriteOnly));
+        lock.write(QByteArray("2147480000\nAmbrevo4LT\n") + QSysInfo::machineHostName().toUtf8() + "\n");
+        lock.close();
+        sys::SingleInstance copy(path);
+        QVERIFY(copy.tryAcquire());
+    }
+
+    // A second copy shows the refusal once and ends, without creating or opening any file.
+    void secondCopyIsRefused() {
+        Scratch s;
+        const QString home = makeFolder(s, QStringLiteral("home"));
+        const QString data = makeFolder(s, QStringLiteral("dati"));
+        const QByteArray previousTmp = qgetenv("TMPDIR");
+        qputenv("TMPDIR", home.toLocal8Bit());
+        sys::SingleInstance running;
+        const bool held = running.tryAcquire();
+        qputenv("TMPDIR", previousTmp);
+        if (previousTmp.isEmpty()) qunsetenv("TMPDIR");
+        QVERIFY(held);
+
+        const ProgramRun run = runProgram(data, home);
+        QVERIFY(!run.crashed);
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.messages,
+                 QStringList{QStringLiteral("ATTENZIONE|%1|Ambrevo LINDRO 2 è già in esecuzione !")
+                                 .arg(int(ui::Icon::Critical))});
+        QVERIFY(QDir(data).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+        QVERIFY(running.held());
+    }
+
+    // A database file that is not a database: a message naming it and an end with a non-zero code;
+    // the file is left as it was.
+    void fileThatIsNotADatabase_data() {
+        QTest::addColumn<QString>("fileName");
+        QTest::newRow("ambrevo4") << "ambrevo4.mdb";
+        QTest::newRow("formati") << "FORMATI.MDB";
+    }
+
+    void fileThatIsNotADatabase() {
+        QFETCH(QString, fileName);
+        Scratch s;
+        const QString home = makeFolder(s, QStringLiteral("home"));
+        const QString data = makeFolder(s, QStringLiteral("dati"));
+        const QByteArray junk = QByteArray("Questo non è un archivio.\n").repeated(200);
+        QFile file(QDir(data).filePath(fileName));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(junk);
+        file.close();
+
+        const ProgramRun run = runProgram(data, home);
+        QVERIFY(!run.crashed);
+        QCOMPARE(run.exitCode, shell::Startup::kDatabaseFailure);
+        QCOMPARE(run.messages.size(), 1);
+        QVERIFY2(run.messages.first().contains(fileName.toLower()), qPrintable(run.messages.first()));
+        QVERIFY(
+            run.messages.first().startsWith(QStringLiteral("Attenzione|%1|").arg(int(ui::Icon::Critical))));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), junk);
+    }
+
+    // A fresh folder: the files are created, the main window shows maximised, and the tip of the day
+    // follows its setting.
+    void startsAndOffersTheTip_data() {
+        QTest::addColumn<QVariant>("setting");
+        QTest::addColumn<bool>("tip");
+        QTest::newRow("absent") << QVariant() << true;
+        QTest::newRow("0") << QVariant("0") << false;
+        QTest::newRow("1") << QVariant("1") << true;
+        QTest::newRow("not a number") << QVariant("sì") << true;
+    }
+
+    void startsAndOffersTheTip() {
+        QFETCH(QVariant, setting);
+        QFETCH(bool, tip);
+        Scratch s;
+        sys::AppSettings::useFile(s.file(QStringLiteral("settings.ini")));
+        if (setting.isValid())
+            sys::AppSettings::setValue(QStringLiteral("Options"), QStringLiteral("Show Tips at Startup"),
+                                       setting);
+        registerFakeDialog(QStringLiteral("frmTip"));
+        FakeDialog::onShow.insert(QStringLiteral("frmTip"), [] {
+            FakeLog::events << (shell::Lamain::instance() && shell::Lamain::instance()->isVisible()
+                                    ? QStringLiteral("main shown")
+                                    : QStringLiteral("main hidden"));
+        });
+
+        sys::SingleInstance copy(s.file(QStringLiteral("copia.lock")));
+        shell::Startup startup(copy);
+        QVERIFY(startup.run());
+        QVERIFY(copy.held());
+        QVERIFY(QFile::exists(QStringLiteral("ambrevo4.mdb")));
+        QVERIFY(QFile::exists(QStringLiteral("formati.mdb")));
+        shell::Lamain* main = startup.mainWindow();
+        QVERIFY(main);
+        QVERIFY(main->isVisible());
+        QVERIFY(main->windowState() & Qt::WindowMaximized);
+        QCOMPARE(main->windowTitle(), QStringLiteral("Zelto Ambrevo Lindro 2"));
+        const QStringList expected = tip ? QStringList{"frmTip", "main shown", "~frmTip"} : QStringList();
+        QCOMPARE(FakeLog::events, expected);
+        QVERIFY(Messages::shown().isEmpty());
+    }
+
+    // No upgrade window in this program: an old database is refused and the program ends quietly.
+    void oldDatabaseWithoutUpgradeWindow() {
+        Scratch s;
+        schema::openAmbrevo()->execute(QStringLiteral("update [Versione] set [numero] = '4.1.0'"));
+        sys::SingleInstance copy(s.file(QStringLiteral("copia.lock")));
+        shell::Startup startup(copy);
+        QVERIFY(!startup.run());
+        QCOMPARE(startup.exitCode(), 0);
+        QVERIFY(!startup.mainWindow());
+        QCOMPARE(Messages::shown().size(), 1);
+        QCOMPARE(Messages::last().title, QStringLiteral("Attenzione"));
+        QVERIFY(Messages::last().text.contains(QStringLiteral("4.1.4")));
+    }
+
+    void startingPrograms_data() {
+        QTest::addColumn<QString>("commandLine");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<QStringList>("started");
+        QTest::newRow("empty") << "  " << 5 << QStringList{};
+        QTest::newRow("missing file") << "SCRATCH/manca" << 53 << QStringList{};
+        QTest::newRow("missing folder") << "SCRATCH/manca/prog" << 76 << QStringList{};
+        QTest::newRow("a folder") << "SCRATCH" << 75 << QStringList{};
+        QTest::newRow("not executable") << "SCRATCH/testo.txt" << 75 << QStringList{};
+        QTest::newRow("windows path") << "c:\\windows\\calc.exe" << 53 << QStringList{};
+        QTest::newRow("not on PATH") << "nessun-programma-cosi" << 53 << QStringList{};
+        QTest::newRow("quoted with blanks")
+            << "\"SCRATCH/mio prog\" -a \"b c\"" << 0 << QStringList{"SCRATCH/mio prog", "-a", "b c"};
+        QTest::newRow("on PATH") << "sh -c true" << 0 << QStringList{"PATH:sh", "-c", "true"};
+    }
+
+    void startingPrograms() {
+        QFETCH(QString, commandLine);
+        QFETCH(int, result);
+        QFETCH(QStringList, started);
+        Scratch s;
+        makeExecutable(s.file(QStringLiteral("mio prog")));
+        makeExecutable(s.file(QStringLiteral("testo.txt")), false);
+        sys::Programs::startRecording();
+
+        QCOMPARE(sys::Programs::start(commandLine.replace(QLatin1String("SCRATCH"), s.path())), result);
+        for (QString& part : started) {
+            part.replace(QLatin1String("SCRATCH"), s.path());
+            if (part.startsWith(QLatin1String("PATH:"))) part = QStandardPaths::findExecutable(part.mid(5));
+        }
+        QCOMPARE(sys::Programs::started(),
+                 started.isEmpty() ? QList<QStringList>{} : QList<QStringList>{started});
+    }
+
+    // The calculator: the setting, else a desktop calculator on the PATH, else the old name.
+    void calculatorCommand() {
+        Scratch s;
+        sys::AppSettings::useFile(s.file(QStringLiteral("settings.ini")));
+        const QByteArray path = qgetenv("PATH");
+        const QString bin = makeFolder(s, QStringLiteral("bin"));
+        qputenv("PATH", bin.toLocal8Bit());
+        const QString none = sys::Programs::calculator();
+        makeExecutable(QDir(bin).filePath(QStringLiteral("galculator")));
+        const QString found = sys::Programs::calculator();
+        sys::AppSettings::setValue(QStringLiteral("Options"), QStringLiteral("Calcolatrice"),
+                                   QStringLiteral("bc -l"));
+        const QString chosen = sys::Programs::calculator();
+        qputenv("PATH", path);
+
+        QCOMPARE(none, QStringLiteral("c:\\windows\\calc.exe"));
+        QCOMPARE(found, QDir(bin).filePath(QStringLiteral("galculator")));
+        QCOMPARE(chosen, QStringLiteral("bc -l"));
+    }
+};
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsSet("AMBREVO_TEST_CHILD")) return runAsProgram(argc, argv);
+    QApplication app(argc, argv);
+    TestStartup test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_startup.moc"
