@@ -114,4 +114,36 @@ QIcon programIcon() {
     return icon;
 }
 
+QPixmap bellPicture() {
+    QPixmap pm(16, 16);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(120, 85, 10), 1));
+    p.setBrush(QColor(235, 190, 40));
+    QPainterPath bell;
+    bell.moveTo(3, 12);
+    bell.cubicTo(5, 11, 4, 3, 8, 3);
+    bell.cubicTo(12, 3, 11, 11, 13, 12);
+    bell.closeSubpath();
+    p.drawPath(bell);
+    p.drawEllipse(QPointF(8, 13.5), 1.5, 1.5);
+    p.drawEllipse(QPointF(8, 2), 1, 1);
+    return pm;
+}
+
+QPixmap clockPicture() {
+    QPixmap pm(16, 16);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(40, 40, 40), 1.2));
+    p.setBrush(Qt::white);
+    p.drawEllipse(QPointF(8, 8), 6.5, 6.5);
+    p.setPen(QPen(QColor(30, 30, 120), 1.5, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(8, 8), QPointF(8, 4));
+    p.drawLine(QPointF(8, 8), QPointF(11, 9.5));
+    return pm;
+}
+
 } // namespace shell

@@ -1,9 +1,11 @@
 #include "StatusPanel.h"
 
+#include "Pictures.h"
 #include "platform/money/Money.h"
 
 #include <QDateTime>
 #include <QMouseEvent>
+#include <QPainter>
 
 namespace shell {
 
@@ -27,6 +29,9 @@ StatusPanel::StatusPanel(Kind kind, const QString& key, QWidget* parent) : QLabe
         break;
     }
     if (kind == Kind::CapsLock || kind == Kind::NumLock || kind == Kind::Insert) setKeyState(false);
+    if (kind == Kind::Date) m_picture = bellPicture();
+    if (kind == Kind::Time) m_picture = clockPicture();
+    if (!m_picture.isNull()) setContentsMargins(20, 0, 0, 0);
     refresh();
 }
 
@@ -56,6 +61,13 @@ void StatusPanel::setKeyState(bool on) {
 void StatusPanel::mousePressEvent(QMouseEvent* event) {
     QLabel::mousePressEvent(event);
     if (event->button() == Qt::LeftButton) emit clicked(key());
+}
+
+void StatusPanel::paintEvent(QPaintEvent* event) {
+    QLabel::paintEvent(event);
+    if (m_picture.isNull()) return;
+    QPainter p(this);
+    p.drawPixmap(4, (height() - m_picture.height()) / 2, m_picture);
 }
 
 } // namespace shell

@@ -31,8 +31,10 @@ signals:
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
+    QPixmap m_picture; // the bell of the date panel, the clock of the time panel
     Kind m_kind;
     bool m_live = false;
     bool m_on = false;
