@@ -1,5 +1,6 @@
 #include "Recordset.h"
 
+#include "SqlDialect.h"
 #include "Statement.h"
 #include "platform/money/Money.h"
 
@@ -17,50 +18,6 @@ namespace {
 std::atomic<int> g_snapshotSerial{0};
 
 QString bracket(const QString& name) { return u'[' + name + u']'; }
-
-// The text with string literals and bracketed names replaced by 'x' of the same length, so that
-// keywords are found only where they are SQL.
-QString masked(const QString& sql) {
-    QString out = sql;
-    for (int i = 0; i < out.size(); ++i) {
-        const QChar c = out[i];
-        if (c == u'\'' || c == u'"') {
-            int j = i + 1;
-            while (j < out.size()) {
-                if (out[j] == c) {
-                    if (j + 1 < out.size() && out[j + 1] == c) {
-                        j += 2;
-                        continue;
-                    }
-                    break;
-                }
-                ++j;
-            }
-            for (int k = i; k <= j && k < out.size(); ++k) out[k] = u'x';
-            i = j;
-        } else if (c == u'[') {
-            int j = out.indexOf(u']', i);
-            if (j < 0) j = out.size() - 1;
-            for (int k = i; k <= j; ++k) out[k] = u'x';
-            i = j;
-        }
-    }
-    return out;
-}
-
-int topLevel(const QString& m, const QRegularExpression& re, int from = 0) {
-    int depth = 0;
-    for (int i = from; i < m.size(); ++i) {
-        if (m[i] == u'(') ++depth;
-        else if (m[i] == u')') --depth;
-        else if (depth == 0) {
-            const auto match = re.match(m, i, QRegularExpression::NormalMatch,
-                                        QRegularExpression::AnchorAtOffsetMatchOption);
-            if (match.hasMatch() && (i == 0 || !(m[i - 1].isLetterOrNumber() || m[i - 1] == u'_'))) return i;
-        }
-    }
-    return -1;
-}
 
 QRegularExpression keyword(const char* pattern) {
     return QRegularExpression(QString::fromLatin1(pattern), QRegularExpression::CaseInsensitiveOption);
@@ -134,7 +91,7 @@ void Recordset::analyse() {
     } else {
         sql = Database::translate(source);
         // One table, no grouping, no aggregate, no join: keep the row ids of the table.
-        const QString m = masked(sql);
+        const QString m = maskQuoted(sql);
         static const QRegularExpression selectRe = keyword(R"(select\s+)");
         static const QRegularExpression fromRe = keyword(R"(from\b)");
         static const QRegularExpression tailRe = keyword(R"((where|order\s+by|limit)\b)");
@@ -144,12 +101,12 @@ void Recordset::analyse() {
             keyword(R"(\b(count|sum|min|max|avg|first|last|total|group_concat)\s*\()");
         static const QRegularExpression tableRe(QStringLiteral(R"(^\s*(\[[^\]]+\]|[\w]+)\s*$)"),
                                                 QRegularExpression::UseUnicodePropertiesOption);
-        const int select = topLevel(m, selectRe);
-        const int from = topLevel(m, fromRe);
+        const int select = findTopLevel(m, selectRe);
+        const int from = findTopLevel(m, fromRe);
         if (select == 0 && from > 0 && !complexRe.match(m).hasMatch()) {
             const QString list = sql.mid(6, from - 6).trimmed();
             const QString listMasked = m.mid(6, from - 6);
-            int tail = topLevel(m, tailRe, from + 4);
+            int tail = findTopLevel(m, tailRe, from + 4);
             if (tail < 0) tail = sql.size();
             const QString fromPart = sql.mid(from + 4, tail - from - 4);
             const auto tm = tableRe.match(fromPart);
@@ -163,7 +120,7 @@ void Recordset::analyse() {
                 m_keySql = QStringLiteral("SELECT %1.rowid FROM %1 %2").arg(bracket(m_table), sql.mid(tail));
                 // Without an order of its own the set lists the rows in the order they were added.
                 static const QRegularExpression orderRe = keyword(R"((order\s+by|limit)\b)");
-                if (topLevel(m, orderRe, tail) < 0) m_keySql += QStringLiteral(" ORDER BY %1.rowid").arg(bracket(m_table));
+                if (findTopLevel(m, orderRe, tail) < 0) m_keySql += QStringLiteral(" ORDER BY %1.rowid").arg(bracket(m_table));
             }
         }
     }

@@ -109,22 +109,6 @@ QString rewriteCode(QString code) {
     return code;
 }
 
-// Index of the top-level keyword `word` in the joined text at or after `from`, skipping
-// parentheses; protected runs are already replaced by placeholders of the same length.
-int findTopLevel(const QString& masked, const QString& word, int from) {
-    int depth = 0;
-    for (int i = from; i < masked.size(); ++i) {
-        const QChar c = masked[i];
-        if (c == u'(') ++depth;
-        else if (c == u')') --depth;
-        else if (depth == 0 && masked.mid(i, word.size()).compare(word, Qt::CaseInsensitive) == 0 &&
-                 (i == 0 || !isWordChar(masked[i - 1])) &&
-                 (i + word.size() >= masked.size() || !isWordChar(masked[i + word.size()])))
-            return i;
-    }
-    return -1;
-}
-
 bool isPlainColumn(const QString& item) {
     static const QRegularExpression re(
         QStringLiteral(R"(^\s*((\[[^\]]*\]|[\w]+)\s*\.\s*)?(\*|\[[^\]]*\]|[\w]+)\s*$)"),
@@ -140,14 +124,16 @@ bool hasAlias(const QString& maskedItem) {
 
 // Names the unnamed computed columns of the outer select list.
 QString nameComputedColumns(const QString& sql, const QString& masked) {
-    const int select = findTopLevel(masked, QStringLiteral("select"), 0);
+    static const QRegularExpression selectWord(QStringLiteral(R"(select\b)"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression fromWord(QStringLiteral(R"(from\b)"), QRegularExpression::CaseInsensitiveOption);
+    const int select = findTopLevel(masked, selectWord, 0);
     if (select < 0) return sql;
     int listStart = select + 6;
     static const QRegularExpression quantifier(QStringLiteral(R"(^\s+(distinct|all)\b)"),
                                                QRegularExpression::CaseInsensitiveOption);
     const auto q = quantifier.match(masked.mid(listStart));
     if (q.hasMatch()) listStart += q.capturedLength();
-    int listEnd = findTopLevel(masked, QStringLiteral("from"), listStart);
+    int listEnd = findTopLevel(masked, fromWord, listStart);
     if (listEnd < 0) listEnd = masked.size();
 
     QList<QPair<int, int>> items; // [start, end) in the text
@@ -190,6 +176,49 @@ QString nameComputedColumns(const QString& sql, const QString& masked) {
 }
 
 } // namespace
+
+QString maskQuoted(const QString& sql) {
+    QString out = sql;
+    for (int i = 0; i < out.size(); ++i) {
+        const QChar c = out[i];
+        int end = i;
+        if (c == u'\'' || c == u'"') {
+            end = i + 1;
+            while (end < out.size()) {
+                if (out[end] == c) {
+                    if (end + 1 < out.size() && out[end + 1] == c) {
+                        end += 2;
+                        continue;
+                    }
+                    break;
+                }
+                ++end;
+            }
+        } else if (c == u'[') {
+            end = out.indexOf(u']', i);
+            if (end < 0) end = out.size() - 1;
+        } else {
+            continue;
+        }
+        for (int k = i; k <= end && k < out.size(); ++k) out[k] = u'x';
+        i = end;
+    }
+    return out;
+}
+
+int findTopLevel(const QString& masked, const QRegularExpression& keyword, int from) {
+    int depth = 0;
+    for (int i = from; i < masked.size(); ++i) {
+        const QChar c = masked[i];
+        if (c == u'(') ++depth;
+        else if (c == u')') --depth;
+        else if (depth == 0 && (i == 0 || !isWordChar(masked[i - 1])) &&
+                 keyword.match(masked, i, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption)
+                     .hasMatch())
+            return i;
+    }
+    return -1;
+}
 
 QString translateSql(const QString& dialectSql) {
     const QList<Piece> pieces = split(dialectSql);

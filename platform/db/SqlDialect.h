@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRegularExpression>
 #include <QString>
 
 namespace db {
@@ -12,5 +13,13 @@ namespace db {
 // - an unnamed computed column of the outer select list is named Expr1000, Expr1001, ...
 // like patterns keep "*" and "?": the registered like operator reads them.
 QString translateSql(const QString& dialectSql);
+
+// The text with string literals and bracketed names replaced by 'x' of the same length, so that
+// keywords are looked for only where they are SQL.
+QString maskQuoted(const QString& sql);
+
+// Where `keyword` (matched at a word start, its pattern giving its own end) first stands outside
+// parentheses in a masked text, at or after `from`; -1 when it does not.
+int findTopLevel(const QString& masked, const QRegularExpression& keyword, int from = 0);
 
 } // namespace db

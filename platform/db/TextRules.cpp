@@ -297,11 +297,11 @@ bool likeMatch(const QString& pattern, const QString& text) {
     return matchTokens(compileLike(pattern), reinterpret_cast<const unsigned char*>(utf8.constData()), int(utf8.size()));
 }
 
-QString likeLiteral(const QString& text) {
+QString likeEscape(const QString& text, QStringView special) {
     QString out;
     out.reserve(text.size() + 8);
     for (const QChar c : text) {
-        if (c == u'*' || c == u'?' || c == u'#' || c == u'[') {
+        if (special.contains(c)) {
             out += u'[';
             out += c;
             out += u']';
@@ -311,6 +311,8 @@ QString likeLiteral(const QString& text) {
     }
     return out;
 }
+
+QString likeLiteral(const QString& text) { return likeEscape(text, u"*?#["); }
 
 void registerTextRules(sqlite3* h) {
     sqlite3_create_collation_v2(h, "ITALIAN", SQLITE_UTF8, nullptr, collate, nullptr);

@@ -20,6 +20,8 @@ bool likeMatch(const QString& pattern, const QString& text);
 // The pattern that matches exactly `text`: every character that would be a wildcard is made
 // literal ("50%*" stays "50%[*]"). Duplicate checks use it for what the user typed.
 QString likeLiteral(const QString& text);
+// The text with each of `special` made literal by brackets ("#" becomes "[#]").
+QString likeEscape(const QString& text, QStringView special);
 
 // Registers the collation "ITALIAN", the like operator and the SQL functions of the dialect
 // (Year, Month, Day, Int, Fix, Nz, Val, CDbl, CLng, CStr, Left, Right, Mid, Len, UCase, LCase,

@@ -1,6 +1,7 @@
 #include "SelectionFormula.h"
 
 #include "ReportError.h"
+#include "platform/db/TextRules.h"
 
 #include <QDate>
 #include <QList>
@@ -127,20 +128,7 @@ QList<Token> tokenize(const QString& s) {
 
 // Crystal-style like patterns know only * and ?; the database's matcher also reads # and [...],
 // which are made literal here.
-QString likePattern(const QString& pattern) {
-    QString out;
-    out.reserve(pattern.size() + 4);
-    for (const QChar c : pattern) {
-        if (c == u'#' || c == u'[') {
-            out += u'[';
-            out += c;
-            out += u']';
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
+QString likePattern(const QString& pattern) { return db::likeEscape(pattern, u"#["); }
 
 class Parser {
   public:
