@@ -56,12 +56,12 @@ QStringList statements(const QString& which) {
 }
 
 void apply(db::Database& database, const QString& which, bool fresh) {
-    static const QRegularExpression createTable(QStringLiteral(R"(^CREATE\s+TABLE\s+(\[[^\]]+\]|\w+))"),
+    static const QRegularExpression createTable(QStringLiteral(R"(^CREATE\s+TABLE\s+(?:IF\s+NOT\s+EXISTS\s+)?(\[[^\]]+\]|\w+))"),
                                                 QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression createIndex(
-        QStringLiteral(R"(^CREATE\s+(UNIQUE\s+)?INDEX\s+(\[[^\]]+\]|\w+)\s+ON\s+(\[[^\]]+\]|\w+))"),
+        QStringLiteral(R"(^CREATE\s+(UNIQUE\s+)?INDEX\s+(?:IF\s+NOT\s+EXISTS\s+)?(\[[^\]]+\]|\w+)\s+ON\s+(\[[^\]]+\]|\w+))"),
         QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression createView(QStringLiteral(R"(^CREATE\s+VIEW\s+(\[[^\]]+\]|\w+))"),
+    static const QRegularExpression createView(QStringLiteral(R"(^CREATE\s+VIEW\s+(?:IF\s+NOT\s+EXISTS\s+)?(\[[^\]]+\]|\w+))"),
                                                QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression insertInto(QStringLiteral(R"(^INSERT\s+INTO\s+(\[[^\]]+\]|\w+))"),
                                                QRegularExpression::CaseInsensitiveOption);
@@ -81,7 +81,7 @@ void apply(db::Database& database, const QString& which, bool fresh) {
             if (t.startsWith(u'[')) t = t.mid(1, t.size() - 2);
             if (skipped(t) || !database.hasTable(t)) continue;
             QString guarded = st;
-            guarded.replace(QRegularExpression(QStringLiteral(R"(^CREATE\s+(UNIQUE\s+)?INDEX\s+)"),
+            guarded.replace(QRegularExpression(QStringLiteral(R"(^CREATE\s+(UNIQUE\s+)?INDEX\s+(?:IF\s+NOT\s+EXISTS\s+)?)"),
                                                QRegularExpression::CaseInsensitiveOption),
                             QStringLiteral("CREATE \\1INDEX IF NOT EXISTS "));
             database.executeScript(guarded);
