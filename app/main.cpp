@@ -1,5 +1,5 @@
-#include "shell/Registrations.h"
 #include "shell/Startup.h"
+#include "tables/registerWindows.h"
 
 int main(int argc, char** argv) {
     return shell::runApplication(argc, argv, [] { tables::registerWindows(); });

@@ -1,36 +1,16 @@
 #include "CommandRunner.h"
 
-#include "FieldPreset.h"
 #include "GuidaInLinea.h"
 #include "platform/db/Recordset.h"
 #include "platform/report/Printer.h"
 #include "platform/system/Programs.h"
 #include "platform/ui/CommonDialogs.h"
+#include "platform/ui/FieldPreset.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/WaitCursor.h"
 #include "platform/ui/Windows.h"
 
 namespace shell {
-
-namespace {
-
-// The hourglass over the main window while a command opens a window; the default pointer after,
-// however the command ends.
-class BusyPointer {
-public:
-    explicit BusyPointer(QWidget* window) : m_window(window) {
-        if (m_window) m_window->setCursor(Qt::WaitCursor);
-    }
-    ~BusyPointer() {
-        if (m_window) m_window->unsetCursor();
-    }
-    BusyPointer(const BusyPointer&) = delete;
-    BusyPointer& operator=(const BusyPointer&) = delete;
-
-private:
-    QPointer<QWidget> m_window;
-};
-
-} // namespace
 
 CommandRunner::CommandRunner(QWidget* mainWindow, db::Recordset& data) : m_main(mainWindow), m_data(data) {}
 
@@ -52,22 +32,22 @@ void CommandRunner::run(const Command& command) {
         open(command.window);
         return;
     case CommandKind::CloseThenOpen: {
-        BusyPointer hourglass(m_main);
+        ui::BusyPointer hourglass(m_main);
         for (const QString& name : command.closeFirst)
             ui::Windows::closeByName(name);
         open(command.window);
         return;
     }
-    case CommandKind::OpenAllTables: {
-        BusyPointer hourglass(m_main);
-        for (const QString& name : tableWindows())
+    case CommandKind::OpenGroup: {
+        ui::BusyPointer hourglass(m_main);
+        for (const QString& name : ui::Windows::group(command.window))
             ui::Windows::openByName(name);
         return;
     }
-    case CommandKind::CloseAllTables: {
-        BusyPointer hourglass(m_main);
+    case CommandKind::CloseGroup: {
+        ui::BusyPointer hourglass(m_main);
         // Each by itself: a window that refuses to close stays open and the others still close.
-        for (const QString& name : tableWindows())
+        for (const QString& name : ui::Windows::group(command.window))
             ui::Windows::closeByName(name);
         return;
     }
@@ -110,24 +90,24 @@ void CommandRunner::runPanel(const QString& key) {
 }
 
 void CommandRunner::open(const QString& className) {
-    BusyPointer hourglass(m_main);
+    ui::BusyPointer hourglass(m_main);
     ui::Windows::openByName(className);
 }
 
 void CommandRunner::openCalendar(const QString& mode) {
-    BusyPointer hourglass(m_main);
-    FieldPreset preset(QStringLiteral("Calendario"), QStringLiteral("Text2"), mode);
+    ui::BusyPointer hourglass(m_main);
+    ui::FieldPreset preset(QStringLiteral("Calendario"), QStringLiteral("Text2"), mode);
     ui::Windows::openByName(QStringLiteral("Calendario"));
 }
 
 void CommandRunner::startCalculator() {
-    BusyPointer hourglass(m_main);
+    ui::BusyPointer hourglass(m_main);
     if (sys::Programs::start(sys::Programs::calculator()) == sys::Programs::FileNotFound)
         ui::Messages::refuse(calculatorMissingMessage());
 }
 
 void CommandRunner::startEditor() {
-    BusyPointer hourglass(m_main);
+    ui::BusyPointer hourglass(m_main);
     QString commandLine;
     try {
         m_data.setRecordSource(QStringLiteral("configura"));

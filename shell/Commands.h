@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/Windows.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -8,22 +10,20 @@ namespace shell {
 
 // What a menu item or toolbar button does.
 enum class CommandKind {
-    Separator,      // a separator line of its menu
-    Open,           // opens `window`
-    CloseThenOpen,  // closes the windows of `closeFirst`, in order, then opens `window`
-    OpenAllTables,  // opens the eleven lookup-table windows
-    CloseAllTables, // closes them, each by itself
-    Calendar,       // the date dialog in its plain mode ("nessuno")
-    Calculator,     // starts the calculator
-    Editor,         // starts the external text editor of the settings
-    PrinterSetup,   // the printer dialog; the choice becomes the default of every later print
-    Help,           // the on-line help
+    Separator,     // a separator line of its menu
+    Open,          // opens `window`
+    CloseThenOpen, // closes the windows of `closeFirst`, in order, then opens `window`
+    OpenGroup,     // opens the windows registered in the group `window`, in their order
+    CloseGroup,    // closes them, each by itself
+    Calendar,      // the date dialog in its plain mode ("nessuno")
+    Calculator,    // starts the calculator
+    Editor,        // starts the external text editor of the settings
+    PrinterSetup,  // the printer dialog; the choice becomes the default of every later print
+    Help,          // the on-line help
     Cascade,
     Tile,
     Exit // closes the main window; its closing question decides
 };
-
-enum class Opening { Modeless, Modal };
 
 struct Menu {
     QString name;    // objectName of the menu
@@ -39,10 +39,10 @@ struct Command {
     int toolbar = -1; // index of the `ordinati` button running it, -1 for none
     QString tooltip;  // of that toolbar button
     CommandKind kind = CommandKind::Open;
-    QString window; // class name of the window it opens
-    Opening opening = Opening::Modeless;
-    QStringList closeFirst; // windows closed before `window` opens
-    QString icon;           // freedesktop name of the toolbar picture
+    QString window; // class name of the window it opens (the group's name for a group command)
+    ui::Opening opening = ui::Opening::Modeless; // as the window is registered
+    QStringList closeFirst;                      // windows closed before `window` opens
+    QString icon;                                // freedesktop name of the toolbar picture
 };
 
 // The top menus, left to right.
@@ -55,7 +55,5 @@ const Command* command(const QString& name);
 const Command* toolbarCommand(int index);
 // The toolbar buttons from the left, in groups (each inner list is one group).
 const QList<QList<int>>& toolbarGroups();
-// The eleven lookup-table windows, in the order they open and close together.
-const QStringList& tableWindows();
 
 } // namespace shell

@@ -4,17 +4,16 @@
 #include "platform/db/Recordset.h"
 #include "platform/db/Transaction.h"
 #include "platform/system/AppSettings.h"
+#include "platform/system/Modulo1.h"
 #include "platform/ui/DialogButtons.h"
 #include "platform/ui/FieldLook.h"
+#include "platform/ui/FieldPreset.h"
+#include "platform/ui/FrameCaption.h"
 #include "platform/ui/KeyFilterValidator.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Windows.h"
 #include "schema/Schema.h"
-#include "shell/CharacterFilter.h"
-#include "shell/FieldPreset.h"
-#include "shell/FrameCaption.h"
 #include "shell/Lamain.h"
-#include "shell/Modulo1.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -186,7 +185,7 @@ QWidget* Confi::buildVarieTab() {
     counterGrid->setRowMinimumHeight(7, 6);
     counterGrid->addWidget(azzera, 8, 0, 1, 2);
     counterGrid->setRowStretch(9, 1);
-    setFrameCaptionFont(SSFrame3, 9);
+    ui::setFrameCaptionFont(SSFrame3, 9);
     ui::applyFieldLook(SSFrame3);
 
     Check2[2] = new QCheckBox(QStringLiteral("Moduli personalizzati DdT Fat..."), page);
@@ -222,7 +221,7 @@ QWidget* Confi::buildVarieTab() {
         markupGrid->addWidget(Text4[i], i, 1);
         connect(ricarico[i], &QPushButton::clicked, this, [this, i] { openMarkup(i); });
     }
-    setFrameCaptionFont(SSFrame4, 8.25);
+    ui::setFrameCaptionFont(SSFrame4, 8.25);
 
     auto* right = new QVBoxLayout;
     right->addWidget(Check2[2]);
@@ -262,7 +261,7 @@ QWidget* Confi::buildOpzioniTab() {
     }
     Text7[0]->setMaxLength(30);
     Text7[1]->setMaxLength(6);
-    CharacterFilter::capitals(Text7[2], 5);
+    ui::setKeyFilter(Text7[2], ui::KeyFilter::PlainCapitals, 5);
     Text7[3]->setMaxLength(25);
     ui::setKeyFilter(Text7[4], ui::KeyFilter::DigitsComma, 7);
     Text7[1]->setFixedWidth(80);
@@ -278,7 +277,7 @@ QWidget* Confi::buildOpzioniTab() {
     address->addWidget(Text7[2], 1, 4, Qt::AlignRight);
     address->addWidget(Label3[3], 2, 0);
     address->addWidget(Text7[3], 2, 1, 1, 4);
-    setFrameCaptionFont(SSFrame5, 9);
+    ui::setFrameCaptionFont(SSFrame5, 9);
 
     auto* SSFrame6 = new QGroupBox(QStringLiteral("Valore dell' EURO"), page);
     SSFrame6->setObjectName(QStringLiteral("SSFrame6"));
@@ -289,7 +288,7 @@ QWidget* Confi::buildOpzioniTab() {
     rate->addStretch();
     rate->addWidget(Label3[4]);
     rate->addWidget(Text7[4]);
-    setFrameCaptionFont(SSFrame6, 9);
+    ui::setFrameCaptionFont(SSFrame6, 9);
 
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(SSFrame5);
@@ -407,7 +406,7 @@ void Confi::openMarkup(int index) {
     if (!ui::Windows::isRegistered(markupWindow)) return;
     {
         // The list number goes into the markup window's `Label2` as it shows.
-        shell::FieldPreset listNumber(markupWindow, QStringLiteral("Label2"), QString::number(index + 1));
+        ui::FieldPreset listNumber(markupWindow, QStringLiteral("Label2"), QString::number(index + 1));
         ui::Windows::openByName(markupWindow);
     }
     // Back from the markup window: the stored rows replace what was not saved.

@@ -1,8 +1,8 @@
 #include "shell/InputBox.h"
 
+#include "platform/system/Modulo1.h"
 #include "platform/ui/DialogButtons.h"
 #include "platform/ui/FieldLook.h"
-#include "shell/Modulo1.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>

@@ -1,18 +1,18 @@
 #include "Lamain.h"
 
-#include "BgrColour.h"
 #include "CommandRunner.h"
 #include "Commands.h"
-#include "Modulo1.h"
-#include "Pictures.h"
 #include "ShortcutRouter.h"
 #include "StartupRecords.h"
 #include "StatusPanel.h"
 #include "platform/db/Recordset.h"
 #include "platform/system/KeyboardState.h"
+#include "platform/system/Modulo1.h"
+#include "platform/ui/BgrColour.h"
 #include "platform/ui/CommonDialogs.h"
 #include "platform/ui/Icons.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/Pictures.h"
 #include "platform/ui/ToolBar.h"
 #include "platform/ui/Windows.h"
 
@@ -80,7 +80,7 @@ Lamain::Lamain(db::DatabasePtr database, QWidget* parent)
     s_instance = this;
     setObjectName(QStringLiteral("Lamain"));
     setWindowTitle(QStringLiteral("Zelto Ambrevo Lindro 2"));
-    setWindowIcon(programIcon());
+    setWindowIcon(ui::programIcon());
 
     m_area = new QMdiArea;
     m_area->setObjectName(QStringLiteral("MDIClient"));
@@ -104,7 +104,7 @@ Lamain::Lamain(db::DatabasePtr database, QWidget* parent)
     column->addWidget(m_area, 1);
     setCentralWidget(central);
 
-    applyFrameColour(colourFromBgr(kDefaultFrameColour));
+    applyFrameColour(ui::colourFromBgr(kDefaultFrameColour));
     m_area->viewport()->installEventFilter(this);
     qApp->installEventFilter(this);
 
@@ -320,7 +320,7 @@ void Lamain::applyFrameColour(const QColor& colour) {
 void Lamain::chooseFrameColour() {
     const QColor chosen = ui::CommonDialogs::colour(this, frameColour());
     // Cancel gives no colour; black is the dialog's "nothing chosen" and is never applied.
-    if (!chosen.isValid() || bgrFromColour(chosen) == 0) return;
+    if (!chosen.isValid() || ui::bgrFromColour(chosen) == 0) return;
     applyFrameColour(chosen);
     try {
         Data1->setRecordSource(QStringLiteral("Numerazioni"));
@@ -329,7 +329,7 @@ void Lamain::chooseFrameColour() {
             Data1->edit();
         else
             Data1->addNew();
-        Data1->setField(QStringLiteral("colore"), bgrFromColour(chosen));
+        Data1->setField(QStringLiteral("colore"), ui::bgrFromColour(chosen));
         Data1->update();
     } catch (const db::DbError& e) {
         ui::Messages::refuse(e.text());

@@ -2,15 +2,15 @@
 
 #include "Form1.h"
 #include "Lamain.h"
-#include "Pictures.h"
-#include "Registrations.h"
 #include "platform/db/Database.h"
 #include "platform/money/Money.h"
 #include "platform/system/AppSettings.h"
 #include "platform/system/SingleInstance.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/Pictures.h"
 #include "platform/ui/Translations.h"
 #include "platform/ui/Windows.h"
+#include "registerWindows.h"
 #include "schema/Schema.h"
 
 #include <QApplication>
@@ -48,11 +48,9 @@ int runApplication(int argc, char** argv, const std::function<void()>& registerS
     // is set as well so that Qt's own widgets (date editors, spin boxes) read the Italian way.
     QLocale::setDefault(money::italian());
     QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
-    QApplication::setWindowIcon(programIcon());
+    QApplication::setWindowIcon(ui::programIcon());
 
-    registerMainWindows();
-    registerSettingsWindows();
-    registerInfoWindows();
+    registerWindows();
     registerSubsystemWindows();
 
     sys::SingleInstance copy;

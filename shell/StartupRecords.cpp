@@ -1,8 +1,8 @@
 #include "StartupRecords.h"
 
-#include "BgrColour.h"
 #include "platform/db/Recordset.h"
 #include "platform/money/Money.h"
+#include "platform/ui/BgrColour.h"
 
 namespace shell {
 
@@ -29,7 +29,7 @@ StartupRecords StartupRecords::read(db::Recordset& data) {
 
     pointAt(data, QStringLiteral("numerazioni"));
     const QVariant colour = data.hasCurrent() ? data.field(QStringLiteral("colore")) : QVariant();
-    r.frameColour = colourFromBgr(colour.isNull() ? kDefaultFrameColour : colour.toLongLong());
+    r.frameColour = ui::colourFromBgr(colour.isNull() ? kDefaultFrameColour : colour.toLongLong());
 
     pointAt(data, QStringLiteral("Anagrafica Azienda"));
     for (const char* field :

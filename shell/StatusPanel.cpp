@@ -1,7 +1,7 @@
 #include "StatusPanel.h"
 
-#include "Pictures.h"
 #include "platform/money/Money.h"
+#include "platform/ui/Pictures.h"
 
 #include <QDateTime>
 #include <QMouseEvent>
@@ -29,8 +29,8 @@ StatusPanel::StatusPanel(Kind kind, const QString& key, QWidget* parent) : QLabe
         break;
     }
     if (kind == Kind::CapsLock || kind == Kind::NumLock || kind == Kind::Insert) setKeyState(false);
-    if (kind == Kind::Date) m_picture = bellPicture();
-    if (kind == Kind::Time) m_picture = clockPicture();
+    if (kind == Kind::Date) m_picture = ui::bellPicture();
+    if (kind == Kind::Time) m_picture = ui::clockPicture();
     if (!m_picture.isNull()) setContentsMargins(20, 0, 0, 0);
     refresh();
 }

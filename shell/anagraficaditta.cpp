@@ -6,14 +6,13 @@
 #include "platform/report/PrintSteps.h"
 #include "platform/report/ReportControl.h"
 #include "platform/ui/FieldLook.h"
+#include "platform/ui/FrameCaption.h"
 #include "platform/ui/Icons.h"
 #include "platform/ui/KeyFilterValidator.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/ToolBar.h"
 #include "platform/ui/Windows.h"
 #include "schema/Schema.h"
-#include "shell/CharacterFilter.h"
-#include "shell/FrameCaption.h"
 
 #include <QCloseEvent>
 #include <QDate>
@@ -91,7 +90,7 @@ anagraficaditta::anagraficaditta(QWidget* parent) : QWidget(parent) {
             box->setMaxLength(boxes[i].width);
             break;
         case Keys::Capitals:
-            CharacterFilter::capitals(box, boxes[i].width);
+            ui::setKeyFilter(box, ui::KeyFilter::PlainCapitals, boxes[i].width);
             break;
         case Keys::Digits:
             ui::setKeyFilter(box, ui::KeyFilter::Digits, boxes[i].width);
@@ -218,7 +217,7 @@ QWidget* anagraficaditta::buildBankFrame(const QString& title, int name, int acc
     codes->addStretch();
     grid->addLayout(codes, 2, 1);
     grid->setColumnStretch(1, 1);
-    setFrameCaptionFont(frame, 9);
+    ui::setFrameCaptionFont(frame, 9);
     return frame;
 }
 

@@ -1,14 +1,14 @@
 #include "shell/boxinputta.h"
 
+#include "platform/system/Modulo1.h"
+#include "platform/ui/KeyFilterValidator.h"
 #include "platform/ui/Windows.h"
-#include "shell/CharacterFilter.h"
-#include "shell/Modulo1.h"
 
 #include <QLabel>
 #include <QLineEdit>
 
 boxinputta::boxinputta(QWidget* parent) : InputBox(parent) {
-    CharacterFilter::capitals(testo);
+    ui::setKeyFilter(testo, ui::KeyFilter::PlainCapitals);
 }
 
 QString boxinputta::ask(const QString& caption, const QString& prompt, int maxLength) {

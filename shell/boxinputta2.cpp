@@ -1,8 +1,8 @@
 #include "shell/boxinputta2.h"
 
+#include "platform/system/Modulo1.h"
+#include "platform/ui/KeyFilterValidator.h"
 #include "platform/ui/Windows.h"
-#include "shell/CharacterFilter.h"
-#include "shell/Modulo1.h"
 
 #include <QClipboard>
 #include <QEvent>
@@ -36,7 +36,7 @@ boxinputta2::boxinputta2(QWidget* parent) : InputBox(parent) {
     setWindowTitle(QStringLiteral("Ricerca per Codice e/o con lettore BarCode"));
     Label->setText(QStringLiteral("Immettere da tastiera o da lettore codici a barre il Codice Articolo"));
     testo->setAlignment(Qt::AlignCenter);
-    CharacterFilter::code(testo, 18);
+    ui::setKeyFilter(testo, ui::KeyFilter::BarCode, 18);
     Image1->setPixmap(barCodePicture());
     testo->installEventFilter(this);
 }

@@ -3,8 +3,8 @@
 #include "platform/system/SystemClock.h"
 #include "platform/ui/DialogButtons.h"
 #include "platform/ui/FieldLook.h"
+#include "platform/ui/KeyFilterValidator.h"
 #include "platform/ui/Messages.h"
-#include "shell/CharacterFilter.h"
 #include "shell/Lamain.h"
 
 #include <QFontDatabase>
@@ -61,7 +61,7 @@ loriolo::loriolo(QWidget* parent)
     Text2 = new QLineEdit(this);
     Text2->setObjectName(QStringLiteral("Text2"));
     Text2->setAlignment(Qt::AlignCenter);
-    CharacterFilter::time(Text2, 8);
+    ui::setKeyFilter(Text2, ui::KeyFilter::Time, 8);
     QPalette entry = Text2->palette();
     entry.setColor(QPalette::Base, ui::focusedFieldColour);
     Text2->setPalette(entry);

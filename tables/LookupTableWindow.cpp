@@ -5,18 +5,20 @@
 #include "platform/db/TextRules.h"
 #include "platform/report/PrintSteps.h"
 #include "platform/report/ReportControl.h"
+#include "platform/system/Modulo1.h"
 #include "platform/ui/FieldLook.h"
+#include "platform/ui/FrameCaption.h"
 #include "platform/ui/Icons.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/Pictures.h"
 #include "platform/ui/RecordsetModel.h"
 #include "platform/ui/ToolBar.h"
+#include "platform/ui/Twips.h"
 #include "platform/ui/Windows.h"
 #include "schema/Schema.h"
-#include "shell/Modulo1.h"
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFontDatabase>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -24,8 +26,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
-#include <QPainter>
-#include <QPainterPath>
 #include <QStyle>
 #include <QTableView>
 #include <QTimer>
@@ -36,51 +36,15 @@ namespace tables {
 
 namespace {
 
-// The window designs are measured in twips, 15 to a pixel.
-constexpr int TwipsPerPixel = 15;
 constexpr int GridHeightTwips = 2490;
 
 const QColor BrowsingFieldColour{0xE0, 0xE0, 0xE0};
 const QString DuplicateMessage = QStringLiteral("Descrizione già presente in archivio !");
-const QString CaptionFamily = QStringLiteral("Comic Sans MS");
 const QString CloseQuestion = QStringLiteral("Vuoi uscire senza salvare le modifiche ?");
 
 // Fixed single border, no minimise or maximise button.
 constexpr Qt::WindowFlags FrameFlags =
     Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-
-int pixels(int twips) {
-    return (twips + TwipsPerPixel / 2) / TwipsPerPixel;
-}
-
-void paintField(QWidget* field, const QColor& colour) {
-    QPalette palette = field->palette();
-    palette.setColor(QPalette::Base, colour);
-    field->setPalette(palette);
-}
-
-// The pencil of the Modify button; the style offers no such picture.
-QIcon pencilIcon() {
-    QPixmap picture(24, 24);
-    picture.fill(Qt::transparent);
-    QPainter p(&picture);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.translate(12, 12);
-    p.rotate(45);
-    p.setPen(QPen(QColor(0x40, 0x40, 0x40), 1));
-    p.setBrush(QColor(0xF2, 0xC1, 0x2E));
-    p.drawRect(QRectF(-2.5, -9, 5, 13));
-    p.setBrush(QColor(0xE8, 0x8A, 0x8A));
-    p.drawRect(QRectF(-2.5, -11, 5, 2));
-    QPainterPath tip;
-    tip.moveTo(-2.5, 4);
-    tip.lineTo(2.5, 4);
-    tip.lineTo(0, 10);
-    tip.closeSubpath();
-    p.setBrush(QColor(0xF5, 0xDE, 0xB3));
-    p.drawPath(tip);
-    return QIcon(picture);
-}
 
 struct ToolButtonDesign {
     LookupTableWindow::Button button;
@@ -124,7 +88,7 @@ void LookupTableWindow::buildControls() {
     m_toolBar->setObjectName(QStringLiteral("SSPanel1"));
     for (const ToolButtonDesign& design : ToolButtons) {
         const int index = int(design.button);
-        const QIcon picture = *design.icon ? ui::icon(QString::fromLatin1(design.icon)) : pencilIcon();
+        const QIcon picture = *design.icon ? ui::icon(QString::fromLatin1(design.icon)) : ui::pencilIcon();
         QToolButton* button = m_toolBar->addButton(index, picture, QString::fromUtf8(design.tooltip));
         button->setObjectName(QStringLiteral("bottone_%1").arg(index));
     }
@@ -155,10 +119,6 @@ void LookupTableWindow::buildControls() {
 QWidget* LookupTableWindow::buildFrame() {
     m_frame = new QGroupBox(QStringLiteral("Dati"), this);
     m_frame->setObjectName(QStringLiteral("frame"));
-    // The caption's own font where the system has it; the controls inside keep the window's font.
-    QFont plain = font();
-    plain.setResolveMask(QFont::AllPropertiesResolved);
-    if (QFontDatabase::hasFamily(CaptionFamily)) m_frame->setFont(QFont(CaptionFamily, 9));
     // A disabled frame only stops input: its caption and labels stay as readable as when enabled.
     QPalette readable = m_frame->palette();
     readable.setColor(QPalette::Disabled, QPalette::WindowText,
@@ -176,12 +136,10 @@ QWidget* LookupTableWindow::buildFrame() {
         const LookupField& design = m_config.fields[i];
         auto* label = new QLabel(design.label, m_frame);
         label->setObjectName(QStringLiteral("Label1_%1").arg(i));
-        label->setFont(plain);
         auto* edit = new QLineEdit(m_frame);
         edit->setObjectName(QStringLiteral("Text1_%1").arg(i));
-        edit->setFont(plain);
         ui::setKeyFilter(edit, design.filter, design.maxLength);
-        if (design.widthTwips > 0) edit->setFixedWidth(pixels(design.widthTwips));
+        if (design.widthTwips > 0) edit->setFixedWidth(ui::twips(design.widthTwips));
         if (design.centred) edit->setAlignment(Qt::AlignCenter);
         label->setBuddy(edit);
         m_label1 << label;
@@ -223,7 +181,7 @@ QWidget* LookupTableWindow::buildFrame() {
         button->setObjectName(QStringLiteral("Command3d1_%1").arg(d.index));
         button->setIcon(QApplication::style()->standardIcon(d.icon));
         button->setIconSize(QSize(16, 16));
-        button->setFixedSize(pixels(525), pixels(330) + 2);
+        button->setFixedSize(ui::twips(525), ui::twips(330) + 2);
         button->setToolTip(d.tooltip);
         button->setShortcut(d.key);
         buttons->addWidget(button);
@@ -233,6 +191,7 @@ QWidget* LookupTableWindow::buildFrame() {
     connect(m_command3d1[0], &QToolButton::clicked, this, &LookupTableWindow::cancel);
     grid->addLayout(buttons, qMax(rowIndex, 0), 2, Qt::AlignRight | Qt::AlignVCenter);
 
+    ui::setFrameCaptionFont(m_frame, 9);
     m_frame->setEnabled(false);
     return m_frame;
 }
@@ -241,8 +200,8 @@ void LookupTableWindow::buildGrid() {
     m_grid = new QTableView(this);
     m_grid->setObjectName(QStringLiteral("grid"));
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->setMinimumWidth(pixels(m_config.gridWidthTwips));
-    m_grid->setFixedHeight(pixels(GridHeightTwips));
+    m_grid->setMinimumWidth(ui::twips(m_config.gridWidthTwips));
+    m_grid->setFixedHeight(ui::twips(GridHeightTwips));
     m_grid->horizontalHeader()->setStretchLastSection(true);
 }
 
@@ -254,8 +213,8 @@ void LookupTableWindow::load() {
 
     QList<ui::GridColumn> columns;
     for (const LookupGridColumn& c : m_config.grid)
-        columns << ui::GridColumn{c.column, c.title, pixels(c.widthTwips), c.hidden,
-                                  {},       false,   Qt::AlignLeft};
+        columns << ui::GridColumn{c.column, c.title,      ui::twips(c.widthTwips), c.hidden, {},
+                                  false,    Qt::AlignLeft};
     m_model = new ui::RecordsetModel(m_data1, columns, this);
     ui::bindGrid(m_grid, m_model);
 
@@ -383,7 +342,7 @@ void LookupTableWindow::save() {
     if (isDuplicate(key->text())) {
         ui::Messages::refuse(DuplicateMessage);
         for (QLineEdit* other : std::as_const(m_text1)) {
-            if (other != key) paintField(other, ui::restingFieldColour);
+            if (other != key) ui::paintField(other, ui::restingFieldColour);
         }
         key->setFocus();
         return;
@@ -435,7 +394,7 @@ void LookupTableWindow::clearFields() {
 
 void LookupTableWindow::paintFields(const QColor& colour) {
     for (QLineEdit* edit : std::as_const(m_text1))
-        paintField(edit, colour);
+        ui::paintField(edit, colour);
 }
 
 void LookupTableWindow::deleteEntry() {

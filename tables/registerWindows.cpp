@@ -1,4 +1,4 @@
-#include "shell/Registrations.h"
+#include "tables/registerWindows.h"
 
 #include "platform/ui/Windows.h"
 #include "tables/TaContocorrente.h"
@@ -15,20 +15,21 @@
 
 namespace tables {
 
-// The eleven lookup-table windows, all modeless children of the main window.
+// In the order the main window opens and closes them together.
 void registerWindows() {
     using ui::Windows;
-    Windows::registerWindow<tabealiquote>();
-    Windows::registerWindow<tabellaaspetto>();
-    Windows::registerWindow<tabeunita>();
-    Windows::registerWindow<tapagamenti>();
-    Windows::registerWindow<Taporto>();
-    Windows::registerWindow<tatraspoamezzo>();
-    Windows::registerWindow<tatrasporto>();
-    Windows::registerWindow<tabebanche>();
-    Windows::registerWindow<TabeCorrieri>();
-    Windows::registerWindow<TaContocorrente>();
-    Windows::registerWindow<TabeCat>();
+    const ui::WindowOptions table{.group = windowGroup};
+    Windows::registerWindow<tabealiquote>(table);
+    Windows::registerWindow<tabellaaspetto>(table);
+    Windows::registerWindow<tabeunita>(table);
+    Windows::registerWindow<tapagamenti>(table);
+    Windows::registerWindow<Taporto>(table);
+    Windows::registerWindow<tatraspoamezzo>(table);
+    Windows::registerWindow<tatrasporto>(table);
+    Windows::registerWindow<tabebanche>(table);
+    Windows::registerWindow<TabeCorrieri>(table);
+    Windows::registerWindow<TaContocorrente>(table);
+    Windows::registerWindow<TabeCat>(table);
 }
 
 } // namespace tables

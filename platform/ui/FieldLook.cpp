@@ -17,12 +17,6 @@ namespace {
 constexpr const char* lookProperty = "ambrevoFieldLook";
 constexpr const char* focusedProperty = "ambrevoFieldFocused";
 
-void paintField(QWidget* field, const QColor& colour) {
-    QPalette palette = field->palette();
-    palette.setColor(QPalette::Base, colour);
-    field->setPalette(palette);
-}
-
 // Recolours a field when it gains or loses the focus. One filter serves every field.
 class FieldFocusFilter : public QObject {
 public:
@@ -72,6 +66,12 @@ void applyTo(QWidget* field) {
 }
 
 } // namespace
+
+void paintField(QWidget* field, const QColor& colour) {
+    QPalette palette = field->palette();
+    palette.setColor(QPalette::Base, colour);
+    field->setPalette(palette);
+}
 
 void applyFieldLook(QWidget* window) {
     applyTo(window);

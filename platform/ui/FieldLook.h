@@ -18,4 +18,7 @@ inline const QColor restingFieldColour{0xC0, 0xC0, 0xC0};
 // window after its controls are built; calling it again only adds fields created since.
 void applyFieldLook(QWidget* window);
 
+// Paints a field's background (its palette's Base colour).
+void paintField(QWidget* field, const QColor& colour);
+
 } // namespace ui

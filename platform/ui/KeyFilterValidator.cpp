@@ -12,6 +12,17 @@ bool isDigit(QChar c) {
     return c >= u'0' && c <= u'9';
 }
 
+bool isPlainCapital(QChar c) {
+    return c >= u'A' && c <= u'Z';
+}
+
+// a to z become A to Z; every other character stays as it is.
+void plainCapitals(QString& input) {
+    for (QChar& c : input) {
+        if (c >= u'a' && c <= u'z') c = QChar(c.unicode() - 32);
+    }
+}
+
 } // namespace
 
 KeyFilterValidator::KeyFilterValidator(KeyFilter filter, QObject* parent)
@@ -52,6 +63,21 @@ QValidator::State KeyFilterValidator::validate(QString& input, int& pos) const {
         pos = int(std::max<qsizetype>(0, input.size() - fromEnd));
         return Acceptable;
     }
+    case KeyFilter::PlainCapitals:
+        plainCapitals(input);
+        return Acceptable;
+    case KeyFilter::BarCode:
+        plainCapitals(input);
+        return std::all_of(input.cbegin(), input.cend(),
+                           [](QChar c) {
+                               return isDigit(c) || isPlainCapital(c) || c == u' ' || c == u'-' || c == u'/';
+                           })
+                   ? Acceptable
+                   : Invalid;
+    case KeyFilter::Time:
+        return std::all_of(input.cbegin(), input.cend(), [](QChar c) { return isDigit(c) || c == u'.'; })
+                   ? Acceptable
+                   : Invalid;
     }
     return Acceptable;
 }

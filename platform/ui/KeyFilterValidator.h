@@ -14,6 +14,13 @@ enum class KeyFilter {
     DigitsComma, // digits and one decimal comma: Euro amounts
     DigitsSlash, // digits and slashes: dates
     DigitsUpper, // digits and letters, the letters turned into capitals: codes
+    // Anything, only the plain letters a to z turned into capitals: an accented letter keeps its
+    // case, as it always did in the firm's name and address fields.
+    PlainCapitals,
+    // Codes typed or read by a bar-code reader: digits, capitals, blank, "-" and "/" (a to z become
+    // capitals, anything else is refused).
+    BarCode,
+    Time, // "hh.mm.ss": digits and full stops
 };
 
 // The validator behind a key filter. Text that breaks the filter is refused whole: a pasted

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QApplication>
+#include <QPointer>
+#include <QWidget>
 
 namespace ui {
 
@@ -12,6 +14,23 @@ public:
     ~WaitCursor() { QApplication::restoreOverrideCursor(); }
     WaitCursor(const WaitCursor&) = delete;
     WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+// The hourglass over one window only, for the lifetime of the object: the main window shows it while a
+// command opens a window, and a modal dialog opened meanwhile keeps its ordinary pointer.
+class BusyPointer {
+public:
+    explicit BusyPointer(QWidget* window) : m_window(window) {
+        if (m_window) m_window->setCursor(Qt::WaitCursor);
+    }
+    ~BusyPointer() {
+        if (m_window) m_window->unsetCursor();
+    }
+    BusyPointer(const BusyPointer&) = delete;
+    BusyPointer& operator=(const BusyPointer&) = delete;
+
+private:
+    QPointer<QWidget> m_window;
 };
 
 } // namespace ui

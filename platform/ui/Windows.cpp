@@ -11,7 +11,7 @@ namespace {
 
 struct Factory {
     std::function<QWidget*()> create;
-    bool modal = false;
+    WindowOptions options;
 };
 
 struct Registry {
@@ -19,6 +19,7 @@ struct Registry {
     QPointer<QWidget> mainWindow;
     QHash<QString, QPointer<QWidget>> open;
     QHash<QString, Factory> factories;
+    QStringList order; // every registered name, in the order of its first registration
 };
 
 Registry& registry() {
@@ -122,8 +123,27 @@ int Windows::execDialog(QDialog* dialog, const QString& className) {
     return result;
 }
 
-void Windows::registerFactory(const QString& className, std::function<QWidget*()> factory, bool modal) {
-    registry().factories.insert(className, Factory{std::move(factory), modal});
+void Windows::registerFactory(const QString& className, std::function<QWidget*()> factory,
+                              const WindowOptions& options) {
+    Registry& r = registry();
+    if (!r.factories.contains(className)) r.order.append(className);
+    r.factories.insert(className, Factory{std::move(factory), options});
+}
+
+std::optional<Opening> Windows::opening(const QString& className) {
+    const auto it = registry().factories.constFind(className);
+    if (it == registry().factories.constEnd()) return std::nullopt;
+    return it->options.opening;
+}
+
+QStringList Windows::group(const QString& name) {
+    QStringList members;
+    if (name.isEmpty()) return members;
+    const Registry& r = registry();
+    for (const QString& className : r.order) {
+        if (r.factories.value(className).options.group == name) members.append(className);
+    }
+    return members;
 }
 
 bool Windows::isRegistered(const QString& className) {
@@ -134,7 +154,7 @@ QWidget* Windows::openByName(const QString& className) {
     const auto it = registry().factories.constFind(className);
     if (it == registry().factories.constEnd()) return nullptr;
     const Factory factory = *it;
-    if (factory.modal) {
+    if (factory.options.opening == Opening::Modal) {
         execDialog(createDialog(factory.create, className), className);
         return nullptr;
     }

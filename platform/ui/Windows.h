@@ -4,12 +4,25 @@
 
 #include <QDialog>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 class QMdiArea;
 
 namespace ui {
+
+// How a window opens: as a child of the main window, or as a modal dialog run to its end. The window
+// registry and the main window's command table both speak in these terms.
+enum class Opening { Modeless, Modal };
+
+// How a registered window class opens, and the group of windows it belongs to (windows of one group
+// open and close together, in the order they were registered; "" for none).
+struct WindowOptions {
+    Opening opening = Opening::Modeless;
+    QString group;
+};
 
 // The registry of the application's windows: one global instance per window class, created on first
 // use and destroyed when it closes.
@@ -38,11 +51,18 @@ public:
     template <class T> static int exec();
     // As exec(), with the caller setting the dialog's controls before it shows.
     template <class T> static int execWith(const std::function<void(T&)>& setup);
-    // Makes a class known by name to openByName() and the command table.
-    template <class T> static void registerWindow(bool modal = false);
+    // Makes a class known by name to openByName() and the command table:
+    //     Windows::registerWindow<Confi>({.opening = Opening::Modal});
+    template <class T> static void registerWindow(const WindowOptions& options = {});
 
-    static void registerFactory(const QString& className, std::function<QWidget*()> factory, bool modal);
+    // Registering a name again replaces its factory and options; the name keeps its place in order.
+    static void registerFactory(const QString& className, std::function<QWidget*()> factory,
+                                const WindowOptions& options = {});
     static bool isRegistered(const QString& className);
+    // How a registered window opens; none for a name never registered.
+    static std::optional<Opening> opening(const QString& className);
+    // The class names registered with that group, in the order they were registered.
+    static QStringList group(const QString& name);
     // Opens a registered window; a modal one runs to its end and nullptr is returned.
     static QWidget* openByName(const QString& className);
     static bool closeByName(const QString& className);
@@ -98,9 +118,9 @@ template <class T> int Windows::execWith(const std::function<void(T&)>& setup) {
     return execDialog(dialog, name);
 }
 
-template <class T> void Windows::registerWindow(bool modal) {
+template <class T> void Windows::registerWindow(const WindowOptions& options) {
     registerFactory(
-        className<T>(), [] { return new T; }, modal);
+        className<T>(), [] { return new T; }, options);
 }
 
 } // namespace ui

@@ -67,12 +67,12 @@ private:
     QString m_name;
 };
 
-inline void registerFakeTask(const QString& name, bool asksOnClose = false) {
-    ui::Windows::registerFactory(
-        name, [name, asksOnClose] { return new FakeTask(name, asksOnClose); }, false);
+inline void registerFakeTask(const QString& name, bool asksOnClose = false, const QString& group = {}) {
+    ui::Windows::registerFactory(name, [name, asksOnClose] { return new FakeTask(name, asksOnClose); },
+                                 {.group = group});
 }
 
 inline void registerFakeDialog(const QString& name) {
-    ui::Windows::registerFactory(
-        name, [name] { return new FakeDialog(name); }, true);
+    ui::Windows::registerFactory(name, [name] { return new FakeDialog(name); },
+                                 {.opening = ui::Opening::Modal});
 }

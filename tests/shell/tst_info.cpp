@@ -1,9 +1,9 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/Windows.h"
-#include "shell/Registrations.h"
 #include "shell/UpdateLibrary.h"
 #include "shell/frminfo.h"
 #include "shell/pexilo.h"
+#include "shell/registerWindows.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -120,7 +120,7 @@ void TestInfo::aboutBox() {
 }
 
 void TestInfo::registered() {
-    shell::registerInfoWindows();
+    shell::registerWindows();
     for (const char* name : {"aggiorna", "frmTip", "frminfo", "pexilo"})
         QVERIFY2(ui::Windows::isRegistered(QString::fromLatin1(name)), name);
 }

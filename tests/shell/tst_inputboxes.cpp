@@ -1,4 +1,4 @@
-#include "shell/Modulo1.h"
+#include "platform/system/Modulo1.h"
 #include "shell/boxinputta.h"
 #include "shell/boxinputta2.h"
 

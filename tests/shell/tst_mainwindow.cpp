@@ -3,6 +3,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/report/Printer.h"
 #include "platform/system/AppSettings.h"
+#include "platform/system/Modulo1.h"
 #include "platform/system/Programs.h"
 #include "platform/ui/CommonDialogs.h"
 #include "platform/ui/Messages.h"
@@ -12,8 +13,8 @@
 #include "shell/CommandRunner.h"
 #include "shell/GuidaInLinea.h"
 #include "shell/Lamain.h"
-#include "shell/Modulo1.h"
 #include "shell/StatusPanel.h"
+#include "tables/registerWindows.h"
 
 #include <QAction>
 #include <QFile>
@@ -154,9 +155,11 @@ private:
     }
 
     static void registerAllFakes() {
+        for (const QString& name : kTables)
+            registerFakeTask(name, false, tables::windowGroup);
         for (const Item& item : kItems) {
             const QString window = QString::fromLatin1(item.window);
-            if (window.isEmpty() || window == kUnregistered) continue;
+            if (window.isEmpty() || window == kUnregistered || kTables.contains(window)) continue;
             if (item.modal)
                 registerFakeDialog(window);
             else
@@ -350,11 +353,11 @@ private slots:
 
         // One table refuses to close: it stays, and the others still close.
         ui::Windows::closeByName(QStringLiteral("Taporto"));
-        registerFakeTask(QStringLiteral("Taporto"), true);
+        registerFakeTask(QStringLiteral("Taporto"), true, tables::windowGroup);
         ui::Windows::openByName(QStringLiteral("Taporto"));
         Messages::queueAnswer(ui::Answer::No);
         main.runCommand(QStringLiteral("chiudetutte"));
-        registerFakeTask(QStringLiteral("Taporto"));
+        registerFakeTask(QStringLiteral("Taporto"), false, tables::windowGroup);
         flushDeletes();
         for (const QString& name : kTables)
             QCOMPARE(isOpen(name), name == QLatin1String("Taporto"));

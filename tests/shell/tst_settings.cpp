@@ -3,11 +3,11 @@
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/system/AppSettings.h"
+#include "platform/system/Modulo1.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Windows.h"
 #include "schema/Schema.h"
 #include "shell/Confi.h"
-#include "shell/Modulo1.h"
 
 #include <QCheckBox>
 #include <QDialog>
@@ -305,8 +305,9 @@ private slots:
     void markupWindowGetsListAndReloads() {
         Confi& w = open();
         QString seen;
-        ui::Windows::registerFactory(
-            QStringLiteral("xricarico"), [&] { return new FakeMarkupWindow(&w, &seen); }, true);
+        ui::Windows::registerFactory(QStringLiteral("xricarico"),
+                                     [&] { return new FakeMarkupWindow(&w, &seen); },
+                                     {.opening = ui::Opening::Modal});
         w.Text3[0]->setText(QStringLiteral("88")); // typed, not saved
         w.ricarico[2]->click();
         QCOMPARE(seen, QStringLiteral("3"));

@@ -7,8 +7,8 @@
 #include "platform/ui/Messages.h"
 #include "schema/Schema.h"
 #include "shell/Lamain.h"
-#include "shell/Registrations.h"
 #include "shell/Startup.h"
+#include "tables/registerWindows.h"
 
 #include <QDir>
 #include <QFile>

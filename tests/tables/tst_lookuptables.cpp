@@ -9,8 +9,8 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/Windows.h"
 #include "schema/Schema.h"
-#include "shell/Registrations.h"
 #include "tables/LookupTableWindow.h"
+#include "tables/registerWindows.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>

@@ -96,6 +96,22 @@ private slots:
                                                           << ""
                                                           << "ab 12"
                                                           << "";
+        QTest::newRow("plain capitals: accented letters keep their case") << KeyFilter::PlainCapitals << ""
+                                                                          << "città d'arte"
+                                                                          << ""
+                                                                          << "CITTà D'ARTE";
+        QTest::newRow("bar code: blank, dash and slash kept") << KeyFilter::BarCode << ""
+                                                              << "ab-1 2/è."
+                                                              << ""
+                                                              << "AB-1 2/";
+        QTest::newRow("bar code: paste with an accent refused") << KeyFilter::BarCode << ""
+                                                                << ""
+                                                                << "càb"
+                                                                << "";
+        QTest::newRow("time: digits and full stops") << KeyFilter::Time << ""
+                                                     << "12.3a0:5"
+                                                     << ""
+                                                     << "12.305";
         QTest::newRow("free: anything") << KeyFilter::Free << ""
                                         << "a-b ,/"
                                         << ""

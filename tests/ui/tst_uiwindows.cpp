@@ -199,7 +199,7 @@ private slots:
 
     void registeredNamesShareTheSlotOfTheClass() {
         Windows::registerWindow<GestioneProve>();
-        Windows::registerWindow<immiProva>(true);
+        Windows::registerWindow<immiProva>({.opening = ui::Opening::Modal});
         QVERIFY(Windows::isRegistered(QStringLiteral("GestioneProve")));
         QVERIFY(!Windows::isRegistered(QStringLiteral("Sconosciuta")));
         QVERIFY(!Windows::openByName(QStringLiteral("Sconosciuta")));
@@ -211,6 +211,22 @@ private slots:
         QVERIFY(!Windows::openByName(QStringLiteral("immiProva"))); // modal: runs to its end
         QCOMPARE(immiProva::loads, 1);
         QVERIFY(!Windows::instance<immiProva>());
+    }
+
+    // A group lists its windows in the order they were first registered; registering one again
+    // (with a new factory) keeps its place, and a window registered outside the group is not in it.
+    void groupKeepsRegistrationOrder() {
+        const auto none = [] { return nullptr; };
+        Windows::registerFactory(QStringLiteral("TabB"), none, {.group = QStringLiteral("prove")});
+        Windows::registerFactory(QStringLiteral("Altra"), none);
+        Windows::registerFactory(QStringLiteral("TabA"), none, {.group = QStringLiteral("prove")});
+        Windows::registerFactory(QStringLiteral("TabB"), none,
+                                 {.opening = ui::Opening::Modal, .group = QStringLiteral("prove")});
+        QCOMPARE(Windows::group(QStringLiteral("prove")), QStringList({"TabB", "TabA"}));
+        QCOMPARE(Windows::opening(QStringLiteral("TabB")), ui::Opening::Modal);
+        QCOMPARE(Windows::opening(QStringLiteral("Altra")), ui::Opening::Modeless);
+        QVERIFY(!Windows::opening(QStringLiteral("Sconosciuta")));
+        QVERIFY(Windows::group(QString()).isEmpty());
     }
 
     void tileStacksFullWidthWindows() {

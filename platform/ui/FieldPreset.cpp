@@ -1,10 +1,10 @@
-#include "FieldPreset.h"
+#include "platform/ui/FieldPreset.h"
 
 #include <QCoreApplication>
 #include <QEvent>
 #include <QVariant>
 
-namespace shell {
+namespace ui {
 
 FieldPreset::FieldPreset(const QString& className, const QString& field, const QString& text)
     : m_className(className), m_field(field), m_text(text) {
@@ -25,4 +25,4 @@ bool FieldPreset::eventFilter(QObject* watched, QEvent* event) {
     return false;
 }
 
-} // namespace shell
+} // namespace ui

@@ -1,4 +1,4 @@
-#include "Modulo1.h"
+#include "platform/system/Modulo1.h"
 
 namespace Modulo1 {
 

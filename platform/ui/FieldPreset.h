@@ -3,7 +3,7 @@
 #include <QObject>
 #include <QString>
 
-namespace shell {
+namespace ui {
 
 // Sets a text field of a window that is opened by class name, before the window shows: the caller
 // of the date dialog hands it its mode through the field `Text2` this way. The field is found by its
@@ -27,4 +27,4 @@ private:
     bool m_applied = false;
 };
 
-} // namespace shell
+} // namespace ui

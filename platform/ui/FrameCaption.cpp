@@ -1,7 +1,9 @@
-#include "shell/FrameCaption.h"
+#include "platform/ui/FrameCaption.h"
 
 #include <QFontDatabase>
 #include <QGroupBox>
+
+namespace ui {
 
 void setFrameCaptionFont(QGroupBox* frame, double pointSize) {
     const QString family = QStringLiteral("Comic Sans MS");
@@ -19,3 +21,5 @@ void setFrameCaptionFont(QGroupBox* frame, double pointSize) {
     for (QWidget* child : frame->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         child->setFont(ordinary);
 }
+
+} // namespace ui

@@ -8,11 +8,11 @@
 // (report::GestioneErroreStampa).
 namespace Modulo1 {
 
-extern int risposta;        // scratch: the last answer code, loop counter or started task
-extern QVariant ricerca;    // scratch: the text a search looks for
-extern QString testoinput;  // the text confirmed in an input box, "" on cancel
-extern QString formula;     // the selection formula being built for a report
-extern double valoreeuro;   // Lire for one Euro
+extern int risposta;       // scratch: the last answer code, loop counter or started task
+extern QVariant ricerca;   // scratch: the text a search looks for
+extern QString testoinput; // the text confirmed in an input box, "" on cancel
+extern QString formula;    // the selection formula being built for a report
+extern double valoreeuro;  // Lire for one Euro
 
 // Every apostrophe becomes the one-character wildcard "?": D'ANGELO gives D?ANGELO, which a like
 // criterion still matches against the stored apostrophe.
