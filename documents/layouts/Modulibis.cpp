@@ -52,16 +52,26 @@ void paintBox(QWidget* box, const QColor& colour) {
     box->setPalette(palette);
 }
 
-// The offset boxes take digits and one comma, like the coordinates; the minus sign of an offset
-// stored negative may stay, but none can be typed.
+// The offset boxes take digits and one comma, like the coordinates. An offset stored negative keeps
+// its minus sign until the user removes it, but no minus can be typed or pasted.
 class OffsetValidator : public QValidator {
 public:
-    explicit OffsetValidator(QLineEdit* box) : QValidator(box), m_box(box) {}
+    explicit OffsetValidator(QLineEdit* box) : QValidator(box) {
+        connect(box, &QLineEdit::textEdited, this, [this](const QString& text) {
+            if (!text.startsWith(u'-')) m_signAllowed = false;
+        });
+    }
+
+    // Shows a stored offset, sign included.
+    void show(QLineEdit* box, const QString& text) {
+        m_signAllowed = text.startsWith(u'-');
+        box->setText(text);
+    }
 
     State validate(QString& input, int&) const override {
         QStringView digits(input);
         if (digits.startsWith(u'-')) {
-            if (!m_box->text().startsWith(u'-')) return Invalid;
+            if (!m_signAllowed) return Invalid;
             digits = digits.mid(1);
         }
         int commas = 0;
@@ -75,8 +85,15 @@ public:
     }
 
 private:
-    QLineEdit* m_box;
+    bool m_signAllowed = false;
 };
+
+void showOffset(QLineEdit* box, const QString& text) {
+    if (auto* v = dynamic_cast<OffsetValidator*>(const_cast<QValidator*>(box->validator())))
+        v->show(box, text);
+    else
+        box->setText(text);
+}
 
 // A stored number as the boxes and the grid show it ("0,2", "-0,3"); empty when Null.
 QString numberText(const QVariant& value) {
@@ -415,8 +432,8 @@ void Modulibis::showDocument(const LayoutDocument& document) {
     Data1->refresh();
     Text1[0]->setText(document.name);
     const bool rows = Data1->recordCount() > 0;
-    Text1[1]->setText(rows ? numberText(Data1->field(QStringLiteral("scarto_stampante"))) : QStringLiteral("0"));
-    Text1[2]->setText(rows ? numberText(Data1->field(QStringLiteral("scarto_left"))) : QStringLiteral("0"));
+    showOffset(Text1[1], rows ? numberText(Data1->field(QStringLiteral("scarto_stampante"))) : QStringLiteral("0"));
+    showOffset(Text1[2], rows ? numberText(Data1->field(QStringLiteral("scarto_left"))) : QStringLiteral("0"));
     showCount();
 }
 
@@ -478,8 +495,8 @@ void Modulibis::deleteAll() {
         reportDbError(e);
     }
     Data1->refresh();
-    Text1[1]->setText(QStringLiteral("0"));
-    Text1[2]->setText(QStringLiteral("0"));
+    showOffset(Text1[1], QStringLiteral("0"));
+    showOffset(Text1[2], QStringLiteral("0"));
     showCount();
 }
 
