@@ -159,7 +159,13 @@ void Modulibis::buildControls() {
     ordinati->setObjectName(QStringLiteral("SSPanel1"));
     for (const ToolDesign& d : ToolButtons) {
         if (d.button == Button::Exit) ordinati->addSeparator();
-        ordinati->addButton(int(d.button), ui::icon(QString::fromLatin1(d.icon)), QString::fromUtf8(d.tooltip));
+        QToolButton* button =
+            ordinati->addButton(int(d.button), ui::icon(QString::fromLatin1(d.icon)), QString::fromUtf8(d.tooltip));
+        // The four documents share one picture: each also shows its name.
+        if (d.button != Button::Exit) {
+            button->setText(QString::fromUtf8(d.tooltip).section(QStringLiteral(" ("), 0, 0));
+            button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        }
     }
     connect(ordinati, &ui::ToolBar::clicked, this, &Modulibis::onToolBar);
     top->addWidget(ordinati);
@@ -279,6 +285,7 @@ QWidget* Modulibis::buildFrame() {
         Text2[i]->setReadOnly(true);
     layout->addWidget(new QLabel(QStringLiteral("Campo"), frame), 2, 0);
     layout->addWidget(Text2[6], 3, 0, 1, 2);
+    layout->addWidget(new QLabel(QStringLiteral("Font"), frame), 2, 2);
     layout->addWidget(Text2[4], 3, 2, 1, 2);
     layout->addWidget(new QLabel(QStringLiteral("Pti"), frame), 2, 4);
     Text2[5]->setFixedWidth(50);
