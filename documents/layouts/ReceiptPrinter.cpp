@@ -1,7 +1,7 @@
 #include "documents/layouts/ReceiptPrinter.h"
 
 #include "platform/db/Database.h"
-#include "platform/db/Recordset.h"
+#include "platform/db/Statement.h"
 #include "platform/money/Money.h"
 #include "platform/report/PageSurface.h"
 #include "platform/report/PrintSteps.h"
@@ -29,7 +29,6 @@ constexpr double SmallestSize = 4.0;
 // Widths are compared to boxes within this tolerance, well below a printer's dot.
 constexpr double Tolerance = 1e-9;
 
-const QString LayoutTable = QStringLiteral("ricevuta_fmt");
 const QString LineFields[] = {QStringLiteral("codice"), QStringLiteral("articolo"),   QStringLiteral("unità"),
                               QStringLiteral("qtà"),    QStringLiteral("iva"),        QStringLiteral("prezzoconiva"),
                               QStringLiteral("sconto"), QStringLiteral("importoconiva")};
@@ -277,29 +276,38 @@ report::ReceiptPrintResult printOnPrinter(const report::ReceiptPrintSource& sour
 
 ReceiptData loadReceiptData(qint64 receiptId) {
     ReceiptData data;
-    db::Recordset layout(db::Database::open(schema::kFormatiFile), LayoutTable);
-    if (!layout.eof()) {
-        data.offsetTop = layout.number(QStringLiteral("scarto_stampante"));
-        data.offsetLeft = layout.number(QStringLiteral("scarto_left"));
+    const db::DatabasePtr formati = db::Database::open(schema::kFormatiFile);
+    // The layout in the order its rows were added, the first row carrying the offsets.
+    db::Statement layout(*formati, QStringLiteral("SELECT [voce], [corrispondenza], [ascissaxs], [ascissaxd], [ordinatays], "
+                                                 "[ordinatayd], [font], [misura], [righe], [scarto_stampante], "
+                                                 "[scarto_left] FROM [ricevuta_fmt] ORDER BY rowid"));
+    while (layout.next()) {
+        if (data.voices.isEmpty()) {
+            data.offsetTop = layout.value(9).toDouble();
+            data.offsetLeft = layout.value(10).toDouble();
+        }
+        data.voices << LayoutVoice{.voce = layout.value(0).toString(),
+                                   .key = layout.value(1).toString(),
+                                   .xs = layout.value(2),
+                                   .xd = layout.value(3),
+                                   .ys = layout.value(4),
+                                   .yd = layout.value(5),
+                                   .font = layout.value(6).toString(),
+                                   .misura = layout.value(7).toString(),
+                                   .detailRows = layout.value(8).toString() == u"S"};
     }
-    for (; !layout.eof(); layout.moveNext())
-        data.voices << LayoutVoice{.voce = layout.text(QStringLiteral("voce")),
-                                   .key = layout.text(QStringLiteral("corrispondenza")),
-                                   .xs = layout.field(QStringLiteral("ascissaxs")),
-                                   .xd = layout.field(QStringLiteral("ascissaxd")),
-                                   .ys = layout.field(QStringLiteral("ordinatays")),
-                                   .yd = layout.field(QStringLiteral("ordinatayd")),
-                                   .font = layout.text(QStringLiteral("font")),
-                                   .misura = layout.text(QStringLiteral("misura")),
-                                   .detailRows = layout.text(QStringLiteral("righe")) == u"S"};
 
-    db::Recordset lines(db::Database::open(schema::kAmbrevoFile),
-                        QStringLiteral("Select * from [ricevuta_voci] where [id fattura]=? order by [id voce]"),
-                        {receiptId});
-    for (; !lines.eof(); lines.moveNext()) {
+    const db::DatabasePtr ambrevo = db::Database::open(schema::kAmbrevoFile);
+    QStringList columns;
+    for (const QString& field : LineFields)
+        columns << QStringLiteral("[%1]").arg(field);
+    db::Statement lines(*ambrevo, QStringLiteral("SELECT %1 FROM [ricevuta_voci] WHERE [id fattura] = ? ORDER BY [id voce]")
+                                     .arg(columns.join(QStringLiteral(", "))));
+    lines.bindAll({receiptId});
+    while (lines.next()) {
         ReceiptLine line;
-        for (const QString& field : LineFields)
-            line.insert(field, lines.field(field));
+        for (int i = 0; i < int(std::size(LineFields)); ++i)
+            line.insert(LineFields[i], lines.value(i));
         data.lines << line;
     }
     return data;
