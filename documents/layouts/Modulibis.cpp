@@ -165,6 +165,7 @@ void Modulibis::buildControls() {
         if (d.button != Button::Exit) {
             button->setText(QString::fromUtf8(d.tooltip).section(QStringLiteral(" ("), 0, 0));
             button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+            button->setShortcut(ui::ToolBar::shortcutOf(button->toolTip())); // setText dropped it
         }
     }
     connect(ordinati, &ui::ToolBar::clicked, this, &Modulibis::onToolBar);
