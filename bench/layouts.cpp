@@ -31,22 +31,27 @@ double median(std::vector<double> v) {
 // The receipt layout of a real firm: the header, the detail columns and the totals; 200 lines.
 void prepare(db::Database& formati, db::Database& ambrevo) {
     if (!ambrevo.hasTable(QStringLiteral("ricevuta_voci"))) {
-        ambrevo.executeScript(QStringLiteral(
-            "CREATE TABLE [ricevuta_voci] ([id voce] INTEGER PRIMARY KEY AUTOINCREMENT, [id fattura] INTEGER, "
-            "[codice] TEXT COLLATE ITALIAN, [articolo] TEXT COLLATE ITALIAN, [unità] TEXT COLLATE ITALIAN, [qtà] REAL, "
-            "[iva] REAL, [prezzo] REAL, [sconto] REAL, [importo] REAL, [prezzoconiva] REAL, [importoconiva] REAL, "
-            "[rifarticolo] INTEGER)"));
+        ambrevo.executeScript(QStringLiteral("CREATE TABLE [ricevuta_voci] ([id voce] INTEGER PRIMARY KEY "
+                                             "AUTOINCREMENT, [id fattura] INTEGER, "
+                                             "[codice] TEXT COLLATE ITALIAN, [articolo] TEXT COLLATE "
+                                             "ITALIAN, [unità] TEXT COLLATE ITALIAN, [qtà] REAL, "
+                                             "[iva] REAL, [prezzo] REAL, [sconto] REAL, [importo] REAL, "
+                                             "[prezzoconiva] REAL, [importoconiva] REAL, "
+                                             "[rifarticolo] INTEGER)"));
         ambrevo.schemaChanged();
     }
     ambrevo.execute(QStringLiteral("delete from ricevuta_voci where [id fattura] = 1"));
     for (int i = 0; i < 200; ++i)
-        ambrevo.execute(QStringLiteral("insert into ricevuta_voci ([id fattura], codice, articolo, [unità], [qtà], iva, "
-                                       "prezzoconiva, sconto, importoconiva) values (1, ?, ?, 'PZ', 2, 20, 1200, 0, 2400)"),
-                        {QStringLiteral("A%1").arg(i), QStringLiteral("ARTICOLO DI PROVA %1").arg(i)});
+        ambrevo.execute(
+            QStringLiteral(
+                "insert into ricevuta_voci ([id fattura], codice, articolo, [unità], [qtà], iva, "
+                "prezzoconiva, sconto, importoconiva) values (1, ?, ?, 'PZ', 2, 20, 1200, 0, 2400)"),
+            {QStringLiteral("A%1").arg(i), QStringLiteral("ARTICOLO DI PROVA %1").arg(i)});
     formati.execute(QStringLiteral("delete from ricevuta_fmt"));
-    db::Statement voice(formati, QStringLiteral("insert into ricevuta_fmt (voce, corrispondenza, ascissaxs, ascissaxd, "
-                                                "ordinatays, ordinatayd, font, misura, righe) values (?, ?, ?, ?, ?, ?, "
-                                                "'Times New Roman', '10', ?)"));
+    db::Statement voice(
+        formati, QStringLiteral("insert into ricevuta_fmt (voce, corrispondenza, ascissaxs, ascissaxd, "
+                                "ordinatays, ordinatayd, font, misura, righe) values (?, ?, ?, ?, ?, ?, "
+                                "'Times New Roman', '10', ?)"));
     db::Statement catalog(formati, QStringLiteral("select voce, corrispondenza, lerighe from Ricevuta"));
     int row = 0;
     while (catalog.next()) {
@@ -80,10 +85,14 @@ int runLayouts(const QString& folder) {
 
         t.restart();
         db::Statement layout(*formati, QStringLiteral("select * from ricevuta_fmt order by id"));
-        while (layout.next()) (void)layout.value(1);
-        db::Statement lines(*ambrevo, QStringLiteral("select * from ricevuta_voci where [id fattura] = ? order by [id voce]"));
+        while (layout.next())
+            (void)layout.value(1);
+        db::Statement lines(
+            *ambrevo,
+            QStringLiteral("select * from ricevuta_voci where [id fattura] = ? order by [id voce]"));
         lines.bindAll({1});
-        while (lines.next()) (void)lines.value(2);
+        while (lines.next())
+            (void)lines.value(2);
         raw.push_back(t.nsecsElapsed() / 1e6);
     }
     const double a = median(ours), b = median(raw);

@@ -4,14 +4,22 @@ namespace layouts {
 
 const QList<LayoutDocument>& layoutDocuments() {
     static const QList<LayoutDocument> documents = {
-        {.name = QStringLiteral("DdT"), .layoutTable = QStringLiteral("ddt_fmt"), .catalog = QStringLiteral("DDT"),
+        {.name = QStringLiteral("DdT"),
+         .layoutTable = QStringLiteral("ddt_fmt"),
+         .catalog = QStringLiteral("DDT"),
          .takesEuroTotal = false},
-        {.name = QStringLiteral("Fattura"), .layoutTable = QStringLiteral("fattura_fmt"),
-         .catalog = QStringLiteral("Fattura"), .takesEuroTotal = true},
-        {.name = QStringLiteral("Fattura immediata"), .layoutTable = QStringLiteral("fatturaimm_fmt"),
-         .catalog = QStringLiteral("Fatturaimm"), .takesEuroTotal = true},
-        {.name = QStringLiteral("Ricevuta Fiscale"), .layoutTable = QStringLiteral("ricevuta_fmt"),
-         .catalog = QStringLiteral("Ricevuta"), .takesEuroTotal = true},
+        {.name = QStringLiteral("Fattura"),
+         .layoutTable = QStringLiteral("fattura_fmt"),
+         .catalog = QStringLiteral("Fattura"),
+         .takesEuroTotal = true},
+        {.name = QStringLiteral("Fattura immediata"),
+         .layoutTable = QStringLiteral("fatturaimm_fmt"),
+         .catalog = QStringLiteral("Fatturaimm"),
+         .takesEuroTotal = true},
+        {.name = QStringLiteral("Ricevuta Fiscale"),
+         .layoutTable = QStringLiteral("ricevuta_fmt"),
+         .catalog = QStringLiteral("Ricevuta"),
+         .takesEuroTotal = true},
     };
     return documents;
 }

@@ -9,10 +9,10 @@ namespace layouts {
 // that joins its layout table and its voice catalog everywhere; no table name ever comes from a
 // control's text.
 struct LayoutDocument {
-    QString name;          // as the editor shows it: "DdT", "Fattura", "Fattura immediata", "Ricevuta Fiscale"
-    QString layoutTable;   // "ddt_fmt", ...
-    QString catalog;       // "DDT", "Fattura", "Fatturaimm", "Ricevuta"
-    bool takesEuroTotal;   // the catalog may receive the voice "Totale in Euro"
+    QString name;        // as the editor shows it: "DdT", "Fattura", "Fattura immediata", "Ricevuta Fiscale"
+    QString layoutTable; // "ddt_fmt", ...
+    QString catalog;     // "DDT", "Fattura", "Fatturaimm", "Ricevuta"
+    bool takesEuroTotal; // the catalog may receive the voice "Totale in Euro"
 };
 
 // The four documents in the order of the editor's toolbar.

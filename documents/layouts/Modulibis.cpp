@@ -159,8 +159,8 @@ void Modulibis::buildControls() {
     ordinati->setObjectName(QStringLiteral("SSPanel1"));
     for (const ToolDesign& d : ToolButtons) {
         if (d.button == Button::Exit) ordinati->addSeparator();
-        QToolButton* button =
-            ordinati->addButton(int(d.button), ui::icon(QString::fromLatin1(d.icon)), QString::fromUtf8(d.tooltip));
+        QToolButton* button = ordinati->addButton(int(d.button), ui::icon(QString::fromLatin1(d.icon)),
+                                                  QString::fromUtf8(d.tooltip));
         // The four documents share one picture: each also shows its name.
         if (d.button != Button::Exit) {
             button->setText(QString::fromUtf8(d.tooltip).section(QStringLiteral(" ("), 0, 0));
@@ -293,7 +293,8 @@ QWidget* Modulibis::buildFrame() {
     layout->addWidget(Text2[5], 3, 4);
 
     bottone = {nullptr, nullptr, nullptr};
-    const auto pictures = ui::createDialogButtons(frame, QStringLiteral("Conferma (Alt-O)"), QStringLiteral("Annulla  (Alt-X)"));
+    const auto pictures = ui::createDialogButtons(frame, QStringLiteral("Conferma (Alt-O)"),
+                                                  QStringLiteral("Annulla  (Alt-X)"));
     bottone[0] = pictures[0];
     bottone[2] = pictures[1];
     bottone[2]->setObjectName(QStringLiteral("bottone_2"));
@@ -320,7 +321,8 @@ bool Modulibis::load() {
             for (const QString& table : {d.layoutTable, d.catalog}) {
                 if (!formati->hasTable(table)) {
                     ui::Messages::refuse(
-                        QStringLiteral("Tabella %1 non presente nel file %2: impossibile aprire i moduli di stampa !")
+                        QStringLiteral(
+                            "Tabella %1 non presente nel file %2: impossibile aprire i moduli di stampa !")
                             .arg(table, schema::kFormatiFile));
                     return false;
                 }
@@ -348,8 +350,9 @@ bool Modulibis::load() {
 
 bool Modulibis::reportDbError(const std::exception& error) {
     const auto* dbError = dynamic_cast<const db::DbError*>(&error);
-    ui::Messages::refuse(QStringLiteral("Errore nel file %1: %2")
-                             .arg(schema::kFormatiFile, dbError ? dbError->text() : QString::fromLocal8Bit(error.what())));
+    ui::Messages::refuse(
+        QStringLiteral("Errore nel file %1: %2")
+            .arg(schema::kFormatiFile, dbError ? dbError->text() : QString::fromLocal8Bit(error.what())));
     return false;
 }
 
@@ -415,9 +418,10 @@ bool Modulibis::saveLayout() {
     try {
         db::Database& formati = Data1->database();
         db::Transaction transaction(formati);
-        formati.execute(QStringLiteral("delete from [%1] where [ascissaxs]=0 and [ascissaxd]=0 and [ordinatays]=0 and "
-                                       "[ordinatayd]=0")
-                            .arg(m_document->layoutTable));
+        formati.execute(
+            QStringLiteral("delete from [%1] where [ascissaxs]=0 and [ascissaxd]=0 and [ordinatays]=0 and "
+                           "[ordinatayd]=0")
+                .arg(m_document->layoutTable));
         Data1->refresh();
         if (Data1->recordCount() > 0) {
             Data1->moveFirst();
@@ -440,8 +444,10 @@ void Modulibis::showDocument(const LayoutDocument& document) {
     Data1->refresh();
     Text1[0]->setText(document.name);
     const bool rows = Data1->recordCount() > 0;
-    showOffset(Text1[1], rows ? numberText(Data1->field(QStringLiteral("scarto_stampante"))) : QStringLiteral("0"));
-    showOffset(Text1[2], rows ? numberText(Data1->field(QStringLiteral("scarto_left"))) : QStringLiteral("0"));
+    showOffset(Text1[1],
+               rows ? numberText(Data1->field(QStringLiteral("scarto_stampante"))) : QStringLiteral("0"));
+    showOffset(Text1[2],
+               rows ? numberText(Data1->field(QStringLiteral("scarto_left"))) : QStringLiteral("0"));
     showCount();
 }
 
@@ -486,7 +492,8 @@ void Modulibis::addEuroTotal() {
 void Modulibis::pickVoices() {
     if (refusedWhileEditing()) return;
     setCursor(Qt::WaitCursor);
-    Voci picker(*m_document, Data1, [this](int) { showCount(); }, this);
+    Voci picker(
+        *m_document, Data1, [this](int) { showCount(); }, this);
     picker.exec();
     unsetCursor();
 }
@@ -518,8 +525,9 @@ void Modulibis::preview() {
 
 void Modulibis::deleteSelected() {
     if (refusedWhileEditing() || Data1->recordCount() == 0 || !Data1->hasCurrent()) return;
-    const ui::Answer answer = ui::Messages::show(QStringLiteral("Cancellare la voce selezionata ?"), ui::Buttons::YesNo,
-                                                 ui::Icon::Question, QStringLiteral("Attenzione"), ui::Answer::No);
+    const ui::Answer answer =
+        ui::Messages::show(QStringLiteral("Cancellare la voce selezionata ?"), ui::Buttons::YesNo,
+                           ui::Icon::Question, QStringLiteral("Attenzione"), ui::Answer::No);
     if (answer != ui::Answer::Yes) return;
     try {
         Data1->deleteRow();
@@ -555,7 +563,8 @@ void Modulibis::confirmEdit() {
     for (int i = 0; i < 4; ++i) {
         const std::optional<double> value = money::parseNumber(Text2[i]->text());
         if (!value) {
-            ui::Messages::refuse(QStringLiteral("Inserire un numero valido per %1 !").arg(QString::fromUtf8(names[i])));
+            ui::Messages::refuse(
+                QStringLiteral("Inserire un numero valido per %1 !").arg(QString::fromUtf8(names[i])));
             Text2[i]->setFocus();
             return;
         }

@@ -84,12 +84,12 @@ private:
     QToolButton* mio = nullptr;
     QLabel* Label3 = nullptr;
     QLineEdit* Text3 = nullptr;
-    QList<QLineEdit*> Text1;       // 0 document, 1 offset from the top, 2 from the left
-    QList<QPushButton*> scelta;    // 0 voices, 1 delete all, 2 preview, 3 delete voice
+    QList<QLineEdit*> Text1;    // 0 document, 1 offset from the top, 2 from the left
+    QList<QPushButton*> scelta; // 0 voices, 1 delete all, 2 preview, 3 delete voice
     QTableView* grid = nullptr;
     QGroupBox* frame = nullptr;
-    QList<QLineEdit*> Text2;       // 0-3 box, 4 font, 5 size, 6 voice
-    QList<QPushButton*> bottone;   // 0 confirm, 1 font, 2 cancel
+    QList<QLineEdit*> Text2;     // 0-3 box, 4 font, 5 size, 6 voice
+    QList<QPushButton*> bottone; // 0 confirm, 1 font, 2 cancel
 
     db::Recordset* Data1 = nullptr;
     db::Recordset* Data2 = nullptr;

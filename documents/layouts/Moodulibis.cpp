@@ -39,11 +39,13 @@ QRectF SheetGeometry::sheet() const {
 }
 
 QRectF SheetGeometry::box(double xs, double xd, double ys, double yd) const {
-    return QRectF(QPointF(left + perCm * xs, margin + perCm * ys), QPointF(left + perCm * xd, margin + perCm * yd))
+    return QRectF(QPointF(left + perCm * xs, margin + perCm * ys),
+                  QPointF(left + perCm * xd, margin + perCm * yd))
         .normalized();
 }
 
-Moodulibis::Moodulibis(const LayoutDocument& document, QWidget* parent) : QDialog(parent), m_document(document) {
+Moodulibis::Moodulibis(const LayoutDocument& document, QWidget* parent)
+    : QDialog(parent), m_document(document) {
     setObjectName(QStringLiteral("Moodulibis"));
     setWindowTitle(QStringLiteral("Vedi Modulo impostato"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -74,8 +76,9 @@ void Moodulibis::readBoxes() {
             for (const char* f : fields)
                 whole = whole && !rows.isNull(QString::fromLatin1(f));
             if (!whole) continue;
-            m_boxes << QRectF(QPointF(rows.number(QStringLiteral("ascissaxs")), rows.number(QStringLiteral("ordinatays"))),
-                              QPointF(rows.number(QStringLiteral("ascissaxd")), rows.number(QStringLiteral("ordinatayd"))));
+            m_boxes << QRectF(
+                QPointF(rows.number(QStringLiteral("ascissaxs")), rows.number(QStringLiteral("ordinatays"))),
+                QPointF(rows.number(QStringLiteral("ascissaxd")), rows.number(QStringLiteral("ordinatayd"))));
         }
     } catch (const db::DbError& e) {
         ui::Messages::refuse(QStringLiteral("Errore nel file %1: %2").arg(schema::kFormatiFile, e.text()));

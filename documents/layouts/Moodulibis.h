@@ -12,11 +12,11 @@ struct LayoutDocument;
 // sheet fills the height less a margin of 5 % of the sheet above and below, starts 11 % of its
 // height from the left edge, and keeps the proportions of 21 by 29.7 cm.
 struct SheetGeometry {
-    double height = 0;      // H = S / 1.1
-    double margin = 0;      // M = 0.05 H
-    double left = 0;        // L = 2.2 M
-    double width = 0;       // W = H × 21 / 29.7
-    double perCm = 0;       // k = H / 29.7
+    double height = 0; // H = S / 1.1
+    double margin = 0; // M = 0.05 H
+    double left = 0;   // L = 2.2 M
+    double width = 0;  // W = H × 21 / 29.7
+    double perCm = 0;  // k = H / 29.7
 
     static SheetGeometry forClientHeight(double clientHeight);
     QRectF sheet() const;

@@ -19,17 +19,22 @@ const QString Quantity = QStringLiteral("###,##0.000");
 QList<ReceiptKey> buildKeys() {
     QList<ReceiptKey> keys;
     for (int i = 0; i <= 8; ++i)
-        keys << ReceiptKey{.key = QStringLiteral("lamain.label5(%1)").arg(i), .source = KeySource::CompanyLabel,
-                           .index = i, .pageClass = PageClass::EveryPage};
-    keys << ReceiptKey{.key = QStringLiteral("combo"), .source = KeySource::Customer, .pageClass = PageClass::EveryPage};
+        keys << ReceiptKey{.key = QStringLiteral("lamain.label5(%1)").arg(i),
+                           .source = KeySource::CompanyLabel,
+                           .index = i,
+                           .pageClass = PageClass::EveryPage};
+    keys << ReceiptKey{
+        .key = QStringLiteral("combo"), .source = KeySource::Customer, .pageClass = PageClass::EveryPage};
     for (int i = 0; i <= 17; ++i) {
         // The receipt has no header box 9 (the payment of the other documents): the key prints nothing.
         const bool exists = i != 9;
         keys << ReceiptKey{.key = QStringLiteral("text1(%1)").arg(i),
-                           .source = exists ? KeySource::Header : KeySource::Nothing, .index = i,
+                           .source = exists ? KeySource::Header : KeySource::Nothing,
+                           .index = i,
                            .pageClass = exists ? PageClass::EveryPage : PageClass::None};
     }
-    keys << ReceiptKey{.key = QStringLiteral("ricevuta"), .source = KeySource::Title, .pageClass = PageClass::EveryPage};
+    keys << ReceiptKey{
+        .key = QStringLiteral("ricevuta"), .source = KeySource::Title, .pageClass = PageClass::EveryPage};
 
     const struct {
         int column;
@@ -37,31 +42,50 @@ QList<ReceiptKey> buildKeys() {
         QString lire;
         QString euro;
     } details[] = {
-        {1, "codice", {}, {}},         {2, "articolo", {}, {}},
-        {3, "unità", {}, {}},          {4, "qtà", Quantity, Quantity},
-        {5, "iva", Rate, Rate},        {6, "prezzoconiva", LinesLire, LinesEuro},
-        {7, "sconto", {}, {}},         {9, "importoconiva", LinesLire, LinesEuro},
+        {1, "codice", {}, {}},  {2, "articolo", {}, {}},
+        {3, "unità", {}, {}},   {4, "qtà", Quantity, Quantity},
+        {5, "iva", Rate, Rate}, {6, "prezzoconiva", LinesLire, LinesEuro},
+        {7, "sconto", {}, {}},  {9, "importoconiva", LinesLire, LinesEuro},
     };
     for (const auto& d : details)
-        keys << ReceiptKey{.key = QStringLiteral("grid.columns(%1).text").arg(d.column), .source = KeySource::LineField,
-                           .field = QString::fromUtf8(d.field), .pageClass = PageClass::Detail,
-                           .lirePattern = d.lire, .euroPattern = d.euro};
+        keys << ReceiptKey{.key = QStringLiteral("grid.columns(%1).text").arg(d.column),
+                           .source = KeySource::LineField,
+                           .field = QString::fromUtf8(d.field),
+                           .pageClass = PageClass::Detail,
+                           .lirePattern = d.lire,
+                           .euroPattern = d.euro};
 
     for (int row = 0; row < 5; ++row) {
-        keys << ReceiptKey{.key = QStringLiteral("text4(%1)").arg(5 * row), .source = KeySource::Summary,
-                           .index = 5 * row, .pageClass = PageClass::LastPage, .lirePattern = Rate, .euroPattern = Rate};
+        keys << ReceiptKey{.key = QStringLiteral("text4(%1)").arg(5 * row),
+                           .source = KeySource::Summary,
+                           .index = 5 * row,
+                           .pageClass = PageClass::LastPage,
+                           .lirePattern = Rate,
+                           .euroPattern = Rate};
         for (int offset : {3, 4})
-            keys << ReceiptKey{.key = QStringLiteral("text4(%1)").arg(5 * row + offset), .source = KeySource::Summary,
-                               .index = 5 * row + offset, .pageClass = PageClass::LastPage, .lirePattern = Lire0,
+            keys << ReceiptKey{.key = QStringLiteral("text4(%1)").arg(5 * row + offset),
+                               .source = KeySource::Summary,
+                               .index = 5 * row + offset,
+                               .pageClass = PageClass::LastPage,
+                               .lirePattern = Lire0,
                                .euroPattern = Euro2};
     }
     for (int i = 0; i <= 4; ++i)
-        keys << ReceiptKey{.key = QStringLiteral("text5(%1)").arg(i), .source = KeySource::Total, .index = i,
-                           .pageClass = PageClass::LastPage, .lirePattern = Lire0, .euroPattern = TotalsEuro};
-    keys << ReceiptKey{.key = QStringLiteral("opti(0)"), .source = KeySource::Currency, .pageClass = PageClass::LastPage};
-    keys << ReceiptKey{.key = QStringLiteral("nessuno"), .source = KeySource::EuroValue, .pageClass = PageClass::LastPage,
-                       .lirePattern = Euro2, .lireOnly = true};
-    keys << ReceiptKey{.key = QStringLiteral("pagina"), .source = KeySource::PageNumber, .pageClass = PageClass::PageNumber};
+        keys << ReceiptKey{.key = QStringLiteral("text5(%1)").arg(i),
+                           .source = KeySource::Total,
+                           .index = i,
+                           .pageClass = PageClass::LastPage,
+                           .lirePattern = Lire0,
+                           .euroPattern = TotalsEuro};
+    keys << ReceiptKey{
+        .key = QStringLiteral("opti(0)"), .source = KeySource::Currency, .pageClass = PageClass::LastPage};
+    keys << ReceiptKey{.key = QStringLiteral("nessuno"),
+                       .source = KeySource::EuroValue,
+                       .pageClass = PageClass::LastPage,
+                       .lirePattern = Euro2,
+                       .lireOnly = true};
+    keys << ReceiptKey{
+        .key = QStringLiteral("pagina"), .source = KeySource::PageNumber, .pageClass = PageClass::PageNumber};
     return keys;
 }
 

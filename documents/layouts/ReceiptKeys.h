@@ -21,17 +21,29 @@ enum class PageClass {
     PageNumber // the box of the page number "p/n"
 };
 
-enum class KeySource { Nothing, CompanyLabel, Customer, Header, Title, Currency, LineField, Summary, Total, EuroValue, PageNumber };
+enum class KeySource {
+    Nothing,
+    CompanyLabel,
+    Customer,
+    Header,
+    Title,
+    Currency,
+    LineField,
+    Summary,
+    Total,
+    EuroValue,
+    PageNumber
+};
 
 // One source key of the receipt layout: what it prints and on which pages.
 struct ReceiptKey {
-    QString key;          // as stored in `corrispondenza`, lower case, matched exactly
+    QString key; // as stored in `corrispondenza`, lower case, matched exactly
     KeySource source;
-    int index = 0;        // label, header, summary or totals box index
-    QString field;        // the line's field for a detail key
+    int index = 0; // label, header, summary or totals box index
+    QString field; // the line's field for a detail key
     PageClass pageClass = PageClass::None;
-    QString lirePattern;  // number pattern of the value on a receipt in Lire; empty: the text unchanged
-    QString euroPattern;  // the same in Euro
+    QString lirePattern; // number pattern of the value on a receipt in Lire; empty: the text unchanged
+    QString euroPattern; // the same in Euro
     bool lireOnly = false;
 };
 

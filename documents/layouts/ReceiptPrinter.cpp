@@ -29,8 +29,9 @@ constexpr double SmallestSize = 4.0;
 // Widths are compared to boxes within this tolerance, well below a printer's dot.
 constexpr double Tolerance = 1e-9;
 
-const QString LineFields[] = {QStringLiteral("codice"), QStringLiteral("articolo"),   QStringLiteral("unità"),
-                              QStringLiteral("qtà"),    QStringLiteral("iva"),        QStringLiteral("prezzoconiva"),
+const QString LineFields[] = {QStringLiteral("codice"), QStringLiteral("articolo"),
+                              QStringLiteral("unità"),  QStringLiteral("qtà"),
+                              QStringLiteral("iva"),    QStringLiteral("prezzoconiva"),
                               QStringLiteral("sconto"), QStringLiteral("importoconiva")};
 
 double points(const LayoutVoice& v) {
@@ -58,8 +59,7 @@ bool boxIsZero(const LayoutVoice& v) {
 // Digits, points and commas only (the empty text too): printed right-aligned.
 bool alignsRight(const QString& text) {
     for (QChar c : text)
-        if (!(c.isDigit() || c == u'.' || c == u','))
-            return false;
+        if (!(c.isDigit() || c == u'.' || c == u',')) return false;
     return true;
 }
 
@@ -122,9 +122,10 @@ Fitted fit(const LayoutVoice& v, const QString& text, report::PageSurface& surfa
                 return f;
             }
         }
-        f.refusal = QStringLiteral("Il valore %1 della voce %2 non entra nella sua casella: allargare la casella in "
-                                   "Moduli di stampa !")
-                        .arg(text, quoted(v.voce));
+        f.refusal =
+            QStringLiteral("Il valore %1 della voce %2 non entra nella sua casella: allargare la casella in "
+                           "Moduli di stampa !")
+                .arg(text, quoted(v.voce));
         return f;
     }
     while (!f.text.isEmpty() && width > box + Tolerance) {
@@ -243,12 +244,14 @@ report::ReceiptPrintResult refuse(const QString& message) {
     return report::ReceiptPrintResult::Refused;
 }
 
-report::ReceiptPrintResult run(const report::ReceiptPrintSource& source, bool inLire, const SurfaceMaker& surfaceFor) {
+report::ReceiptPrintResult run(const report::ReceiptPrintSource& source, bool inLire,
+                               const SurfaceMaker& surfaceFor) {
     ReceiptData data;
     try {
         data = loadReceiptData(source.receiptId());
     } catch (const db::DbError& e) {
-        return refuse(QStringLiteral("Impossibile leggere il modulo di stampa o le righe della ricevuta: %1").arg(e.text()));
+        return refuse(QStringLiteral("Impossibile leggere il modulo di stampa o le righe della ricevuta: %1")
+                          .arg(e.text()));
     }
     if (const QString problem = checkLayout(data, inLire); !problem.isEmpty()) return refuse(problem);
     report::PageSurface* surface = nullptr;
@@ -278,9 +281,10 @@ ReceiptData loadReceiptData(qint64 receiptId) {
     ReceiptData data;
     const db::DatabasePtr formati = db::Database::open(schema::kFormatiFile);
     // The layout in the order its rows were added, the first row carrying the offsets.
-    db::Statement layout(*formati, QStringLiteral("SELECT [voce], [corrispondenza], [ascissaxs], [ascissaxd], [ordinatays], "
-                                                 "[ordinatayd], [font], [misura], [righe], [scarto_stampante], "
-                                                 "[scarto_left] FROM [ricevuta_fmt] ORDER BY rowid"));
+    db::Statement layout(
+        *formati, QStringLiteral("SELECT [voce], [corrispondenza], [ascissaxs], [ascissaxd], [ordinatays], "
+                                 "[ordinatayd], [font], [misura], [righe], [scarto_stampante], "
+                                 "[scarto_left] FROM [ricevuta_fmt] ORDER BY rowid"));
     while (layout.next()) {
         if (data.voices.isEmpty()) {
             data.offsetTop = layout.value(9).toDouble();
@@ -301,8 +305,9 @@ ReceiptData loadReceiptData(qint64 receiptId) {
     QStringList columns;
     for (const QString& field : LineFields)
         columns << QStringLiteral("[%1]").arg(field);
-    db::Statement lines(*ambrevo, QStringLiteral("SELECT %1 FROM [ricevuta_voci] WHERE [id fattura] = ? ORDER BY [id voce]")
-                                     .arg(columns.join(QStringLiteral(", "))));
+    db::Statement lines(
+        *ambrevo, QStringLiteral("SELECT %1 FROM [ricevuta_voci] WHERE [id fattura] = ? ORDER BY [id voce]")
+                      .arg(columns.join(QStringLiteral(", "))));
     lines.bindAll({receiptId});
     while (lines.next()) {
         ReceiptLine line;
@@ -315,8 +320,9 @@ ReceiptData loadReceiptData(qint64 receiptId) {
 
 QString checkLayout(const ReceiptData& data, bool inLire) {
     if (data.voices.isEmpty())
-        return QStringLiteral("Il modulo di stampa della Ricevuta Fiscale non contiene voci: impostarlo in Moduli di "
-                              "stampa !");
+        return QStringLiteral(
+            "Il modulo di stampa della Ricevuta Fiscale non contiene voci: impostarlo in Moduli di "
+            "stampa !");
     const bool hasLines = !data.lines.isEmpty();
     const int d = detailVoice(data);
     for (int r = 0; r < data.voices.size(); ++r) {
@@ -326,21 +332,25 @@ QString checkLayout(const ReceiptData& data, bool inLire) {
         if (!key && !pagesTheLines) continue;
         if (key && key->pageClass == PageClass::PageNumber && boxIsZero(v)) continue;
         if (!hasWholeBox(v) || v.font.trimmed().isEmpty() || v.misura.trimmed().isEmpty())
-            return QStringLiteral("La voce %1 del modulo di stampa non ha casella, font o misura: completarla in Moduli "
-                                  "di stampa !")
+            return QStringLiteral(
+                       "La voce %1 del modulo di stampa non ha casella, font o misura: completarla in Moduli "
+                       "di stampa !")
                 .arg(quoted(v.voce));
         if (points(v) <= 0)
-            return QStringLiteral("La voce %1 del modulo di stampa ha una misura non valida: impostarne il font in "
-                                  "Moduli di stampa !")
+            return QStringLiteral(
+                       "La voce %1 del modulo di stampa ha una misura non valida: impostarne il font in "
+                       "Moduli di stampa !")
                 .arg(quoted(v.voce));
         const bool detail = key && key->pageClass == PageClass::Detail;
         if (detail && !v.detailRows)
-            return QStringLiteral("La voce %1 stampa le righe di dettaglio ma nel modulo di stampa non è impostata per "
-                                  "più righe !")
+            return QStringLiteral(
+                       "La voce %1 stampa le righe di dettaglio ma nel modulo di stampa non è impostata per "
+                       "più righe !")
                 .arg(quoted(v.voce));
         if ((detail || pagesTheLines) && hasLines && capacity(v) < 1)
-            return QStringLiteral("La casella della voce %1 non contiene nemmeno una riga di dettaglio: allargarla in "
-                                  "Moduli di stampa !")
+            return QStringLiteral(
+                       "La casella della voce %1 non contiene nemmeno una riga di dettaglio: allargarla in "
+                       "Moduli di stampa !")
                 .arg(quoted(v.voce));
     }
     return {};

@@ -16,19 +16,19 @@ namespace layouts {
 // One row of the receipt layout `ricevuta_fmt`, as stored.
 struct LayoutVoice {
     QString voce;
-    QString key;                // `corrispondenza`
-    QVariant xs, xd, ys, yd;    // the box in cm; Null where empty
+    QString key;             // `corrispondenza`
+    QVariant xs, xd, ys, yd; // the box in cm; Null where empty
     QString font;
-    QString misura;             // the size as typed; its leading number is the size in points
-    bool detailRows = false;    // `righe` is "S"
+    QString misura;          // the size as typed; its leading number is the size in points
+    bool detailRows = false; // `righe` is "S"
 };
 
 // What one print reads from the two database files.
 struct ReceiptData {
-    QList<LayoutVoice> voices;   // in the layout's order
-    double offsetTop = 0;        // first row's `scarto_stampante`
-    double offsetLeft = 0;       // first row's `scarto_left`
-    QList<ReceiptLine> lines;    // the receipt's stored lines in `id voce` order
+    QList<LayoutVoice> voices; // in the layout's order
+    double offsetTop = 0;      // first row's `scarto_stampante`
+    double offsetLeft = 0;     // first row's `scarto_left`
+    QList<ReceiptLine> lines;  // the receipt's stored lines in `id voce` order
 };
 
 // Reads the layout from formati.mdb and the receipt's lines from ambrevo4.mdb. Throws db::DbError.

@@ -25,8 +25,10 @@ Voci::Voci(const LayoutDocument& document, db::Recordset* layout, std::function<
     auto* column = new QVBoxLayout(this);
     ordinati = new ui::ToolBar(this);
     ordinati->setObjectName(QStringLiteral("SSPanel1"));
-    ordinati->addButton(int(Button::Accept), ui::icon(QStringLiteral("ok")), QStringLiteral("Accetta il dato (Alt-O)"));
-    ordinati->addButton(int(Button::Exit), ui::icon(QStringLiteral("exit")), QStringLiteral("Uscita  (Alt-U)"));
+    ordinati->addButton(int(Button::Accept), ui::icon(QStringLiteral("ok")),
+                        QStringLiteral("Accetta il dato (Alt-O)"));
+    ordinati->addButton(int(Button::Exit), ui::icon(QStringLiteral("exit")),
+                        QStringLiteral("Uscita  (Alt-U)"));
     ordinati->addStretch();
     connect(ordinati, &ui::ToolBar::clicked, this, [this](int index) {
         if (Button(index) == Button::Accept)
@@ -47,14 +49,14 @@ Voci::Voci(const LayoutDocument& document, db::Recordset* layout, std::function<
     column->addWidget(grid);
 
     Data1 = new db::Recordset(m_layout->databasePtr(), m_document.catalog, {}, this);
-    m_model = new ui::RecordsetModel(Data1,
-                                     {{.field = QStringLiteral("voce"), .title = QStringLiteral("Voce")},
-                                      {.field = QStringLiteral("corrispondenza"),
-                                       .title = QStringLiteral("corrispondenza"),
-                                       .hidden = true},
-                                      {.field = QStringLiteral("lerighe"), .title = QStringLiteral("lerighe"),
-                                       .hidden = true}},
-                                     this);
+    m_model = new ui::RecordsetModel(
+        Data1,
+        {{.field = QStringLiteral("voce"), .title = QStringLiteral("Voce")},
+         {.field = QStringLiteral("corrispondenza"),
+          .title = QStringLiteral("corrispondenza"),
+          .hidden = true},
+         {.field = QStringLiteral("lerighe"), .title = QStringLiteral("lerighe"), .hidden = true}},
+        this);
     ui::bindGrid(grid, m_model);
     // A double click first makes its row the current one, then accepts it.
     connect(grid, &QTableView::doubleClicked, this, &Voci::acceptVoice);

@@ -102,7 +102,12 @@ double RecordingSurface::textWidth(const QString& text) {
 }
 
 void RecordingSurface::drawText(double x, double y, const QString& text) {
-    m_texts << Text{.page = m_page, .x = x, .y = y, .family = m_family, .points = m_points, .text = text,
+    m_texts << Text{.page = m_page,
+                    .x = x,
+                    .y = y,
+                    .family = m_family,
+                    .points = m_points,
+                    .text = text,
                     .right = x + textWidth(text)};
 }
 

@@ -49,7 +49,7 @@ private:
     std::unique_ptr<QPrinter> m_printer;
     std::unique_ptr<QPainter> m_painter;
     QFont m_font;
-    QString m_pdfPath; // the file to produce, empty for a real printer
+    QString m_pdfPath;  // the file to produce, empty for a real printer
     QString m_partPath; // where the PDF is written until it is complete
     bool m_failed = false;
 };

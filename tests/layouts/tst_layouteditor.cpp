@@ -82,11 +82,12 @@ class TestLayoutEditor : public QObject {
 
     void addVoice(const QString& table, const QString& voce, double xs, double xd, double ys, double yd,
                   QVariant top = 0, QVariant left = 0) {
-        m_formati->execute(QStringLiteral("insert into [%1] (voce, corrispondenza, ascissaxs, ascissaxd, ordinatays, "
-                                          "ordinatayd, font, misura, righe, scarto_stampante, scarto_left) "
-                                          "values (?, 'combo', ?, ?, ?, ?, 'Arial', '10', 'N', ?, ?)")
-                               .arg(table),
-                           {voce, xs, xd, ys, yd, top, left});
+        m_formati->execute(
+            QStringLiteral("insert into [%1] (voce, corrispondenza, ascissaxs, ascissaxd, ordinatays, "
+                           "ordinatayd, font, misura, righe, scarto_stampante, scarto_left) "
+                           "values (?, 'combo', ?, ?, ?, ?, 'Arial', '10', 'N', ?, ?)")
+                .arg(table),
+            {voce, xs, xd, ys, yd, top, left});
     }
     QStringList column(const QString& table, const QString& field) {
         QStringList out;
@@ -96,7 +97,8 @@ class TestLayoutEditor : public QObject {
         return out;
     }
     QVariant first(const QString& table, const QString& field) {
-        return m_formati->scalar(QStringLiteral("select [%1] from [%2] order by id limit 1").arg(field, table));
+        return m_formati->scalar(
+            QStringLiteral("select [%1] from [%2] order by id limit 1").arg(field, table));
     }
     std::unique_ptr<Modulibis> open() {
         auto editor = std::make_unique<Modulibis>();
@@ -197,9 +199,11 @@ private slots:
         w->findChild<QToolButton*>(QStringLiteral("mio"))->click();
         QCOMPARE(Messages::last().text, QStringLiteral("Voce già presente in archivio !"));
         QCOMPARE(column("Ricevuta", "voce").count(QStringLiteral("Totale in Euro")), 1);
-        QCOMPARE(m_formati->scalar(QStringLiteral("select corrispondenza from Ricevuta where voce = 'Totale in Euro'"))
-                     .toString(),
-                 QStringLiteral("nessuno"));
+        QCOMPARE(
+            m_formati
+                ->scalar(QStringLiteral("select corrispondenza from Ricevuta where voce = 'Totale in Euro'"))
+                .toString(),
+            QStringLiteral("nessuno"));
 
         w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w.get()));
@@ -217,11 +221,12 @@ private slots:
         QTest::newRow("0,2 by 0,2 from 3,1") << QStringList{"3,1", "3,3", "0", "0,2", "Arial", "10"} << "";
         QTest::newRow("XS empty") << QStringList{"", "3,3", "0", "1", "Arial", "10"}
                                   << "Inserire un numero valido per ASCISSA XS !";
-        QTest::newRow("XD a lone comma") << QStringList{"1", ",", "0", "1", "Arial", "10"}
-                                         << "Inserire un numero valido per ASCISSA XD !";
+        QTest::newRow("XD a lone comma")
+            << QStringList{"1", ",", "0", "1", "Arial", "10"} << "Inserire un numero valido per ASCISSA XD !";
         QTest::newRow("YD empty") << QStringList{"1", "2", "0", "", "Arial", "10"}
                                   << "Inserire un numero valido per ORDINATA YD !";
-        QTest::newRow("no size") << QStringList{"1", "2", "0", "1", "Arial", ""} << "Inserire un Font per la stampa !";
+        QTest::newRow("no size") << QStringList{"1", "2", "0", "1", "Arial", ""}
+                                 << "Inserire un Font per la stampa !";
         QTest::newRow("XD equal to XS") << QStringList{"5", "5", "0", "1", "Arial", "10"} << x;
         QTest::newRow("0,19 wide") << QStringList{"5", "5,19", "0", "1", "Arial", "10"} << x;
         QTest::newRow("XD left of XS") << QStringList{"5", "4", "0", "1", "Arial", "10"} << x;
@@ -244,8 +249,9 @@ private slots:
             QCOMPARE(w->mode(), Modulibis::Mode::Browsing);
             QCOMPARE(first("ddt_fmt", "ascissaxs").toDouble(), 3.1);
             QCOMPARE(first("ddt_fmt", "ordinatayd").toDouble(), 0.2);
-            QCOMPARE(w->findChild<QTableView*>(QStringLiteral("grid"))->model()->index(0, 2).data().toString(),
-                     QStringLiteral("3,3"));
+            QCOMPARE(
+                w->findChild<QTableView*>(QStringLiteral("grid"))->model()->index(0, 2).data().toString(),
+                QStringLiteral("3,3"));
             return;
         }
         QCOMPARE(Messages::last().text, message);
@@ -259,10 +265,18 @@ private slots:
         QTest::addColumn<QString>("top");
         QTest::addColumn<QString>("left");
         QTest::addColumn<QString>("message");
-        QTest::newRow("top empty") << "" << "0" << "Inserire uno scarto stampante da sopra oppure 0 !";
-        QTest::newRow("top a lone comma") << "," << "0" << "Inserire un numero valido per scarto stampante da sopra !";
-        QTest::newRow("left empty") << "0" << "" << "Inserire uno scarto stampante da sinistra oppure 0 !";
-        QTest::newRow("left a lone comma") << "0" << "," << "Inserire un numero valido per scarto stampante da sinistra !";
+        QTest::newRow("top empty") << ""
+                                   << "0"
+                                   << "Inserire uno scarto stampante da sopra oppure 0 !";
+        QTest::newRow("top a lone comma") << ","
+                                          << "0"
+                                          << "Inserire un numero valido per scarto stampante da sopra !";
+        QTest::newRow("left empty") << "0"
+                                    << ""
+                                    << "Inserire uno scarto stampante da sinistra oppure 0 !";
+        QTest::newRow("left a lone comma") << "0"
+                                           << ","
+                                           << "Inserire un numero valido per scarto stampante da sinistra !";
     }
     void offsetChecks() {
         QFETCH(QString, top);
@@ -397,20 +411,23 @@ private slots:
         Modulibis w;
         QCOMPARE(w.exec(), int(QDialog::Rejected));
         QVERIFY(!w.isVisible());
-        QVERIFY2(Messages::last().text.contains(QStringLiteral("fatturaimm_fmt")), qPrintable(Messages::last().text));
+        QVERIFY2(Messages::last().text.contains(QStringLiteral("fatturaimm_fmt")),
+                 qPrintable(Messages::last().text));
     }
 
     // A voice is a duplicate when its name equals one in the layout whatever the letter case;
     // pattern characters are ordinary characters.
     void pickerDuplicates() {
         m_formati->executeScript(QStringLiteral("DELETE FROM DDT"));
-        m_formati->execute(QStringLiteral("insert into DDT (voce, corrispondenza, lerighe) values "
-                                          "('Nota d''*ordine', 'text1(3)', 'N'), ('NOTA D''*ORDINE', 'x', 'N'), "
-                                          "('Nota d''Xordine', 'text1(4)', 'N'), ('Righe [1]', 'grid.columns(2).text', 'S')"));
+        m_formati->execute(QStringLiteral(
+            "insert into DDT (voce, corrispondenza, lerighe) values "
+            "('Nota d''*ordine', 'text1(3)', 'N'), ('NOTA D''*ORDINE', 'x', 'N'), "
+            "('Nota d''Xordine', 'text1(4)', 'N'), ('Righe [1]', 'grid.columns(2).text', 'S')"));
         m_formati->schemaChanged();
         db::Recordset layout(m_formati, QStringLiteral("ddt_fmt"));
         int counted = -1;
-        layouts::Voci picker(*layouts::layoutDocument(QStringLiteral("DdT")), &layout, [&](int n) { counted = n; });
+        layouts::Voci picker(*layouts::layoutDocument(QStringLiteral("DdT")), &layout,
+                             [&](int n) { counted = n; });
         auto* list = picker.findChild<QTableView*>(QStringLiteral("grid"));
         for (int row : {0, 1, 2, 3, 3}) {
             list->selectRow(row);
@@ -418,7 +435,8 @@ private slots:
         }
         QCOMPARE(column("ddt_fmt", "voce"), (QStringList{"Nota d'*ordine", "Nota d'Xordine", "Righe [1]"}));
         QCOMPARE(column("ddt_fmt", "righe"), (QStringList{"N", "N", "S"}));
-        QCOMPARE(column("ddt_fmt", "font"), (QStringList{"Times New Roman", "Times New Roman", "Times New Roman"}));
+        QCOMPARE(column("ddt_fmt", "font"),
+                 (QStringList{"Times New Roman", "Times New Roman", "Times New Roman"}));
         QCOMPARE(first("ddt_fmt", "scarto_stampante").toDouble(), 0.0);
         QCOMPARE(counted, 3);
         QCOMPARE(Messages::shown().size(), 2);

@@ -71,23 +71,35 @@ class TestReceiptPrint : public QObject {
     db::DatabasePtr m_ambrevo;
 
     void addVoice(const Voice& v, double top = 0, double left = 0) {
-        m_formati->execute(QStringLiteral("insert into ricevuta_fmt (voce, corrispondenza, ascissaxs, ascissaxd, "
-                                          "ordinatays, ordinatayd, font, misura, righe, scarto_stampante, scarto_left) "
-                                          "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                           {v.voce, v.key, v.xs, v.xd, v.ys, v.yd, v.font, v.misura, v.righe, top, left});
+        m_formati->execute(
+            QStringLiteral("insert into ricevuta_fmt (voce, corrispondenza, ascissaxs, ascissaxd, "
+                           "ordinatays, ordinatayd, font, misura, righe, scarto_stampante, scarto_left) "
+                           "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            {v.voce, v.key, v.xs, v.xd, v.ys, v.yd, v.font, v.misura, v.righe, top, left});
     }
     void addLines(qint64 receipt, int count) {
         for (int i = 1; i <= count; ++i)
-            m_ambrevo->execute(QStringLiteral("insert into ricevuta_voci ([id fattura], codice, articolo, [qtà], iva, "
-                                              "prezzoconiva, importoconiva) values (?, ?, ?, 1, 20, 1000, 1000)"),
-                               {receipt, QStringLiteral("C%1").arg(i), QStringLiteral("Riga %1").arg(i)});
+            m_ambrevo->execute(
+                QStringLiteral("insert into ricevuta_voci ([id fattura], codice, articolo, [qtà], iva, "
+                               "prezzoconiva, importoconiva) values (?, ?, ?, 1, 20, 1000, 1000)"),
+                {receipt, QStringLiteral("C%1").arg(i), QStringLiteral("Riga %1").arg(i)});
     }
     // The detail band of the examples: size 12 (0,48 cm a line) from 3 to 7,8 cm, and a page number.
     void detailLayout() {
-        addVoice({.voce = QStringLiteral("Descrizione articolo"), .key = QStringLiteral("grid.columns(2).text"),
-                  .xs = 1.0, .xd = 10.0, .ys = 3.0, .yd = 7.8, .misura = QStringLiteral("12"), .righe = QStringLiteral("S")});
-        addVoice({.voce = QStringLiteral("Numero pagina"), .key = QStringLiteral("pagina"), .xs = 15.0, .xd = 17.0,
-                  .ys = 1.0, .yd = 2.0});
+        addVoice({.voce = QStringLiteral("Descrizione articolo"),
+                  .key = QStringLiteral("grid.columns(2).text"),
+                  .xs = 1.0,
+                  .xd = 10.0,
+                  .ys = 3.0,
+                  .yd = 7.8,
+                  .misura = QStringLiteral("12"),
+                  .righe = QStringLiteral("S")});
+        addVoice({.voce = QStringLiteral("Numero pagina"),
+                  .key = QStringLiteral("pagina"),
+                  .xs = 15.0,
+                  .xd = 17.0,
+                  .ys = 1.0,
+                  .yd = 2.0});
     }
 
 private slots:
@@ -96,8 +108,10 @@ private slots:
         m_formati = schema::openFormati();
         m_ambrevo = schema::openAmbrevo();
         m_ambrevo->executeScript(QStringLiteral(
-            "CREATE TABLE [ricevuta_voci] ([id voce] INTEGER PRIMARY KEY AUTOINCREMENT, [id fattura] INTEGER, "
-            "[codice] TEXT, [articolo] TEXT, [unità] TEXT, [qtà] REAL, [iva] REAL, [prezzo] REAL, [sconto] REAL, "
+            "CREATE TABLE [ricevuta_voci] ([id voce] INTEGER PRIMARY KEY AUTOINCREMENT, [id fattura] "
+            "INTEGER, "
+            "[codice] TEXT, [articolo] TEXT, [unità] TEXT, [qtà] REAL, [iva] REAL, [prezzo] REAL, [sconto] "
+            "REAL, "
             "[importo] REAL, [prezzoconiva] REAL, [importoconiva] REAL, [rifarticolo] INTEGER)"));
         m_ambrevo->schemaChanged();
         Messages::startScript();
@@ -142,7 +156,8 @@ private slots:
         QVERIFY(surface.finished());
         QCOMPARE(surface.pages(), pages);
         for (int p = 1; p <= pages; ++p)
-            QVERIFY2(find(surface, QStringLiteral("%1/%2").arg(p).arg(pages), p), qPrintable(QString::number(p)));
+            QVERIFY2(find(surface, QStringLiteral("%1/%2").arg(p).arg(pages), p),
+                     qPrintable(QString::number(p)));
         int detail = 0;
         for (const auto& t : surface.texts())
             detail += t.text.startsWith(QStringLiteral("Riga ")) ? 1 : 0;
@@ -156,7 +171,8 @@ private slots:
         // No two lines of a page share a place.
         QSet<QString> places;
         for (const auto& text : surface.texts()) {
-            const QString place = QStringLiteral("%1:%2:%3").arg(text.page).arg(text.x, 0, 'f', 3).arg(text.y, 0, 'f', 3);
+            const QString place =
+                QStringLiteral("%1:%2:%3").arg(text.page).arg(text.x, 0, 'f', 3).arg(text.y, 0, 'f', 3);
             QVERIFY2(!places.contains(place), qPrintable(place));
             places.insert(place);
         }
@@ -175,8 +191,10 @@ private slots:
         QTest::addColumn<double>("y");
         QTest::newRow("3,5 wide rounds to 4") << 1.5 << 5.0 << "1.250" << 0.0 << 0.0 << 4.65 << 5.65 << 2.4;
         QTest::newRow("2,5 wide rounds to 2") << 1.25 << 3.75 << "12,50" << 0.0 << 0.0 << 2.40 << 3.40 << 2.4;
-        QTest::newRow("3,5 from 1,1 to 4,6 rounds to 4") << 1.1 << 4.6 << "100" << 0.0 << 0.0 << 4.65 << 5.25 << 2.4;
-        QTest::newRow("a word, offsets 0,4 and 0,2") << 1.0 << 5.0 << "Rossi" << 0.4 << 0.2 << 0.95 << 1.95 << 2.0;
+        QTest::newRow("3,5 from 1,1 to 4,6 rounds to 4")
+            << 1.1 << 4.6 << "100" << 0.0 << 0.0 << 4.65 << 5.25 << 2.4;
+        QTest::newRow("a word, offsets 0,4 and 0,2")
+            << 1.0 << 5.0 << "Rossi" << 0.4 << 0.2 << 0.95 << 1.95 << 2.0;
         QTest::newRow("minus sign: left") << 1.0 << 5.0 << "-12,50" << 0.0 << 0.0 << 1.15 << 2.35 << 2.4;
     }
     void placement() {
@@ -188,7 +206,11 @@ private slots:
         QFETCH(double, x);
         QFETCH(double, right);
         QFETCH(double, y);
-        addVoice({.voce = QStringLiteral("Cliente"), .key = QStringLiteral("combo"), .xs = xs, .xd = xd, .ys = 2.0,
+        addVoice({.voce = QStringLiteral("Cliente"),
+                  .key = QStringLiteral("combo"),
+                  .xs = xs,
+                  .xd = xd,
+                  .ys = 2.0,
                   .yd = 3.0},
                  top, left);
         TestSource source;
@@ -230,15 +252,22 @@ private slots:
         QFETCH(bool, inLire);
         QFETCH(QString, expected);
         const bool detail = key.startsWith(QStringLiteral("grid."));
-        addVoice({.voce = QStringLiteral("Voce"), .key = key, .xs = 1.0, .xd = 15.0, .ys = 2.0, .yd = 6.0,
+        addVoice({.voce = QStringLiteral("Voce"),
+                  .key = key,
+                  .xs = 1.0,
+                  .xd = 15.0,
+                  .ys = 2.0,
+                  .yd = 6.0,
                   .righe = detail ? QStringLiteral("S") : QStringLiteral("N")});
-        m_ambrevo->execute(QStringLiteral("insert into ricevuta_voci ([id fattura], [qtà], prezzoconiva, sconto) "
-                                          "values (1, 0.75, 1234567, 12.5)"));
+        m_ambrevo->execute(
+            QStringLiteral("insert into ricevuta_voci ([id fattura], [qtà], prezzoconiva, sconto) "
+                           "values (1, 0.75, 1234567, 12.5)"));
         report::setCompanyLabels({QStringLiteral("Ditta"), {}, QStringLiteral("Via Roma 1")});
         TestSource source;
         source.header = {{1, QStringLiteral("15/03/2001")}};
         source.summary = {{5, QStringLiteral("20")}};
-        source.totals = {{4, inLire && key == u"nessuno" ? QStringLiteral("250.000") : QStringLiteral("1291,145")}};
+        source.totals = {
+            {4, inLire && key == u"nessuno" ? QStringLiteral("250.000") : QStringLiteral("1291,145")}};
         RecordingSurface surface;
         QCOMPARE(layouts::printReceiptOn(source, inLire, surface), ReceiptPrintResult::Printed);
         QStringList printed;
@@ -249,10 +278,19 @@ private slots:
 
     // A number or a date is never cut: its font shrinks until it fits; other texts lose characters.
     void fitting() {
-        addVoice({.voce = QStringLiteral("Totale ricevuta"), .key = QStringLiteral("text5(4)"), .xs = 1.0, .xd = 3.0,
-                  .ys = 2.0, .yd = 3.0});
-        addVoice({.voce = QStringLiteral("Cliente"), .key = QStringLiteral("combo"), .xs = 1.0, .xd = 3.0, .ys = 4.0,
-                  .yd = 5.0});
+        addVoice({.voce = QStringLiteral("Totale ricevuta"),
+                  .key = QStringLiteral("text5(4)"),
+                  .xs = 1.0,
+                  .xd = 3.0,
+                  .ys = 2.0,
+                  .yd = 3.0});
+        addVoice({.voce = QStringLiteral("Cliente"),
+                  .key = QStringLiteral("combo"),
+                  .xs = 1.0,
+                  .xd = 3.0,
+                  .ys = 4.0,
+                  .yd = 5.0,
+                  .misura = QStringLiteral("10,5")});
         TestSource source;
         source.totals = {{4, QStringLiteral("1234567,891")}};
         source.customer = QStringLiteral("Bianchi Costruzioni");
@@ -262,7 +300,9 @@ private slots:
         QVERIFY(total);
         QVERIFY(total->points < 10 && total->points >= 4);
         QVERIFY(total->right - total->x <= 2.0 + 1e-9);
-        QVERIFY(find(surface, QStringLiteral("Bianchi Co")));
+        const auto* customer = find(surface, QStringLiteral("Bianchi Co"));
+        QVERIFY(customer);
+        QCOMPARE(customer->points, 10.0); // the size's leading number: "10,5" is 10
     }
 
     // Layouts that cannot print the receipt are refused before anything is printed, naming the voice.
@@ -272,13 +312,27 @@ private slots:
         QTest::addColumn<QString>("righe");
         QTest::addColumn<QString>("font");
         QTest::addColumn<double>("xd");
-        QTest::newRow("empty coordinate") << QVariant() << "12" << "S" << "Arial" << 10.0;
-        QTest::newRow("empty size") << QVariant(7.8) << "" << "S" << "Arial" << 10.0;
-        QTest::newRow("size reading 0") << QVariant(7.8) << "0" << "S" << "Arial" << 10.0;
-        QTest::newRow("empty font") << QVariant(7.8) << "12" << "S" << "" << 10.0;
-        QTest::newRow("detail box under one line") << QVariant(3.3) << "12" << "S" << "Arial" << 10.0;
-        QTest::newRow("detail key on a single line voice") << QVariant(7.8) << "12" << "N" << "Arial" << 10.0;
-        QTest::newRow("a price that cannot fit even at 4 pt") << QVariant(7.8) << "12" << "S" << "Arial" << 1.2;
+        QTest::newRow("empty coordinate") << QVariant() << "12"
+                                          << "S"
+                                          << "Arial" << 10.0;
+        QTest::newRow("empty size") << QVariant(7.8) << ""
+                                    << "S"
+                                    << "Arial" << 10.0;
+        QTest::newRow("size reading 0") << QVariant(7.8) << "0"
+                                        << "S"
+                                        << "Arial" << 10.0;
+        QTest::newRow("empty font") << QVariant(7.8) << "12"
+                                    << "S"
+                                    << "" << 10.0;
+        QTest::newRow("detail box under one line") << QVariant(3.3) << "12"
+                                                   << "S"
+                                                   << "Arial" << 10.0;
+        QTest::newRow("detail key on a single line voice") << QVariant(7.8) << "12"
+                                                           << "N"
+                                                           << "Arial" << 10.0;
+        QTest::newRow("a price that cannot fit even at 4 pt") << QVariant(7.8) << "12"
+                                                              << "S"
+                                                              << "Arial" << 1.2;
     }
     void refusals() {
         QFETCH(QVariant, yd);
@@ -286,10 +340,21 @@ private slots:
         QFETCH(QString, righe);
         QFETCH(QString, font);
         QFETCH(double, xd);
-        addVoice({.voce = QStringLiteral("Ricevuta"), .key = QStringLiteral("ricevuta"), .xs = 1.0, .xd = 8.0,
-                  .ys = 1.0, .yd = 2.0});
-        addVoice({.voce = QStringLiteral("Prezzo con IVA"), .key = QStringLiteral("grid.columns(6).text"), .xs = 1.0,
-                  .xd = xd, .ys = 3.0, .yd = yd, .misura = misura, .righe = righe, .font = font});
+        addVoice({.voce = QStringLiteral("Ricevuta"),
+                  .key = QStringLiteral("ricevuta"),
+                  .xs = 1.0,
+                  .xd = 8.0,
+                  .ys = 1.0,
+                  .yd = 2.0});
+        addVoice({.voce = QStringLiteral("Prezzo con IVA"),
+                  .key = QStringLiteral("grid.columns(6).text"),
+                  .xs = 1.0,
+                  .xd = xd,
+                  .ys = 3.0,
+                  .yd = yd,
+                  .misura = misura,
+                  .righe = righe,
+                  .font = font});
         addLines(1, 2);
         TestSource source;
         RecordingSurface surface;
@@ -298,7 +363,8 @@ private slots:
         QVERIFY(!surface.finished());
         QCOMPARE(Messages::shown().size(), 1);
         QCOMPARE(Messages::last().title, QStringLiteral("Attenzione"));
-        QVERIFY2(Messages::last().text.contains(QStringLiteral("'Prezzo con IVA'")), qPrintable(Messages::last().text));
+        QVERIFY2(Messages::last().text.contains(QStringLiteral("'Prezzo con IVA'")),
+                 qPrintable(Messages::last().text));
     }
 
     void emptyLayoutRefused() {
@@ -328,8 +394,13 @@ private slots:
     }
 
     void refusedPrintWritesNoFile() {
-        addVoice({.voce = QStringLiteral("Cliente"), .key = QStringLiteral("combo"), .xs = 1.0, .xd = 5.0, .ys = 2.0,
-                  .yd = 3.0, .font = QString()});
+        addVoice({.voce = QStringLiteral("Cliente"),
+                  .key = QStringLiteral("combo"),
+                  .xs = 1.0,
+                  .xd = 5.0,
+                  .ys = 2.0,
+                  .yd = 3.0,
+                  .font = QString()});
         const QString pdf = m_scratch->file(QStringLiteral("ricevuta.pdf"));
         report::setPrintToFile(pdf);
         layouts::registerWindows();
