@@ -3,6 +3,7 @@
 #include "documents/layouts/ReceiptPrinter.h"
 #include "documents/layouts/registerWindows.h"
 #include "platform/db/Database.h"
+#include "platform/db/Statement.h"
 #include "platform/report/PageSurface.h"
 #include "platform/report/Printer.h"
 #include "platform/report/ReceiptPrint.h"
@@ -365,6 +366,27 @@ private slots:
         QCOMPARE(Messages::last().title, QStringLiteral("Attenzione"));
         QVERIFY2(Messages::last().text.contains(QStringLiteral("'Prezzo con IVA'")),
                  qPrintable(Messages::last().text));
+    }
+
+    // The receipt catalog offers every key the printing knows, save "nessuno" (added on request as
+    // "Totale in Euro") and "text1(9)" (the receipt has no such box); detail keys take lines.
+    void receiptCatalogMatchesTheKeys() {
+        QStringList catalogKeys;
+        for (db::Statement st(*m_formati, QStringLiteral("select corrispondenza, lerighe from Ricevuta"));
+             st.next();) {
+            const QString key = st.value(0).toString();
+            catalogKeys << key;
+            const layouts::ReceiptKey* known = layouts::findReceiptKey(key);
+            QVERIFY2(known, qPrintable(key));
+            QCOMPARE(st.value(1).toString() == u"S", known->pageClass == layouts::PageClass::Detail);
+        }
+        QStringList expected;
+        for (const layouts::ReceiptKey& k : layouts::receiptKeys())
+            if (k.key != u"nessuno" && k.key != u"text1(9)") expected << k.key;
+        QCOMPARE(layouts::receiptKeys().size(), 60);
+        catalogKeys.sort();
+        expected.sort();
+        QCOMPARE(catalogKeys, expected);
     }
 
     void emptyLayoutRefused() {
