@@ -60,6 +60,7 @@ Voci::Voci(const LayoutDocument& document, db::Recordset* layout, std::function<
     ui::bindGrid(grid, m_model);
     // A double click first makes its row the current one, then accepts it.
     connect(grid, &QTableView::doubleClicked, this, &Voci::acceptVoice);
+    grid->setFocus(); // the arrow keys choose the voice to accept
     resize(242, 397);
 }
 
