@@ -1,6 +1,10 @@
+#include "documents/layouts/registerWindows.h"
 #include "shell/Startup.h"
 #include "tables/registerWindows.h"
 
 int main(int argc, char** argv) {
-    return shell::runApplication(argc, argv, [] { tables::registerWindows(); });
+    return shell::runApplication(argc, argv, [] {
+        tables::registerWindows();
+        layouts::registerWindows();
+    });
 }

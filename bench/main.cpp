@@ -1,6 +1,7 @@
 // Data generator and benchmark of the operations users wait on. Run by hand:
 //   ambrevo_bench generate <folder> [articles]   fills a database with a big firm's data
 //   ambrevo_bench run <folder>                    prints one line per operation with its median
+//   ambrevo_bench layouts <folder>                lays out a 200-line receipt by its print layout
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Statement.h"
@@ -15,6 +16,8 @@
 #include <cstdio>
 #include <functional>
 #include <vector>
+
+int runLayouts(const QString& folder); // layouts.cpp
 
 namespace {
 
@@ -132,6 +135,7 @@ int main(int argc, char** argv) {
     if (args.size() >= 3 && args[1] == QLatin1String("generate"))
         return generate(args[2], args.size() >= 4 ? args[3].toInt() : 100000);
     if (args.size() >= 3 && args[1] == QLatin1String("run")) return run(args[2]);
-    std::fprintf(stderr, "usage: ambrevo_bench generate <folder> [articles] | run <folder>\n");
+    if (args.size() >= 3 && args[1] == QLatin1String("layouts")) return runLayouts(args[2]);
+    std::fprintf(stderr, "usage: ambrevo_bench generate <folder> [articles] | run <folder> | layouts <folder>\n");
     return 2;
 }

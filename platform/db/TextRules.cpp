@@ -341,22 +341,7 @@ void registerTextRules(sqlite3* h) {
         sqlite3_result_value(c, sqlite3_value_type(v[0]) == SQLITE_NULL ? v[1] : v[0]);
     });
     reg(h, "val", 1, [](sqlite3_context* c, int, sqlite3_value** v) {
-        // Leading number of the text, with the point as decimal separator; 0 when there is none.
-        const QString s = argText(v[0]).trimmed();
-        int i = 0;
-        QString digits;
-        if (i < s.size() && (s[i] == u'-' || s[i] == u'+')) digits += s[i++];
-        bool point = false;
-        for (; i < s.size(); ++i) {
-            if (s[i].isDigit())
-                digits += s[i];
-            else if (s[i] == u'.' && !point) {
-                point = true;
-                digits += s[i];
-            } else if (s[i] != u' ')
-                break;
-        }
-        resultNumber(c, digits.toDouble());
+        resultNumber(c, money::leadingNumber(argText(v[0])));
     });
     reg(h, "cdbl", 1, [](sqlite3_context* c, int, sqlite3_value** v) {
         bool ok;

@@ -254,4 +254,22 @@ std::optional<double> euroToLire(double euro, double rate) {
     return euro * rate;
 }
 
+double leadingNumber(const QString& text) {
+    const QString s = text.trimmed();
+    int i = 0;
+    QString digits;
+    if (i < s.size() && (s[i] == u'-' || s[i] == u'+')) digits += s[i++];
+    bool point = false;
+    for (; i < s.size(); ++i) {
+        if (s[i].isDigit())
+            digits += s[i];
+        else if (s[i] == u'.' && !point) {
+            point = true;
+            digits += s[i];
+        } else if (s[i] != u' ')
+            break;
+    }
+    return digits.toDouble();
+}
+
 } // namespace money

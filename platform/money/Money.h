@@ -50,6 +50,11 @@ QString formatPattern(double x, const QString& pattern);
 std::optional<double> parseNumber(const QString& text);
 bool isNumber(const QString& text);
 
+// The number a text begins with, as Basic's Val reads it: leading blanks skipped, an optional sign,
+// digits with a point as the decimal separator (blanks between digits ignored); 0 when the text
+// begins with no number. "10,5" gives 10, "12.5 pt" 12.5.
+double leadingNumber(const QString& text);
+
 // Reads "dd/mm/yyyy" strictly (exactly two, two and four digits; surrounding blanks
 // ignored) and refuses days that do not exist ("31/02/2001").
 std::optional<QDate> parseDate(const QString& text);

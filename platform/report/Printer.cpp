@@ -22,8 +22,12 @@ PrinterSettings& settings() {
     return s;
 }
 
-// The printer a print goes to: the one chosen in the print-setup dialog while it is installed,
-// else the system's default, else the first installed one; "" when there is none.
+[[noreturn]] void noPrinter() {
+    throw ReportError(err::NoPrinter, QStringLiteral("Nessuna stampante definita"));
+}
+
+} // namespace
+
 QString targetPrinter() {
     const QStringList installed = QPrinterInfo::availablePrinterNames();
     const QString& chosen = settings().chosen;
@@ -32,12 +36,6 @@ QString targetPrinter() {
     if (!system.isEmpty()) return system;
     return installed.isEmpty() ? QString() : installed.first();
 }
-
-[[noreturn]] void noPrinter() {
-    throw ReportError(err::NoPrinter, QStringLiteral("Nessuna stampante definita"));
-}
-
-} // namespace
 
 void setDefaultPrinter(const QString& printerName) {
     settings().chosen = printerName;

@@ -16,6 +16,10 @@ QString defaultPrinter();
 void setPrintToFile(const QString& pdfPath);
 QString printToFile();
 
+// The printer a print goes to: the one chosen in the print-setup dialog while it is installed,
+// else the system's default, else the first installed one; "" when there is none.
+QString targetPrinter();
+
 // True when a report can be printed: a printer is installed or defined, or printing goes to a file.
 bool printerAvailable();
 

@@ -1,3 +1,3 @@
--- Print layouts of the documents; their tables are added with the layout editor.
+-- Version of the layouts file.
 CREATE TABLE [_formati] ([versione] TEXT(10));
 INSERT INTO [_formati] ([versione]) VALUES ('4.1.4');

@@ -1,0 +1,101 @@
+// Benchmark of the receipt printing: a 200-line receipt laid out by its print layout, against the
+// two plain queries that read the same layout and lines.
+#include "documents/layouts/ReceiptPrinter.h"
+#include "platform/db/Database.h"
+#include "platform/db/Statement.h"
+#include "platform/report/PageSurface.h"
+#include "schema/Schema.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+class BenchSource : public report::ReceiptPrintSource {
+public:
+    qint64 receiptId() const override { return 1; }
+    QString headerText(int i) const override { return QStringLiteral("Testata %1").arg(i); }
+    QString customerName() const override { return QStringLiteral("Cliente di prova"); }
+    QString summaryText(int) const override { return QStringLiteral("1.234.567"); }
+    QString totalText(int) const override { return QStringLiteral("12.345.678"); }
+};
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// The receipt layout of a real firm: the header, the detail columns and the totals; 200 lines.
+void prepare(db::Database& formati, db::Database& ambrevo) {
+    if (!ambrevo.hasTable(QStringLiteral("ricevuta_voci"))) {
+        ambrevo.executeScript(QStringLiteral("CREATE TABLE [ricevuta_voci] ([id voce] INTEGER PRIMARY KEY "
+                                             "AUTOINCREMENT, [id fattura] INTEGER, "
+                                             "[codice] TEXT COLLATE ITALIAN, [articolo] TEXT COLLATE "
+                                             "ITALIAN, [unità] TEXT COLLATE ITALIAN, [qtà] REAL, "
+                                             "[iva] REAL, [prezzo] REAL, [sconto] REAL, [importo] REAL, "
+                                             "[prezzoconiva] REAL, [importoconiva] REAL, "
+                                             "[rifarticolo] INTEGER)"));
+        ambrevo.schemaChanged();
+    }
+    ambrevo.execute(QStringLiteral("delete from ricevuta_voci where [id fattura] = 1"));
+    for (int i = 0; i < 200; ++i)
+        ambrevo.execute(
+            QStringLiteral(
+                "insert into ricevuta_voci ([id fattura], codice, articolo, [unità], [qtà], iva, "
+                "prezzoconiva, sconto, importoconiva) values (1, ?, ?, 'PZ', 2, 20, 1200, 0, 2400)"),
+            {QStringLiteral("A%1").arg(i), QStringLiteral("ARTICOLO DI PROVA %1").arg(i)});
+    formati.execute(QStringLiteral("delete from ricevuta_fmt"));
+    db::Statement voice(
+        formati, QStringLiteral("insert into ricevuta_fmt (voce, corrispondenza, ascissaxs, ascissaxd, "
+                                "ordinatays, ordinatayd, font, misura, righe) values (?, ?, ?, ?, ?, ?, "
+                                "'Times New Roman', '10', ?)"));
+    db::Statement catalog(formati, QStringLiteral("select voce, corrispondenza, lerighe from Ricevuta"));
+    int row = 0;
+    while (catalog.next()) {
+        const bool detail = catalog.value(2).toString() == u"S";
+        const double x = detail ? 1 + 2.2 * (row % 8) : 1 + 5 * (row % 4);
+        const double y = detail ? 8 : 1 + 0.6 * (row / 4);
+        voice.reset();
+        voice.bindAll({catalog.value(0), catalog.value(1), x, x + 2, y, detail ? 24.0 : y + 0.5,
+                       detail ? QStringLiteral("S") : QStringLiteral("N")});
+        voice.exec();
+        ++row;
+    }
+}
+
+} // namespace
+
+int runLayouts(const QString& folder) {
+    QDir::setCurrent(folder);
+    db::DatabasePtr formati = schema::openFormati();
+    db::DatabasePtr ambrevo = schema::openAmbrevo();
+    prepare(*formati, *ambrevo);
+    BenchSource source;
+    std::vector<double> ours, raw;
+    for (int i = 0; i < 15; ++i) {
+        QElapsedTimer t;
+        t.start();
+        const layouts::ReceiptData data = layouts::loadReceiptData(1);
+        report::RecordingSurface surface;
+        (void)layouts::planReceipt(data, source, true, surface);
+        ours.push_back(t.nsecsElapsed() / 1e6);
+
+        t.restart();
+        db::Statement layout(*formati, QStringLiteral("select * from ricevuta_fmt order by id"));
+        while (layout.next())
+            (void)layout.value(1);
+        db::Statement lines(
+            *ambrevo,
+            QStringLiteral("select * from ricevuta_voci where [id fattura] = ? order by [id voce]"));
+        lines.bindAll({1});
+        while (lines.next())
+            (void)lines.value(2);
+        raw.push_back(t.nsecsElapsed() / 1e6);
+    }
+    const double a = median(ours), b = median(raw);
+    std::printf("lay out a 200-line receipt | %.2f | %.2f | %.1f\n", a, b, b > 0 ? a / b : 0.0);
+    return 0;
+}

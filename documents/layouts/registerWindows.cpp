@@ -1,0 +1,16 @@
+#include "documents/layouts/registerWindows.h"
+
+#include "documents/layouts/Modulibis.h"
+#include "documents/layouts/ReceiptPrinter.h"
+#include "platform/ui/Windows.h"
+
+namespace layouts {
+
+void registerWindows() {
+    ui::Windows::registerWindow<Modulibis>(true);
+    report::setReceiptPrinter([](const report::ReceiptPrintSource& source, bool inLire) {
+        return inLire ? StampaRicevutaLire(source) : StampaRicevutaEuro(source);
+    });
+}
+
+} // namespace layouts
