@@ -7,7 +7,7 @@
 namespace layouts {
 
 void registerWindows() {
-    ui::Windows::registerWindow<Modulibis>(true);
+    ui::Windows::registerWindow<Modulibis>({.opening = ui::Opening::Modal});
     report::setReceiptPrinter([](const report::ReceiptPrintSource& source, bool inLire) {
         return inLire ? StampaRicevutaLire(source) : StampaRicevutaEuro(source);
     });
