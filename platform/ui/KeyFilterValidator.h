@@ -14,6 +14,7 @@ enum class KeyFilter {
     DigitsComma, // digits and one decimal comma: Euro amounts
     DigitsSlash, // digits and slashes: dates
     DigitsUpper, // digits and letters, the letters turned into capitals: codes
+    CodeSlash,   // as DigitsUpper, and "/": article codes
 };
 
 // The validator behind a key filter. Text that breaks the filter is refused whole: a pasted
