@@ -127,8 +127,9 @@ void GestioneProdotti::buildControls() {
                                QStringLiteral("Ricerca per Codice (Alt-B)"));
     Opzioni[7] = pictureButton(ordinati, QStringLiteral("Opzioni_7"), QStringLiteral("find"), QStringLiteral("Descr."),
                                QStringLiteral("Ricerca per Descrizione (Alt-T)"));
+    for (int i : {6, 7}) Opzioni[i]->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    Opzioni[6]->setText(QStringLiteral("Cod."));
     Opzioni[7]->setText(QStringLiteral("Descr."));
-    Opzioni[7]->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     ordinati->layout()->addWidget(Opzioni[6]);
     ordinati->layout()->addWidget(Opzioni[7]);
     Check = new QCheckBox(QStringLiteral("Ricerca nella descrizione"), ordinati);

@@ -46,6 +46,7 @@ immiartfam::immiartfam(QWidget* parent)
     Text1_1 = new QPlainTextEdit(frame);
     Text1_1->setObjectName(QStringLiteral("Text1_1"));
     Text1_1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Text1_1->setTabChangesFocus(true);
     Text1_1->setFixedHeight(70);
     connect(Text1_1, &QPlainTextEdit::textChanged, this, [this] {
         const QString text = Text1_1->toPlainText();

@@ -40,6 +40,9 @@ constexpr int DescriptionWidth = 250;
 void paint(QWidget* field, const QColor& colour) {
     QPalette look = field->palette();
     look.setColor(QPalette::Base, colour);
+    // A disabled field is greyed, yet its text stays readable on the grey.
+    look.setColor(QPalette::Disabled, QPalette::Base, colour);
+    look.setColor(QPalette::Disabled, QPalette::Text, QColor(0x50, 0x50, 0x50));
     field->setPalette(look);
 }
 
@@ -73,6 +76,7 @@ void immiarticolo::buildControls() {
     Text1_1 = new QPlainTextEdit(frame);
     Text1_1->setObjectName(QStringLiteral("Text1_1"));
     Text1_1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Text1_1->setTabChangesFocus(true);
     Text1_1->setFixedHeight(70);
     connect(Text1_1, &QPlainTextEdit::textChanged, this, [this] {
         // The field holds what the article's description can store.
