@@ -59,18 +59,6 @@ int generate(const QString& folder, int articles) {
     return 0;
 }
 
-void measure(const char* name, int repeats, const std::function<void()>& op) {
-    std::vector<double> times;
-    for (int i = 0; i < repeats; ++i) {
-        QElapsedTimer t;
-        t.start();
-        op();
-        times.push_back(t.nsecsElapsed() / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    std::printf("%-55s median %8.2f ms  (n=%d)\n", name, times[times.size() / 2], repeats);
-}
-
 double median(int repeats, const std::function<void()>& op) {
     std::vector<double> times;
     for (int i = 0; i < repeats; ++i) {
@@ -81,6 +69,10 @@ double median(int repeats, const std::function<void()>& op) {
     }
     std::sort(times.begin(), times.end());
     return times[times.size() / 2];
+}
+
+void measure(const char* name, int repeats, const std::function<void()>& op) {
+    std::printf("%-55s median %8.2f ms  (n=%d)\n", name, median(repeats, op), repeats);
 }
 
 // An operation of a window beside the plain SQLite query that gives the user the same answer.

@@ -16,6 +16,7 @@
 #include "platform/ui/WaitCursor.h"
 #include "platform/ui/Windows.h"
 #include "products/ArticlePicture.h"
+#include "products/ArticleSearch.h"
 #include "products/Laformfamiglia.h"
 #include "products/ListCombo.h"
 #include "products/immiarticolo.h"
@@ -71,12 +72,6 @@ const ReportChoice Reports[] = {
     {"Singolo Prodotto", "k4prodo4.rpt"}, {"x Codice", "k4prodo1.rpt"},    {"x Famiglia", "k4artfam.rpt"},
     {"x Fornitore", "k4prodo2.rpt"},      {"x Categoria", "k4prodo3.rpt"},
 };
-
-// What the user typed, as a like pattern: matches only itself, except that an apostrophe stands for
-// any one character (so a stored apostrophe is found whatever its form).
-QString typedPattern(const QString& typed) {
-    return db::likeLiteral(typed).replace(u'\'', u'?');
-}
 
 QToolButton* pictureButton(QWidget* parent, const QString& name, const QString& icon, const QString& fallback,
                            const QString& tooltip) {
@@ -367,21 +362,16 @@ void GestioneProdotti::option(int index) {
 void GestioneProdotti::searchByCode() {
     reread(ByCode);
     if (Data1->recordCount() == 0) return;
-    const QString typed = ui::inputCode();
-    if (typed.isEmpty()) return;
-    if (!Data1->findFirst(QStringLiteral("[codice] like ?"), {db::likeLiteral(typed) + u'*'}))
-        ui::Messages::refuse(QStringLiteral("Articolo con questo Codice non presente in archivio !"));
+    findByCode(*Data1);
 }
 
 void GestioneProdotti::searchByDescription() {
     if (Data1->recordCount() == 0) return;
-    const QString typed = ui::inputText(QStringLiteral("Ricerca per descrizione"),
-                                        QStringLiteral("Immettere descrizione da ricercare"), 50);
+    const QString typed = askDescription();
     if (typed.isEmpty()) return;
     const QString pattern = typedPattern(typed);
     if (!Check->isChecked()) {
-        if (!Data1->findFirst(QStringLiteral("[descrizione] like ?"), {pattern + u'*'}))
-            ui::Messages::refuse(QStringLiteral("Articolo non presente in archivio !"));
+        findByDescription(*Data1, pattern + u'*');
         return;
     }
     reread(QStringLiteral("Select * from articoli where [descrizione] like ? order by [codice]"),

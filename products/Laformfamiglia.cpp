@@ -12,6 +12,7 @@
 #include "platform/ui/ToolBar.h"
 #include "platform/ui/WaitCursor.h"
 #include "platform/ui/Windows.h"
+#include "products/ArticleSearch.h"
 #include "products/ListCombo.h"
 #include "products/immiartfam.h"
 #include "schema/Schema.h"
@@ -195,22 +196,15 @@ void Laformfamiglia::run(Command command) {
 void Laformfamiglia::searchByCode() {
     Data1->setRecordSource(AllArticles);
     Data1->refresh();
-    const QString typed = ui::inputCode();
-    if (typed.isEmpty()) return;
-    if (!Data1->findFirst(QStringLiteral("[codice] like ?"), {db::likeLiteral(typed) + u'*'}))
-        ui::Messages::refuse(QStringLiteral("Articolo con questo Codice non presente in archivio !"));
+    findByCode(*Data1);
 }
 
 void Laformfamiglia::searchByDescription() {
     if (Data1->recordCount() == 0) return;
-    const QString typed = ui::inputText(QStringLiteral("Ricerca per descrizione"),
-                                        QStringLiteral("Immettere descrizione da ricercare"), 50);
+    const QString typed = askDescription();
     if (typed.isEmpty()) return;
-    // Typed text matches itself only, but an apostrophe stands for any one character.
-    const QString pattern = db::likeLiteral(typed).replace(u'\'', u'?');
-    const QString criterion = Check->isChecked() ? u'*' + pattern + u'*' : pattern + u'*';
-    if (!Data1->findFirst(QStringLiteral("[descrizione] like ?"), {criterion}))
-        ui::Messages::refuse(QStringLiteral("Articolo non presente in archivio !"));
+    const QString pattern = typedPattern(typed);
+    findByDescription(*Data1, Check->isChecked() ? u'*' + pattern + u'*' : pattern + u'*');
 }
 
 void Laformfamiglia::addArticle() {

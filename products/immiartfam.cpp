@@ -8,6 +8,7 @@
 #include "platform/ui/FieldLook.h"
 #include "platform/ui/KeyFilterValidator.h"
 #include "platform/ui/Messages.h"
+#include "products/ArticleSearch.h"
 #include "products/ListCombo.h"
 
 #include <QApplication>
@@ -23,18 +24,6 @@
 
 namespace products {
 
-namespace {
-
-constexpr int DescriptionWidth = 250;
-
-void paint(QWidget* field, const QColor& colour) {
-    QPalette look = field->palette();
-    look.setColor(QPalette::Base, colour);
-    field->setPalette(look);
-}
-
-} // namespace
-
 immiartfam::immiartfam(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
     setWindowTitle(QStringLiteral("Immissione/Modifica articolo nella Famiglia"));
@@ -43,18 +32,7 @@ immiartfam::immiartfam(QWidget* parent)
     Text1[0] = new QLineEdit(frame);
     Text1[0]->setObjectName(QStringLiteral("Text1_0"));
     ui::setKeyFilter(Text1[0], ui::KeyFilter::DigitsUpper, 18);
-    Text1_1 = new QPlainTextEdit(frame);
-    Text1_1->setObjectName(QStringLiteral("Text1_1"));
-    Text1_1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Text1_1->setTabChangesFocus(true);
-    Text1_1->setFixedHeight(70);
-    connect(Text1_1, &QPlainTextEdit::textChanged, this, [this] {
-        const QString text = Text1_1->toPlainText();
-        if (text.size() <= DescriptionWidth) return;
-        QSignalBlocker quiet(Text1_1);
-        Text1_1->setPlainText(text.left(DescriptionWidth));
-        Text1_1->moveCursor(QTextCursor::End);
-    });
+    Text1_1 = createDescriptionField(frame);
     combo[1] = new ListCombo({QStringLiteral("Descrizione"), QStringLiteral("Commento")}, frame);
     combo[1]->setObjectName(QStringLiteral("combo_1"));
     combo[1]->lineEdit()->setMaxLength(3);
@@ -111,7 +89,7 @@ void immiartfam::showEvent(QShowEvent* event) {
 void immiartfam::confirm() {
     for (QWidget* field : {static_cast<QWidget*>(Text1[0]), static_cast<QWidget*>(Text1_1),
                            static_cast<QWidget*>(Text1[2]), static_cast<QWidget*>(combo[1])})
-        paint(field, ui::restingFieldColour);
+        paintField(field, ui::restingFieldColour);
     const struct {
         QWidget* field;
         bool missing;

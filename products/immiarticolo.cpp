@@ -11,6 +11,7 @@
 #include "platform/ui/Icons.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Windows.h"
+#include "products/ArticleSearch.h"
 #include "products/ListCombo.h"
 #include "products/PriceRule.h"
 
@@ -35,16 +36,6 @@ namespace {
 const QString New = QStringLiteral("nuovo");
 const QColor PathColour{0xE0, 0xE0, 0xE0};
 constexpr int SupplierWidth = 30;
-constexpr int DescriptionWidth = 250;
-
-void paint(QWidget* field, const QColor& colour) {
-    QPalette look = field->palette();
-    look.setColor(QPalette::Base, colour);
-    // A disabled field is greyed, yet its text stays readable on the grey.
-    look.setColor(QPalette::Disabled, QPalette::Base, colour);
-    look.setColor(QPalette::Disabled, QPalette::Text, QColor(0x50, 0x50, 0x50));
-    field->setPalette(look);
-}
 
 // A number field as the database will read it; empty counts as not a number.
 bool readsAsNumber(const QLineEdit* field) {
@@ -73,19 +64,7 @@ void immiarticolo::buildControls() {
         return edit;
     };
     line(0, 18);
-    Text1_1 = new QPlainTextEdit(frame);
-    Text1_1->setObjectName(QStringLiteral("Text1_1"));
-    Text1_1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Text1_1->setTabChangesFocus(true);
-    Text1_1->setFixedHeight(70);
-    connect(Text1_1, &QPlainTextEdit::textChanged, this, [this] {
-        // The field holds what the article's description can store.
-        const QString text = Text1_1->toPlainText();
-        if (text.size() <= DescriptionWidth) return;
-        QSignalBlocker quiet(Text1_1);
-        Text1_1->setPlainText(text.left(DescriptionWidth));
-        Text1_1->moveCursor(QTextCursor::End);
-    });
+    Text1_1 = createDescriptionField(frame);
     line(6, 4, Qt::AlignRight);
     line(7, 3, Qt::AlignRight);
     line(5, 9, Qt::AlignRight);
@@ -185,7 +164,7 @@ void immiarticolo::buildControls() {
 
     ui::applyFieldLook(this);
     RipristinaColori();
-    paint(Text1[4], PathColour);
+    paintField(Text1[4], PathColour);
     for (int i : {2, 3, 5, 6, 7}) Text1[i]->installEventFilter(this);
 }
 
@@ -275,7 +254,7 @@ void immiarticolo::RipristinaColori() {
                            static_cast<QWidget*>(Text1[5]), static_cast<QWidget*>(Text1[6]),
                            static_cast<QWidget*>(Text1[7]), static_cast<QWidget*>(combo[2]),
                            static_cast<QWidget*>(combo[3])})
-        paint(field, ui::restingFieldColour);
+        paintField(field, ui::restingFieldColour);
 }
 
 bool immiarticolo::checkRequired() {
