@@ -2,10 +2,16 @@
 
 #include "platform/db/Recordset.h"
 #include "platform/db/TextRules.h"
+#include "platform/ui/DialogButtons.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/ModalByName.h"
 
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
 
 namespace products {
 
@@ -51,6 +57,25 @@ QPlainTextEdit* createDescriptionField(QWidget* parent) {
         field->moveCursor(QTextCursor::End);
     });
     return field;
+}
+
+EntryParts layOutEntryDialog(QDialog* dialog, QWidget* frame) {
+    EntryParts parts;
+    parts.bottone = ui::createDialogButtons(dialog, QStringLiteral("Conferma la memorizzazione (Alt-O)"),
+                                            QStringLiteral("Annulla e esce (Alt-X)"));
+    QObject::connect(parts.bottone[1], &QPushButton::clicked, dialog, &QDialog::reject);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(parts.bottone[0]);
+    buttons->addWidget(parts.bottone[1]);
+    parts.Text2 = new QLineEdit(dialog);
+    parts.Text2->setObjectName(QStringLiteral("Text2"));
+    parts.Text2->hide();
+    auto* column = new QVBoxLayout(dialog);
+    column->addWidget(frame);
+    column->addLayout(buttons);
+    column->setSizeConstraint(QLayout::SetFixedSize);
+    return parts;
 }
 
 void paintField(QWidget* field, const QColor& colour) {

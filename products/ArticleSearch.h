@@ -1,8 +1,12 @@
 #pragma once
 
 #include <QString>
+#include <array>
 
+class QDialog;
+class QLineEdit;
 class QPlainTextEdit;
+class QPushButton;
 class QColor;
 class QWidget;
 
@@ -31,6 +35,15 @@ void findByDescription(db::Recordset& articles, const QString& pattern);
 
 // A description field: several lines with a vertical scroll bar, Tab moves on, at most 250 characters.
 QPlainTextEdit* createDescriptionField(QWidget* parent);
+
+// The entry dialogs' body: the frame of fields above, the confirm and cancel buttons at the lower
+// right ("Conferma la memorizzazione (Alt-O)", "Annulla e esce (Alt-X)"; cancel closes the dialog)
+// and the hidden mode box `Text2`. The dialog keeps its size.
+struct EntryParts {
+    std::array<QPushButton*, 2> bottone{};
+    QLineEdit* Text2 = nullptr;
+};
+EntryParts layOutEntryDialog(QDialog* dialog, QWidget* frame);
 
 // A field's background, enabled or disabled; a disabled field's text stays readable.
 void paintField(QWidget* field, const QColor& colour);

@@ -53,21 +53,10 @@ immiartfam::immiartfam(QWidget* parent)
     grid->addWidget(new QLabel(QStringLiteral("Quantità"), frame), 2, 2);
     grid->addWidget(Text1[2], 2, 3);
 
-    bottone = ui::createDialogButtons(this, QStringLiteral("Conferma la memorizzazione (Alt-O)"),
-                                      QStringLiteral("Annulla e esce (Alt-X)"));
+    const EntryParts parts = layOutEntryDialog(this, frame);
+    bottone = parts.bottone;
+    Text2 = parts.Text2;
     connect(bottone[0], &QPushButton::clicked, this, &immiartfam::confirm);
-    connect(bottone[1], &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(bottone[0]);
-    buttons->addWidget(bottone[1]);
-    Text2 = new QLineEdit(this);
-    Text2->setObjectName(QStringLiteral("Text2"));
-    Text2->hide();
-    auto* column = new QVBoxLayout(this);
-    column->addWidget(frame);
-    column->addLayout(buttons);
-    column->setSizeConstraint(QLayout::SetFixedSize);
     ui::applyFieldLook(this);
 }
 

@@ -127,23 +127,10 @@ void immiarticolo::buildControls() {
     grid->addWidget(Check2, row++, 1, 1, 5);
     for (int c : {1, 3}) grid->setColumnMinimumWidth(c, 90);
 
-    bottone = ui::createDialogButtons(this, QStringLiteral("Conferma la memorizzazione (Alt-O)"),
-                                      QStringLiteral("Annulla e esce (Alt-X)"));
+    const EntryParts parts = layOutEntryDialog(this, frame);
+    bottone = parts.bottone;
+    Text2 = parts.Text2;
     connect(bottone[0], &QPushButton::clicked, this, &immiarticolo::confirm);
-    connect(bottone[1], &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(bottone[0]);
-    buttons->addWidget(bottone[1]);
-
-    Text2 = new QLineEdit(this);
-    Text2->setObjectName(QStringLiteral("Text2"));
-    Text2->hide();
-
-    auto* column = new QVBoxLayout(this);
-    column->addWidget(frame);
-    column->addLayout(buttons);
-    column->setSizeConstraint(QLayout::SetFixedSize);
 
     m_form.bind({.control = Text1[0], .field = QStringLiteral("codice"), .filter = ui::KeyFilter::CodeSlash,
                  .maxLength = 18});
