@@ -33,8 +33,8 @@ void findByCode(db::Recordset& articles) {
 }
 
 QString askDescription() {
-    return ui::inputText(QStringLiteral("Ricerca per descrizione"), QStringLiteral("Immettere descrizione da ricercare"),
-                         50);
+    return ui::inputText(QStringLiteral("Ricerca per descrizione"),
+                         QStringLiteral("Immettere descrizione da ricercare"), 50);
 }
 
 void findByDescription(db::Recordset& articles, const QString& pattern) {

@@ -47,8 +47,9 @@ namespace {
 const QString ByCode = QStringLiteral("Select * from articoli order by [codice]");
 
 // Fixed single border, no maximise button.
-constexpr Qt::WindowFlags FrameFlags = Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                                       Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
+constexpr Qt::WindowFlags FrameFlags = Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                       Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                                       Qt::WindowCloseButtonHint;
 
 // The sort and composite buttons: record source by button.
 const char* const SortSources[10] = {
@@ -118,11 +119,12 @@ void GestioneProdotti::buildControls() {
         b->setObjectName(QStringLiteral("ordinati_%1").arg(int(c.command)));
     }
     ordinati->addSeparator();
-    Opzioni[6] = pictureButton(ordinati, QStringLiteral("Opzioni_6"), QStringLiteral("find"), QStringLiteral("Cod."),
-                               QStringLiteral("Ricerca per Codice (Alt-B)"));
-    Opzioni[7] = pictureButton(ordinati, QStringLiteral("Opzioni_7"), QStringLiteral("find"), QStringLiteral("Descr."),
-                               QStringLiteral("Ricerca per Descrizione (Alt-T)"));
-    for (int i : {6, 7}) Opzioni[i]->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    Opzioni[6] = pictureButton(ordinati, QStringLiteral("Opzioni_6"), QStringLiteral("find"),
+                               QStringLiteral("Cod."), QStringLiteral("Ricerca per Codice (Alt-B)"));
+    Opzioni[7] = pictureButton(ordinati, QStringLiteral("Opzioni_7"), QStringLiteral("find"),
+                               QStringLiteral("Descr."), QStringLiteral("Ricerca per Descrizione (Alt-T)"));
+    for (int i : {6, 7})
+        Opzioni[i]->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     Opzioni[6]->setText(QStringLiteral("Cod."));
     Opzioni[7]->setText(QStringLiteral("Descr."));
     ordinati->layout()->addWidget(Opzioni[6]);
@@ -190,7 +192,8 @@ QWidget* GestioneProdotti::buildOptions() {
             Opzioni[index] = pictureButton(frame, QStringLiteral("Opzioni_%1").arg(index),
                                            d == 0 ? QStringLiteral("up") : QStringLiteral("down"),
                                            d == 0 ? QStringLiteral("A-Z") : QStringLiteral("Z-A"),
-                                           d == 0 ? QStringLiteral("Ordine crescente") : QStringLiteral("Ordine decrescente"));
+                                           d == 0 ? QStringLiteral("Ordine crescente")
+                                                  : QStringLiteral("Ordine decrescente"));
             connect(Opzioni[index], &QToolButton::clicked, this, [this, index] { option(index); });
             layout->addWidget(Opzioni[index], r, 1 + d);
         }
@@ -201,8 +204,10 @@ QWidget* GestioneProdotti::buildOptions() {
         combo1[i]->setObjectName(QStringLiteral("combo1_%1").arg(i));
         combo1[i]->setMinimumWidth(220);
         connect(combo1[i], &ListCombo::listOpening, this, [this, i] {
-            combo1[i]->fill(Data1->database(), i == 0 ? QStringLiteral("Select [Nominativo] from Fornitori order by [Nominativo]")
-                                                      : QStringLiteral("Select [descrizione], [commento] from TabeCatego"));
+            combo1[i]->fill(Data1->database(),
+                            i == 0
+                                ? QStringLiteral("Select [Nominativo] from Fornitori order by [Nominativo]")
+                                : QStringLiteral("Select [descrizione], [commento] from TabeCatego"));
         });
         connect(combo1[i], &ListCombo::listClosed, this, [this, i] { filterBy(i); });
     }
@@ -212,7 +217,8 @@ QWidget* GestioneProdotti::buildOptions() {
     layout->addWidget(combo1[1], 1, 4);
     Combo2 = new QComboBox(frame);
     Combo2->setObjectName(QStringLiteral("Combo2"));
-    for (const ReportChoice& r : Reports) Combo2->addItem(QString::fromLatin1(r.caption));
+    for (const ReportChoice& r : Reports)
+        Combo2->addItem(QString::fromLatin1(r.caption));
     Combo2->setCurrentIndex(-1);
     layout->addWidget(new QLabel(QStringLiteral("Stampa"), frame), 2, 3);
     layout->addWidget(Combo2, 2, 4);
@@ -247,8 +253,13 @@ void GestioneProdotti::load() {
         {.field = QStringLiteral("id articolo"), .title = QStringLiteral("Id articolo"), .width = 70},
         {.field = QStringLiteral("codice"), .title = QStringLiteral("Codice"), .width = 120},
         {.field = QStringLiteral("descrizione"), .title = QStringLiteral("Descrizione"), .width = 260},
-        {.field = QStringLiteral("costo"), .title = QStringLiteral("Costo Lire"), .width = 90, .format = QStringLiteral("#,##0")},
-        {.field = QStringLiteral("costoeuro"), .title = QStringLiteral("Costo Euro"), .width = 90,
+        {.field = QStringLiteral("costo"),
+         .title = QStringLiteral("Costo Lire"),
+         .width = 90,
+         .format = QStringLiteral("#,##0")},
+        {.field = QStringLiteral("costoeuro"),
+         .title = QStringLiteral("Costo Euro"),
+         .width = 90,
          .format = QStringLiteral("#,##0.00")},
         {.field = QStringLiteral("esistenza"), .title = QStringLiteral("Esistenza"), .width = 80},
         {.field = QStringLiteral("subscorta"), .title = QStringLiteral("Sottoscorta"), .width = 80},
@@ -258,7 +269,9 @@ void GestioneProdotti::load() {
         {.field = QStringLiteral("unita"), .title = QStringLiteral("Unità di misura"), .width = 90},
         {.field = QStringLiteral("nomefile"), .title = QStringLiteral("Nome file immagine"), .width = 200},
         {.field = QStringLiteral("inLire"), .title = QStringLiteral("InLire"), .width = 60},
-        {.field = QStringLiteral("articolocomposto"), .title = QStringLiteral("ArticoloComposto"), .width = 100},
+        {.field = QStringLiteral("articolocomposto"),
+         .title = QStringLiteral("ArticoloComposto"),
+         .width = 100},
     };
     m_model = new ui::RecordsetModel(Data1, columns, this);
     ui::bindGrid(grid, m_model);
@@ -383,7 +396,8 @@ void GestioneProdotti::filterBy(int which) {
     combo1[1 - which]->setEditText(QString());
     const QString chosen = combo1[which]->currentText();
     if (which == 0)
-        reread(QStringLiteral("Select * from articoli where [fornitore] like ?"), {typedPattern(chosen.left(30))});
+        reread(QStringLiteral("Select * from articoli where [fornitore] like ?"),
+               {typedPattern(chosen.left(30))});
     else
         reread(QStringLiteral("Select * from articoli where [categoria] like ?"), {typedPattern(chosen)});
     Image1->clear();
@@ -430,7 +444,8 @@ void GestioneProdotti::newArticle() {
     ui::Windows::execWith<immiarticolo>([&](immiarticolo& dialog) {
         dialog.setArticles(Data1);
         dialog.Text2->setText(QStringLiteral("nuovo"));
-        for (int i : {2, 5, 3, 6}) dialog.Text1[i]->setText(QStringLiteral("0"));
+        for (int i : {2, 5, 3, 6})
+            dialog.Text1[i]->setText(QStringLiteral("0"));
         dialog.setInLire(false);
     });
 }
@@ -447,7 +462,8 @@ void GestioneProdotti::modifyArticle() {
 
 void GestioneProdotti::deleteArticle() {
     if (!hasRows()) return;
-    if (!ui::Messages::ask(QStringLiteral("Cancello Articolo ") + cell(Column::Code) + QStringLiteral("?"))) return;
+    if (!ui::Messages::ask(QStringLiteral("Cancello Articolo ") + cell(Column::Code) + QStringLiteral("?")))
+        return;
     try {
         Data1->deleteRow();
     } catch (const db::DbError& error) {

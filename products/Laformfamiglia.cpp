@@ -38,7 +38,8 @@ const QColor ShownColour{0xE0, 0xE0, 0xE0};
 } // namespace
 
 Laformfamiglia::Laformfamiglia(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+    : QDialog(parent,
+              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
     buildControls();
 }
 
@@ -58,7 +59,8 @@ void Laformfamiglia::buildControls() {
         {Command::Delete, "delete", "Cancella (Alt-C)"},
     };
     for (const auto& c : commands)
-        ordinati->addButton(int(c.command), ui::icon(QString::fromLatin1(c.icon)), QString::fromUtf8(c.tooltip))
+        ordinati
+            ->addButton(int(c.command), ui::icon(QString::fromLatin1(c.icon)), QString::fromUtf8(c.tooltip))
             ->setObjectName(QStringLiteral("ordinati_%1").arg(int(c.command)));
     ordinati->addSeparator();
     const struct {
@@ -87,7 +89,8 @@ void Laformfamiglia::buildControls() {
     Check->setObjectName(QStringLiteral("Check"));
     ordinati->layout()->addWidget(Check);
     ordinati->addSeparator();
-    ordinati->addButton(int(Command::Exit), ui::icon(QStringLiteral("exit")), QStringLiteral("Uscita (Alt-U)"))
+    ordinati
+        ->addButton(int(Command::Exit), ui::icon(QStringLiteral("exit")), QStringLiteral("Uscita (Alt-U)"))
         ->setObjectName(QStringLiteral("ordinati_8"));
     ordinati->addStretch();
     connect(ordinati, &ui::ToolBar::clicked, this, [this](int index) { run(Command(index)); });
@@ -126,7 +129,8 @@ void Laformfamiglia::buildControls() {
         layout->addWidget(view);
         return frame;
     };
-    column->addWidget(makeGrid(QStringLiteral("grid"), QStringLiteral("Articoli utilizzati nella Famiglia"), grid));
+    column->addWidget(
+        makeGrid(QStringLiteral("grid"), QStringLiteral("Articoli utilizzati nella Famiglia"), grid));
     column->addWidget(makeGrid(QStringLiteral("grid1"), QStringLiteral("Archivio Articoli"), grid1));
 
     db::DatabasePtr database = db::Database::open(schema::kAmbrevoFile);
@@ -134,22 +138,22 @@ void Laformfamiglia::buildControls() {
     Data2 = new db::Recordset(database, this);
     Data2->setRecordSource(QStringLiteral("Select * from articoli_famiglia where [id articolo]=?"), {0});
     Data2->refresh();
-    m_componentsModel =
-        new ui::RecordsetModel(Data2,
-                               {{.field = QStringLiteral("Codice"), .title = QStringLiteral("Codice"), .width = 130},
-                                {.field = QStringLiteral("Descrizione"), .title = QStringLiteral("Descrizione"), .width = 330},
-                                {.field = QStringLiteral("Unità"), .title = QStringLiteral("Unità"), .width = 60},
-                                {.field = QStringLiteral("Qtà"), .title = QStringLiteral("Qtà"), .width = 70},
-                                {.field = QStringLiteral("Rifarticolo"), .title = QStringLiteral("Rifarticolo"), .hidden = true}},
-                               this);
+    m_componentsModel = new ui::RecordsetModel(
+        Data2,
+        {{.field = QStringLiteral("Codice"), .title = QStringLiteral("Codice"), .width = 130},
+         {.field = QStringLiteral("Descrizione"), .title = QStringLiteral("Descrizione"), .width = 330},
+         {.field = QStringLiteral("Unità"), .title = QStringLiteral("Unità"), .width = 60},
+         {.field = QStringLiteral("Qtà"), .title = QStringLiteral("Qtà"), .width = 70},
+         {.field = QStringLiteral("Rifarticolo"), .title = QStringLiteral("Rifarticolo"), .hidden = true}},
+        this);
     ui::bindGrid(grid, m_componentsModel);
-    m_articlesModel =
-        new ui::RecordsetModel(Data1,
-                               {{.field = QStringLiteral("codice"), .title = QStringLiteral("Codice"), .width = 130},
-                                {.field = QStringLiteral("descrizione"), .title = QStringLiteral("Descrizione"), .width = 390},
-                                {.field = QStringLiteral("unita"), .title = QStringLiteral("Unità"), .width = 60},
-                                {.field = QStringLiteral("id articolo"), .title = QStringLiteral("id articolo"), .hidden = true}},
-                               this);
+    m_articlesModel = new ui::RecordsetModel(
+        Data1,
+        {{.field = QStringLiteral("codice"), .title = QStringLiteral("Codice"), .width = 130},
+         {.field = QStringLiteral("descrizione"), .title = QStringLiteral("Descrizione"), .width = 390},
+         {.field = QStringLiteral("unita"), .title = QStringLiteral("Unità"), .width = 60},
+         {.field = QStringLiteral("id articolo"), .title = QStringLiteral("id articolo"), .hidden = true}},
+        this);
     ui::bindGrid(grid1, m_articlesModel);
 }
 
@@ -171,8 +175,9 @@ qint64 Laformfamiglia::compositeId() const {
 }
 
 void Laformfamiglia::reloadComponents() {
-    Data2->setRecordSource(QStringLiteral("Select * from articoli_famiglia where [id articolo]=? order by [ID Suo]"),
-                           {compositeId()});
+    Data2->setRecordSource(
+        QStringLiteral("Select * from articoli_famiglia where [id articolo]=? order by [ID Suo]"),
+        {compositeId()});
     Data2->refresh();
 }
 
@@ -209,7 +214,8 @@ void Laformfamiglia::searchByDescription() {
 
 void Laformfamiglia::addArticle() {
     if (Data1->recordCount() == 0 || !Data1->hasCurrent()) return;
-    if (!ui::Messages::ask(QStringLiteral("Inserisco l'articolo selezionato nella Famiglia di articoli ?"))) return;
+    if (!ui::Messages::ask(QStringLiteral("Inserisco l'articolo selezionato nella Famiglia di articoli ?")))
+        return;
     try {
         Data2->addNew();
         Data2->setField(QStringLiteral("ID Articolo"), compositeId());
@@ -253,8 +259,8 @@ void Laformfamiglia::editComponent(bool adding) {
 
 void Laformfamiglia::removeComponent() {
     if (Data2->recordCount() == 0 || !Data2->hasCurrent()) return;
-    const QString question =
-        QStringLiteral("Cancello Articolo ") + Data2->text(QStringLiteral("Codice")) + QStringLiteral(" dalla Famiglia ?");
+    const QString question = QStringLiteral("Cancello Articolo ") + Data2->text(QStringLiteral("Codice")) +
+                             QStringLiteral(" dalla Famiglia ?");
     if (!ui::Messages::ask(question)) return;
     try {
         Data2->deleteRow();

@@ -21,13 +21,15 @@ void repriceList(db::Database& database, int list, long long markup) {
     };
     std::vector<Costs> costs;
     {
-        db::Statement articles(database, QStringLiteral("SELECT [id articolo], [costo], [costoeuro] FROM [articoli]"));
+        db::Statement articles(database,
+                               QStringLiteral("SELECT [id articolo], [costo], [costoeuro] FROM [articoli]"));
         while (articles.next()) // a missing cost reads as 0
             costs.push_back({articles.int64(0), articles.value(1).toDouble(), articles.value(2).toDouble()});
     }
-    db::Statement store(database, QStringLiteral("UPDATE [articoli] SET [ric%1] = ?, [pre%1] = ?, [euro%1] = ?, "
-                                                 "[man%1] = 0 WHERE [id articolo] = ?")
-                                      .arg(k));
+    db::Statement store(database,
+                        QStringLiteral("UPDATE [articoli] SET [ric%1] = ?, [pre%1] = ?, [euro%1] = ?, "
+                                       "[man%1] = 0 WHERE [id articolo] = ?")
+                            .arg(k));
     const double p = double(markup);
     for (const Costs& article : costs) {
         store.reset();
@@ -36,7 +38,8 @@ void repriceList(db::Database& database, int list, long long markup) {
         store.exec();
     }
     database.touch();
-    database.execute(QStringLiteral("UPDATE [Numerazioni] SET [ricarico%1] = ?").arg(list - 1), {qlonglong(markup)});
+    database.execute(QStringLiteral("UPDATE [Numerazioni] SET [ricarico%1] = ?").arg(list - 1),
+                     {qlonglong(markup)});
     transaction.commit();
 }
 

@@ -25,7 +25,8 @@
 namespace products {
 
 immiartfam::immiartfam(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+    : QDialog(parent,
+              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
     setWindowTitle(QStringLiteral("Immissione/Modifica articolo nella Famiglia"));
     auto* frame = new QGroupBox(QStringLiteral("Scheda Articolo"), this);
     auto* grid = new QGridLayout(frame);

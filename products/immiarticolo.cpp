@@ -45,7 +45,8 @@ bool readsAsNumber(const QLineEdit* field) {
 } // namespace
 
 immiarticolo::immiarticolo(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+    : QDialog(parent,
+              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
     buildControls();
     PulisciArticolo();
 }
@@ -125,24 +126,35 @@ void immiarticolo::buildControls() {
     grid->addWidget(Text1[4], row, 1, 1, 4);
     grid->addWidget(ilfile, row++, 5);
     grid->addWidget(Check2, row++, 1, 1, 5);
-    for (int c : {1, 3}) grid->setColumnMinimumWidth(c, 90);
+    for (int c : {1, 3})
+        grid->setColumnMinimumWidth(c, 90);
 
     const EntryParts parts = layOutEntryDialog(this, frame);
     bottone = parts.bottone;
     Text2 = parts.Text2;
     connect(bottone[0], &QPushButton::clicked, this, &immiarticolo::confirm);
 
-    m_form.bind({.control = Text1[0], .field = QStringLiteral("codice"), .filter = ui::KeyFilter::CodeSlash,
+    m_form.bind({.control = Text1[0],
+                 .field = QStringLiteral("codice"),
+                 .filter = ui::KeyFilter::CodeSlash,
                  .maxLength = 18});
     m_form.bind({.control = Text1_1, .field = QStringLiteral("descrizione")});
-    m_form.bind({.control = Text1[6], .field = QStringLiteral("iva"), .filter = ui::KeyFilter::DigitsComma,
+    m_form.bind({.control = Text1[6],
+                 .field = QStringLiteral("iva"),
+                 .filter = ui::KeyFilter::DigitsComma,
                  .maxLength = 4});
     m_form.bind({.control = Text1[7], .field = QStringLiteral("unita"), .maxLength = 3});
-    m_form.bind({.control = Text1[2], .field = QStringLiteral("costo"), .filter = ui::KeyFilter::Digits,
+    m_form.bind({.control = Text1[2],
+                 .field = QStringLiteral("costo"),
+                 .filter = ui::KeyFilter::Digits,
                  .maxLength = 9});
-    m_form.bind({.control = Text1[5], .field = QStringLiteral("costoeuro"), .filter = ui::KeyFilter::DigitsComma,
+    m_form.bind({.control = Text1[5],
+                 .field = QStringLiteral("costoeuro"),
+                 .filter = ui::KeyFilter::DigitsComma,
                  .maxLength = 9});
-    m_form.bind({.control = Text1[3], .field = QStringLiteral("subscorta"), .filter = ui::KeyFilter::Digits,
+    m_form.bind({.control = Text1[3],
+                 .field = QStringLiteral("subscorta"),
+                 .filter = ui::KeyFilter::Digits,
                  .maxLength = 6});
     m_form.bind({.control = Text1[4], .field = QStringLiteral("nomefile")});
     m_form.bind({.control = combo[3], .field = QStringLiteral("categoria")});
@@ -152,7 +164,8 @@ void immiarticolo::buildControls() {
     ui::applyFieldLook(this);
     RipristinaColori();
     paintField(Text1[4], PathColour);
-    for (int i : {2, 3, 5, 6, 7}) Text1[i]->installEventFilter(this);
+    for (int i : {2, 3, 5, 6, 7})
+        Text1[i]->installEventFilter(this);
 }
 
 void immiarticolo::showEvent(QShowEvent* event) {
@@ -236,11 +249,10 @@ void immiarticolo::setInLire(bool inLire) {
 }
 
 void immiarticolo::RipristinaColori() {
-    for (QWidget* field : {static_cast<QWidget*>(Text1[0]), static_cast<QWidget*>(Text1_1),
-                           static_cast<QWidget*>(Text1[2]), static_cast<QWidget*>(Text1[3]),
-                           static_cast<QWidget*>(Text1[5]), static_cast<QWidget*>(Text1[6]),
-                           static_cast<QWidget*>(Text1[7]), static_cast<QWidget*>(combo[2]),
-                           static_cast<QWidget*>(combo[3])})
+    for (QWidget* field :
+         {static_cast<QWidget*>(Text1[0]), static_cast<QWidget*>(Text1_1), static_cast<QWidget*>(Text1[2]),
+          static_cast<QWidget*>(Text1[3]), static_cast<QWidget*>(Text1[5]), static_cast<QWidget*>(Text1[6]),
+          static_cast<QWidget*>(Text1[7]), static_cast<QWidget*>(combo[2]), static_cast<QWidget*>(combo[3])})
         paintField(field, ui::restingFieldColour);
 }
 
@@ -288,9 +300,10 @@ bool immiarticolo::checkNumbers() {
 }
 
 void immiarticolo::priceNewArticle() {
-    db::Statement defaults(m_data1->database(),
-                           QStringLiteral("SELECT [ricarico0], [ricarico1], [ricarico2], [ricarico3], [ricarico4] "
-                                          "FROM [Numerazioni]"));
+    db::Statement defaults(
+        m_data1->database(),
+        QStringLiteral("SELECT [ricarico0], [ricarico1], [ricarico2], [ricarico3], [ricarico4] "
+                       "FROM [Numerazioni]"));
     const bool found = defaults.next();
     const double cost = *money::parseNumber(Text1[2]->text());
     const double costEuro = *money::parseNumber(Text1[5]->text());
@@ -343,11 +356,13 @@ void immiarticolo::confirm() {
 }
 
 void immiarticolo::PulisciArticolo() {
-    for (int i : {0, 4, 7}) Text1[i]->clear();
+    for (int i : {0, 4, 7})
+        Text1[i]->clear();
     Text1_1->clear();
     combo[2]->setEditText(QString());
     combo[3]->setEditText(QString());
-    for (int i : {2, 5, 3, 6}) Text1[i]->setText(QStringLiteral("0"));
+    for (int i : {2, 5, 3, 6})
+        Text1[i]->setText(QStringLiteral("0"));
     Check2->setChecked(false);
     setInLire(false);
 }
@@ -356,8 +371,7 @@ void immiarticolo::choosePicture() {
     // The program's files are opened by bare name from the working folder, whatever the chooser did.
     const QString workingFolder = QDir::currentPath();
     const QString chosen = ui::CommonDialogs::openFile(
-        this, {}, {},
-        QStringLiteral("File Immagine (*.bmp);;File immagine (*.jpg);;File immagine (*.gif)"));
+        this, {}, {}, QStringLiteral("File Immagine (*.bmp);;File immagine (*.jpg);;File immagine (*.gif)"));
     QDir::setCurrent(workingFolder);
     if (!chosen.isEmpty()) Text1[4]->setText(QDir::toNativeSeparators(chosen));
 }

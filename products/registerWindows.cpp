@@ -3,8 +3,8 @@
 #include "platform/ui/Windows.h"
 #include "products/GestioneProdotti.h"
 #include "products/Laformfamiglia.h"
-#include "products/immiarticolo.h"
 #include "products/immiartfam.h"
+#include "products/immiarticolo.h"
 #include "products/vedilimmagine.h"
 #include "products/xricarico.h"
 

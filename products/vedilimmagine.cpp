@@ -35,7 +35,8 @@ void setRange(QScrollBar* bar, int maximum) {
 } // namespace
 
 vedilimmagine::vedilimmagine(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+    : QDialog(parent,
+              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
     setWindowTitle(QStringLiteral("Immagine - Visualizzazione"));
     setFixedSize(OuterWidth - 2 * FrameSide, OuterHeight - FrameTop - FrameSide);
     Picture1 = new QWidget(this);

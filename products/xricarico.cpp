@@ -26,7 +26,8 @@ constexpr int Steps[] = {1, 5, 10, 50, 100};
 } // namespace
 
 xricarico::xricarico(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+    : QDialog(parent,
+              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
     setWindowTitle(QStringLiteral("% di ricarico per il listino in uso"));
 
     auto* column = new QVBoxLayout(this);
@@ -94,8 +95,9 @@ void xricarico::confirm() {
         if (auto* box = settings->findChild<QLineEdit*>(QStringLiteral("Text4_%1").arg(list - 1)))
             box->setText(Text1->text());
 
-    const QString question = QStringLiteral("Eseguo un ricalcolo dei prezzi degli articoli in base alla nuova  % ") +
-                             Text1->text() + QStringLiteral(" ?");
+    const QString question =
+        QStringLiteral("Eseguo un ricalcolo dei prezzi degli articoli in base alla nuova  % ") +
+        Text1->text() + QStringLiteral(" ?");
     if (!ui::Messages::ask(question)) {
         ui::Messages::refuse(QStringLiteral("Procedura annullata !"));
         accept();

@@ -18,14 +18,16 @@ private:
     db::DatabasePtr m_db;
 
     qint64 article(const QString& code, const QVariant& cost, const QVariant& costEuro) {
-        m_db->execute(QStringLiteral("INSERT INTO articoli (codice, descrizione, costo, costoeuro, pre1, euro1, ric1, "
-                                     "man1, pre2, euro2, ric2, man2) VALUES (?, 'X', ?, ?, 111, 1.11, 11, true, "
-                                     "222, 2.22, 22, true)"),
-                      {code, cost, costEuro});
+        m_db->execute(
+            QStringLiteral("INSERT INTO articoli (codice, descrizione, costo, costoeuro, pre1, euro1, ric1, "
+                           "man1, pre2, euro2, ric2, man2) VALUES (?, 'X', ?, ?, 111, 1.11, 11, true, "
+                           "222, 2.22, 22, true)"),
+            {code, cost, costEuro});
         return m_db->scalar(QStringLiteral("SELECT max([id articolo]) FROM articoli")).toLongLong();
     }
     QVariant value(qint64 id, const QString& field) {
-        return m_db->scalar(QStringLiteral("SELECT [%1] FROM articoli WHERE [id articolo] = ?").arg(field), {id});
+        return m_db->scalar(QStringLiteral("SELECT [%1] FROM articoli WHERE [id articolo] = ?").arg(field),
+                            {id});
     }
 
 private slots:
@@ -109,7 +111,8 @@ private slots:
         QTest::addColumn<double>("lire");
         QTest::addColumn<double>("euro");
         QTest::newRow("35% truncates lire") << QVariant(1234.0) << QVariant(2.3) << 35 << 1665.0 << 3.11;
-        QTest::newRow("150% whole part as computed") << QVariant(402.0) << QVariant(0.52) << 150 << 1004.0 << 1.3;
+        QTest::newRow("150% whole part as computed")
+            << QVariant(402.0) << QVariant(0.52) << 150 << 1004.0 << 1.3;
         QTest::newRow("999 at 15") << QVariant(999.0) << QVariant(0.52) << 15 << 1148.0 << 0.6;
         QTest::newRow("10,01 at 15") << QVariant(1000.0) << QVariant(10.01) << 15 << 1150.0 << 11.51;
         QTest::newRow("1,05 at 50") << QVariant(0.0) << QVariant(1.05) << 50 << 0.0 << 1.58;
@@ -144,8 +147,9 @@ private slots:
     void repricingFailureChangesNothing() {
         const qint64 first = article(QStringLiteral("A1"), 1000.0, 1.0);
         const qint64 second = article(QStringLiteral("A2"), 2000.0, 2.0);
-        m_db->executeScript(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON articoli WHEN old.codice = 'A2' "
-                                           "BEGIN SELECT RAISE(ABORT, 'locked'); END;"));
+        m_db->executeScript(
+            QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON articoli WHEN old.codice = 'A2' "
+                           "BEGIN SELECT RAISE(ABORT, 'locked'); END;"));
         QVERIFY_THROWS_EXCEPTION(db::DbError, products::repriceList(*m_db, 2, 50));
         QCOMPARE(value(first, QStringLiteral("pre2")).toDouble(), 222.0);
         QCOMPARE(value(first, QStringLiteral("man2")).toInt(), 1);

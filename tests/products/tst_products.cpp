@@ -11,8 +11,8 @@
 #include "products/GestioneProdotti.h"
 #include "products/Laformfamiglia.h"
 #include "products/ListCombo.h"
-#include "products/immiarticolo.h"
 #include "products/immiartfam.h"
+#include "products/immiarticolo.h"
 #include "products/registerWindows.h"
 #include "products/vedilimmagine.h"
 #include "products/xricarico.h"
@@ -74,7 +74,8 @@ protected:
 class FakeSettings : public QWidget {
 public:
     FakeSettings() {
-        for (int i = 0; i < 5; ++i) (new QLineEdit(this))->setObjectName(QStringLiteral("Text4_%1").arg(i));
+        for (int i = 0; i < 5; ++i)
+            (new QLineEdit(this))->setObjectName(QStringLiteral("Text4_%1").arg(i));
     }
 };
 
@@ -109,17 +110,21 @@ private:
             values << it.value();
         }
         QStringList marks;
-        for (int i = 0; i < names.size(); ++i) marks << QStringLiteral("?");
-        m_db->execute(QStringLiteral("INSERT INTO articoli ([%1]) VALUES (%2)").arg(names.join(QStringLiteral("],[")),
-                                                                                   marks.join(u',')),
+        for (int i = 0; i < names.size(); ++i)
+            marks << QStringLiteral("?");
+        m_db->execute(QStringLiteral("INSERT INTO articoli ([%1]) VALUES (%2)")
+                          .arg(names.join(QStringLiteral("],[")), marks.join(u',')),
                       values);
         return m_db->scalar(QStringLiteral("SELECT max([id articolo]) FROM articoli")).toLongLong();
     }
     QVariant value(const QString& sql, const QVariantList& params = {}) { return m_db->scalar(sql, params); }
-    int count(const QString& table) { return value(QStringLiteral("SELECT count(*) FROM [%1]").arg(table)).toInt(); }
+    int count(const QString& table) {
+        return value(QStringLiteral("SELECT count(*) FROM [%1]").arg(table)).toInt();
+    }
     QStringList messages() {
         QStringList out;
-        for (const ui::Message& m : Messages::shown()) out << m.text;
+        for (const ui::Message& m : Messages::shown())
+            out << m.text;
         return out;
     }
 
@@ -130,7 +135,8 @@ private:
     };
     Entry entry(const QString& mode, qint64 current = 0) {
         Entry e;
-        e.data1 = std::make_unique<db::Recordset>(m_db, QStringLiteral("Select * from articoli order by [codice]"));
+        e.data1 =
+            std::make_unique<db::Recordset>(m_db, QStringLiteral("Select * from articoli order by [codice]"));
         if (current) e.data1->findFirst(QStringLiteral("[id articolo] = ?"), {current});
         e.dialog = std::make_unique<immiarticolo>();
         e.dialog->setArticles(e.data1.get());
@@ -148,9 +154,12 @@ private:
 private slots:
     void initTestCase() {
         products::registerWindows();
-        Windows::registerFactory(QStringLiteral("boxinputta"), [] { return new FakeInputBox; }, true);
-        Windows::registerFactory(QStringLiteral("boxinputta2"), [] { return new FakeInputBox; }, true);
-        Windows::registerFactory(QStringLiteral("Confi"), [] { return new FakeSettings; }, false);
+        Windows::registerFactory(
+            QStringLiteral("boxinputta"), [] { return new FakeInputBox; }, true);
+        Windows::registerFactory(
+            QStringLiteral("boxinputta2"), [] { return new FakeInputBox; }, true);
+        Windows::registerFactory(
+            QStringLiteral("Confi"), [] { return new FakeSettings; }, false);
     }
 
     void init() {
@@ -211,7 +220,8 @@ private slots:
         QCOMPARE(row("fornitore").toString(), QStringLiteral("FORNITORE DAL NOME MOLTO LUNGO"));
         // Emptied for a further article, in Euro again.
         QCOMPARE(d.Text1[0]->text(), QString());
-        for (int i : {2, 3, 5, 6}) QCOMPARE(d.Text1[i]->text(), QStringLiteral("0"));
+        for (int i : {2, 3, 5, 6})
+            QCOMPARE(d.Text1[i]->text(), QStringLiteral("0"));
         QVERIFY(!d.Text1[2]->isEnabled());
         QVERIFY(!d.Check1->isChecked());
     }
@@ -219,10 +229,14 @@ private slots:
     void lireCostGivesEuroCost_data() {
         QTest::addColumn<QString>("lire");
         QTest::addColumn<QString>("euro");
-        QTest::newRow("968") << "968" << ",50";
-        QTest::newRow("0") << "0" << ",00";
-        QTest::newRow("empty") << "" << ",00";
-        QTest::newRow("49956") << "49956" << "25,80";
+        QTest::newRow("968") << "968"
+                             << ",50";
+        QTest::newRow("0") << "0"
+                           << ",00";
+        QTest::newRow("empty") << ""
+                               << ",00";
+        QTest::newRow("49956") << "49956"
+                               << "25,80";
     }
     void lireCostGivesEuroCost() {
         QFETCH(QString, lire);
@@ -241,7 +255,8 @@ private slots:
         Entry e = entry(QStringLiteral("nuovo"));
         e.dialog->Text1[5]->setText(QStringLiteral("10"));
         leave(e.dialog->Text1[5]);
-        QCOMPARE(messages(), QStringList{QStringLiteral("Cambio Lire/Euro non valido: verificare la Configurazione !")});
+        QCOMPARE(messages(),
+                 QStringList{QStringLiteral("Cambio Lire/Euro non valido: verificare la Configurazione !")});
         QCOMPARE(e.dialog->Text1[2]->text(), QStringLiteral("0"));
     }
 
@@ -265,7 +280,8 @@ private slots:
         if (emptied == -1) {
             d.Text1[0]->clear();
             d.Text1_1->clear();
-            for (int i : {2, 3, 5}) d.Text1[i]->clear();
+            for (int i : {2, 3, 5})
+                d.Text1[i]->clear();
         } else if (emptied == 1) {
             d.Text1_1->clear();
         } else if (emptied == 50) {
@@ -298,10 +314,14 @@ private slots:
     // Changing an article keeps its prices, markups and stock values; the currency stays.
     void modifiedArticleKeepsItsPrices() {
         const qint64 id = addArticle(QStringLiteral("B1"), QStringLiteral("Bullone"),
-                                     {{QStringLiteral("costo"), 1000}, {QStringLiteral("costoeuro"), 0.52},
-                                      {QStringLiteral("inLire"), 1}, {QStringLiteral("pre1"), 1500},
-                                      {QStringLiteral("euro1"), 0.77}, {QStringLiteral("ric1"), 50},
-                                      {QStringLiteral("totale"), 3000}, {QStringLiteral("nomefile"), "/x/y.bmp"}});
+                                     {{QStringLiteral("costo"), 1000},
+                                      {QStringLiteral("costoeuro"), 0.52},
+                                      {QStringLiteral("inLire"), 1},
+                                      {QStringLiteral("pre1"), 1500},
+                                      {QStringLiteral("euro1"), 0.77},
+                                      {QStringLiteral("ric1"), 50},
+                                      {QStringLiteral("totale"), 3000},
+                                      {QStringLiteral("nomefile"), "/x/y.bmp"}});
         Entry e = entry(QStringLiteral("vecchio"), id);
         immiarticolo& d = *e.dialog;
         QVERIFY(d.Check1->isChecked());
@@ -313,7 +333,8 @@ private slots:
         leave(d.Text1[2]);
         d.confirm();
         QCOMPARE(messages(), QStringList{QStringLiteral("Articolo memorizzato !")});
-        QCOMPARE(value(QStringLiteral("SELECT descrizione FROM articoli")).toString(), QStringLiteral("Bullone inox"));
+        QCOMPARE(value(QStringLiteral("SELECT descrizione FROM articoli")).toString(),
+                 QStringLiteral("Bullone inox"));
         QCOMPARE(value(QStringLiteral("SELECT costo FROM articoli")).toDouble(), 2000.0);
         QCOMPARE(value(QStringLiteral("SELECT costoeuro FROM articoli")).toDouble(), 1.03);
         QCOMPARE(value(QStringLiteral("SELECT pre1 FROM articoli")).toDouble(), 1500.0);
@@ -326,7 +347,8 @@ private slots:
 
     // The chooser: a cancel keeps the stored path; a long path is stored whole.
     void pictureChooser() {
-        const QString longPath = QStringLiteral("/immagini/articoli/catalogo/duemila/ferramenta/viteria/vite_zincata.jpg");
+        const QString longPath =
+            QStringLiteral("/immagini/articoli/catalogo/duemila/ferramenta/viteria/vite_zincata.jpg");
         const qint64 id = addArticle(QStringLiteral("C1"), QStringLiteral("Chiodo"),
                                      {{QStringLiteral("nomefile"), "/old.bmp"}});
         Entry e = entry(QStringLiteral("vecchio"), id);
@@ -338,22 +360,25 @@ private slots:
         QCOMPARE(QDir::currentPath(), before);
         QVERIFY(longPath.size() > 50);
         e.dialog->confirm();
-        QCOMPARE(value(QStringLiteral("SELECT nomefile FROM articoli")).toString(), QDir::toNativeSeparators(longPath));
+        QCOMPARE(value(QStringLiteral("SELECT nomefile FROM articoli")).toString(),
+                 QDir::toNativeSeparators(longPath));
     }
 
     void deleteAsksAndIdsAreNeverReused() {
         const qint64 composite = addArticle(QStringLiteral("F1"), QStringLiteral("Famiglia"),
                                             {{QStringLiteral("articolocomposto"), 1}});
-        m_db->execute(QStringLiteral("INSERT INTO articoli_famiglia ([ID Articolo], Codice, [Qtà], Rifarticolo) "
-                                     "VALUES (?, 'X', 1, 0)"),
-                      {composite});
+        m_db->execute(
+            QStringLiteral("INSERT INTO articoli_famiglia ([ID Articolo], Codice, [Qtà], Rifarticolo) "
+                           "VALUES (?, 'X', 1, 0)"),
+            {composite});
         GestioneProdotti* w = openList();
         Messages::queueAnswer(Answer::No);
         w->run(GestioneProdotti::Command::Delete);
         QCOMPARE(count(QStringLiteral("articoli")), 1);
         Messages::queueAnswer(Answer::Yes);
         w->run(GestioneProdotti::Command::Delete);
-        QCOMPARE(messages(), (QStringList{QStringLiteral("Cancello Articolo F1?"), QStringLiteral("Cancello Articolo F1?"),
+        QCOMPARE(messages(), (QStringList{QStringLiteral("Cancello Articolo F1?"),
+                                          QStringLiteral("Cancello Articolo F1?"),
                                           QStringLiteral("Articolo cancellato!")}));
         QCOMPARE(count(QStringLiteral("articoli")), 0);
         QCOMPARE(count(QStringLiteral("articoli_famiglia")), 1); // left as it was
@@ -367,19 +392,23 @@ private slots:
     }
 
     void sortsAndFilters() {
-        addArticle(QStringLiteral("B"), QStringLiteral("beta"), {{QStringLiteral("costo"), 5},
-                                                                 {QStringLiteral("fornitore"), "D'ANGELO SRL"},
-                                                                 {QStringLiteral("categoria"), ""}});
-        addArticle(QStringLiteral("A"), QStringLiteral("alfa"), {{QStringLiteral("costo"), 9},
-                                                                 {QStringLiteral("categoria"), "VITI [M6]"}});
-        addArticle(QStringLiteral("C"), QStringLiteral("gamma"), {{QStringLiteral("articolocomposto"), 1},
-                                                                  {QStringLiteral("fornitore"), "DXANGELO SRL"},
-                                                                  {QStringLiteral("categoria"), ""}});
+        addArticle(QStringLiteral("B"), QStringLiteral("beta"),
+                   {{QStringLiteral("costo"), 5},
+                    {QStringLiteral("fornitore"), "D'ANGELO SRL"},
+                    {QStringLiteral("categoria"), ""}});
+        addArticle(QStringLiteral("A"), QStringLiteral("alfa"),
+                   {{QStringLiteral("costo"), 9}, {QStringLiteral("categoria"), "VITI [M6]"}});
+        addArticle(QStringLiteral("C"), QStringLiteral("gamma"),
+                   {{QStringLiteral("articolocomposto"), 1},
+                    {QStringLiteral("fornitore"), "DXANGELO SRL"},
+                    {QStringLiteral("categoria"), ""}});
         GestioneProdotti* w = openList();
         const auto codes = [w] {
             QStringList out;
             for (int r = 0; r < w->recordset()->recordCount(); ++r)
-                out << w->recordset()->valueAt(r, w->recordset()->fieldIndex(QStringLiteral("codice"))).toString();
+                out << w->recordset()
+                           ->valueAt(r, w->recordset()->fieldIndex(QStringLiteral("codice")))
+                           .toString();
             return out;
         };
         QCOMPARE(codes(), (QStringList{"A", "B", "C"}));
@@ -467,8 +496,10 @@ private slots:
     void picturePreviewFailures_data() {
         QTest::addColumn<QString>("name"); // in the scratch folder
         QTest::addColumn<QString>("message");
-        QTest::newRow("no folder") << "manca/foto.bmp" << QString::fromUtf8("Il percorso specificato è errato !");
-        QTest::newRow("no file") << "foto.bmp" << QString::fromUtf8("Il File specificato è errato o mancante !");
+        QTest::newRow("no folder") << "manca/foto.bmp"
+                                   << QString::fromUtf8("Il percorso specificato è errato !");
+        QTest::newRow("no file") << "foto.bmp"
+                                 << QString::fromUtf8("Il File specificato è errato o mancante !");
         QTest::newRow("not a picture") << "testo.bmp" << QString();
         QTest::newRow("a picture") << "vera.png" << QString();
     }
@@ -482,7 +513,8 @@ private slots:
         QImage picture(40, 30, QImage::Format_RGB32);
         picture.fill(Qt::red);
         QVERIFY(picture.save(m_scratch->file(QStringLiteral("vera.png"))));
-        addArticle(QStringLiteral("P1"), QStringLiteral("Con foto"), {{QStringLiteral("nomefile"), m_scratch->file(name)}});
+        addArticle(QStringLiteral("P1"), QStringLiteral("Con foto"),
+                   {{QStringLiteral("nomefile"), m_scratch->file(name)}});
         GestioneProdotti* w = openList();
         w->previewPicture();
         QCOMPARE(messages(), message.isEmpty() ? QStringList{} : QStringList{message});
@@ -498,7 +530,8 @@ private slots:
     void viewerScrollArithmetic() {
         QFETCH(QSize, size);
         vedilimmagine shown;
-        QImage picture(size.isEmpty() ? QSize(shown.width() - 17, shown.height() - 17) : size, QImage::Format_RGB32);
+        QImage picture(size.isEmpty() ? QSize(shown.width() - 17, shown.height() - 17) : size,
+                       QImage::Format_RGB32);
         picture.fill(Qt::blue);
         const QString path = m_scratch->file(QStringLiteral("foto.bmp"));
         QVERIFY(picture.save(path));
@@ -522,7 +555,8 @@ private slots:
     void componentsAreAddedChangedAndRemoved() {
         const qint64 composite = addArticle(QStringLiteral("K1"), QStringLiteral("Kit"),
                                             {{QStringLiteral("articolocomposto"), 1}});
-        const qint64 part = addArticle(QStringLiteral("V1"), QStringLiteral("Vite"), {{QStringLiteral("unita"), "PZ"}});
+        const qint64 part =
+            addArticle(QStringLiteral("V1"), QStringLiteral("Vite"), {{QStringLiteral("unita"), "PZ"}});
         Laformfamiglia family;
         family.Text2->setText(QString::number(composite));
         family.reloadComponents();
@@ -554,16 +588,22 @@ private slots:
         entry.confirm();
         QCOMPARE(messages().last(), QStringLiteral("Articolo memorizzato nella Famiglia !"));
         QCOMPARE(entry.Text1[2]->text(), QStringLiteral("0"));
-        QCOMPARE(value(QStringLiteral("SELECT Rifarticolo FROM articoli_famiglia WHERE Codice = 'LIBERO'")).toInt(), 0);
-        QCOMPARE(value(QStringLiteral("SELECT [ID Articolo] FROM articoli_famiglia WHERE Codice = 'LIBERO'")).toLongLong(),
+        QCOMPARE(value(QStringLiteral("SELECT Rifarticolo FROM articoli_famiglia WHERE Codice = 'LIBERO'"))
+                     .toInt(),
+                 0);
+        QCOMPARE(value(QStringLiteral("SELECT [ID Articolo] FROM articoli_famiglia WHERE Codice = 'LIBERO'"))
+                     .toLongLong(),
                  composite);
-        QCOMPARE(value(QStringLiteral("SELECT [Qtà] FROM articoli_famiglia WHERE Codice = 'LIBERO'")).toDouble(), 2.5);
+        QCOMPARE(
+            value(QStringLiteral("SELECT [Qtà] FROM articoli_famiglia WHERE Codice = 'LIBERO'")).toDouble(),
+            2.5);
 
         family.reloadComponents();
         family.components()->moveLast(); // the free one
         bool opened = false;
         QTimer::singleShot(0, [&] {
-            if (auto* dialog = qobject_cast<QDialog*>(Windows::instanceByName(QStringLiteral("immiartfam")))) {
+            if (auto* dialog =
+                    qobject_cast<QDialog*>(Windows::instanceByName(QStringLiteral("immiartfam")))) {
                 opened = true;
                 dialog->reject();
             }
@@ -584,7 +624,8 @@ private slots:
         });
         family.run(Laformfamiglia::Command::Modify);
         QVERIFY(opened);
-        QCOMPARE(value(QStringLiteral("SELECT count(*) FROM articoli_famiglia WHERE Rifarticolo = ? AND [Qtà] = 4"),
+        QCOMPARE(value(QStringLiteral(
+                           "SELECT count(*) FROM articoli_famiglia WHERE Rifarticolo = ? AND [Qtà] = 4"),
                        {part})
                      .toInt(),
                  1);
@@ -598,25 +639,33 @@ private slots:
 
     void repricingDialog() {
         addArticle(QStringLiteral("R1"), QStringLiteral("Uno"),
-                   {{QStringLiteral("costo"), 1234}, {QStringLiteral("costoeuro"), 2.3}, {QStringLiteral("man3"), 1}});
+                   {{QStringLiteral("costo"), 1234},
+                    {QStringLiteral("costoeuro"), 2.3},
+                    {QStringLiteral("man3"), 1}});
         Windows::openByName(QStringLiteral("Confi"));
-        auto* settingsBox = Windows::instanceByName(QStringLiteral("Confi"))->findChild<QLineEdit*>(QStringLiteral("Text4_2"));
+        auto* settingsBox = Windows::instanceByName(QStringLiteral("Confi"))
+                                ->findChild<QLineEdit*>(QStringLiteral("Text4_2"));
         xricarico d;
         d.Label2->setText(QStringLiteral("3"));
-        for (int i : {2, 2, 2, 1, 5, 6, 6, 7}) d.scelta[i]->click(); // 10+10+10+5, then -1 -5 -5 -10
+        for (int i : {2, 2, 2, 1, 5, 6, 6, 7})
+            d.scelta[i]->click(); // 10+10+10+5, then -1 -5 -5 -10
         QCOMPARE(d.Text1->text(), QStringLiteral("14"));
-        for (int i : {9, 8}) d.scelta[i]->click();
+        for (int i : {9, 8})
+            d.scelta[i]->click();
         QCOMPARE(d.Text1->text(), QStringLiteral("0"));
-        for (int i = 0; i < 10; ++i) d.scelta[4]->click();
+        for (int i = 0; i < 10; ++i)
+            d.scelta[4]->click();
         QCOMPARE(d.Text1->text(), QStringLiteral("1000"));
-        for (int i : {9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 2, 2, 2, 1}) d.scelta[i]->click();
+        for (int i : {9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 2, 2, 2, 1})
+            d.scelta[i]->click();
         QCOMPARE(d.Text1->text(), QStringLiteral("35"));
 
         Messages::queueAnswer(Answer::No);
         d.confirm();
-        QCOMPARE(messages(), (QStringList{QStringLiteral("Eseguo un ricalcolo dei prezzi degli articoli in base alla "
-                                                         "nuova  % 35 ?"),
-                                          QStringLiteral("Procedura annullata !")}));
+        QCOMPARE(messages(),
+                 (QStringList{QStringLiteral("Eseguo un ricalcolo dei prezzi degli articoli in base alla "
+                                             "nuova  % 35 ?"),
+                              QStringLiteral("Procedura annullata !")}));
         QCOMPARE(settingsBox->text(), QStringLiteral("35"));
         QCOMPARE(value(QStringLiteral("SELECT pre3 FROM articoli")).toDouble(), 0.0);
         QCOMPARE(value(QStringLiteral("SELECT ricarico2 FROM Numerazioni")).toInt(), 0);
@@ -643,11 +692,14 @@ private slots:
     void reportsRun() {
         QFETCH(int, choice);
         QFETCH(int, rows);
-        const qint64 kit = addArticle(QStringLiteral("K1"), QStringLiteral("Kit"), {{QStringLiteral("articolocomposto"), 1}});
+        const qint64 kit = addArticle(QStringLiteral("K1"), QStringLiteral("Kit"),
+                                      {{QStringLiteral("articolocomposto"), 1}});
         addArticle(QStringLiteral("V1"), QStringLiteral("Vite"), {{QStringLiteral("fornitore"), "ROSSI"}});
-        m_db->execute(QStringLiteral("INSERT INTO articoli_famiglia ([ID Articolo], Codice, Descrizione, [Qtà], Rifarticolo) "
-                                     "VALUES (?, 'V1', 'Vite', 2, 0)"),
-                      {kit});
+        m_db->execute(
+            QStringLiteral(
+                "INSERT INTO articoli_famiglia ([ID Articolo], Codice, Descrizione, [Qtà], Rifarticolo) "
+                "VALUES (?, 'V1', 'Vite', 2, 0)"),
+            {kit});
         GestioneProdotti* w = openList();
         w->run(GestioneProdotti::Command::Preview);
         QVERIFY(!report::Form2::instance()); // no report chosen
