@@ -1,4 +1,5 @@
 #include "documents/layouts/registerWindows.h"
+#include "products/registerWindows.h"
 #include "shell/Startup.h"
 #include "tables/registerWindows.h"
 
@@ -6,5 +7,6 @@ int main(int argc, char** argv) {
     return shell::runApplication(argc, argv, [] {
         tables::registerWindows();
         layouts::registerWindows();
+        products::registerWindows();
     });
 }

@@ -6,6 +6,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
+#include "products/Repricing.h"
 #include "schema/Schema.h"
 
 #include <QCoreApplication>
@@ -13,6 +14,7 @@
 #include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <vector>
@@ -33,37 +35,26 @@ QString description(QRandomGenerator& rng) {
     return words.join(u' ');
 }
 
-// The articles table, as far as the benchmark needs it, where the schema has none yet.
-void ensureArticles(db::Database& d) {
-    if (d.hasTable(QStringLiteral("articoli"))) return;
-    d.executeScript(QStringLiteral(
-        "CREATE TABLE [articoli] ([id articolo] INTEGER PRIMARY KEY AUTOINCREMENT, [codice] TEXT(18) COLLATE ITALIAN,"
-        " [descrizione] TEXT(250) COLLATE ITALIAN, [unità] TEXT(3) COLLATE ITALIAN, [iva] TEXT(5) COLLATE ITALIAN,"
-        " [prezzo1] REAL, [prezzo2] REAL, [costo] REAL, [giacenza] REAL, [categoria] TEXT(30) COLLATE ITALIAN,"
-        " [articolocomposto] BOOLEAN, [datacarico] DATETIME);"
-        "CREATE UNIQUE INDEX [ux_articoli_codice] ON [articoli]([codice]);"));
-}
-
 int generate(const QString& folder, int articles) {
     QDir().mkpath(folder);
     QDir::setCurrent(folder);
     db::DatabasePtr d = schema::openAmbrevo();
-    ensureArticles(*d);
     QRandomGenerator rng(42);
     QElapsedTimer t;
     t.start();
     db::Transaction tx(*d);
-    db::Statement st(*d, QStringLiteral("INSERT INTO [articoli] ([codice],[descrizione],[unità],[iva],[prezzo1],"
-                                        "[prezzo2],[costo],[giacenza],[categoria],[articolocomposto],[datacarico])"
-                                        " VALUES (?,?,?,?,?,?,?,?,?,?,?)"));
+    db::Statement st(*d, QStringLiteral("INSERT INTO [articoli] ([codice],[descrizione],[unita],[iva],[costo],"
+                                        "[costoeuro],[pre1],[euro1],[ric1],[esistenza],[categoria],[fornitore],"
+                                        "[articolocomposto]) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?)"));
     const int first = d->scalar(QStringLiteral("select count(*) from articoli")).toInt();
     for (int i = first; i < first + articles; ++i) {
-        const double cost = 0.5 + rng.bounded(50000) / 100.0;
+        const double costEuro = 0.5 + rng.bounded(50000) / 100.0;
+        const double cost = std::round(costEuro * 1936.27);
         st.reset();
-        st.bindAll({QStringLiteral("A%1").arg(i, 7, 10, QLatin1Char('0')), description(rng), QStringLiteral("PZ"),
-                    QStringLiteral("20"), cost * 1.3, cost * 1.2, cost, double(rng.bounded(500)),
-                    QStringLiteral("CATEGORIA %1").arg(rng.bounded(40)), false,
-                    QDate(1998, 1, 1).addDays(rng.bounded(3600))});
+        st.bindAll({QStringLiteral("A%1").arg(i, 7, 10, QLatin1Char('0')), description(rng), QStringLiteral("PZ"), 20.0,
+                    cost, costEuro, std::round(cost * 1.3), std::round(costEuro * 130) / 100, 30,
+                    double(rng.bounded(500)), QStringLiteral("CATEGORIA %1").arg(rng.bounded(40)),
+                    QStringLiteral("FORNITORE %1").arg(rng.bounded(300)), rng.bounded(50) == 0});
         st.exec();
     }
     tx.commit();
@@ -71,7 +62,7 @@ int generate(const QString& folder, int articles) {
     return 0;
 }
 
-void measure(const char* name, int repeats, const std::function<void()>& op) {
+double median(int repeats, const std::function<void()>& op) {
     std::vector<double> times;
     for (int i = 0; i < repeats; ++i) {
         QElapsedTimer t;
@@ -80,7 +71,67 @@ void measure(const char* name, int repeats, const std::function<void()>& op) {
         times.push_back(t.nsecsElapsed() / 1e6);
     }
     std::sort(times.begin(), times.end());
-    std::printf("%-55s median %8.2f ms  (n=%d)\n", name, times[times.size() / 2], repeats);
+    return times[times.size() / 2];
+}
+
+void measure(const char* name, int repeats, const std::function<void()>& op) {
+    std::printf("%-55s median %8.2f ms  (n=%d)\n", name, median(repeats, op), repeats);
+}
+
+// An operation of a window beside the plain SQLite query that gives the user the same answer.
+void compare(const char* name, int repeats, const std::function<void()>& op, const std::function<void()>& raw) {
+    const double ms = median(repeats, op);
+    const double rawMs = median(repeats, raw);
+    std::printf("%-55s | %8.2f | %8.2f | %6.2f\n", name, ms, rawMs, rawMs > 0 ? ms / rawMs : 0.0);
+}
+
+// The product list: opening it on all articles by code, the searches and a repricing of one list.
+void productOperations(const db::DatabasePtr& d, int count) {
+    QRandomGenerator rng(11);
+    const QString byCode = QStringLiteral("Select * from articoli order by [codice]");
+    std::printf("%-55s | %8s | %8s | %6s\n", "operation", "ms", "raw ms", "ratio");
+    compare("product list: open by code, first screenful", 9,
+            [&] {
+                db::Recordset rs(d, byCode);
+                for (int r = 0; r < std::min(40, rs.recordCount()); ++r)
+                    for (int c = 0; c < rs.fieldCount(); ++c) (void)rs.valueAt(r, c);
+            },
+            [&] {
+                db::Statement st(*d, QStringLiteral("SELECT * FROM articoli ORDER BY codice LIMIT 40"));
+                while (st.next()) (void)st.value(1);
+            });
+    db::Recordset list(d, byCode);
+    compare("product list: search by code prefix", 21,
+            [&] {
+                list.findFirst(QStringLiteral("[codice] like ?"),
+                               {QStringLiteral("A%1*").arg(rng.bounded(count / 10), 6, 10, QLatin1Char('0'))});
+            },
+            [&] {
+                db::Statement st(*d, QStringLiteral("SELECT [id articolo] FROM articoli WHERE codice >= ? "
+                                                    "ORDER BY codice LIMIT 1"));
+                st.bind(0, QStringLiteral("A%1").arg(rng.bounded(count / 10), 6, 10, QLatin1Char('0')));
+                (void)st.next();
+            });
+    compare("product list: search a word of the description", 9,
+            [&] {
+                db::Recordset found(d, QStringLiteral("Select * from articoli where [descrizione] like ? order by [codice]"),
+                                    {QStringLiteral("*GUARNIZIONE*")});
+                (void)found.field(QStringLiteral("codice"));
+            },
+            [&] {
+                db::Statement st(*d, QStringLiteral("SELECT [id articolo] FROM articoli WHERE instr(upper(descrizione), "
+                                                    "'GUARNIZIONE') > 0 ORDER BY codice"));
+                while (st.next()) {
+                }
+            });
+    compare("markup repricing of one list", 3, [&] { products::repriceList(*d, 2, 35); },
+            [&] {
+                db::Transaction tx(*d);
+                d->executeScript(QStringLiteral("UPDATE articoli SET ric2 = 35, pre2 = CAST(costo / 100.0 * 35 + costo "
+                                                "AS INTEGER), euro2 = round(costoeuro / 100.0 * 35 + costoeuro, 2), "
+                                                "man2 = 0; UPDATE Numerazioni SET ricarico1 = 35;"));
+                tx.commit();
+            });
 }
 
 int run(const QString& folder) {
@@ -124,6 +175,7 @@ int run(const QString& folder) {
         for (int r = page.recordCount() - 40; r < page.recordCount(); ++r)
             for (int c = 0; c < page.fieldCount(); ++c) (void)page.valueAt(r, c);
     });
+    productOperations(d, count);
     return 0;
 }
 

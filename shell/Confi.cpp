@@ -208,7 +208,7 @@ QWidget* Confi::buildVarieTab() {
         ricarico[i]->setObjectName(QStringLiteral("ricarico_%1").arg(i));
         ricarico[i]->setAutoDefault(false);
         Text4[i] = lineEdit(SSFrame4, QStringLiteral("Text4_%1").arg(i));
-        Text4[i]->setMaxLength(3);
+        Text4[i]->setMaxLength(10); // a markup has no upper limit
         Text4[i]->setAlignment(Qt::AlignRight);
         Text4[i]->setFixedWidth(70);
         Text4[i]->setEnabled(false);

@@ -55,8 +55,11 @@ QValidator::State KeyFilterValidator::validate(QString& input, int& pos) const {
         return std::all_of(input.cbegin(), input.cend(), [](QChar c) { return isDigit(c) || c == u'/'; })
                    ? Acceptable
                    : Invalid;
-    case KeyFilter::DigitsUpper: {
-        if (!std::all_of(input.cbegin(), input.cend(), [](QChar c) { return isDigit(c) || c.isLetter(); }))
+    case KeyFilter::DigitsUpper:
+    case KeyFilter::CodeSlash: {
+        const bool slash = filter_ == KeyFilter::CodeSlash;
+        if (!std::all_of(input.cbegin(), input.cend(),
+                         [slash](QChar c) { return isDigit(c) || c.isLetter() || (slash && c == u'/'); }))
             return Invalid;
         const qsizetype fromEnd = input.size() - pos;
         input = input.toUpper();

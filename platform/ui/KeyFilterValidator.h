@@ -21,6 +21,7 @@ enum class KeyFilter {
     // capitals, anything else is refused).
     BarCode,
     Time, // "hh.mm.ss": digits and full stops
+    CodeSlash, // as DigitsUpper, and "/": article codes
 };
 
 // The validator behind a key filter. Text that breaks the filter is refused whole: a pasted

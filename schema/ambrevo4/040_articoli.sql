@@ -12,7 +12,7 @@ CREATE TABLE [articoli] (
   [subscorta] INTEGER DEFAULT 0,
   [fornitore] TEXT(30),
   [categoria] TEXT(30),
-  [nomefile] TEXT(50),
+  [nomefile] TEXT, -- full path of the picture, stored whole however long
   [inLire] BOOLEAN DEFAULT 0,
   [articolocomposto] BOOLEAN DEFAULT 0,
   [pre1] REAL DEFAULT 0, [pre2] REAL DEFAULT 0, [pre3] REAL DEFAULT 0, [pre4] REAL DEFAULT 0, [pre5] REAL DEFAULT 0,

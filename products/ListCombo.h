@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QComboBox>
+#include <QStringList>
+
+namespace db {
+class Database;
+}
+
+namespace products {
+
+// A drop-down list filled from a query: the first column is the value taken, the other columns show
+// beside it in the open list under their headings. It tells when its list opens and closes, so a
+// window can re-read the rows or act on the choice.
+class ListCombo : public QComboBox {
+    Q_OBJECT
+public:
+    explicit ListCombo(const QStringList& headings, QWidget* parent = nullptr);
+
+    // Re-reads the rows of `sql` (dialect); the text shown stays as it was.
+    void fill(db::Database& database, const QString& sql);
+    void showPopup() override;
+    void hidePopup() override;
+
+signals:
+    void listOpening();
+    void listClosed();
+
+private:
+    QStringList m_headings;
+    bool m_open = false;
+};
+
+} // namespace products

@@ -1,0 +1,718 @@
+#include "Scratch.h"
+
+#include "platform/db/Database.h"
+#include "platform/db/Recordset.h"
+#include "platform/report/Form2.h"
+#include "platform/report/ReportDocument.h"
+#include "platform/report/ReportPreview.h"
+#include "platform/ui/CommonDialogs.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/Windows.h"
+#include "products/GestioneProdotti.h"
+#include "products/Laformfamiglia.h"
+#include "products/ListCombo.h"
+#include "products/immiartfam.h"
+#include "products/immiarticolo.h"
+#include "products/registerWindows.h"
+#include "products/vedilimmagine.h"
+#include "products/xricarico.h"
+#include "schema/Schema.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QFocusEvent>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+
+using namespace products;
+using ui::Answer;
+using ui::Messages;
+using ui::Windows;
+
+namespace {
+
+// Stands for the program's input boxes: answers with the next scripted text (none: cancelled).
+struct InputScript {
+    static inline QStringList answers;
+    static inline QStringList captions;
+};
+
+class FakeInputBox : public QDialog {
+public:
+    FakeInputBox() {
+        auto* label = new QLabel(this);
+        label->setObjectName(QStringLiteral("Label"));
+        testo = new QLineEdit(this);
+        testo->setObjectName(QStringLiteral("testo"));
+    }
+    QLineEdit* testo;
+
+protected:
+    void showEvent(QShowEvent* event) override {
+        QDialog::showEvent(event);
+        InputScript::captions << windowTitle();
+        QTimer::singleShot(0, this, [this] {
+            if (InputScript::answers.isEmpty()) {
+                reject();
+                return;
+            }
+            testo->setText(InputScript::answers.takeFirst());
+            accept();
+        });
+    }
+};
+
+// The settings window's markup boxes, as far as the repricing dialog writes them.
+class FakeSettings : public QWidget {
+public:
+    FakeSettings() {
+        for (int i = 0; i < 5; ++i)
+            (new QLineEdit(this))->setObjectName(QStringLiteral("Text4_%1").arg(i));
+    }
+};
+
+void leave(QWidget* field) {
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(field, &out);
+}
+
+void enter(QWidget* field) {
+    QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(field, &in);
+}
+
+void flushDeletes() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+} // namespace
+
+class TestProducts : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<Scratch> m_scratch;
+    db::DatabasePtr m_db;
+
+    qint64 addArticle(const QString& code, const QString& description, const QVariantMap& more = {}) {
+        QStringList names{QStringLiteral("codice"), QStringLiteral("descrizione")};
+        QVariantList values{code, description};
+        for (auto it = more.begin(); it != more.end(); ++it) {
+            names << it.key();
+            values << it.value();
+        }
+        QStringList marks;
+        for (int i = 0; i < names.size(); ++i)
+            marks << QStringLiteral("?");
+        m_db->execute(QStringLiteral("INSERT INTO articoli ([%1]) VALUES (%2)")
+                          .arg(names.join(QStringLiteral("],[")), marks.join(u',')),
+                      values);
+        return m_db->scalar(QStringLiteral("SELECT max([id articolo]) FROM articoli")).toLongLong();
+    }
+    QVariant value(const QString& sql, const QVariantList& params = {}) { return m_db->scalar(sql, params); }
+    int count(const QString& table) {
+        return value(QStringLiteral("SELECT count(*) FROM [%1]").arg(table)).toInt();
+    }
+    QStringList messages() {
+        QStringList out;
+        for (const ui::Message& m : Messages::shown())
+            out << m.text;
+        return out;
+    }
+
+    // A new-article dialog over its own record set, as the product list prepares it.
+    struct Entry {
+        std::unique_ptr<db::Recordset> data1;
+        std::unique_ptr<immiarticolo> dialog;
+    };
+    Entry entry(const QString& mode, qint64 current = 0) {
+        Entry e;
+        e.data1 =
+            std::make_unique<db::Recordset>(m_db, QStringLiteral("Select * from articoli order by [codice]"));
+        if (current) e.data1->findFirst(QStringLiteral("[id articolo] = ?"), {current});
+        e.dialog = std::make_unique<immiarticolo>();
+        e.dialog->setArticles(e.data1.get());
+        e.dialog->Text2->setText(mode);
+        if (mode == QLatin1String("vecchio")) e.dialog->loadFrom(*e.data1);
+        return e;
+    }
+
+    GestioneProdotti* openList() {
+        auto* w = Windows::open<GestioneProdotti>();
+        QTest::qWait(0);
+        return w;
+    }
+
+private slots:
+    void initTestCase() {
+        products::registerWindows();
+        Windows::registerFactory(
+            QStringLiteral("boxinputta"), [] { return new FakeInputBox; }, {.opening = ui::Opening::Modal});
+        Windows::registerFactory(
+            QStringLiteral("boxinputta2"), [] { return new FakeInputBox; }, {.opening = ui::Opening::Modal});
+        Windows::registerFactory(
+            QStringLiteral("Confi"), [] { return new FakeSettings; });
+    }
+
+    void init() {
+        m_scratch = std::make_unique<Scratch>();
+        m_db = schema::openAmbrevo();
+        for (const char* r : {"k4prodo1.rpt", "k4prodo2.rpt", "k4prodo3.rpt", "k4prodo4.rpt", "k4artfam.rpt"})
+            m_scratch->copyResource(QStringLiteral("reports/") + QString::fromLatin1(r));
+        Messages::startScript();
+        ui::CommonDialogs::startScript();
+        InputScript::answers.clear();
+        InputScript::captions.clear();
+    }
+
+    void cleanup() {
+        Windows::closeByName(QStringLiteral("GestioneProdotti"));
+        Windows::closeByName(QStringLiteral("Confi"));
+        report::Form2::closeIfOpen();
+        flushDeletes();
+        ui::CommonDialogs::stopScript();
+        Messages::stopScript();
+        m_db.reset();
+        m_scratch.reset();
+    }
+
+    // A new Euro article: the Lire cost follows the Euro cost, the prices follow the default markups
+    // as stored at the moment of saving, and the dialog stays open, emptied, for the next article.
+    void newArticleIsPricedFromTheDefaultMarkups() {
+        Entry e = entry(QStringLiteral("nuovo"));
+        immiarticolo& d = *e.dialog;
+        QVERIFY(!d.Text1[2]->isEnabled());
+        QVERIFY(d.Text1[5]->isEnabled());
+        d.Text1[0]->setText(QStringLiteral("A/1"));
+        d.Text1_1->setPlainText(QStringLiteral("Vite zincata"));
+        enter(d.Text1[5]);
+        QCOMPARE(d.Text1[2]->text(), QStringLiteral("0"));
+        d.Text1[5]->setText(QStringLiteral("10,00"));
+        leave(d.Text1[5]);
+        QCOMPARE(d.Text1[2]->text(), QStringLiteral("19363"));
+        d.combo[2]->setEditText(QStringLiteral("FORNITORE DAL NOME MOLTO LUNGO CHE SUPERA I TRENTA"));
+        m_db->execute(QStringLiteral("UPDATE Numerazioni SET ricarico0 = 30, ricarico4 = 100"));
+        d.confirm();
+        QCOMPARE(messages(), QStringList{QStringLiteral("Articolo memorizzato !")});
+        QCOMPARE(count(QStringLiteral("articoli")), 1);
+        const auto row = [&](const char* field) {
+            return value(QStringLiteral("SELECT [%1] FROM articoli").arg(QString::fromLatin1(field)));
+        };
+        QCOMPARE(row("codice").toString(), QStringLiteral("A/1"));
+        QCOMPARE(row("costo").toDouble(), 19363.0);
+        QCOMPARE(row("costoeuro").toDouble(), 10.0);
+        QCOMPARE(row("pre1").toDouble(), 25172.0);
+        QCOMPARE(row("euro1").toDouble(), 13.0);
+        QCOMPARE(row("ric1").toInt(), 30);
+        QCOMPARE(row("pre5").toDouble(), 38726.0);
+        QCOMPARE(row("pre2").toDouble(), 19363.0);
+        QCOMPARE(row("man1").toInt(), 0);
+        QCOMPARE(row("inLire").toInt(), 0);
+        QCOMPARE(row("totale").toDouble(), 0.0);
+        QCOMPARE(row("fornitore").toString(), QStringLiteral("FORNITORE DAL NOME MOLTO LUNGO"));
+        // Emptied for a further article, in Euro again.
+        QCOMPARE(d.Text1[0]->text(), QString());
+        for (int i : {2, 3, 5, 6})
+            QCOMPARE(d.Text1[i]->text(), QStringLiteral("0"));
+        QVERIFY(!d.Text1[2]->isEnabled());
+        QVERIFY(!d.Check1->isChecked());
+    }
+
+    void lireCostGivesEuroCost_data() {
+        QTest::addColumn<QString>("lire");
+        QTest::addColumn<QString>("euro");
+        QTest::newRow("968") << "968"
+                             << ",50";
+        QTest::newRow("0") << "0"
+                           << ",00";
+        QTest::newRow("empty") << ""
+                               << ",00";
+        QTest::newRow("49956") << "49956"
+                               << "25,80";
+    }
+    void lireCostGivesEuroCost() {
+        QFETCH(QString, lire);
+        QFETCH(QString, euro);
+        Entry e = entry(QStringLiteral("nuovo"));
+        e.dialog->Check1->click();
+        QVERIFY(e.dialog->Text1[2]->isEnabled());
+        QVERIFY(!e.dialog->Text1[5]->isEnabled());
+        e.dialog->Text1[2]->setText(lire);
+        leave(e.dialog->Text1[2]);
+        QCOMPARE(e.dialog->Text1[5]->text(), euro);
+    }
+
+    void rateZeroRefusesTheConversion() {
+        m_db->execute(QStringLiteral("UPDATE configura SET euro = '0'"));
+        Entry e = entry(QStringLiteral("nuovo"));
+        e.dialog->Text1[5]->setText(QStringLiteral("10"));
+        leave(e.dialog->Text1[5]);
+        QCOMPARE(messages(),
+                 QStringList{QStringLiteral("Cambio Lire/Euro non valido: verificare la Configurazione !")});
+        QCOMPARE(e.dialog->Text1[2]->text(), QStringLiteral("0"));
+    }
+
+    void confirmRefusals_data() {
+        QTest::addColumn<int>("emptied"); // -1: all of them
+        QTest::addColumn<QString>("message");
+        QTest::newRow("all empty") << -1 << "Inserire il Codice Articolo !";
+        QTest::newRow("description") << 1 << "Inserire la Descrizione Articolo !";
+        QTest::newRow("lire cost") << 2 << "Inserire il Costo in Lire !";
+        QTest::newRow("euro cost") << 5 << "Inserire il Costo in Euro !";
+        QTest::newRow("minimum stock") << 3 << "Inserire il Sottoscorta Articolo !";
+        QTest::newRow("two commas") << 50 << QString::fromUtf8("Il Costo in Euro non è un numero valido !");
+    }
+    void confirmRefusals() {
+        QFETCH(int, emptied);
+        QFETCH(QString, message);
+        Entry e = entry(QStringLiteral("nuovo"));
+        immiarticolo& d = *e.dialog;
+        d.Text1[0]->setText(QStringLiteral("A1"));
+        d.Text1_1->setPlainText(QStringLiteral("Dado"));
+        if (emptied == -1) {
+            d.Text1[0]->clear();
+            d.Text1_1->clear();
+            for (int i : {2, 3, 5})
+                d.Text1[i]->clear();
+        } else if (emptied == 1) {
+            d.Text1_1->clear();
+        } else if (emptied == 50) {
+            d.Text1[5]->setText(QStringLiteral("1,,2")); // a paste the key filter never saw
+        } else {
+            d.Text1[emptied]->clear();
+        }
+        d.confirm();
+        QCOMPARE(messages(), QStringList{message});
+        QCOMPARE(count(QStringLiteral("articoli")), 0);
+    }
+
+    void duplicateCodeIsRefusedThenCorrected() {
+        addArticle(QStringLiteral("A1"), QStringLiteral("Primo"));
+        Entry e = entry(QStringLiteral("nuovo"));
+        QTest::keyClicks(e.dialog->Text1[0], QStringLiteral("a 1-"));
+        QCOMPARE(e.dialog->Text1[0]->text(), QStringLiteral("A1"));
+        e.dialog->Text1_1->setPlainText(QStringLiteral("Secondo"));
+        e.dialog->confirm();
+        QCOMPARE(messages(), QStringList{QString::fromUtf8("Codice già presente in archivio !")});
+        QCOMPARE(count(QStringLiteral("articoli")), 1);
+        QCOMPARE(e.dialog->Text1_1->toPlainText(), QStringLiteral("Secondo"));
+        Messages::clearShown();
+        e.dialog->Text1[0]->setText(QStringLiteral("A2"));
+        e.dialog->confirm();
+        QCOMPARE(messages(), QStringList{QStringLiteral("Articolo memorizzato !")});
+        QCOMPARE(count(QStringLiteral("articoli")), 2);
+    }
+
+    // Changing an article keeps its prices, markups and stock values; the currency stays.
+    void modifiedArticleKeepsItsPrices() {
+        const qint64 id = addArticle(QStringLiteral("B1"), QStringLiteral("Bullone"),
+                                     {{QStringLiteral("costo"), 1000},
+                                      {QStringLiteral("costoeuro"), 0.52},
+                                      {QStringLiteral("inLire"), 1},
+                                      {QStringLiteral("pre1"), 1500},
+                                      {QStringLiteral("euro1"), 0.77},
+                                      {QStringLiteral("ric1"), 50},
+                                      {QStringLiteral("totale"), 3000},
+                                      {QStringLiteral("nomefile"), "/x/y.bmp"}});
+        Entry e = entry(QStringLiteral("vecchio"), id);
+        immiarticolo& d = *e.dialog;
+        QVERIFY(d.Check1->isChecked());
+        QVERIFY(d.Text1[2]->isEnabled());
+        QVERIFY(!d.Text1[5]->isEnabled());
+        QCOMPARE(d.Text1[2]->text(), QStringLiteral("1000"));
+        d.Text1_1->setPlainText(QStringLiteral("Bullone inox"));
+        d.Text1[2]->setText(QStringLiteral("2000"));
+        leave(d.Text1[2]);
+        d.confirm();
+        QCOMPARE(messages(), QStringList{QStringLiteral("Articolo memorizzato !")});
+        QCOMPARE(value(QStringLiteral("SELECT descrizione FROM articoli")).toString(),
+                 QStringLiteral("Bullone inox"));
+        QCOMPARE(value(QStringLiteral("SELECT costo FROM articoli")).toDouble(), 2000.0);
+        QCOMPARE(value(QStringLiteral("SELECT costoeuro FROM articoli")).toDouble(), 1.03);
+        QCOMPARE(value(QStringLiteral("SELECT pre1 FROM articoli")).toDouble(), 1500.0);
+        QCOMPARE(value(QStringLiteral("SELECT euro1 FROM articoli")).toDouble(), 0.77);
+        QCOMPARE(value(QStringLiteral("SELECT ric1 FROM articoli")).toInt(), 50);
+        QCOMPARE(value(QStringLiteral("SELECT totale FROM articoli")).toDouble(), 3000.0);
+        QCOMPARE(value(QStringLiteral("SELECT inLire FROM articoli")).toInt(), 1);
+        QCOMPARE(d.result(), int(QDialog::Accepted));
+    }
+
+    // The chooser: a cancel keeps the stored path; a long path is stored whole.
+    void pictureChooser() {
+        const QString longPath =
+            QStringLiteral("/immagini/articoli/catalogo/duemila/ferramenta/viteria/vite_zincata.jpg");
+        const qint64 id = addArticle(QStringLiteral("C1"), QStringLiteral("Chiodo"),
+                                     {{QStringLiteral("nomefile"), "/old.bmp"}});
+        Entry e = entry(QStringLiteral("vecchio"), id);
+        e.dialog->choosePicture(); // cancelled
+        QCOMPARE(e.dialog->Text1[4]->text(), QStringLiteral("/old.bmp"));
+        const QString before = QDir::currentPath();
+        ui::CommonDialogs::queueResult(longPath);
+        e.dialog->choosePicture();
+        QCOMPARE(QDir::currentPath(), before);
+        QVERIFY(longPath.size() > 50);
+        e.dialog->confirm();
+        QCOMPARE(value(QStringLiteral("SELECT nomefile FROM articoli")).toString(),
+                 QDir::toNativeSeparators(longPath));
+    }
+
+    void deleteAsksAndIdsAreNeverReused() {
+        const qint64 composite = addArticle(QStringLiteral("F1"), QStringLiteral("Famiglia"),
+                                            {{QStringLiteral("articolocomposto"), 1}});
+        m_db->execute(
+            QStringLiteral("INSERT INTO articoli_famiglia ([ID Articolo], Codice, [Qtà], Rifarticolo) "
+                           "VALUES (?, 'X', 1, 0)"),
+            {composite});
+        GestioneProdotti* w = openList();
+        Messages::queueAnswer(Answer::No);
+        w->run(GestioneProdotti::Command::Delete);
+        QCOMPARE(count(QStringLiteral("articoli")), 1);
+        Messages::queueAnswer(Answer::Yes);
+        w->run(GestioneProdotti::Command::Delete);
+        QCOMPARE(messages(), (QStringList{QStringLiteral("Cancello Articolo F1?"),
+                                          QStringLiteral("Cancello Articolo F1?"),
+                                          QStringLiteral("Articolo cancellato!")}));
+        QCOMPARE(count(QStringLiteral("articoli")), 0);
+        QCOMPARE(count(QStringLiteral("articoli_famiglia")), 1); // left as it was
+        const qint64 next = addArticle(QStringLiteral("F2"), QStringLiteral("Nuova famiglia"),
+                                       {{QStringLiteral("articolocomposto"), 1}});
+        QVERIFY(next > composite);
+        Laformfamiglia family;
+        family.Text2->setText(QString::number(next));
+        family.reloadComponents();
+        QCOMPARE(family.components()->recordCount(), 0);
+    }
+
+    void sortsAndFilters() {
+        addArticle(QStringLiteral("B"), QStringLiteral("beta"),
+                   {{QStringLiteral("costo"), 5},
+                    {QStringLiteral("fornitore"), "D'ANGELO SRL"},
+                    {QStringLiteral("categoria"), ""}});
+        addArticle(QStringLiteral("A"), QStringLiteral("alfa"),
+                   {{QStringLiteral("costo"), 9}, {QStringLiteral("categoria"), "VITI [M6]"}});
+        addArticle(QStringLiteral("C"), QStringLiteral("gamma"),
+                   {{QStringLiteral("articolocomposto"), 1},
+                    {QStringLiteral("fornitore"), "DXANGELO SRL"},
+                    {QStringLiteral("categoria"), ""}});
+        GestioneProdotti* w = openList();
+        const auto codes = [w] {
+            QStringList out;
+            for (int r = 0; r < w->recordset()->recordCount(); ++r)
+                out << w->recordset()
+                           ->valueAt(r, w->recordset()->fieldIndex(QStringLiteral("codice")))
+                           .toString();
+            return out;
+        };
+        QCOMPARE(codes(), (QStringList{"A", "B", "C"}));
+        w->option(5);
+        QCOMPARE(codes(), (QStringList{"A", "B", "C"}));
+        w->option(4);
+        QCOMPARE(codes(), (QStringList{"C", "B", "A"}));
+        w->option(3);
+        QCOMPARE(codes(), (QStringList{"C", "B", "A"}));
+        w->option(8);
+        QCOMPARE(codes(), QStringList{"C"});
+        // A supplier's apostrophe matches any one character; brackets are taken as typed.
+        w->combo1[0]->setEditText(QStringLiteral("D'ANGELO SRL"));
+        emit w->combo1[0]->listClosed();
+        QCOMPARE(codes(), (QStringList{"B", "C"}));
+        w->combo1[1]->setEditText(QStringLiteral("VITI [M6]"));
+        emit w->combo1[1]->listClosed();
+        QCOMPARE(codes(), QStringList{"A"});
+        QCOMPARE(w->combo1[0]->currentText(), QString());
+        w->combo1[1]->setEditText(QString());
+        emit w->combo1[1]->listClosed();
+        QCOMPARE(codes(), (QStringList{"B", "C"})); // no category: the empty text
+    }
+
+    void searches() {
+        addArticle(QStringLiteral("AB10"), QStringLiteral("Sconto 50%* speciale"));
+        addArticle(QStringLiteral("AB20"), QStringLiteral("sconto 50 normale"));
+        addArticle(QStringLiteral("ZZ"), QStringLiteral("L'anello"));
+        GestioneProdotti* w = openList();
+        db::Recordset* rs = w->recordset();
+        w->option(2); // by description
+        InputScript::answers = {QStringLiteral("AB2")};
+        w->option(6);
+        QCOMPARE(rs->text(QStringLiteral("codice")), QStringLiteral("AB20"));
+        QCOMPARE(rs->recordSource(), QStringLiteral("Select * from articoli order by [codice]"));
+        InputScript::answers = {QStringLiteral("Q")};
+        w->option(6);
+        QCOMPARE(messages().last(), QStringLiteral("Articolo con questo Codice non presente in archivio !"));
+        // A typed "*" is no wildcard; an apostrophe stands for any one character.
+        Messages::clearShown();
+        InputScript::answers = {QStringLiteral("SCONTO 50%*")};
+        w->option(7);
+        QCOMPARE(rs->text(QStringLiteral("codice")), QStringLiteral("AB10"));
+        InputScript::answers = {QStringLiteral("SCONTO 5*0")};
+        w->option(7);
+        QCOMPARE(messages(), QStringList{QStringLiteral("Articolo non presente in archivio !")});
+        QCOMPARE(InputScript::captions.last(), QStringLiteral("Ricerca per descrizione"));
+        InputScript::answers = {QStringLiteral("L'ANELLO")};
+        w->option(7);
+        QCOMPARE(rs->text(QStringLiteral("codice")), QStringLiteral("ZZ"));
+        // Anywhere in the description: the list holds the matches only, none gives an empty list.
+        w->Check->setChecked(true);
+        InputScript::answers = {QStringLiteral("50")};
+        w->option(7);
+        QCOMPARE(rs->recordCount(), 2);
+        Messages::clearShown();
+        InputScript::answers = {QStringLiteral("NIENTE")};
+        w->option(7);
+        QCOMPARE(rs->recordCount(), 0);
+        QVERIFY(Messages::shown().isEmpty());
+        w->option(0);
+        QCOMPARE(rs->recordCount(), 3);
+    }
+
+    void emptyListCommandsDoNothing() {
+        GestioneProdotti* w = openList();
+        for (auto c : {GestioneProdotti::Command::Modify, GestioneProdotti::Command::Delete,
+                       GestioneProdotti::Command::Family, GestioneProdotti::Command::Preview,
+                       GestioneProdotti::Command::Print})
+            w->run(c);
+        w->option(7);
+        QVERIFY(Messages::shown().isEmpty());
+        QVERIFY(InputScript::captions.isEmpty());
+        w->underStock();
+        QCOMPARE(messages(), QStringList{QStringLiteral("Nessun articolo in archivio !")});
+    }
+
+    void familyNeedsACompositeArticle() {
+        addArticle(QStringLiteral("S1"), QStringLiteral("Singolo"));
+        GestioneProdotti* w = openList();
+        w->run(GestioneProdotti::Command::Family);
+        QCOMPARE(messages(), QStringList{QStringLiteral("Articolo singolo e non composto (Famiglia) !")});
+    }
+
+    void picturePreviewFailures_data() {
+        QTest::addColumn<QString>("name"); // in the scratch folder
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no folder") << "manca/foto.bmp"
+                                   << QString::fromUtf8("Il percorso specificato è errato !");
+        QTest::newRow("no file") << "foto.bmp"
+                                 << QString::fromUtf8("Il File specificato è errato o mancante !");
+        QTest::newRow("not a picture") << "testo.bmp" << QString();
+        QTest::newRow("a picture") << "vera.png" << QString();
+    }
+    void picturePreviewFailures() {
+        QFETCH(QString, name);
+        QFETCH(QString, message);
+        QFile text(m_scratch->file(QStringLiteral("testo.bmp")));
+        QVERIFY(text.open(QIODevice::WriteOnly));
+        text.write("non sono un'immagine");
+        text.close();
+        QImage picture(40, 30, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        QVERIFY(picture.save(m_scratch->file(QStringLiteral("vera.png"))));
+        addArticle(QStringLiteral("P1"), QStringLiteral("Con foto"),
+                   {{QStringLiteral("nomefile"), m_scratch->file(name)}});
+        GestioneProdotti* w = openList();
+        w->previewPicture();
+        QCOMPARE(messages(), message.isEmpty() ? QStringList{} : QStringList{message});
+        QCOMPARE(!w->Image1->pixmap().isNull(), name == QLatin1String("vera.png"));
+    }
+
+    void viewerScrollArithmetic_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("wide and low") << QSize(900, 100);
+        QTest::newRow("as large as the viewport") << QSize(0, 0); // sized below
+        QTest::newRow("large") << QSize(2000, 1500);
+    }
+    void viewerScrollArithmetic() {
+        QFETCH(QSize, size);
+        vedilimmagine shown;
+        QImage picture(size.isEmpty() ? QSize(shown.width() - 17, shown.height() - 17) : size,
+                       QImage::Format_RGB32);
+        picture.fill(Qt::blue);
+        const QString path = m_scratch->file(QStringLiteral("foto.bmp"));
+        QVERIFY(picture.save(path));
+        shown.load(path);
+        QVERIFY(Messages::shown().isEmpty());
+        const int maxH = picture.width() - shown.Picture1->width();
+        const int maxV = picture.height() - shown.Picture1->height();
+        QCOMPARE(shown.horizontalMaximum(), maxH);
+        QCOMPARE(shown.verticalMaximum(), maxV);
+        QCOMPARE(shown.Picture2->size(), picture.size());
+        // The value runs from 0 towards the maximum, negative ones too, and shifts the picture by it.
+        shown.HScroll1->setValue(maxH);
+        shown.VScroll1->setValue(maxV);
+        QCOMPARE(shown.Picture2->pos(), QPoint(-maxH, -maxV));
+        if (size.isEmpty()) {
+            QCOMPARE(maxH, 0);
+            QCOMPARE(maxV, 0);
+        }
+    }
+
+    void componentsAreAddedChangedAndRemoved() {
+        const qint64 composite = addArticle(QStringLiteral("K1"), QStringLiteral("Kit"),
+                                            {{QStringLiteral("articolocomposto"), 1}});
+        const qint64 part =
+            addArticle(QStringLiteral("V1"), QStringLiteral("Vite"), {{QStringLiteral("unita"), "PZ"}});
+        Laformfamiglia family;
+        family.Text2->setText(QString::number(composite));
+        family.reloadComponents();
+        family.articles()->findFirst(QStringLiteral("[id articolo] = ?"), {part});
+        Messages::queueAnswer(Answer::Yes);
+        family.addArticle();
+        Messages::queueAnswer(Answer::Yes);
+        family.addArticle();
+        QCOMPARE(family.components()->recordCount(), 2);
+        QCOMPARE(value(QStringLiteral("SELECT count(*) FROM articoli_famiglia WHERE [ID Articolo] = ? AND "
+                                      "Rifarticolo = ? AND [Qtà] = 1 AND [Unità] = 'PZ'"),
+                       {composite, part})
+                     .toInt(),
+                 2);
+
+        // A free component: entered by hand, never modified.
+        immiartfam entry;
+        entry.setComponents(family.components(), composite);
+        entry.Text2->setText(QStringLiteral("nuovo"));
+        entry.Text1[0]->setText(QStringLiteral("LIBERO"));
+        entry.Text1_1->setPlainText(QStringLiteral("Componente libero"));
+        entry.Text1[2]->setText(QString());
+        entry.confirm();
+        entry.Text1[2]->setText(QStringLiteral("1,,5"));
+        entry.confirm();
+        QCOMPARE(messages().mid(2), (QStringList{QString::fromUtf8("Inserire Quantità !"),
+                                                 QString::fromUtf8("Inserire Quantità !")}));
+        entry.Text1[2]->setText(QStringLiteral("2,5"));
+        entry.confirm();
+        QCOMPARE(messages().last(), QStringLiteral("Articolo memorizzato nella Famiglia !"));
+        QCOMPARE(entry.Text1[2]->text(), QStringLiteral("0"));
+        QCOMPARE(value(QStringLiteral("SELECT Rifarticolo FROM articoli_famiglia WHERE Codice = 'LIBERO'"))
+                     .toInt(),
+                 0);
+        QCOMPARE(value(QStringLiteral("SELECT [ID Articolo] FROM articoli_famiglia WHERE Codice = 'LIBERO'"))
+                     .toLongLong(),
+                 composite);
+        QCOMPARE(
+            value(QStringLiteral("SELECT [Qtà] FROM articoli_famiglia WHERE Codice = 'LIBERO'")).toDouble(),
+            2.5);
+
+        family.reloadComponents();
+        family.components()->moveLast(); // the free one
+        bool opened = false;
+        QTimer::singleShot(0, [&] {
+            if (auto* dialog =
+                    qobject_cast<QDialog*>(Windows::instanceByName(QStringLiteral("immiartfam")))) {
+                opened = true;
+                dialog->reject();
+            }
+        });
+        family.run(Laformfamiglia::Command::Modify);
+        QCoreApplication::processEvents();
+        QVERIFY(!opened);
+
+        // A component taken from an article is changed and keeps its reference.
+        family.components()->moveFirst();
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<immiartfam*>(Windows::instanceByName(QStringLiteral("immiartfam")));
+            QVERIFY(dialog);
+            opened = true;
+            QCOMPARE(dialog->Text1[0]->text(), QStringLiteral("V1"));
+            dialog->Text1[2]->setText(QStringLiteral("4"));
+            dialog->confirm();
+        });
+        family.run(Laformfamiglia::Command::Modify);
+        QVERIFY(opened);
+        QCOMPARE(value(QStringLiteral(
+                           "SELECT count(*) FROM articoli_famiglia WHERE Rifarticolo = ? AND [Qtà] = 4"),
+                       {part})
+                     .toInt(),
+                 1);
+
+        Messages::clearShown();
+        Messages::queueAnswer(Answer::Yes);
+        family.run(Laformfamiglia::Command::Delete);
+        QCOMPARE(messages().first(), QStringLiteral("Cancello Articolo V1 dalla Famiglia ?"));
+        QCOMPARE(family.components()->recordCount(), 2);
+    }
+
+    void repricingDialog() {
+        addArticle(QStringLiteral("R1"), QStringLiteral("Uno"),
+                   {{QStringLiteral("costo"), 1234},
+                    {QStringLiteral("costoeuro"), 2.3},
+                    {QStringLiteral("man3"), 1}});
+        Windows::openByName(QStringLiteral("Confi"));
+        auto* settingsBox = Windows::instanceByName(QStringLiteral("Confi"))
+                                ->findChild<QLineEdit*>(QStringLiteral("Text4_2"));
+        xricarico d;
+        d.Label2->setText(QStringLiteral("3"));
+        for (int i : {2, 2, 2, 1, 5, 6, 6, 7})
+            d.scelta[i]->click(); // 10+10+10+5, then -1 -5 -5 -10
+        QCOMPARE(d.Text1->text(), QStringLiteral("14"));
+        for (int i : {9, 8})
+            d.scelta[i]->click();
+        QCOMPARE(d.Text1->text(), QStringLiteral("0"));
+        for (int i = 0; i < 10; ++i)
+            d.scelta[4]->click();
+        QCOMPARE(d.Text1->text(), QStringLiteral("1000"));
+        for (int i : {9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 2, 2, 2, 1})
+            d.scelta[i]->click();
+        QCOMPARE(d.Text1->text(), QStringLiteral("35"));
+
+        Messages::queueAnswer(Answer::No);
+        d.confirm();
+        QCOMPARE(messages(),
+                 (QStringList{QStringLiteral("Eseguo un ricalcolo dei prezzi degli articoli in base alla "
+                                             "nuova  % 35 ?"),
+                              QStringLiteral("Procedura annullata !")}));
+        QCOMPARE(settingsBox->text(), QStringLiteral("35"));
+        QCOMPARE(value(QStringLiteral("SELECT pre3 FROM articoli")).toDouble(), 0.0);
+        QCOMPARE(value(QStringLiteral("SELECT ricarico2 FROM Numerazioni")).toInt(), 0);
+
+        Messages::clearShown();
+        Messages::queueAnswer(Answer::Yes);
+        d.confirm();
+        QCOMPARE(messages().last(), QStringLiteral("Modifica eseguita correttamente !"));
+        QCOMPARE(value(QStringLiteral("SELECT pre3 FROM articoli")).toDouble(), 1665.0);
+        QCOMPARE(value(QStringLiteral("SELECT euro3 FROM articoli")).toDouble(), 3.11);
+        QCOMPARE(value(QStringLiteral("SELECT man3 FROM articoli")).toInt(), 0);
+        QCOMPARE(value(QStringLiteral("SELECT ricarico2 FROM Numerazioni")).toInt(), 35);
+    }
+
+    void reportsRun_data() {
+        QTest::addColumn<int>("choice");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("Singolo Prodotto") << 0 << 1;
+        QTest::newRow("x Codice") << 1 << 2;
+        QTest::newRow("x Famiglia") << 2 << 1;
+        QTest::newRow("x Fornitore") << 3 << 2;
+        QTest::newRow("x Categoria") << 4 << 2;
+    }
+    void reportsRun() {
+        QFETCH(int, choice);
+        QFETCH(int, rows);
+        const qint64 kit = addArticle(QStringLiteral("K1"), QStringLiteral("Kit"),
+                                      {{QStringLiteral("articolocomposto"), 1}});
+        addArticle(QStringLiteral("V1"), QStringLiteral("Vite"), {{QStringLiteral("fornitore"), "ROSSI"}});
+        m_db->execute(
+            QStringLiteral(
+                "INSERT INTO articoli_famiglia ([ID Articolo], Codice, Descrizione, [Qtà], Rifarticolo) "
+                "VALUES (?, 'V1', 'Vite', 2, 0)"),
+            {kit});
+        GestioneProdotti* w = openList();
+        w->run(GestioneProdotti::Command::Preview);
+        QVERIFY(!report::Form2::instance()); // no report chosen
+        w->Combo2->setCurrentIndex(choice);
+        w->recordset()->moveLast();
+        w->run(GestioneProdotti::Command::Preview);
+        QVERIFY(report::Form2::instance());
+        const report::ReportDocument* doc = report::Form2::instance()->preview()->document();
+        QVERIFY(doc);
+        QCOMPARE(doc->rows.rowCount(), rows);
+        QVERIFY2(doc->missingFields.isEmpty(), qPrintable(doc->missingFields.join(u',')));
+    }
+};
+
+QTEST_MAIN(TestProducts)
+#include "tst_products.moc"
