@@ -146,10 +146,12 @@ HttpTransfer::Outcome HttpTransfer::run(const QUrl& url, bool package, const QSt
     } else if (refusedRedirect) {
         outcome.status = Status::Failed;
         outcome.errorDetail = QStringLiteral("12003: reindirizzamento non consentito");
+    } else if (tooLarge && package) {
+        outcome.status = Status::Completed;
+        outcome.problem = Problem::SizeMismatch;
     } else if (tooLarge) {
         outcome.status = Status::Failed;
         outcome.errorDetail = QStringLiteral("12004: risposta più lunga del previsto");
-        if (package) outcome.problem = Problem::SizeMismatch;
     } else if (m_aborted && reply->error() == QNetworkReply::OperationCanceledError) {
         outcome.status = Status::Failed;
         outcome.errorDetail = QStringLiteral("12017: operazione annullata");
