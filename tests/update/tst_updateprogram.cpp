@@ -142,6 +142,8 @@ private slots:
     void badCodesAreNeverUsed_data();
     void badCodesAreNeverUsed();
     void silentServerShowsTheTimeOut();
+    void productAndExtractionCodes_data();
+    void productAndExtractionCodes();
     void ownPackageGoesOnWithTheProduct();
     void earlierDownloadIsCheckedAgain();
     void packageSavedToChosenFile();
@@ -154,6 +156,8 @@ private slots:
 void TestUpdateProgram::goodPackageIsDownloadedAndStarted() {
     Fixture f;
     f.serve(f.productLine());
+    f.http.redirect("/Pkg/ZT7301.EXE", "/pacchetti/zt7301.bin");
+    f.http.route("/pacchetti/zt7301.bin", Route{.body = f.package});
     f.silent = true;
     f.run({"ZT7301", "Demo", "/opt/prog/"});
     QTRY_COMPARE(f.startedWith(), QStringList{"/S"});
@@ -297,6 +301,32 @@ void TestUpdateProgram::silentServerShowsTheTimeOut() {
     QVERIFY(!f.started());
     QVERIFY(f.messages().isEmpty());
     QCOMPARE(f.ini().readInt("ZT7301", "AggDownSz"), 2000);
+}
+
+void TestUpdateProgram::productAndExtractionCodes_data() {
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QStringList>("sections"); // checked, in the ini file with an empty AppPath
+    QTest::addColumn<QString>("notChecked");
+    QTest::newRow("extraction package") << "zt2150" << "Demo" << QStringList{"zt2150", "ZT2150E"} << "";
+    QTest::newRow("title forces the code") << "ZT7301" << "Pelvo Trama! II Plus" << QStringList{"ZT2146"} << "ZT7301";
+    QTest::newRow("code ending in E") << "ZT2150E" << "Demo" << QStringList{"ZT2150E"} << "ZT2150EE";
+}
+
+void TestUpdateProgram::productAndExtractionCodes() {
+    QFETCH(QString, code);
+    QFETCH(QString, title);
+    QFETCH(QStringList, sections);
+    QFETCH(QString, notChecked);
+    Fixture f;
+    f.serve(f.productLine());
+    f.run({code, title});
+    for (const QString& section : sections)
+        QCOMPARE(f.ini().readText(section, "AppPath", "none"), QString());
+    if (!notChecked.isEmpty()) QCOMPARE(f.ini().readText(notChecked, "AppPath", "none"), QStringLiteral("none"));
+    // Only the product check speaks; the extraction check is quiet.
+    QCOMPARE(f.messages(), QStringList{"La versione di " + title + " installata sul computer è la più recente "
+                                       "disponibile.\nGrazie per aver utilizzato Talmex Live Update!"});
 }
 
 void TestUpdateProgram::ownPackageGoesOnWithTheProduct() {
