@@ -7,6 +7,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QProcess>
 #include <QUrl>
@@ -170,7 +171,13 @@ LauncherSystem realSystem() {
                 if (file.isDir() || !file.isExecutable()) return 5;
                 return QProcess::startDetached(program, arguments) ? 42 : 11;
             },
-        .openUrl = [](const QString& url) { QDesktopServices::openUrl(QUrl(url)); },
+        .openUrl =
+            [](const QString& url) {
+                if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+                    QDesktopServices::openUrl(QUrl(url));
+                else
+                    QProcess::startDetached(QStringLiteral("xdg-open"), {url});
+            },
         .defaultFolder = ownFolder(),
     };
 }

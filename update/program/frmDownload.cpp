@@ -97,12 +97,18 @@ frmDownload::frmDownload(UpdateConfig config, QWidget* parent)
     pal.setColor(QPalette::Window, kBackground);
     setPalette(pal);
     setAutoFillBackground(true);
+    // The windows were laid out for a small 8-point face; the dialogs inherit it.
+    QFont small = font();
+    small.setPointSize(8);
+    setFont(small);
     buildControls();
     m_http = new HttpTransfer(m_config.timings, this);
     connect(m_http, &HttpTransfer::sizeKnown, this, &frmDownload::DownloadStarted);
     connect(m_http, &HttpTransfer::blockReceived, this, &frmDownload::BlockReceived);
     m_timeOut = new frmTimeOut(this);
     m_leggimi = new frmLeggimi(m_state, m_config.iniFile, this);
+    m_timeOut->setFont(font());
+    m_leggimi->setFont(font());
     connect(m_timeOut, &frmTimeOut::terminateRequested, this, &QWidget::close);
     connect(m_timeOut, &frmTimeOut::hidden, this, &frmDownload::hideTimeOut);
     m_check = new UpdateCheck(*this);

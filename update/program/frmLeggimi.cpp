@@ -55,7 +55,6 @@ frmLeggimi::frmLeggimi(RunState& state, const QString& iniFile, QWidget* parent)
       m_iniFile(iniFile) {
     setObjectName(QStringLiteral("frmLeggimi"));
     setWindowTitle(serviceTitle());
-    setFixedWidth(345);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(5, 5, 5, 5);
     layout->setSpacing(2);
@@ -77,7 +76,8 @@ frmLeggimi::frmLeggimi(RunState& state, const QString& iniFile, QWidget* parent)
     notes->addWidget(Memo1);
     pnlButtons = new QFrame(this);
     pnlButtons->setObjectName(QStringLiteral("pnlButtons"));
-    pnlButtons->setFixedHeight(135);
+    pnlButtons->setFixedSize(335, 140);
+    pnlLeggimi->setFixedWidth(335);
     btnOK = button(QStringLiteral("btnOK"), QRect(6, 8, 174, 25), pnlButtons);
     btnAnnulla = button(QStringLiteral("btnAnnulla"), QRect(251, 8, 75, 25), pnlButtons);
     chkSilent = new QCheckBox(pnlButtons);
@@ -86,7 +86,8 @@ frmLeggimi::frmLeggimi(RunState& state, const QString& iniFile, QWidget* parent)
     btnDnOnly = button(QStringLiteral("btnDnOnly"), QRect(6, 58, 174, 25), pnlButtons);
     lblDnOnly = new QLabel(pnlButtons);
     lblDnOnly->setObjectName(QStringLiteral("lblDnOnly"));
-    lblDnOnly->setGeometry(2, 85, 330, 43);
+    lblDnOnly->setGeometry(2, 85, 330, 52);
+    lblDnOnly->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     lblDnOnly->setWordWrap(true);
     Label3 = topLabel(QStringLiteral("Label3"), 13, this);
     UrlLabel1 = new QLabel(this);

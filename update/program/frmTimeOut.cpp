@@ -12,7 +12,7 @@ using namespace liveupdate;
 frmTimeOut::frmTimeOut(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("frmTimeOut"));
     setWindowTitle(QStringLiteral("frmTimeOut"));
-    setFixedSize(378, 115);
+    setFixedSize(378, 142);
     setModal(false);
     Image1 = new QLabel(this);
     Image1->setObjectName(QStringLiteral("Image1"));
@@ -20,15 +20,16 @@ frmTimeOut::frmTimeOut(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Windo
     Image1->setPixmap(pictures::warning());
     Label1 = new QLabel(this);
     Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setGeometry(53, 10, 300, 66);
+    Label1->setGeometry(53, 6, 318, 98);
+    Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Label1->setWordWrap(true);
     btnTermina = new QPushButton(QStringLiteral("Termina"), this);
     btnTermina->setObjectName(QStringLiteral("btnTermina"));
-    btnTermina->setGeometry(99, 79, 75, 25);
+    btnTermina->setGeometry(99, 108, 75, 25);
     btnTermina->setDefault(true);
     btnAttendi = new QPushButton(QStringLiteral("Attendi"), this);
     btnAttendi->setObjectName(QStringLiteral("btnAttendi"));
-    btnAttendi->setGeometry(203, 79, 75, 25);
+    btnAttendi->setGeometry(203, 108, 75, 25);
     connect(btnTermina, &QPushButton::clicked, this, &frmTimeOut::terminateRequested);
     connect(btnAttendi, &QPushButton::clicked, this, &QDialog::hide);
 }
