@@ -57,8 +57,8 @@ private:
         m_requested << path;
         buffer.clear();
         const Route r = m_routes.value(path, Route{.status = "404 Not Found",
-                                                  .headers = {"Content-Type: text/html"},
-                                                  .body = "<html>non trovato</html>"});
+                                                   .headers = {"Content-Type: text/html"},
+                                                   .body = "<html>non trovato</html>"});
         QByteArray head = "HTTP/1.1 " + r.status + "\r\n";
         for (const QByteArray& h : r.headers)
             head += h + "\r\n";

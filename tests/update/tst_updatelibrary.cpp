@@ -18,7 +18,9 @@ QString writeStub(const QString& folder, const QString& name) {
     const QString path = folder + QLatin1Char('/') + name;
     QFile file(path);
     file.open(QIODevice::WriteOnly);
-    file.write(QStringLiteral("#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done > \"%1.args\"\n").arg(path).toUtf8());
+    file.write(QStringLiteral("#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done > \"%1.args\"\n")
+                   .arg(path)
+                   .toUtf8());
     file.close();
     file.setPermissions(file.permissions() | QFileDevice::ExeOwner);
     return path;
@@ -122,15 +124,24 @@ void TestUpdateLibrary::codesBrandsAndLanguages_data() {
     QTest::addColumn<QString>("section");
     QTest::addColumn<bool>("secondBrand");
     QTest::addColumn<QString>("passed");
-    QTest::newRow("own code unchanged") << "ZT7301" << "Applicazione" << false << "ZT7301";
-    QTest::newRow("table 1") << " zt7249 " << "Applicazione" << false << "ZT7301";
-    QTest::newRow("table 2") << "6390417" << "Applicazione" << true << "ZT8534";
-    QTest::newRow("ZT8 stays") << "ZT8999" << "Applicazione" << true << "ZT8999";
-    QTest::newRow("english") << "EZT1" << "ApplicazioneEng" << false << "EZT1";
-    QTest::newRow("french") << "FZT1" << "ApplicazioneFra" << false << "FZT1";
-    QTest::newRow("spanish") << "SZT1" << "ApplicazioneEsp" << false << "SZT1";
-    QTest::newRow("german") << "DZT1" << "ApplicazioneDeu" << false << "DZT1";
-    QTest::newRow("D alone is italian") << "DAB1" << "Applicazione" << false << "DAB1";
+    QTest::newRow("own code unchanged") << "ZT7301"
+                                        << "Applicazione" << false << "ZT7301";
+    QTest::newRow("table 1") << " zt7249 "
+                             << "Applicazione" << false << "ZT7301";
+    QTest::newRow("table 2") << "6390417"
+                             << "Applicazione" << true << "ZT8534";
+    QTest::newRow("ZT8 stays") << "ZT8999"
+                               << "Applicazione" << true << "ZT8999";
+    QTest::newRow("english") << "EZT1"
+                             << "ApplicazioneEng" << false << "EZT1";
+    QTest::newRow("french") << "FZT1"
+                            << "ApplicazioneFra" << false << "FZT1";
+    QTest::newRow("spanish") << "SZT1"
+                             << "ApplicazioneEsp" << false << "SZT1";
+    QTest::newRow("german") << "DZT1"
+                            << "ApplicazioneDeu" << false << "DZT1";
+    QTest::newRow("D alone is italian") << "DAB1"
+                                        << "Applicazione" << false << "DAB1";
 }
 
 void TestUpdateLibrary::codesBrandsAndLanguages() {
@@ -152,24 +163,27 @@ void TestUpdateLibrary::missingProgram_data() {
     QTest::addColumn<QStringList>("opened");
     QTest::newRow("italian opens the site")
         << "ZT7301"
-        << "Questa operazione richiede una precedente installazione del servizio \"Talmex Live Update\" distribuito "
+        << "Questa operazione richiede una precedente installazione del servizio \"Talmex Live Update\" "
+           "distribuito "
            "con il programma.\nAssicurarsi che il programma sia stato installato correttamente."
         << QStringList{"https://www.talmex.it"};
     QTest::newRow("second brand opens its site")
         << "ZT8000"
-        << "Questa operazione richiede una precedente installazione del servizio \"Quenda! Live Update\" distribuito "
+        << "Questa operazione richiede una precedente installazione del servizio \"Quenda! Live Update\" "
+           "distribuito "
            "con il programma.\nAssicurarsi che il programma sia stato installato correttamente."
         << QStringList{"https://www.quenda.it"};
     QTest::newRow("english wording is italian, no site")
         << "EZT1"
-        << "Questa operazione richiede una precedente installazione del servizio \"Talmex Live Update\" distribuito "
+        << "Questa operazione richiede una precedente installazione del servizio \"Talmex Live Update\" "
+           "distribuito "
            "con il programma.\nAssicurarsi che il programma sia stato installato correttamente."
         << QStringList{};
-    QTest::newRow("german")
-        << "DZT1"
-        << "Diese Operation erfordert eine ältere Version des Programms\"Talmex Live Update\".\nBitte versichern Sie "
-           "sich, dass das Produkt korrekt installiert wurde."
-        << QStringList{};
+    QTest::newRow("german") << "DZT1"
+                            << "Diese Operation erfordert eine ältere Version des Programms\"Talmex Live "
+                               "Update\".\nBitte versichern Sie "
+                               "sich, dass das Produkt korrekt installiert wurde."
+                            << QStringList{};
 }
 
 void TestUpdateLibrary::missingProgram() {
@@ -196,9 +210,10 @@ void TestUpdateLibrary::refusedStartIsReported() {
     FakeSystem fake;
     fake.startResult = 5;
     QCOMPARE(launchUpdater(true, "ZT7301", "Demo", "", fake.system()), 5);
-    QCOMPARE(fake.messages, QStringList{"Non è stato possibile eseguire il servizio \"Talmex Live Update\" distribuito "
-                                        "con il programma.\nIl sistema operativo ha segnalato il seguente problema:"
-                                        "\n5\nAccesso negato"});
+    QCOMPARE(fake.messages,
+             QStringList{"Non è stato possibile eseguire il servizio \"Talmex Live Update\" distribuito "
+                         "con il programma.\nIl sistema operativo ha segnalato il seguente problema:"
+                         "\n5\nAccesso negato"});
     QCOMPARE(fake.errors, QList<bool>{true});
 }
 

@@ -54,7 +54,9 @@ public:
 
     IniFile ini() const { return IniFile(m_dir.filePath("TalmexLiveUpdate.ini")); }
     QString dataFolder() const { return m_dir.filePath("dati"); }
-    QString packagePath(const QString& code = "ZT7301") const { return dataFolder() + "/" + code + "/upgrade.exe"; }
+    QString packagePath(const QString& code = "ZT7301") const {
+        return dataFolder() + "/" + code + "/upgrade.exe";
+    }
     QString argsFile() const { return m_dir.filePath("started.args"); }
     QString file(const QString& name) const { return m_dir.filePath(name); }
     bool started() const { return QFile::exists(argsFile()); }
@@ -63,16 +65,20 @@ public:
     }
 
     QByteArray productLine(const QByteArray& date = "15/03/2004") const {
-        return "ZT7301,P," + http.base().toUtf8() + "/Pkg/ZT7301.EXE," + date + "," + sha256(package) + "\r\n";
+        return "ZT7301,P," + http.base().toUtf8() + "/Pkg/ZT7301.EXE," + date + "," + sha256(package) +
+               "\r\n";
     }
     // The signed list, the package and its notes.
     void serve(const QByteArray& lines, bool signedByPublisher = true) {
         list = lines;
-        http.route("/cat-cd/Aggiornamenti.txt", Route{.headers = {"Content-Type: text/plain"}, .body = lines});
-        const QByteArray signature = signedByPublisher ? m_publisher.sign(lines) : TestPublisher().sign(lines);
+        http.route("/cat-cd/Aggiornamenti.txt",
+                   Route{.headers = {"Content-Type: text/plain"}, .body = lines});
+        const QByteArray signature =
+            signedByPublisher ? m_publisher.sign(lines) : TestPublisher().sign(lines);
         http.route("/cat-cd/Aggiornamenti.txt.sig", Route{.body = signature});
         http.route("/Pkg/ZT7301.EXE", Route{.body = package});
-        http.route("/pkg/zt7301.txt", Route{.headers = {"Content-Type: text/plain"}, .body = "Novità: <b>nuove</b> stampe"});
+        http.route("/pkg/zt7301.txt",
+                   Route{.headers = {"Content-Type: text/plain"}, .body = "Novità: <b>nuove</b> stampe"});
     }
 
     UpdateConfig config(const QStringList& arguments) const {
@@ -82,7 +88,8 @@ public:
                 .publicKeyFile = m_dir.filePath("TalmexLiveUpdate.pub"),
                 .iniFile = ini().path(),
                 .isOnline = [this] { return online; },
-                .timings = {.firstTickMs = 0, .connectMs = 5000, .idleMs = 5000, .watchMs = 20, .silenceMs = 300}};
+                .timings = {
+                    .firstTickMs = 0, .connectMs = 5000, .idleMs = 5000, .watchMs = 20, .silenceMs = 300}};
     }
 
     // Runs the program to its end; before() gets the window before it is shown.
@@ -95,9 +102,12 @@ public:
             notesShown = dialog->Memo1->toPlainText();
             notesLink = dialog->UrlLabel1->text();
             dialog->chkSilent->setChecked(silent);
-            if (notesChoice == frmLeggimi::Install) dialog->btnOK->click();
-            else if (notesChoice == frmLeggimi::SaveOnly) dialog->btnDnOnly->click();
-            else dialog->btnAnnulla->click();
+            if (notesChoice == frmLeggimi::Install)
+                dialog->btnOK->click();
+            else if (notesChoice == frmLeggimi::SaveOnly)
+                dialog->btnDnOnly->click();
+            else
+                dialog->btnAnnulla->click();
         });
         notes.start(5);
         QSignalSpy ended(&window, &frmDownload::runEnded);
@@ -178,24 +188,26 @@ void TestUpdateProgram::goodPackageIsDownloadedAndStarted() {
 }
 
 void TestUpdateProgram::badCasesChangeNothing_data() {
-    QTest::addColumn<QString>("lines");      // $LINE is the good product line, $BASE the server
+    QTest::addColumn<QString>("lines"); // $LINE is the good product line, $BASE the server
     QTest::addColumn<bool>("signedList");
     QTest::addColumn<QString>("packageRoute"); // how /Pkg/ZT7301.EXE answers
     QTest::addColumn<QString>("message");      // the last message, up to its end or the first "("
 
-    const QString latest = "La versione di Demo installata sul computer è la più recente disponibile.\nGrazie per "
-                           "aver utilizzato Talmex Live Update!";
-    const QString failed = "Demo\nErrore. Impossibile stabilire la connessione con il server.\nSi consiglia di "
-                           "riprovare in un secondo momento.";
+    const QString latest =
+        "La versione di Demo installata sul computer è la più recente disponibile.\nGrazie per "
+        "aver utilizzato Talmex Live Update!";
+    const QString failed =
+        "Demo\nErrore. Impossibile stabilire la connessione con il server.\nSi consiglia di "
+        "riprovare in un secondo momento.";
     const QString wrongPackage = "Demo\nErrore durante il download dell'aggiornamento.";
     QTest::newRow("no separator") << "ZT7301,X,$BASE/Pkg/ZT7301.EXE,15/03/2004" << true << "good" << latest;
-    QTest::newRow("blank before separator") << "ZT7301 ,P,$BASE/Pkg/ZT7301.EXE,15/03/2004" << true << "good"
-                                            << latest;
+    QTest::newRow("blank before separator")
+        << "ZT7301 ,P,$BASE/Pkg/ZT7301.EXE,15/03/2004" << true << "good" << latest;
     QTest::newRow("one-digit date") << "$LINE1/3/2004" << true << "good" << latest;
-    QTest::newRow("wrong signature")
-        << "$LINE" << false << "good"
-        << "Demo\nNon è stato possibile verificare la disponibilità dell'aggiornamento sul sito TALMEX.\n Nessun "
-           "aggiornamento disponibile.";
+    QTest::newRow("wrong signature") << "$LINE" << false << "good"
+                                     << "Demo\nNon è stato possibile verificare la disponibilità "
+                                        "dell'aggiornamento sul sito TALMEX.\n Nessun "
+                                        "aggiornamento disponibile.";
     QTest::newRow("truncated") << "$LINE" << true << "truncated" << failed;
     QTest::newRow("oversized") << "$LINE" << true << "oversized" << wrongPackage;
     QTest::newRow("no size") << "$LINE" << true << "nosize" << wrongPackage;
@@ -225,11 +237,15 @@ void TestUpdateProgram::badCasesChangeNothing() {
     if (!list.contains(sha256(f.package))) list += "," + sha256(f.package) + "\n";
     f.serve(list, signedList);
     const QByteArray good = f.package;
-    if (packageRoute == "truncated") f.http.route("/Pkg/ZT7301.EXE", Route{.body = good, .contentLength = good.size() * 2});
-    if (packageRoute == "oversized") f.http.route("/Pkg/ZT7301.EXE", Route{.body = good, .contentLength = good.size() - 5});
+    if (packageRoute == "truncated")
+        f.http.route("/Pkg/ZT7301.EXE", Route{.body = good, .contentLength = good.size() * 2});
+    if (packageRoute == "oversized")
+        f.http.route("/Pkg/ZT7301.EXE", Route{.body = good, .contentLength = good.size() - 5});
     if (packageRoute == "nosize") f.http.route("/Pkg/ZT7301.EXE", Route{.body = good, .contentLength = -1});
-    if (packageRoute == "other") f.http.route("/Pkg/ZT7301.EXE", Route{.body = QByteArray(good).replace("echo", "ECHO")});
-    if (packageRoute == "404") f.http.route("/Pkg/ZT7301.EXE", Route{.status = "404 Not Found", .body = good});
+    if (packageRoute == "other")
+        f.http.route("/Pkg/ZT7301.EXE", Route{.body = QByteArray(good).replace("echo", "ECHO")});
+    if (packageRoute == "404")
+        f.http.route("/Pkg/ZT7301.EXE", Route{.status = "404 Not Found", .body = good});
     if (packageRoute == "loop") f.http.redirect("/Pkg/ZT7301.EXE", "/Pkg/ZT7301.EXE");
     if (packageRoute == "file") f.http.redirect("/Pkg/ZT7301.EXE", "file:///bin/sh");
     f.run({"ZT7301", "Demo"});
@@ -238,8 +254,10 @@ void TestUpdateProgram::badCasesChangeNothing() {
     QVERIFY(!QFile::exists(f.packagePath()));
     QTest::qWait(50);
     QVERIFY(!f.started());
-    if (!signedList) QCOMPARE(readFile(f.dataFolder() + "/Aggiornamenti.txt"), QByteArray("copia precedente\n"));
-    else QCOMPARE(readFile(f.dataFolder() + "/Aggiornamenti.txt"), f.list);
+    if (!signedList)
+        QCOMPARE(readFile(f.dataFolder() + "/Aggiornamenti.txt"), QByteArray("copia precedente\n"));
+    else
+        QCOMPARE(readFile(f.dataFolder() + "/Aggiornamenti.txt"), f.list);
 }
 
 void TestUpdateProgram::badCodesAreNeverUsed_data() {
@@ -308,9 +326,12 @@ void TestUpdateProgram::productAndExtractionCodes_data() {
     QTest::addColumn<QString>("title");
     QTest::addColumn<QStringList>("sections"); // checked, in the ini file with an empty AppPath
     QTest::addColumn<QString>("notChecked");
-    QTest::newRow("extraction package") << "zt2150" << "Demo" << QStringList{"zt2150", "ZT2150E"} << "";
-    QTest::newRow("title forces the code") << "ZT7301" << "Pelvo Trama! II Plus" << QStringList{"ZT2146"} << "ZT7301";
-    QTest::newRow("code ending in E") << "ZT2150E" << "Demo" << QStringList{"ZT2150E"} << "ZT2150EE";
+    QTest::newRow("extraction package") << "zt2150"
+                                        << "Demo" << QStringList{"zt2150", "ZT2150E"} << "";
+    QTest::newRow("title forces the code") << "ZT7301"
+                                           << "Pelvo Trama! II Plus" << QStringList{"ZT2146"} << "ZT7301";
+    QTest::newRow("code ending in E") << "ZT2150E"
+                                      << "Demo" << QStringList{"ZT2150E"} << "ZT2150EE";
 }
 
 void TestUpdateProgram::productAndExtractionCodes() {
@@ -323,16 +344,18 @@ void TestUpdateProgram::productAndExtractionCodes() {
     f.run({code, title});
     for (const QString& section : sections)
         QCOMPARE(f.ini().readText(section, "AppPath", "none"), QString());
-    if (!notChecked.isEmpty()) QCOMPARE(f.ini().readText(notChecked, "AppPath", "none"), QStringLiteral("none"));
+    if (!notChecked.isEmpty())
+        QCOMPARE(f.ini().readText(notChecked, "AppPath", "none"), QStringLiteral("none"));
     // Only the product check speaks; the extraction check is quiet.
-    QCOMPARE(f.messages(), QStringList{"La versione di " + title + " installata sul computer è la più recente "
+    QCOMPARE(f.messages(), QStringList{"La versione di " + title +
+                                       " installata sul computer è la più recente "
                                        "disponibile.\nGrazie per aver utilizzato Talmex Live Update!"});
 }
 
 void TestUpdateProgram::ownPackageGoesOnWithTheProduct() {
     Fixture f;
-    f.serve("TALMEXLUITA,P," + f.http.base().toUtf8() + "/Pkg/ZT7301.EXE,01/01/2010," + sha256(f.package) + "\n" +
-            f.productLine());
+    f.serve("TALMEXLUITA,P," + f.http.base().toUtf8() + "/Pkg/ZT7301.EXE,01/01/2010," + sha256(f.package) +
+            "\n" + f.productLine());
     f.run({"ZT7301", "Demo", "/opt/prog"});
     QTRY_COMPARE(f.startedWith(), QStringList({"ZT7301", "Demo"}));
     QVERIFY(QFile::exists(f.packagePath("TALMEXLUITA")));
@@ -358,7 +381,8 @@ void TestUpdateProgram::earlierDownloadIsCheckedAgain() {
     ui::Messages::queueAnswer(ui::Answer::Yes);
     f.run({"ZT7301", "Demo"});
     QCOMPARE(f.messages(),
-             QStringList({"Demo\nL'aggiornamento disponibile è già stato scaricato in precedenza.\nSi vuole eseguirlo ora?",
+             QStringList({"Demo\nL'aggiornamento disponibile è già stato scaricato in precedenza.\nSi vuole "
+                          "eseguirlo ora?",
                           "Non è stato possibile eseguire l'aggiornamento da file:\n" + f.packagePath()}));
     QTest::qWait(50);
     QVERIFY(!f.started());
@@ -384,8 +408,9 @@ void TestUpdateProgram::argumentsAndOnlineQuestion() {
     Fixture f;
     f.serve(f.productLine());
     f.run({"ZT7301"});
-    QCOMPARE(f.messages(), QStringList{"Funzione Talmex Live Update può essere eseguita solo dall'interno delle "
-                                       "applicazioni distribuite da TALMEX SPA"});
+    QCOMPARE(f.messages(),
+             QStringList{"Funzione Talmex Live Update può essere eseguita solo dall'interno delle "
+                         "applicazioni distribuite da TALMEX SPA"});
     QCOMPARE(f.ini().readText("Applicazione", "exe"), QString());
     QVERIFY(f.http.requested().isEmpty());
 

@@ -53,8 +53,9 @@ void TestUpdateShared::textsFillPlaceholders() {
     QCOMPARE(text(txt::Downloaded, {formatCount(1234567), formatCount(2000000)}),
              QStringLiteral("Download in corso: scaricati 1.234.567 byte su 2.000.000."));
     QCOMPARE(text(txt::LatestVersion, {"Demo", "Talmex Live Update"}),
-             QStringLiteral("La versione di Demo installata sul computer è la più recente disponibile.\nGrazie per "
-                            "aver utilizzato Talmex Live Update!"));
+             QStringLiteral(
+                 "La versione di Demo installata sul computer è la più recente disponibile.\nGrazie per "
+                 "aver utilizzato Talmex Live Update!"));
     QCOMPARE(text(txt::Extractions), QStringLiteral(" - estrazioni"));
     QCOMPARE(text(txt::Section), QStringLiteral("Applicazione"));
     QCOMPARE(cannotOverwriteText(), QStringLiteral("Impossibile sovrascrivere il file di destinazione."));
@@ -63,15 +64,24 @@ void TestUpdateShared::textsFillPlaceholders() {
 void TestUpdateShared::listDates_data() {
     QTest::addColumn<QString>("written");
     QTest::addColumn<QString>("date");
-    QTest::newRow("two-digit year") << "15/03/04" << "2004/03/15";
-    QTest::newRow("four-digit year") << "15/03/2004" << "2004/03/15";
-    QTest::newRow("nineties") << "15/03/99" << "1999/03/15";
-    QTest::newRow("eighty-nine is 2089") << "01/01/89" << "2089/01/01";
-    QTest::newRow("comment after") << "31/12/09 fine" << "2009/12/31";
-    QTest::newRow("one-digit day") << "1/3/2004" << "";
-    QTest::newRow("already normalised") << "2004/03/15" << "";
-    QTest::newRow("letters") << "aa/bb/cc" << "";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("two-digit year") << "15/03/04"
+                                    << "2004/03/15";
+    QTest::newRow("four-digit year") << "15/03/2004"
+                                     << "2004/03/15";
+    QTest::newRow("nineties") << "15/03/99"
+                              << "1999/03/15";
+    QTest::newRow("eighty-nine is 2089") << "01/01/89"
+                                         << "2089/01/01";
+    QTest::newRow("comment after") << "31/12/09 fine"
+                                   << "2009/12/31";
+    QTest::newRow("one-digit day") << "1/3/2004"
+                                   << "";
+    QTest::newRow("already normalised") << "2004/03/15"
+                                        << "";
+    QTest::newRow("letters") << "aa/bb/cc"
+                             << "";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
 void TestUpdateShared::listDates() {
@@ -87,23 +97,32 @@ void TestUpdateShared::listLookup_data() {
     QTest::addColumn<QString>("url");
     QTest::addColumn<QString>("date");
     QTest::newRow("plain") << "ZT7301,P,http://h/ZT7301.exe,15/03/04," + hash + "\r\n"
-                           << "http://h/ZT7301.exe" << "2004/03/15";
+                           << "http://h/ZT7301.exe"
+                           << "2004/03/15";
     QTest::newRow("lower-case code") << "zt7301,P,http://h/a.exe,15/03/2004," + hash + "\n"
-                                     << "http://h/a.exe" << "2004/03/15";
-    QTest::newRow("blank before separator") << "ZT7301 ,P,http://h/a.exe,15/03/2004," + hash << "" << "";
-    QTest::newRow("no separator") << "ZT7301,X,http://h/a.exe,15/03/2004," + hash << "" << "";
-    QTest::newRow("comment after date") << "ZT7301,P,http://h/a.exe,15/03/2004 nuova versione," + hash
-                                        << "http://h/a.exe" << "2004/03/15";
-    QTest::newRow("one-digit day") << "ZT7301,P,http://h/a.exe,1/3/2004," + hash << "http://h/a.exe" << "";
+                                     << "http://h/a.exe"
+                                     << "2004/03/15";
+    QTest::newRow("blank before separator") << "ZT7301 ,P,http://h/a.exe,15/03/2004," + hash << ""
+                                            << "";
+    QTest::newRow("no separator") << "ZT7301,X,http://h/a.exe,15/03/2004," + hash << ""
+                                  << "";
+    QTest::newRow("comment after date")
+        << "ZT7301,P,http://h/a.exe,15/03/2004 nuova versione," + hash << "http://h/a.exe"
+        << "2004/03/15";
+    QTest::newRow("one-digit day") << "ZT7301,P,http://h/a.exe,1/3/2004," + hash << "http://h/a.exe"
+                                   << "";
     QTest::newRow("no comma after url, later line used")
         << "ZT7301,P,http://h/a.exe\nZT7301,P,http://h/b.exe,01/02/2005," + hash << "http://h/b.exe"
         << "2005/02/01";
     QTest::newRow("first line wins") << "ZT7301,P,http://h/a.exe,01/02/2005," + hash +
                                             "\nZT7301,P,http://h/b.exe,01/02/2006," + hash
-                                     << "http://h/a.exe" << "2005/02/01";
-    QTest::newRow("no hash: nothing offered") << QByteArray("ZT7301,P,http://h/a.exe,01/02/2005") << "http://h/a.exe"
-                                              << "";
-    QTest::newRow("other code") << "ZT7302,P,http://h/a.exe,01/02/2005," + hash << "" << "";
+                                     << "http://h/a.exe"
+                                     << "2005/02/01";
+    QTest::newRow("no hash: nothing offered")
+        << QByteArray("ZT7301,P,http://h/a.exe,01/02/2005") << "http://h/a.exe"
+        << "";
+    QTest::newRow("other code") << "ZT7302,P,http://h/a.exe,01/02/2005," + hash << ""
+                                << "";
 }
 
 void TestUpdateShared::listLookup() {

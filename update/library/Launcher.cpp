@@ -70,37 +70,46 @@ Language languageOf(const QString& code) {
 QString libraryText(int id) {
     switch (id) {
     case 65425:
-        return QStringLiteral("Questa operazione richiede una precedente installazione del servizio \"%1\" "
-                              "distribuito con il programma.\nAssicurarsi che il programma sia stato installato "
-                              "correttamente.");
+        return QStringLiteral(
+            "Questa operazione richiede una precedente installazione del servizio \"%1\" "
+            "distribuito con il programma.\nAssicurarsi che il programma sia stato installato "
+            "correttamente.");
     case 65426:
     case 65428:
-        return QStringLiteral("Non è stato possibile eseguire il servizio \"%1\" distribuito con il programma.\nIl "
-                              "sistema operativo ha segnalato il seguente problema:\n%2\n%3");
+        return QStringLiteral(
+            "Non è stato possibile eseguire il servizio \"%1\" distribuito con il programma.\nIl "
+            "sistema operativo ha segnalato il seguente problema:\n%2\n%3");
     case 65427:
-        return QStringLiteral("Questa operazione richiede una precedente installazione del servizio \"Talmex Live "
-                              "Update\" distribuito con il programma.\nAssicurarsi che il programma sia stato "
-                              "installato correttamente.");
+        return QStringLiteral(
+            "Questa operazione richiede una precedente installazione del servizio \"Talmex Live "
+            "Update\" distribuito con il programma.\nAssicurarsi che il programma sia stato "
+            "installato correttamente.");
     case 65429:
-        return QStringLiteral("Diese Operation erfordert eine ältere Version des Programms\"Talmex Live "
-                              "Update\".\nBitte versichern Sie sich, dass das Produkt korrekt installiert wurde.");
+        return QStringLiteral(
+            "Diese Operation erfordert eine ältere Version des Programms\"Talmex Live "
+            "Update\".\nBitte versichern Sie sich, dass das Produkt korrekt installiert wurde.");
     case 65430:
-        return QStringLiteral("Das Programm \"%1\" konnte nicht gestartet werden.\nDas Betriebssystem hat folgenden "
-                              "Fehler gemeldet:\n%2\n%3");
+        return QStringLiteral(
+            "Das Programm \"%1\" konnte nicht gestartet werden.\nDas Betriebssystem hat folgenden "
+            "Fehler gemeldet:\n%2\n%3");
     case 65431:
-        return QStringLiteral("Cette opération requiert l'installation préalable du service \"Talmex Live Update\" "
-                              "distribué avec le programme.\nS'assurer que le programme a bien été installé "
-                              "correctement.");
+        return QStringLiteral(
+            "Cette opération requiert l'installation préalable du service \"Talmex Live Update\" "
+            "distribué avec le programme.\nS'assurer que le programme a bien été installé "
+            "correctement.");
     case 65432:
-        return QStringLiteral("Il n'a pas été possible d'activer le service \"%1\" distribué avec le "
-                              "programme.\nLe système d'exploitation a signalé le problème suivant :\n%2\n%3");
+        return QStringLiteral(
+            "Il n'a pas été possible d'activer le service \"%1\" distribué avec le "
+            "programme.\nLe système d'exploitation a signalé le problème suivant :\n%2\n%3");
     case 65433:
-        return QStringLiteral("Esta operación requiere una instalación anterior del servicio \"Talmex Live Update\" "
-                              "distribuido con el programa.\nAsegurarse de que el programa se haya instalado "
-                              "correctamente.");
+        return QStringLiteral(
+            "Esta operación requiere una instalación anterior del servicio \"Talmex Live Update\" "
+            "distribuido con el programa.\nAsegurarse de que el programa se haya instalado "
+            "correctamente.");
     case 65434:
-        return QStringLiteral("No ha sido posible ejecutar el servicio \"%1\" distribuido con el programa.\nEl "
-                              "sistema operativo ha señalado el siguiente problema:\n%2\n%3");
+        return QStringLiteral(
+            "No ha sido posible ejecutar el servicio \"%1\" distribuido con el programa.\nEl "
+            "sistema operativo ha señalado el siguiente problema:\n%2\n%3");
     }
     return {};
 }
@@ -186,8 +195,8 @@ int launchUpdater(bool showMessages, const QByteArray& codeArg, const QByteArray
                   const QByteArray& pathArg, const LauncherSystem& system) {
     QString code = trimControls(QString::fromLatin1(codeArg)).toUpper();
     if (code.isEmpty()) return -1;
-    const QString caption =
-        code == QLatin1String("ZT2418") ? QStringLiteral("Talmex Velmo PC") : trimControls(QString::fromLatin1(titleArg));
+    const QString caption = code == QLatin1String("ZT2418") ? QStringLiteral("Talmex Velmo PC")
+                                                            : trimControls(QString::fromLatin1(titleArg));
     const Language language = languageOf(code);
     QString suffix = language.suffix;
 
@@ -219,8 +228,8 @@ int launchUpdater(bool showMessages, const QByteArray& codeArg, const QByteArray
                 system.showMessage(text, caption, false);
             }
             if (suffix.isEmpty()) {
-                const QString site =
-                    trimControls(ini.readText(QStringLiteral("Applicazione"), QStringLiteral("Sito"), brand.siteKeyDefault));
+                const QString site = trimControls(ini.readText(QStringLiteral("Applicazione"),
+                                                               QStringLiteral("Sito"), brand.siteKeyDefault));
                 if (isWebUrl(site)) system.openUrl(site);
             }
             return -3;

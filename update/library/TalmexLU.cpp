@@ -11,15 +11,14 @@ QByteArray copyOf(const char* text) {
 
 } // namespace
 
-extern "C" __attribute__((visibility("default"))) int32_t TalmexLiveUpdateEx(int32_t /*reserved*/,
-                                                                             int32_t showMessages,
-                                                                             const char* code, const char* title,
-                                                                             const char* path) {
+extern "C" __attribute__((visibility("default"))) int32_t
+TalmexLiveUpdateEx(int32_t /*reserved*/, int32_t showMessages, const char* code, const char* title,
+                   const char* path) {
     return liveupdate::launchUpdater((showMessages & 0xFF) != 0, copyOf(code), copyOf(title), copyOf(path),
                                      liveupdate::realSystem());
 }
 
-extern "C" __attribute__((visibility("default"))) int32_t TalmexLiveUpdate(const char* code, const char* title,
-                                                                           const char* path) {
+extern "C" __attribute__((visibility("default"))) int32_t
+TalmexLiveUpdate(const char* code, const char* title, const char* path) {
     return TalmexLiveUpdateEx(0, 1, code, title, path);
 }

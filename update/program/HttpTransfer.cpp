@@ -34,7 +34,8 @@ void HttpTransfer::abort() {
     if (m_reply) m_reply->abort();
 }
 
-HttpTransfer::Outcome HttpTransfer::run(const QUrl& url, bool package, const QString& target, const QString& sha256) {
+HttpTransfer::Outcome HttpTransfer::run(const QUrl& url, bool package, const QString& target,
+                                        const QString& sha256) {
     Outcome outcome;
     if (!isWebUrl(url.toString())) {
         outcome.status = Status::Failed;
@@ -43,7 +44,8 @@ HttpTransfer::Outcome HttpTransfer::run(const QUrl& url, bool package, const QSt
     }
     m_aborted = false;
     QNetworkRequest request(url);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         QNetworkRequest::UserVerifiedRedirectPolicy);
     request.setMaximumRedirectsAllowed(5);
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
@@ -82,8 +84,9 @@ HttpTransfer::Outcome HttpTransfer::run(const QUrl& url, bool package, const QSt
     });
     connect(reply, &QNetworkReply::redirected, reply, [&](const QUrl& next) {
         connectTimer.start(m_timings.connectMs);
-        const bool downgrade = reply->url().scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 &&
-                               next.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) != 0;
+        const bool downgrade =
+            reply->url().scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 &&
+            next.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) != 0;
         if (!isWebUrl(next.toString()) || downgrade) {
             refusedRedirect = true;
             reply->abort();
@@ -137,9 +140,10 @@ HttpTransfer::Outcome HttpTransfer::run(const QUrl& url, bool package, const QSt
     m_reply = nullptr;
     reply->deleteLater();
 
-    const QString statusLine = QStringLiteral("HTTP/1.1 %1 %2")
-                                   .arg(statusCode)
-                                   .arg(reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString());
+    const QString statusLine =
+        QStringLiteral("HTTP/1.1 %1 %2")
+            .arg(statusCode)
+            .arg(reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString());
     if (timedOut) {
         outcome.status = Status::Failed;
         outcome.errorDetail = QStringLiteral("12002: il server non ha risposto");
@@ -160,7 +164,8 @@ HttpTransfer::Outcome HttpTransfer::run(const QUrl& url, bool package, const QSt
         outcome.errorDetail = statusLine;
     } else if (reply->error() != QNetworkReply::NoError) {
         outcome.status = Status::Failed;
-        outcome.errorDetail = QString::number(int(reply->error())) + QStringLiteral(": ") + reply->errorString();
+        outcome.errorDetail =
+            QString::number(int(reply->error())) + QStringLiteral(": ") + reply->errorString();
     } else if (!package) {
         outcome.status = Status::Completed;
     } else if (outcome.problem == Problem::FileError) {

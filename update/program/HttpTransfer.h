@@ -30,7 +30,7 @@ public:
         Status status = Status::NotCompleted;
         QString errorDetail; // empty, the status line of a refused answer, or "code: text"
         Problem problem = Problem::None;
-        QByteArray body;     // of a text fetch
+        QByteArray body; // of a text fetch
         bool succeeded() const { return status == Status::Completed && errorDetail.isEmpty(); }
     };
 

@@ -53,9 +53,12 @@ bool TM98Button::windowActive() const {
 
 void TM98Button::recompute() {
     DrawState state;
-    if (!isEnabled()) state = DrawState::Disabled;
-    else if (m_pressed) state = m_mouseInside ? DrawState::PushOver : DrawState::PushOut;
-    else state = m_mouseInside ? DrawState::MouseOver : DrawState::Normal;
+    if (!isEnabled())
+        state = DrawState::Disabled;
+    else if (m_pressed)
+        state = m_mouseInside ? DrawState::PushOver : DrawState::PushOut;
+    else
+        state = m_mouseInside ? DrawState::MouseOver : DrawState::Normal;
     if (state == m_drawState) return;
     m_drawState = state;
     update();
@@ -82,7 +85,8 @@ void TM98Button::paintEvent(QPaintEvent*) {
     recompute();
     QPainter p(this);
     const QRect client = rect();
-    if (m_rounded) p.fillRect(client, parentWidget() ? parentWidget()->palette().color(QPalette::Window) : Qt::white);
+    if (m_rounded)
+        p.fillRect(client, parentWidget() ? parentWidget()->palette().color(QPalette::Window) : Qt::white);
     const Pair colours = m_colours[int(m_drawState)];
     int penWidth = m_borderWidth;
     if (isEnabled() && (hasFocus() || isDefault())) ++penWidth;
@@ -90,16 +94,20 @@ void TM98Button::paintEvent(QPaintEvent*) {
     const QRect outline(half, half, width() - penWidth, height() - penWidth);
     p.setPen(QPen(colours.foreground, penWidth));
     p.setBrush(colours.background);
-    if (m_rounded) p.drawRoundedRect(outline, m_radius / 2.0, m_radius / 2.0);
-    else p.drawRect(outline);
+    if (m_rounded)
+        p.drawRoundedRect(outline, m_radius / 2.0, m_radius / 2.0);
+    else
+        p.drawRect(outline);
 
-    const QRect textBox = client.adjusted(m_borderWidth + 1, m_borderWidth, -(m_borderWidth + 1), -m_borderWidth);
+    const QRect textBox =
+        client.adjusted(m_borderWidth + 1, m_borderWidth, -(m_borderWidth + 1), -m_borderWidth);
     p.setFont(font());
     p.setPen(colours.foreground);
     const int flags = Qt::AlignCenter | Qt::TextWordWrap | Qt::TextExpandTabs | Qt::TextShowMnemonic;
     p.drawText(textBox, flags, text());
     if (hasFocus()) {
-        const QRect measured = p.boundingRect(textBox, flags, text().isEmpty() ? QStringLiteral(" ") : text());
+        const QRect measured =
+            p.boundingRect(textBox, flags, text().isEmpty() ? QStringLiteral(" ") : text());
         QStyleOptionFocusRect option;
         option.initFrom(this);
         option.rect = measured.adjusted(-2, 0, 2, 1);

@@ -20,7 +20,7 @@ public:
     void setColours(DrawState state, const QColor& foreground, const QColor& background);
 
     int radius() const { return m_radius; }
-    void setRadius(int radius);  // outside 0..255 becomes 16
+    void setRadius(int radius); // outside 0..255 becomes 16
     bool rounded() const { return m_rounded; }
     void setRounded(bool rounded);
     int borderWidth() const { return m_borderWidth; }

@@ -84,8 +84,8 @@ bool UpdateCheck::FetchUpdateList() {
 bool UpdateCheck::CompleteDownloadExists() {
     RunState& s = m_window.state();
     const QFileInfo file(s.PackagePath);
-    const bool complete = !s.DownloadedDate.isEmpty() && s.ExpectedBytes > 0 && file.isFile() &&
-                          file.size() == s.ExpectedBytes;
+    const bool complete =
+        !s.DownloadedDate.isEmpty() && s.ExpectedBytes > 0 && file.isFile() && file.size() == s.ExpectedBytes;
     if (!complete) {
         s.DownloadedDate.clear();
         s.ReceivedBytes = 0;
@@ -97,7 +97,8 @@ bool UpdateCheck::CompleteDownloadExists() {
 void UpdateCheck::SaveDownloadState() {
     const RunState& s = m_window.state();
     const IniFile ini(m_window.config().iniFile);
-    ini.writeText(m_code, QStringLiteral("AggDown"), s.DownloadedDate.isEmpty() ? QString() : displayDate(s.DownloadedDate));
+    ini.writeText(m_code, QStringLiteral("AggDown"),
+                  s.DownloadedDate.isEmpty() ? QString() : displayDate(s.DownloadedDate));
     ini.writeInt(m_code, QStringLiteral("AggDownSz"), s.ReceivedBytes);
     ini.writeInt(m_code, QStringLiteral("AggDownSzTot"), s.ExpectedBytes);
     ini.writeText(m_code, QStringLiteral("AggDownSha"), s.PackageSha256);
@@ -108,7 +109,8 @@ bool UpdateCheck::packageIntact() const {
     return !s.PackageSha256.isEmpty() && fileSha256(s.PackagePath) == s.PackageSha256;
 }
 
-bool UpdateCheck::CheckAndDownload(const QString& codeArg, const QString& title, bool quiet, const QString& folder) {
+bool UpdateCheck::CheckAndDownload(const QString& codeArg, const QString& title, bool quiet,
+                                   const QString& folder) {
     RunState& s = m_window.state();
     const QString code = trimmedControls(codeArg);
     if (!isValidProductCode(code)) return false;
@@ -144,7 +146,8 @@ bool UpdateCheck::CheckAndDownload(const QString& codeArg, const QString& title,
     CompleteDownloadExists();
 
     const QString listError =
-        FetchUpdateList() ? QString() : text(txt::ListUnavailable, {QStringLiteral("TALMEX")}) + QLatin1Char('\n');
+        FetchUpdateList() ? QString()
+                          : text(txt::ListUnavailable, {QStringLiteral("TALMEX")}) + QLatin1Char('\n');
     ListEntry entry;
     if (listError.isEmpty()) entry = findListEntry(s.List, code);
     s.PackageUrl = entry.url;
@@ -153,8 +156,8 @@ bool UpdateCheck::CheckAndDownload(const QString& codeArg, const QString& title,
     if (m_window.closing()) return false;
 
     const auto ask = [&](const QString& question) {
-        return m_window.ShowMessageBox(title + QLatin1Char('\n') + question, ui::Buttons::YesNo, 2, ui::Answer::Yes) ==
-               ui::Answer::Yes;
+        return m_window.ShowMessageBox(title + QLatin1Char('\n') + question, ui::Buttons::YesNo, 2,
+                                       ui::Answer::Yes) == ui::Answer::Yes;
     };
 
     if (s.ListDate.isEmpty()) {
@@ -162,15 +165,18 @@ bool UpdateCheck::CheckAndDownload(const QString& codeArg, const QString& title,
             if (quiet || ask(listError + text(txt::RunEarlierDownload))) RunOrSavePackage(code, title);
         } else if (!s.Cancelled && !quiet && !own) {
             if (listError.isEmpty())
-                m_window.ShowMessageBox(text(txt::LatestVersion, {title, serviceTitle()}), ui::Buttons::Ok, 1);
+                m_window.ShowMessageBox(text(txt::LatestVersion, {title, serviceTitle()}), ui::Buttons::Ok,
+                                        1);
             else
-                m_window.ShowMessageBox(title + QLatin1Char('\n') + listError + QLatin1Char(' ') + text(txt::NoUpdate),
+                m_window.ShowMessageBox(title + QLatin1Char('\n') + listError + QLatin1Char(' ') +
+                                            text(txt::NoUpdate),
                                         ui::Buttons::Ok, 1);
         }
         return true;
     }
     if (s.ListDate <= s.InstalledDate) {
-        if (!quiet) m_window.ShowMessageBox(title + QLatin1Char('\n') + text(txt::AlreadyRun), ui::Buttons::Ok, 1);
+        if (!quiet)
+            m_window.ShowMessageBox(title + QLatin1Char('\n') + text(txt::AlreadyRun), ui::Buttons::Ok, 1);
         return true;
     }
     if (s.ListDate <= s.DownloadedDate && CompleteDownloadExists() && s.PackageSha256 == entry.sha256) {
@@ -194,7 +200,8 @@ bool UpdateCheck::CheckAndDownload(const QString& codeArg, const QString& title,
         const HttpTransfer::Outcome outcome = m_window.HttpGetText(QUrl(links.notes));
         if (outcome.succeeded()) {
             QSaveFile file(notesPath);
-            notes = file.open(QIODevice::WriteOnly) && file.write(outcome.body) == outcome.body.size() && file.commit();
+            notes = file.open(QIODevice::WriteOnly) && file.write(outcome.body) == outcome.body.size() &&
+                    file.commit();
         }
     }
     m_window.stopAnimation();
@@ -237,12 +244,15 @@ bool UpdateCheck::CheckAndDownload(const QString& codeArg, const QString& title,
     m_window.startWatch();
     if (QFileInfo::exists(s.PackagePath) && !QFile::remove(s.PackagePath))
         m_window.ShowMessageBox(cannotOverwriteText(), ui::Buttons::Ok, 3);
-    const HttpTransfer::Outcome outcome = QUrl(s.PackageUrl).isValid() && isWebUrl(s.PackageUrl)
-                                              ? m_window.HttpDownload(QUrl(s.PackageUrl), s.PackagePath, entry.sha256)
-                                              : HttpTransfer::Outcome{.status = HttpTransfer::Status::Failed,
-                                                                      .errorDetail = QStringLiteral("301: indirizzo non consentito")};
-    if (outcome.status == HttpTransfer::Status::Failed && outcome.errorDetail.startsWith(QLatin1String("301")))
-        m_window.ErrorMessage = text(txt::ConnectionError) + QStringLiteral(" (") + outcome.errorDetail + QLatin1Char(')');
+    const HttpTransfer::Outcome outcome =
+        QUrl(s.PackageUrl).isValid() && isWebUrl(s.PackageUrl)
+            ? m_window.HttpDownload(QUrl(s.PackageUrl), s.PackagePath, entry.sha256)
+            : HttpTransfer::Outcome{.status = HttpTransfer::Status::Failed,
+                                    .errorDetail = QStringLiteral("301: indirizzo non consentito")};
+    if (outcome.status == HttpTransfer::Status::Failed &&
+        outcome.errorDetail.startsWith(QLatin1String("301")))
+        m_window.ErrorMessage =
+            text(txt::ConnectionError) + QStringLiteral(" (") + outcome.errorDetail + QLatin1Char(')');
     m_window.stopWatch();
     m_window.stopAnimation();
     bool result = true;
@@ -295,8 +305,10 @@ void UpdateCheck::RunOrSavePackage(const QString& code, const QString& title) {
         QFile::setPermissions(s.PackagePath, QFile::permissions(s.PackagePath) | QFileDevice::ExeOwner |
                                                  QFileDevice::ReadOwner);
         QStringList arguments;
-        if (code == s.OwnCode) arguments << s.ProductCode << s.ProductTitle;
-        else if (m_window.notesDialog()->chkSilent->isChecked()) arguments << QStringLiteral("/S");
+        if (code == s.OwnCode)
+            arguments << s.ProductCode << s.ProductTitle;
+        else if (m_window.notesDialog()->chkSilent->isChecked())
+            arguments << QStringLiteral("/S");
         started = QProcess::startDetached(s.PackagePath, arguments, QFileInfo(s.PackagePath).absolutePath());
     }
     if (started) {

@@ -91,8 +91,8 @@ frmDownload::frmDownload(UpdateConfig config, QWidget* parent)
     : QWidget(parent), m_config(std::move(config)) {
     setObjectName(QStringLiteral("frmDownload"));
     setWindowTitle(serviceTitle());
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                   Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, kBackground);
     setPalette(pal);
@@ -166,9 +166,8 @@ void frmDownload::buildControls() {
     connect(Timer1, &QTimer::timeout, this, &frmDownload::Timer1Timer);
     m_animationTimer = new QTimer(this);
     m_animationTimer->setInterval(80);
-    connect(m_animationTimer, &QTimer::timeout, this, [this] {
-        Animate1->setPixmap(animationFrame(m_clip, ++m_animationFrame));
-    });
+    connect(m_animationTimer, &QTimer::timeout, this,
+            [this] { Animate1->setPixmap(animationFrame(m_clip, ++m_animationFrame)); });
 }
 
 void frmDownload::showEvent(QShowEvent* event) {
@@ -187,13 +186,15 @@ void frmDownload::showEvent(QShowEvent* event) {
     if (w < 329 || w > screenSize.width() / 2) w = 329;
     if (h < 208 || h > screenSize.height() / 2) h = 208;
     resize(int(std::max<qint64>(w, 370)), int(std::max<qint64>(h, 247)));
+    if (screen()) move(screen()->availableGeometry().center() - rect().center());
     if (!m_closing) Timer1->start(m_config.timings.firstTickMs);
 }
 
 void frmDownload::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     imgLogo->move(2, height() - imgLogo->height());
-    imgStriscia->setGeometry(imgStriscia->x(), imgLogo->y() + 6, width() - imgStriscia->x(), imgStriscia->height());
+    imgStriscia->setGeometry(imgStriscia->x(), imgLogo->y() + 6, width() - imgStriscia->x(),
+                             imgStriscia->height());
     imgScritta->move(width() - imgScritta->width(), imgLogo->y() + 6);
 }
 
@@ -239,8 +240,10 @@ void frmDownload::Timer1Timer() {
     m_inFirstTick = true;
     firstTick();
     m_inFirstTick = false;
-    if (!m_closing) close();
-    else emit runEnded();
+    if (!m_closing)
+        close();
+    else
+        emit runEnded();
 }
 
 // The whole run. Each step that ends it closes the window; once closing, nothing more is asked.
@@ -256,8 +259,8 @@ void frmDownload::firstTick() {
     if (m_state.OnlineTestPending) {
         m_state.OnlineTestPending = false;
         const bool online = m_config.isOnline ? m_config.isOnline() : true;
-        if (!online && ShowMessageBox(text(txt::OnlineQuestion, {m_state.ProductTitle}), ui::Buttons::OkCancel, 2) !=
-                           ui::Answer::Ok)
+        if (!online && ShowMessageBox(text(txt::OnlineQuestion, {m_state.ProductTitle}),
+                                      ui::Buttons::OkCancel, 2) != ui::Answer::Ok)
             return;
     }
     m_state.CheckStartTime = QDateTime::currentDateTime();
@@ -277,12 +280,14 @@ void frmDownload::firstTick() {
     m_state.OwnCode += QStringLiteral("ITA");
     if (m_closing || !m_check->CheckAndDownload(m_state.OwnCode, serviceTitle(), false, QString())) return;
     if (m_closing) return;
-    if (m_state.ProductTitle.contains(QLatin1String("Pelvo Trama! II"))) m_state.ProductCode = QStringLiteral("ZT2146");
-    if (!m_check->CheckAndDownload(m_state.ProductCode, m_state.ProductTitle, false, m_state.AppFolder)) return;
+    if (m_state.ProductTitle.contains(QLatin1String("Pelvo Trama! II")))
+        m_state.ProductCode = QStringLiteral("ZT2146");
+    if (!m_check->CheckAndDownload(m_state.ProductCode, m_state.ProductTitle, false, m_state.AppFolder))
+        return;
     if (m_closing) return;
     m_state.ProductCode = m_state.ProductCode.toUpper();
-    static const QStringList extraction{"ZT2150",  "ZT2093",  "ZT2716",  "ZT2756",  "ZT2803",  "ZT2722",
-                                        "ZT2202",  "ZT2203",  "ZT2825",  "ZT2033",  "6390404", "6390382",
+    static const QStringList extraction{"ZT2150",  "ZT2093",  "ZT2716",  "ZT2756", "ZT2803",  "ZT2722",
+                                        "ZT2202",  "ZT2203",  "ZT2825",  "ZT2033", "6390404", "6390382",
                                         "6390405", "6390377", "6390380", "6390378"};
     if (!m_state.ProductCode.isEmpty() && !m_state.ProductCode.endsWith(QLatin1Char('E')) &&
         extraction.contains(m_state.ProductCode)) {
@@ -303,7 +308,8 @@ HttpTransfer::Outcome frmDownload::HttpGetText(const QUrl& url) {
     return outcome;
 }
 
-HttpTransfer::Outcome frmDownload::HttpDownload(const QUrl& url, const QString& target, const QString& sha256) {
+HttpTransfer::Outcome frmDownload::HttpDownload(const QUrl& url, const QString& target,
+                                                const QString& sha256) {
     m_downloading = true;
     m_state.ExpectedBytes = 0;
     m_state.ReceivedBytes = 0;
@@ -378,10 +384,12 @@ void frmDownload::ShowProgress() {
     const Parts parts = split(d);
     const qint64 seconds = parts.h * 3600 + parts.m * 60 + parts.s;
     if (seconds > 0) {
-        setLabel(lblVelocita, text(txt::AverageSpeed, {formatByteSize(double(m_state.ReceivedBytes) / double(seconds))}));
+        setLabel(lblVelocita,
+                 text(txt::AverageSpeed, {formatByteSize(double(m_state.ReceivedBytes) / double(seconds))}));
         lblVelocita->show();
-        const double percent =
-            m_state.ExpectedBytes > 0 ? double(m_state.ReceivedBytes) * 100.0 / double(m_state.ExpectedBytes) : 0;
+        const double percent = m_state.ExpectedBytes > 0
+                                   ? double(m_state.ReceivedBytes) * 100.0 / double(m_state.ExpectedBytes)
+                                   : 0;
         if (percent > 0) {
             Bar1->setValue(int(percent));
             const qint64 remaining = qint64(double(d) * 100.0 / percent) - d;

@@ -40,7 +40,8 @@ public:
 
     // The request of the moment, its outcome, and the text shown when a package download fails.
     liveupdate::HttpTransfer::Outcome HttpGetText(const QUrl& url);
-    liveupdate::HttpTransfer::Outcome HttpDownload(const QUrl& url, const QString& target, const QString& sha256);
+    liveupdate::HttpTransfer::Outcome HttpDownload(const QUrl& url, const QString& target,
+                                                   const QString& sha256);
     QString ErrorMessage;
 
     // The animation: checking (a search) or downloading (a copy); stopped hides nothing.

@@ -96,8 +96,9 @@ frmLeggimi::frmLeggimi(RunState& state, const QString& iniFile, QWidget* parent)
     UrlLabel1->setCursor(Qt::PointingHandCursor);
     UrlLabel1->setStyleSheet(QStringLiteral("color: blue; text-decoration: underline;"));
     UrlLabel1->installEventFilter(this);
-    for (QWidget* w : {static_cast<QWidget*>(lblTitolo), static_cast<QWidget*>(Label1), static_cast<QWidget*>(pnlLeggimi),
-                       static_cast<QWidget*>(pnlButtons), static_cast<QWidget*>(Label3), static_cast<QWidget*>(UrlLabel1)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(lblTitolo), static_cast<QWidget*>(Label1), static_cast<QWidget*>(pnlLeggimi),
+          static_cast<QWidget*>(pnlButtons), static_cast<QWidget*>(Label3), static_cast<QWidget*>(UrlLabel1)})
         layout->addWidget(w);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     setTabOrder(btnOK, btnAnnulla);
@@ -130,8 +131,8 @@ void frmLeggimi::showEvent(QShowEvent* event) {
     btnAnnulla->setText(text(txt::Cancel));
     chkSilent->setText(text(txt::SilentMode));
     Label3->setText(text(txt::VisitSite, {QStringLiteral("TALMEX")}));
-    const bool saveOnlyDefault =
-        IniFile(m_iniFile).readText(text(txt::Section), QStringLiteral("DnMode")) == QLatin1String("SaveOnly");
+    const bool saveOnlyDefault = IniFile(m_iniFile).readText(text(txt::Section), QStringLiteral("DnMode")) ==
+                                 QLatin1String("SaveOnly");
     btnDnOnly->setDefault(saveOnlyDefault);
     btnOK->setDefault(!saveOnlyDefault);
     (saveOnlyDefault ? btnDnOnly : btnOK)->setFocus();
@@ -152,9 +153,9 @@ void frmLeggimi::install() {
 }
 
 void frmLeggimi::saveOnly() {
-    const QString chosen = ui::CommonDialogs::saveFile(this, text(txt::SaveTitle),
-                                                       QDir(m_saveFolder).filePath(QStringLiteral("Upgrade.exe")),
-                                                       qtFilter(text(txt::SaveFilter)));
+    const QString chosen = ui::CommonDialogs::saveFile(
+        this, text(txt::SaveTitle), QDir(m_saveFolder).filePath(QStringLiteral("Upgrade.exe")),
+        qtFilter(text(txt::SaveFilter)));
     if (chosen.isEmpty()) return;
     m_state.SaveTargetPath = QFileInfo(chosen).absoluteFilePath();
     m_saveFolder = QFileInfo(chosen).absolutePath();

@@ -9,7 +9,8 @@
 
 using namespace liveupdate;
 
-frmTimeOut::frmTimeOut(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowCloseButtonHint) {
+frmTimeOut::frmTimeOut(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("frmTimeOut"));
     setWindowTitle(QStringLiteral("frmTimeOut"));
     setFixedSize(378, 142);

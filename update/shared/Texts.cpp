@@ -15,32 +15,39 @@ const QHash<int, QString>& table() {
         {65281, QStringLiteral("Aggiornamento (Upgrade.exe)|Upgrade.exe|Tutti i file (*.*)|*.*")},
         {65282, QStringLiteral("Non è stato possibile salvare il file \"%s\".")},
         {65283, QStringLiteral("Salvato in \"%s\".")},
-        {65284, QStringLiteral("Il file di aggiornamento è stato salvato in \"%s\".\nPer aggiornare %s avviare "
-                               "manualmente il file salvato su ogni postazione.")},
+        {65284,
+         QStringLiteral("Il file di aggiornamento è stato salvato in \"%s\".\nPer aggiornare %s avviare "
+                        "manualmente il file salvato su ogni postazione.")},
         {65285, QStringLiteral("Per maggiori informazioni visitare il sito %s.")},
-        {65286, QStringLiteral("Per verificare la disponibilità della versione più recente di %s è necessario "
-                               "avviare una connessione a Internet.\nContinuare?")},
+        {65286,
+         QStringLiteral("Per verificare la disponibilità della versione più recente di %s è necessario "
+                        "avviare una connessione a Internet.\nContinuare?")},
         {65287, QStringLiteral("Connessione al server in corso. Attendere... (%d sec. max)")},
-        {65296, QStringLiteral("Funzione %s può essere eseguita solo dall'interno delle applicazioni distribuite "
-                               "da TALMEX SPA")},
+        {65296,
+         QStringLiteral("Funzione %s può essere eseguita solo dall'interno delle applicazioni distribuite "
+                        "da TALMEX SPA")},
         {65297, QStringLiteral("Non è stato possibile eseguire l'aggiornamento da file:\n%s")},
         {65298, QStringLiteral("Impossibile creare una cartella per scaricare l'aggiornamento.")},
-        {65299, QStringLiteral("Non è stato possibile verificare la disponibilità dell'aggiornamento sul sito %s.")},
+        {65299,
+         QStringLiteral("Non è stato possibile verificare la disponibilità dell'aggiornamento sul sito %s.")},
         {65300, QStringLiteral("Eseguire l'aggiornamento scaricato precedentemente?")},
         {65301, QStringLiteral("Nessun aggiornamento disponibile.")},
-        {65302, QStringLiteral("L'aggiornamento disponibile è già stato scaricato ed eseguito in precedenza.")},
+        {65302,
+         QStringLiteral("L'aggiornamento disponibile è già stato scaricato ed eseguito in precedenza.")},
         {65303, QStringLiteral("L'aggiornamento disponibile è già stato scaricato in precedenza.\nSi vuole "
                                "eseguirlo ora?")},
         {65304, QStringLiteral("Si vuole riprovare a scaricare l'aggiornamento?")},
         {65305, QStringLiteral("Errore durante il download dell'aggiornamento.")},
         {65307, QStringLiteral("Errore. Impossibile stabilire la connessione con il server.\nSi consiglia di "
                                "riprovare in un secondo momento.")},
-        {65308, QStringLiteral("La versione di %s installata sul computer è la più recente disponibile.\nGrazie "
-                               "per aver utilizzato %s!")},
+        {65308,
+         QStringLiteral("La versione di %s installata sul computer è la più recente disponibile.\nGrazie "
+                        "per aver utilizzato %s!")},
         {65309, QStringLiteral("Esegui l'aggiornamento in modalità silenziosa.")},
         {65310, QStringLiteral("Salva su disco...")},
-        {65311, QStringLiteral("Permette di scegliere la cartella in cui salvare il programma di aggiornamento. "
-                               "Il programma di aggiornamento così salvato dovrà essere eseguito manualmente.")},
+        {65311,
+         QStringLiteral("Permette di scegliere la cartella in cui salvare il programma di aggiornamento. "
+                        "Il programma di aggiornamento così salvato dovrà essere eseguito manualmente.")},
         {65312, QStringLiteral("Tempo trascorso: %d ore/a %d min.")},
         {65313, QStringLiteral("Tempo trascorso: %d min. %d sec.")},
         {65314, QStringLiteral("Tempo trascorso: %d sec.")},
@@ -104,7 +111,8 @@ QString formatByteSize(double bytes) {
     const QLocale italian(QLocale::Italian, QLocale::Italy);
     if (bytes < 1024) {
         // Halves go to the even neighbour (the default rounding mode).
-        return QString::number(static_cast<qint64>(std::nearbyint(bytes))) + QLatin1Char(' ') + text(txt::Byte);
+        return QString::number(static_cast<qint64>(std::nearbyint(bytes))) + QLatin1Char(' ') +
+               text(txt::Byte);
     }
     double value = bytes / 1024;
     QString unit = text(txt::Kb);
