@@ -17,17 +17,6 @@ namespace liveupdate {
 
 namespace {
 
-// Leading and trailing characters 0 to 32 go.
-QString trimControls(const QString& text) {
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text[begin].unicode() <= 32)
-        ++begin;
-    while (end > begin && text[end - 1].unicode() <= 32)
-        --end;
-    return text.mid(begin, end - begin);
-}
-
 QString withoutQuotes(const QString& text) {
     return trimControls(QString(text).remove(QLatin1Char('"')));
 }

@@ -21,16 +21,6 @@ namespace liveupdate {
 
 namespace {
 
-QString trimmedControls(const QString& text) {
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text[begin].unicode() <= 32)
-        ++begin;
-    while (end > begin && text[end - 1].unicode() <= 32)
-        --end;
-    return text.mid(begin, end - begin);
-}
-
 bool copyThroughSaveFile(const QString& from, const QString& to) {
     QFile source(from);
     if (!source.open(QIODevice::ReadOnly)) return false;
@@ -112,7 +102,7 @@ bool UpdateCheck::packageIntact() const {
 bool UpdateCheck::CheckAndDownload(const QString& codeArg, const QString& title, bool quiet,
                                    const QString& folder) {
     RunState& s = m_window.state();
-    const QString code = trimmedControls(codeArg);
+    const QString code = trimControls(codeArg);
     if (!isValidProductCode(code)) return false;
     m_code = code;
     const bool own = code == s.OwnCode;

@@ -61,6 +61,16 @@ QString displayDate(const QString& date) {
     return date.mid(8, 2) + QLatin1Char('/') + date.mid(5, 2) + QLatin1Char('/') + date.left(4);
 }
 
+QString trimControls(const QString& text) {
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && text[begin].unicode() <= 32)
+        ++begin;
+    while (end > begin && text[end - 1].unicode() <= 32)
+        --end;
+    return text.mid(begin, end - begin);
+}
+
 bool isValidProductCode(const QString& code) {
     static const QRegularExpression rule(QStringLiteral("^[A-Za-z0-9]{1,32}$"));
     return rule.match(code).hasMatch();

@@ -21,6 +21,9 @@ QString normalizeListDate(const QString& text);
 // yyyy/mm/dd into dd/mm/yyyy.
 QString displayDate(const QString& date);
 
+// The text without the characters 0 to 32 at either end.
+QString trimControls(const QString& text);
+
 // Product codes are letters and digits only, at most 32 of them: they name folders and sections.
 bool isValidProductCode(const QString& code);
 
