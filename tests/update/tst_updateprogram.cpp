@@ -13,6 +13,7 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QLabel>
+#include <QLayout>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QSignalSpy>
@@ -156,7 +157,10 @@ private slots:
     void productAndExtractionCodes();
     void ownPackageGoesOnWithTheProduct();
     void earlierDownloadIsCheckedAgain();
+    void packageSavedToChosenFile_data();
     void packageSavedToChosenFile();
+    void notesDialogRemembersTheMode();
+    void cancelledNotesEndTheRun();
     void argumentsAndOnlineQuestion();
     void windowSize_data();
     void windowSize();
@@ -388,20 +392,77 @@ void TestUpdateProgram::earlierDownloadIsCheckedAgain() {
     QVERIFY(!f.started());
 }
 
+void TestUpdateProgram::packageSavedToChosenFile_data() {
+    QTest::addColumn<QString>("target"); // $DIR the scratch folder, $PKG the download itself
+    QTest::addColumn<bool>("copyFails");
+    QTest::newRow("chosen file") << "$DIR/Upgrade.exe" << false;
+    QTest::newRow("the download itself") << "$PKG" << false;
+    QTest::newRow("folder that does not exist") << "$DIR/manca/Upgrade.exe" << true;
+}
+
 void TestUpdateProgram::packageSavedToChosenFile() {
+    QFETCH(QString, target);
+    QFETCH(bool, copyFails);
     Fixture f;
     f.serve(f.productLine());
     f.notesChoice = frmLeggimi::SaveOnly;
-    const QString target = f.file("Upgrade.exe");
+    target.replace("$DIR", f.file("")).replace("$PKG", f.packagePath()).replace("//", "/");
+    if (!copyFails) {
+        QFile old(target);
+        QDir().mkpath(QFileInfo(target).absolutePath());
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("vecchio pacchetto");
+        old.close();
+    }
     ui::CommonDialogs::queueResult(target);
     f.run({"ZT7301", "Demo"});
-    QCOMPARE(readFile(target), f.package);
-    QCOMPARE(f.messages(), QStringList{"Il file di aggiornamento è stato salvato in \"" + target +
-                                       "\".\nPer aggiornare Demo avviare manualmente il file salvato su ogni "
-                                       "postazione."});
+    const QString savedIn = copyFails ? f.packagePath() : target;
+    QStringList expected{"Il file di aggiornamento è stato salvato in \"" + savedIn +
+                         "\".\nPer aggiornare Demo avviare manualmente il file salvato su ogni postazione."};
+    if (copyFails) expected.prepend("Non è stato possibile salvare il file \"" + target + "\".");
+    QCOMPARE(f.messages(), expected);
+    QCOMPARE(readFile(savedIn), f.package);
     QCOMPARE(f.ini().readText("Applicazione", "DnMode"), QStringLiteral("SaveOnly"));
     QTest::qWait(50);
     QVERIFY(!f.started());
+}
+
+void TestUpdateProgram::notesDialogRemembersTheMode() {
+    Fixture f;
+    RunState state;
+    frmLeggimi dialog(state, f.ini().path());
+    f.ini().writeText("Applicazione", "DnMode", "SaveOnly");
+    dialog.show();
+    QVERIFY(dialog.btnDnOnly->isDefault());
+    QVERIFY(!dialog.btnOK->isDefault());
+    QCOMPARE(dialog.Label3->text(), QStringLiteral("Per maggiori informazioni visitare il sito TALMEX."));
+    const int fullHeight = dialog.sizeHint().height();
+    dialog.pnlLeggimi->hide();
+    QCOMPARE(dialog.sizeHint().height(),
+             fullHeight - dialog.pnlLeggimi->height() - dialog.layout()->spacing());
+
+    // A cancelled save dialog keeps the notes dialog open and changes nothing.
+    dialog.btnDnOnly->click();
+    QVERIFY(dialog.isVisible());
+    QVERIFY(!state.SaveOnlyChosen);
+    dialog.btnOK->click();
+    QCOMPARE(dialog.result(), int(frmLeggimi::Install));
+    QCOMPARE(f.ini().readText("Applicazione", "DnMode", "none"), QString());
+    dialog.show();
+    QVERIFY(dialog.btnOK->isDefault());
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+    QCOMPARE(dialog.result(), int(frmLeggimi::Cancel));
+}
+
+void TestUpdateProgram::cancelledNotesEndTheRun() {
+    Fixture f;
+    f.serve(f.productLine().replace("ZT7301,P", "ZT2150,P"));
+    f.notesChoice = frmLeggimi::Cancel;
+    f.run({"zt2150", "Demo"});
+    QVERIFY(f.http.requested().contains("/pkg/zt7301.txt"));
+    QVERIFY(!f.http.requested().contains("/Pkg/ZT7301.EXE"));
+    QCOMPARE(f.ini().readText("ZT2150E", "AppPath", "none"), QStringLiteral("none"));
+    QVERIFY(f.messages().isEmpty());
 }
 
 void TestUpdateProgram::argumentsAndOnlineQuestion() {

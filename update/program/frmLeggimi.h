@@ -39,6 +39,10 @@ public:
     QLabel* Label3 = nullptr;
     QLabel* UrlLabel1 = nullptr;
 
+public slots:
+    // Esc and the close box cancel, with the same result as the Annulla button.
+    void reject() override { done(Cancel); }
+
 protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
