@@ -86,12 +86,12 @@ bool UpdateCheck::CompleteDownloadExists() {
 
 void UpdateCheck::SaveDownloadState() {
     const RunState& s = m_window.state();
-    const IniFile ini(m_window.config().iniFile);
-    ini.writeText(m_code, QStringLiteral("AggDown"),
-                  s.DownloadedDate.isEmpty() ? QString() : displayDate(s.DownloadedDate));
-    ini.writeInt(m_code, QStringLiteral("AggDownSz"), s.ReceivedBytes);
-    ini.writeInt(m_code, QStringLiteral("AggDownSzTot"), s.ExpectedBytes);
-    ini.writeText(m_code, QStringLiteral("AggDownSha"), s.PackageSha256);
+    IniFile(m_window.config().iniFile)
+        .writeTexts(m_code, {{QStringLiteral("AggDown"),
+                              s.DownloadedDate.isEmpty() ? QString() : displayDate(s.DownloadedDate)},
+                             {QStringLiteral("AggDownSz"), QString::number(s.ReceivedBytes)},
+                             {QStringLiteral("AggDownSzTot"), QString::number(s.ExpectedBytes)},
+                             {QStringLiteral("AggDownSha"), s.PackageSha256}});
 }
 
 bool UpdateCheck::packageIntact() const {

@@ -75,13 +75,15 @@ bool IniFile::readBool(const QString& section, const QString& key, bool fallback
     return readInt(section, key, fallback ? 1 : 0) != 0;
 }
 
-bool IniFile::writeText(const QString& section, const QString& key, const QString& value) const {
-    QStringList lines = readLines(m_path);
+namespace {
+
+// Sets key in section among the lines: the key's line is replaced, or a line is added at the end of
+// the section, or the section is added at the end of the file.
+void setValue(QStringList& lines, const QString& section, const QString& key, const QString& value) {
     const QString entry = key + QLatin1Char('=') + value;
     qsizetype sectionLine = -1;
     qsizetype sectionEnd = -1;
-    bool written = false;
-    for (qsizetype i = 0; i < lines.size() && !written; ++i) {
+    for (qsizetype i = 0; i < lines.size(); ++i) {
         const QString name = sectionOf(lines[i]);
         if (!name.isNull()) {
             if (sectionLine >= 0) break;
@@ -91,20 +93,29 @@ bool IniFile::writeText(const QString& section, const QString& key, const QStrin
         if (sectionLine < 0) continue;
         if (isKeyLine(lines[i], key)) {
             lines[i] = entry;
-            written = true;
-        } else if (!lines[i].trimmed().isEmpty()) {
-            sectionEnd = i;
+            return;
         }
+        if (!lines[i].trimmed().isEmpty()) sectionEnd = i;
     }
-    if (!written) {
-        if (sectionLine >= 0) {
-            lines.insert(sectionEnd + 1, entry);
-        } else {
-            if (!lines.isEmpty() && !lines.last().trimmed().isEmpty()) lines.append(QString());
-            lines.append(QLatin1Char('[') + section + QLatin1Char(']'));
-            lines.append(entry);
-        }
+    if (sectionLine >= 0) {
+        lines.insert(sectionEnd + 1, entry);
+        return;
     }
+    if (!lines.isEmpty() && !lines.last().trimmed().isEmpty()) lines.append(QString());
+    lines.append(QLatin1Char('[') + section + QLatin1Char(']'));
+    lines.append(entry);
+}
+
+} // namespace
+
+bool IniFile::writeText(const QString& section, const QString& key, const QString& value) const {
+    return writeTexts(section, {{key, value}});
+}
+
+bool IniFile::writeTexts(const QString& section, const QList<QPair<QString, QString>>& values) const {
+    QStringList lines = readLines(m_path);
+    for (const auto& [key, value] : values)
+        setValue(lines, section, key, value);
     QDir().mkpath(QFileInfo(m_path).absolutePath());
     QSaveFile file(m_path);
     if (!file.open(QIODevice::WriteOnly)) return false;

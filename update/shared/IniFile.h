@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+#include <QPair>
 #include <QString>
 
 namespace liveupdate {
@@ -25,6 +27,8 @@ public:
 
     // False when the file cannot be written; nothing is changed then.
     bool writeText(const QString& section, const QString& key, const QString& value) const;
+    // Several keys of one section in one write.
+    bool writeTexts(const QString& section, const QList<QPair<QString, QString>>& values) const;
     bool writeInt(const QString& section, const QString& key, qint64 value) const;
     bool writeBool(const QString& section, const QString& key, bool value) const;
 
