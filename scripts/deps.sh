@@ -2,7 +2,7 @@
 # Installs the Debian packages the build and the tests need, when any is missing.
 set -euo pipefail
 pkgs=(build-essential cmake ninja-build qt6-base-dev qt6-charts-dev libqt6opengl6-dev libsqlite3-dev
-      qt6-translations-l10n ccache xvfb xauth fonts-dejavu-core fonts-liberation2 adwaita-icon-theme)
+      qt6-translations-l10n ccache xvfb xauth fonts-dejavu-core fonts-liberation2 adwaita-icon-theme libssl-dev)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -1,0 +1,539 @@
+#include "HttpStub.h"
+#include "UpdateKeys.h"
+#include "platform/ui/CommonDialogs.h"
+#include "platform/ui/Messages.h"
+#include "update/program/TM98Button.h"
+#include "update/program/frmDownload.h"
+#include "update/program/frmLeggimi.h"
+#include "update/program/frmTimeOut.h"
+#include "update/shared/IniFile.h"
+#include "update/shared/Texts.h"
+
+#include <QCheckBox>
+#include <QCryptographicHash>
+#include <QFile>
+#include <QLabel>
+#include <QLayout>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+using namespace liveupdate;
+
+namespace {
+
+QByteArray sha256(const QByteArray& data) {
+    return QCryptographicHash::hash(data, QCryptographicHash::Sha256).toHex();
+}
+
+QByteArray readFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// One update program run against a local server, with the publisher's key, a package that records
+// the arguments it was started with, and a notes dialog answered by the test.
+class Fixture {
+public:
+    Fixture() {
+        QFile key(m_dir.filePath("TalmexLiveUpdate.pub"));
+        key.open(QIODevice::WriteOnly);
+        key.write(m_publisher.publicKeyPem());
+        key.close();
+        package = "#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done > '" + argsFile().toUtf8() + "'\n";
+        ini().writeText("Applicazione", "Server", http.base());
+        ui::Messages::startScript();
+        ui::CommonDialogs::startScript();
+    }
+    ~Fixture() {
+        ui::Messages::stopScript();
+        ui::CommonDialogs::stopScript();
+    }
+
+    IniFile ini() const { return IniFile(m_dir.filePath("TalmexLiveUpdate.ini")); }
+    QString dataFolder() const { return m_dir.filePath("dati"); }
+    QString packagePath(const QString& code = "ZT7301") const {
+        return dataFolder() + "/" + code + "/upgrade.exe";
+    }
+    QString argsFile() const { return m_dir.filePath("started.args"); }
+    QString file(const QString& name) const { return m_dir.filePath(name); }
+    bool started() const { return QFile::exists(argsFile()); }
+    QStringList startedWith() const {
+        return QString::fromUtf8(readFile(argsFile())).split('\n', Qt::SkipEmptyParts);
+    }
+
+    QByteArray productLine(const QByteArray& date = "15/03/2004") const {
+        return "ZT7301,P," + http.base().toUtf8() + "/Pkg/ZT7301.EXE," + date + "," + sha256(package) +
+               "\r\n";
+    }
+    // The signed list, the package and its notes.
+    void serve(const QByteArray& lines, bool signedByPublisher = true) {
+        list = lines;
+        http.route("/cat-cd/Aggiornamenti.txt",
+                   Route{.headers = {"Content-Type: text/plain"}, .body = lines});
+        const QByteArray signature =
+            signedByPublisher ? m_publisher.sign(lines) : TestPublisher().sign(lines);
+        http.route("/cat-cd/Aggiornamenti.txt.sig", Route{.body = signature});
+        http.route("/Pkg/ZT7301.EXE", Route{.body = package});
+        http.route("/pkg/zt7301.txt",
+                   Route{.headers = {"Content-Type: text/plain"}, .body = "Novità: <b>nuove</b> stampe"});
+    }
+
+    UpdateConfig config(const QStringList& arguments) const {
+        return {.arguments = arguments,
+                .programFile = "/opt/talmex/TalmexLiveUpdate",
+                .dataFolder = dataFolder(),
+                .publicKeyFile = m_dir.filePath("TalmexLiveUpdate.pub"),
+                .iniFile = ini().path(),
+                .isOnline = [this] { return online; },
+                .timings = {
+                    .firstTickMs = 0, .connectMs = 5000, .idleMs = 5000, .watchMs = 20, .silenceMs = 300}};
+    }
+
+    // Runs the program to its end; before() gets the window before it is shown.
+    void run(const QStringList& arguments, const std::function<void(frmDownload&)>& before = {}) {
+        frmDownload window(config(arguments));
+        QTimer notes;
+        QObject::connect(&notes, &QTimer::timeout, [&] {
+            frmLeggimi* dialog = window.notesDialog();
+            if (!dialog->isVisible()) return;
+            notesShown = dialog->Memo1->toPlainText();
+            notesLink = dialog->UrlLabel1->text();
+            dialog->chkSilent->setChecked(silent);
+            if (notesChoice == frmLeggimi::Install)
+                dialog->btnOK->click();
+            else if (notesChoice == frmLeggimi::SaveOnly)
+                dialog->btnDnOnly->click();
+            else
+                dialog->btnAnnulla->click();
+        });
+        notes.start(5);
+        QSignalSpy ended(&window, &frmDownload::runEnded);
+        if (before) before(window);
+        window.show();
+        QVERIFY(ended.count() > 0 || ended.wait(20000));
+        width = window.width();
+        height = window.height();
+    }
+
+    QStringList messages() const {
+        QStringList texts;
+        for (const ui::Message& m : ui::Messages::shown())
+            texts << m.text;
+        return texts;
+    }
+
+    HttpStub http;
+    QByteArray package;
+    QByteArray list;
+    bool online = true;
+    bool silent = false;
+    int notesChoice = frmLeggimi::Install;
+    QString notesShown;
+    QString notesLink;
+    int width = 0;
+    int height = 0;
+
+private:
+    QTemporaryDir m_dir;
+    TestPublisher m_publisher;
+};
+
+} // namespace
+
+class TestUpdateProgram : public QObject {
+    Q_OBJECT
+private slots:
+    void goodPackageIsDownloadedAndStarted();
+    void badCasesChangeNothing_data();
+    void badCasesChangeNothing();
+    void badCodesAreNeverUsed_data();
+    void badCodesAreNeverUsed();
+    void silentServerShowsTheTimeOut();
+    void productAndExtractionCodes_data();
+    void productAndExtractionCodes();
+    void ownPackageGoesOnWithTheProduct();
+    void earlierDownloadIsCheckedAgain();
+    void packageSavedToChosenFile_data();
+    void packageSavedToChosenFile();
+    void notesDialogRemembersTheMode();
+    void cancelledNotesEndTheRun();
+    void argumentsAndOnlineQuestion();
+    void windowSize_data();
+    void windowSize();
+    void buttonStates();
+};
+
+void TestUpdateProgram::goodPackageIsDownloadedAndStarted() {
+    Fixture f;
+    f.serve(f.productLine());
+    f.http.redirect("/Pkg/ZT7301.EXE", "/pacchetti/zt7301.bin");
+    f.http.route("/pacchetti/zt7301.bin", Route{.body = f.package});
+    f.silent = true;
+    f.run({"ZT7301", "Demo", "/opt/prog/"});
+    QTRY_COMPARE(f.startedWith(), QStringList{"/S"});
+    QCOMPARE(readFile(f.packagePath()), f.package);
+    QCOMPARE(f.notesShown, QStringLiteral("Novità: <b>nuove</b> stampe"));
+    QCOMPARE(f.notesLink, f.http.base() + "/pkg/zt7301.asp");
+    QCOMPARE(readFile(f.dataFolder() + "/Aggiornamenti.txt"), f.list);
+    const IniFile ini = f.ini();
+    QCOMPARE(ini.readText("Applicazione", "exe"), QStringLiteral("/opt/talmex/TalmexLiveUpdate"));
+    QCOMPARE(ini.readText("ZT7301", "AggDown"), QStringLiteral("15/03/2004"));
+    QCOMPARE(ini.readInt("ZT7301", "AggDownSzTot"), f.package.size());
+    QCOMPARE(ini.readInt("ZT7301", "AggDownSz"), f.package.size());
+    QCOMPARE(ini.readText("ZT7301", "AppPath"), QStringLiteral("/opt/prog"));
+    QCOMPARE(ini.readText("TALMEXLUITA", "AppPath", "none"), QString());
+    QCOMPARE(ini.readBool("Applicazione", "Silent"), true);
+    QCOMPARE(ini.readInt("Applicazione", "cwidth"), f.width);
+    QVERIFY(f.messages().isEmpty());
+}
+
+void TestUpdateProgram::badCasesChangeNothing_data() {
+    QTest::addColumn<QString>("lines"); // $LINE is the good product line, $BASE the server
+    QTest::addColumn<bool>("signedList");
+    QTest::addColumn<QString>("packageRoute"); // how /Pkg/ZT7301.EXE answers
+    QTest::addColumn<QString>("message");      // the last message, up to its end or the first "("
+
+    const QString latest =
+        "La versione di Demo installata sul computer è la più recente disponibile.\nGrazie per "
+        "aver utilizzato Talmex Live Update!";
+    const QString failed =
+        "Demo\nErrore. Impossibile stabilire la connessione con il server.\nSi consiglia di "
+        "riprovare in un secondo momento.";
+    const QString wrongPackage = "Demo\nErrore durante il download dell'aggiornamento.";
+    QTest::newRow("no separator") << "ZT7301,X,$BASE/Pkg/ZT7301.EXE,15/03/2004" << true << "good" << latest;
+    QTest::newRow("blank before separator")
+        << "ZT7301 ,P,$BASE/Pkg/ZT7301.EXE,15/03/2004" << true << "good" << latest;
+    QTest::newRow("one-digit date") << "$LINE1/3/2004" << true << "good" << latest;
+    QTest::newRow("wrong signature") << "$LINE" << false << "good"
+                                     << "Demo\nNon è stato possibile verificare la disponibilità "
+                                        "dell'aggiornamento sul sito TALMEX.\n Nessun "
+                                        "aggiornamento disponibile.";
+    QTest::newRow("truncated") << "$LINE" << true << "truncated" << failed;
+    QTest::newRow("oversized") << "$LINE" << true << "oversized" << wrongPackage;
+    QTest::newRow("no size") << "$LINE" << true << "nosize" << wrongPackage;
+    QTest::newRow("hash mismatch") << "$LINE" << true << "other" << wrongPackage;
+    QTest::newRow("404 as octet-stream") << "$LINE" << true << "404" << failed;
+    QTest::newRow("too many redirects") << "$LINE" << true << "loop" << failed;
+    QTest::newRow("redirect to file") << "$LINE" << true << "file" << failed;
+    QTest::newRow("file url in the list") << "$FILELINE" << true << "good" << failed;
+}
+
+void TestUpdateProgram::badCasesChangeNothing() {
+    QFETCH(QString, lines);
+    QFETCH(bool, signedList);
+    QFETCH(QString, packageRoute);
+    QFETCH(QString, message);
+    Fixture f;
+    QDir().mkpath(f.dataFolder());
+    QFile old(f.dataFolder() + "/Aggiornamenti.txt");
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("copia precedente\n");
+    old.close();
+    QByteArray list = lines.toUtf8();
+    list.replace("$LINE1/3/2004", f.productLine("1/3/2004"));
+    list.replace("$LINE", f.productLine());
+    list.replace("$FILELINE", "ZT7301,P,file:///bin/sh,15/03/2004," + sha256(f.package) + "\n");
+    list.replace("$BASE", f.http.base().toUtf8());
+    if (!list.contains(sha256(f.package))) list += "," + sha256(f.package) + "\n";
+    f.serve(list, signedList);
+    const QByteArray good = f.package;
+    if (packageRoute == "truncated")
+        f.http.route("/Pkg/ZT7301.EXE", Route{.body = good, .contentLength = good.size() * 2});
+    if (packageRoute == "oversized")
+        f.http.route("/Pkg/ZT7301.EXE", Route{.body = good, .contentLength = good.size() - 5});
+    if (packageRoute == "nosize") f.http.route("/Pkg/ZT7301.EXE", Route{.body = good, .contentLength = -1});
+    if (packageRoute == "other")
+        f.http.route("/Pkg/ZT7301.EXE", Route{.body = QByteArray(good).replace("echo", "ECHO")});
+    if (packageRoute == "404")
+        f.http.route("/Pkg/ZT7301.EXE", Route{.status = "404 Not Found", .body = good});
+    if (packageRoute == "loop") f.http.redirect("/Pkg/ZT7301.EXE", "/Pkg/ZT7301.EXE");
+    if (packageRoute == "file") f.http.redirect("/Pkg/ZT7301.EXE", "file:///bin/sh");
+    f.run({"ZT7301", "Demo"});
+    QVERIFY(!f.messages().isEmpty());
+    QCOMPARE(f.messages().last().section(QStringLiteral(" ("), 0, 0), message);
+    QVERIFY(!QFile::exists(f.packagePath()));
+    QTest::qWait(50);
+    QVERIFY(!f.started());
+    if (!signedList)
+        QCOMPARE(readFile(f.dataFolder() + "/Aggiornamenti.txt"), QByteArray("copia precedente\n"));
+    else
+        QCOMPARE(readFile(f.dataFolder() + "/Aggiornamenti.txt"), f.list);
+}
+
+void TestUpdateProgram::badCodesAreNeverUsed_data() {
+    QTest::addColumn<QString>("code");
+    QTest::newRow("parent folder") << "../ZT1";
+    QTest::newRow("blank inside") << "ZT 1";
+}
+
+void TestUpdateProgram::badCodesAreNeverUsed() {
+    QFETCH(QString, code);
+    Fixture f;
+    f.serve(f.productLine() + code.toUtf8() + ",P," + f.http.base().toUtf8() + "/Pkg/ZT7301.EXE,15/03/2004," +
+            sha256(f.package) + "\n");
+    f.run({code, "Demo"});
+    QVERIFY(!QFile::exists(f.dataFolder() + "/ZT1"));
+    QVERIFY(!QFile::exists(f.file("ZT1")));
+    QVERIFY(!f.ini().path().isEmpty());
+    QVERIFY(!readFile(f.ini().path()).contains("ZT1"));
+    QVERIFY(!f.http.requested().contains("/Pkg/ZT7301.EXE"));
+    QVERIFY(!f.started());
+}
+
+void TestUpdateProgram::silentServerShowsTheTimeOut() {
+    Fixture f;
+    f.package += QByteArray(4000, '#');
+    f.serve(f.productLine());
+    f.http.route("/Pkg/ZT7301.EXE", Route{.body = f.package, .sendFirst = 1000});
+    // The run waits inside the window's first tick, so the test acts from a timer of its own.
+    QTimer watch;
+    int step = 0;
+    QString warning;
+    bool timerStopped = false;
+    QString progress;
+    f.run({"ZT7301", "Demo"}, [&](frmDownload& w) {
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            const bool shown = w.timeOutDialog()->isVisible();
+            if (step == 0 && shown) {
+                warning = w.timeOutDialog()->Label1->text();
+                timerStopped = !w.Timer1->isActive();
+                progress = w.lblFile->text();
+                f.http.release(1000);
+                step = 1;
+            } else if (step == 1 && !shown && w.Timer1->isActive()) {
+                step = 2;
+            } else if (step == 2 && shown) {
+                step = 3;
+                w.timeOutDialog()->btnTermina->click();
+            }
+        });
+        watch.start(10);
+    });
+    QCOMPARE(step, 3);
+    QVERIFY(warning.startsWith("Attenzione: il server non ha risposto per 2 minuti."));
+    QVERIFY(timerStopped);
+    // Within the first second only the byte count moves, with Italian separators.
+    QCOMPARE(progress, QStringLiteral("Download in corso: scaricati 1.000 byte su %1.")
+                           .arg(QLocale(QLocale::Italian).toString(f.package.size())));
+    QVERIFY(!QFile::exists(f.packagePath()));
+    QVERIFY(!f.started());
+    QVERIFY(f.messages().isEmpty());
+    QCOMPARE(f.ini().readInt("ZT7301", "AggDownSz"), 2000);
+}
+
+void TestUpdateProgram::productAndExtractionCodes_data() {
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QStringList>("sections"); // checked, in the ini file with an empty AppPath
+    QTest::addColumn<QString>("notChecked");
+    QTest::newRow("extraction package") << "zt2150"
+                                        << "Demo" << QStringList{"zt2150", "ZT2150E"} << "";
+    QTest::newRow("title forces the code") << "ZT7301"
+                                           << "Pelvo Trama! II Plus" << QStringList{"ZT2146"} << "ZT7301";
+    QTest::newRow("code ending in E") << "ZT2150E"
+                                      << "Demo" << QStringList{"ZT2150E"} << "ZT2150EE";
+}
+
+void TestUpdateProgram::productAndExtractionCodes() {
+    QFETCH(QString, code);
+    QFETCH(QString, title);
+    QFETCH(QStringList, sections);
+    QFETCH(QString, notChecked);
+    Fixture f;
+    f.serve(f.productLine());
+    f.run({code, title});
+    for (const QString& section : sections)
+        QCOMPARE(f.ini().readText(section, "AppPath", "none"), QString());
+    if (!notChecked.isEmpty())
+        QCOMPARE(f.ini().readText(notChecked, "AppPath", "none"), QStringLiteral("none"));
+    // Only the product check speaks; the extraction check is quiet.
+    QCOMPARE(f.messages(), QStringList{"La versione di " + title +
+                                       " installata sul computer è la più recente "
+                                       "disponibile.\nGrazie per aver utilizzato Talmex Live Update!"});
+}
+
+void TestUpdateProgram::ownPackageGoesOnWithTheProduct() {
+    Fixture f;
+    f.serve("TALMEXLUITA,P," + f.http.base().toUtf8() + "/Pkg/ZT7301.EXE,01/01/2010," + sha256(f.package) +
+            "\n" + f.productLine());
+    f.run({"ZT7301", "Demo", "/opt/prog"});
+    QTRY_COMPARE(f.startedWith(), QStringList({"ZT7301", "Demo"}));
+    QVERIFY(QFile::exists(f.packagePath("TALMEXLUITA")));
+    QVERIFY(!QFile::exists(f.packagePath("ZT7301")));
+    QVERIFY(!f.http.requested().contains("/pkg/zt7301.txt"));
+}
+
+void TestUpdateProgram::earlierDownloadIsCheckedAgain() {
+    Fixture f;
+    f.serve(f.productLine());
+    f.run({"ZT7301", "Demo"});
+    QTRY_VERIFY(f.started());
+    QFile::remove(f.argsFile());
+
+    // A complete earlier download is offered again; its file must still be the listed package.
+    QByteArray tampered = f.package;
+    tampered.replace("echo", "ECHO");
+    QFile file(f.packagePath());
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(tampered);
+    file.close();
+    ui::Messages::clearShown();
+    ui::Messages::queueAnswer(ui::Answer::Yes);
+    f.run({"ZT7301", "Demo"});
+    QCOMPARE(f.messages(),
+             QStringList({"Demo\nL'aggiornamento disponibile è già stato scaricato in precedenza.\nSi vuole "
+                          "eseguirlo ora?",
+                          "Non è stato possibile eseguire l'aggiornamento da file:\n" + f.packagePath()}));
+    QTest::qWait(50);
+    QVERIFY(!f.started());
+}
+
+void TestUpdateProgram::packageSavedToChosenFile_data() {
+    QTest::addColumn<QString>("target"); // $DIR the scratch folder, $PKG the download itself
+    QTest::addColumn<bool>("copyFails");
+    QTest::newRow("chosen file") << "$DIR/Upgrade.exe" << false;
+    QTest::newRow("the download itself") << "$PKG" << false;
+    QTest::newRow("folder that does not exist") << "$DIR/manca/Upgrade.exe" << true;
+}
+
+void TestUpdateProgram::packageSavedToChosenFile() {
+    QFETCH(QString, target);
+    QFETCH(bool, copyFails);
+    Fixture f;
+    f.serve(f.productLine());
+    f.notesChoice = frmLeggimi::SaveOnly;
+    target.replace("$DIR", f.file("")).replace("$PKG", f.packagePath()).replace("//", "/");
+    if (!copyFails) {
+        QFile old(target);
+        QDir().mkpath(QFileInfo(target).absolutePath());
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("vecchio pacchetto");
+        old.close();
+    }
+    ui::CommonDialogs::queueResult(target);
+    f.run({"ZT7301", "Demo"});
+    const QString savedIn = copyFails ? f.packagePath() : target;
+    QStringList expected{"Il file di aggiornamento è stato salvato in \"" + savedIn +
+                         "\".\nPer aggiornare Demo avviare manualmente il file salvato su ogni postazione."};
+    if (copyFails) expected.prepend("Non è stato possibile salvare il file \"" + target + "\".");
+    QCOMPARE(f.messages(), expected);
+    QCOMPARE(readFile(savedIn), f.package);
+    QCOMPARE(f.ini().readText("Applicazione", "DnMode"), QStringLiteral("SaveOnly"));
+    QTest::qWait(50);
+    QVERIFY(!f.started());
+}
+
+void TestUpdateProgram::notesDialogRemembersTheMode() {
+    Fixture f;
+    RunState state;
+    frmLeggimi dialog(state, f.ini().path());
+    f.ini().writeText("Applicazione", "DnMode", "SaveOnly");
+    dialog.show();
+    QVERIFY(dialog.btnDnOnly->isDefault());
+    QVERIFY(!dialog.btnOK->isDefault());
+    QCOMPARE(dialog.Label3->text(), QStringLiteral("Per maggiori informazioni visitare il sito TALMEX."));
+    const int fullHeight = dialog.sizeHint().height();
+    dialog.pnlLeggimi->hide();
+    QCOMPARE(dialog.sizeHint().height(),
+             fullHeight - dialog.pnlLeggimi->height() - dialog.layout()->spacing());
+
+    // A cancelled save dialog keeps the notes dialog open and changes nothing.
+    dialog.btnDnOnly->click();
+    QVERIFY(dialog.isVisible());
+    QVERIFY(!state.SaveOnlyChosen);
+    dialog.btnOK->click();
+    QCOMPARE(dialog.result(), int(frmLeggimi::Install));
+    QCOMPARE(f.ini().readText("Applicazione", "DnMode", "none"), QString());
+    dialog.show();
+    QVERIFY(dialog.btnOK->isDefault());
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+    QCOMPARE(dialog.result(), int(frmLeggimi::Cancel));
+}
+
+void TestUpdateProgram::cancelledNotesEndTheRun() {
+    Fixture f;
+    f.serve(f.productLine().replace("ZT7301,P", "ZT2150,P"));
+    f.notesChoice = frmLeggimi::Cancel;
+    f.run({"zt2150", "Demo"});
+    QVERIFY(f.http.requested().contains("/pkg/zt7301.txt"));
+    QVERIFY(!f.http.requested().contains("/Pkg/ZT7301.EXE"));
+    QCOMPARE(f.ini().readText("ZT2150E", "AppPath", "none"), QStringLiteral("none"));
+    QVERIFY(f.messages().isEmpty());
+}
+
+void TestUpdateProgram::argumentsAndOnlineQuestion() {
+    Fixture f;
+    f.serve(f.productLine());
+    f.run({"ZT7301"});
+    QCOMPARE(f.messages(),
+             QStringList{"Funzione Talmex Live Update può essere eseguita solo dall'interno delle "
+                         "applicazioni distribuite da TALMEX SPA"});
+    QCOMPARE(f.ini().readText("Applicazione", "exe"), QString());
+    QVERIFY(f.http.requested().isEmpty());
+
+    ui::Messages::clearShown();
+    f.online = false;
+    ui::Messages::queueAnswer(ui::Answer::Cancel);
+    f.run({"ZT7301", "Demo"});
+    QCOMPARE(f.messages(), QStringList{"Per verificare la disponibilità della versione più recente di Demo è "
+                                       "necessario avviare una connessione a Internet.\nContinuare?"});
+    QCOMPARE(f.ini().readText("Applicazione", "exe"), QString());
+    QVERIFY(f.http.requested().isEmpty());
+}
+
+void TestUpdateProgram::windowSize_data() {
+    QTest::addColumn<int>("stored");
+    QTest::addColumn<int>("shown");
+    QTest::newRow("none") << 0 << 370;
+    QTest::newRow("too small") << 300 << 370;
+    QTest::newRow("above half the screen") << 5000 << 370;
+    QTest::newRow("kept") << 390 << 390;
+}
+
+void TestUpdateProgram::windowSize() {
+    QFETCH(int, stored);
+    QFETCH(int, shown);
+    Fixture f;
+    if (stored) f.ini().writeInt("Applicazione", "cwidth", stored);
+    frmDownload window(f.config({}));
+    window.Timer1->setInterval(60000);
+    window.show();
+    QCOMPARE(window.width(), shown);
+    QCOMPARE(window.height(), 247);
+    QCOMPARE(window.lblFile->text(), QStringLiteral("Controllo disponibilità aggiornamenti..."));
+    QCOMPARE(window.imgScritta->geometry().right(), window.width() - 1);
+    window.Timer1->stop();
+}
+
+void TestUpdateProgram::buttonStates() {
+    QWidget form;
+    auto* button = new TM98Button(QStringLiteral("&Annulla"), &form);
+    button->setGeometry(10, 10, 75, 25);
+    form.show();
+    QCOMPARE(button->drawState(), TM98Button::DrawState::Normal);
+    QTest::mousePress(button, Qt::LeftButton, {}, QPoint(5, 5));
+    QCOMPARE(button->drawState(), TM98Button::DrawState::PushOut); // the window is not active offscreen
+    QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), button->mapToGlobal(QPointF(5, 5)), Qt::NoButton,
+                     Qt::LeftButton, {});
+    QApplication::sendEvent(button, &move);
+    QCOMPARE(button->drawState(), TM98Button::DrawState::PushOver);
+    QMouseEvent away(QEvent::MouseMove, QPointF(200, 5), button->mapToGlobal(QPointF(200, 5)), Qt::NoButton,
+                     Qt::LeftButton, {});
+    QApplication::sendEvent(button, &away);
+    QCOMPARE(button->drawState(), TM98Button::DrawState::PushOut);
+    QCOMPARE(button->foreground(TM98Button::DrawState::PushOut), QColor(128, 128, 128));
+    QTest::mouseRelease(button, Qt::LeftButton, {}, QPoint(200, 5));
+    button->setEnabled(false);
+    QCOMPARE(button->drawState(), TM98Button::DrawState::Disabled);
+    button->setRadius(300);
+    QCOMPARE(button->radius(), 16);
+    button->setBorderWidth(0);
+    QCOMPARE(button->borderWidth(), 1);
+}
+
+QTEST_MAIN(TestUpdateProgram)
+#include "tst_updateprogram.moc"
