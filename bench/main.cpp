@@ -1,6 +1,7 @@
 // Data generator and benchmark of the operations users wait on. Run by hand:
 //   ambrevo_bench generate <folder> [articles]   fills a database with a big firm's data
 //   ambrevo_bench run <folder>                    prints one line per operation with its median
+//   ambrevo_bench accounts <folder> [rows a year]  payment registers, cash book and due dates
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Statement.h"
@@ -126,12 +127,16 @@ int run(const QString& folder) {
 
 } // namespace
 
+int runAccounts(const QString& folder, int rowsPerYear);
+
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() >= 3 && args[1] == QLatin1String("generate"))
         return generate(args[2], args.size() >= 4 ? args[3].toInt() : 100000);
     if (args.size() >= 3 && args[1] == QLatin1String("run")) return run(args[2]);
-    std::fprintf(stderr, "usage: ambrevo_bench generate <folder> [articles] | run <folder>\n");
+    if (args.size() >= 3 && args[1] == QLatin1String("accounts"))
+        return runAccounts(args[2], args.size() >= 4 ? args[3].toInt() : 20000);
+    std::fprintf(stderr, "usage: ambrevo_bench generate <folder> [articles] | run <folder> | accounts <folder> [rows]\n");
     return 2;
 }

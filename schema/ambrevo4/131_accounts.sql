@@ -20,7 +20,8 @@ CREATE TABLE [PagamentiFornitori] (
   [pag1] BOOLEAN DEFAULT 0, [pag2] BOOLEAN DEFAULT 0, [pag3] BOOLEAN DEFAULT 0, [pag4] BOOLEAN DEFAULT 0
 );
 CREATE INDEX [PagamentiFornitori_data] ON [PagamentiFornitori] ([data]);
-CREATE INDEX [PagamentiFornitori_fornitore] ON [PagamentiFornitori] ([Fornitore], [data]);
+CREATE INDEX [PagamentiFornitori_fornitore] ON [PagamentiFornitori] ([Fornitore], [data] DESC);
+CREATE INDEX [PagamentiFornitori_da_pagare] ON [PagamentiFornitori] ([Fornitore], [data] DESC) WHERE [da pagare]>0;
 CREATE INDEX [PagamentiFornitori_id] ON [PagamentiFornitori] ([id fornitore]);
 
 -- Money paid into and taken out of the firm's bank accounts, in whole Lire.
@@ -50,8 +51,10 @@ CREATE INDEX [bollette_anno_tipo] ON [bollette] ([anno], [tipo_bolletta], [data]
 CREATE INDEX [bollette_anno_data] ON [bollette] ([anno], [data]);
 
 -- The lists of the customer register and of the cash book, in the order they show.
-CREATE INDEX [PagamentiClienti_nominativo] ON [PagamentiClienti] ([nominativo], [data_documento]);
-CREATE INDEX [PagamentiClienti_tipo] ON [PagamentiClienti] ([tipo_documento], [inlire]);
+CREATE INDEX [PagamentiClienti_nominativo] ON [PagamentiClienti] ([nominativo], [data_documento] DESC);
+CREATE INDEX [PagamentiClienti_da_riscuotere] ON [PagamentiClienti] ([nominativo], [data_documento] DESC)
+  WHERE [da riscuotere]>0;
+CREATE INDEX [PagamentiClienti_tipo] ON [PagamentiClienti] ([tipo_documento], [inlire], [da riscuotere]);
 CREATE INDEX [Primanota_anno_mese_data] ON [Primanota] ([anno], [mese], [data_reg]);
 CREATE INDEX [Primanota_anno_data] ON [Primanota] ([anno], [data_reg]);
 
@@ -93,7 +96,7 @@ CREATE VIEW [LeScadenze] AS
                       ifnull(CASE WHEN ifnull([incas2], 0) = 0 THEN [scade2] END, '9999'),
                       ifnull(CASE WHEN ifnull([incas3], 0) = 0 THEN [scade3] END, '9999'),
                       ifnull(CASE WHEN ifnull([incas4], 0) = 0 THEN [scade4] END, '9999')) AS [prossima]
-        FROM [PagamentiClienti] WHERE ifnull([da riscuotere], 0) > 0)
+        FROM [PagamentiClienti] WHERE [da riscuotere]>0)
   WHERE [prossima] <> '9999' ORDER BY [prossima], [nominativo];
 CREATE VIEW [LescadenzeFor] AS
   SELECT [id fornitore], [Fornitore], [tipo_doc], [doc_num], [data], [totale], [da pagare], [inlire],
@@ -103,7 +106,7 @@ CREATE VIEW [LescadenzeFor] AS
                       ifnull(CASE WHEN ifnull([pag2], 0) = 0 THEN [data2] END, '9999'),
                       ifnull(CASE WHEN ifnull([pag3], 0) = 0 THEN [data3] END, '9999'),
                       ifnull(CASE WHEN ifnull([pag4], 0) = 0 THEN [data4] END, '9999')) AS [prossima]
-        FROM [PagamentiFornitori] WHERE ifnull([da pagare], 0) > 0)
+        FROM [PagamentiFornitori] WHERE [da pagare]>0)
   WHERE [prossima] <> '9999' ORDER BY [prossima], [Fornitore];
 
 -- Bank-account sums: per year and account, and per account over all years.
