@@ -28,6 +28,9 @@ QString earlierMessage(int n) {
 void paint(QLineEdit* box, const QColor& colour) {
     QPalette look = box->palette();
     look.setColor(QPalette::Base, colour);
+    // A ticked due date's amount stays readable while its box is disabled.
+    look.setColor(QPalette::Disabled, QPalette::Text, QColor(0x40, 0x40, 0x40));
+    look.setColor(QPalette::Disabled, QPalette::Base, colour);
     box->setPalette(look);
 }
 
@@ -40,7 +43,8 @@ DueDatesPanel::DueDatesPanel(DueDatesConfig config, QWidget* parent)
     : QGroupBox(config.title, parent), m_config(std::move(config)) {
     auto* grid = new QGridLayout(this);
     for (int n = 0; n < 4; ++n) {
-        m_label1[n] = new QLabel(QStringLiteral("Data && Importo").replace(QStringLiteral("&&"), QStringLiteral("&")), this);
+        m_label1[n] = new QLabel(
+            QStringLiteral("Data && Importo").replace(QStringLiteral("&&"), QStringLiteral("&")), this);
         m_label1[n]->setObjectName(QStringLiteral("Label1_%1").arg(n + 1));
         m_label1[n]->setTextFormat(Qt::PlainText);
         auto* date = new QLineEdit(this);

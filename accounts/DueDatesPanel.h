@@ -13,16 +13,16 @@ namespace accounts {
 
 // What differs between the customer and the supplier due-dates dialogs.
 struct DueDatesConfig {
-    QString title;                  // the frame's caption
-    QLineEdit* documentDate;        // the reference of the date order check
-    QLineEdit* total;               // the limit of the sum check
-    QLineEdit* remaining;           // moved by the ticks
-    QCheckBox* inLire;              // whole Lire (no comma in the amounts) or Euro
-    QString totalMessage;           // the total is not a number
-    QString remainingMessage;       // the remaining amount is not a number
-    bool zeroEmptyTotals = false;   // an empty total or remaining box becomes "0" before the sum check
-    bool tickNeedsTotal = false;    // a tick refuses a total that is not a number
-    bool dateFirstOnEntry = false;  // entering a box asks for a valid document date first
+    QString title;                 // the frame's caption
+    QLineEdit* documentDate;       // the reference of the date order check
+    QLineEdit* total;              // the limit of the sum check
+    QLineEdit* remaining;          // moved by the ticks
+    QCheckBox* inLire;             // whole Lire (no comma in the amounts) or Euro
+    QString totalMessage;          // the total is not a number
+    QString remainingMessage;      // the remaining amount is not a number
+    bool zeroEmptyTotals = false;  // an empty total or remaining box becomes "0" before the sum check
+    bool tickNeedsTotal = false;   // a tick refuses a total that is not a number
+    bool dateFirstOnEntry = false; // entering a box asks for a valid document date first
 };
 
 // The four due dates of a payment: a date, an amount and a tick each (`Text2(0)` to `Text2(7)`,

@@ -47,9 +47,12 @@ Immimovimenti::Immimovimenti(QWidget* parent) : QDialog(parent) {
             m_note->moveCursor(QTextCursor::End);
         }
     });
-    m_fields = {line(Date, ui::KeyFilter::DigitsSlash, 10, false), line(Causale, ui::KeyFilter::Free, 50, false),
-                line(Tipo, ui::KeyFilter::Free, 25, false),        m_note,
-                line(Versamento, ui::KeyFilter::Digits, 10, true), line(Prelevamento, ui::KeyFilter::Digits, 10, true)};
+    m_fields = {line(Date, ui::KeyFilter::DigitsSlash, 10, false),
+                line(Causale, ui::KeyFilter::Free, 50, false),
+                line(Tipo, ui::KeyFilter::Free, 25, false),
+                m_note,
+                line(Versamento, ui::KeyFilter::Digits, 10, true),
+                line(Prelevamento, ui::KeyFilter::Digits, 10, true)};
     m_text2 = new QLineEdit(this);
     m_text2->setObjectName(QStringLiteral("Text2"));
     m_text2->hide();
@@ -140,13 +143,15 @@ void Immimovimenti::confirm() {
         QTimer::singleShot(0, w, [w] { w->setFocus(); });
     };
     const QString date = textOf(Date);
-    if (date.size() < 10) return refuse(Date, QStringLiteral("Inserire la data nel formato 'gg/mm/aaaa'"), true);
+    if (date.size() < 10)
+        return refuse(Date, QStringLiteral("Inserire la data nel formato 'gg/mm/aaaa'"), true);
     if (!isDate(date)) return refuse(Date, QStringLiteral("Inserire una data valida !"));
     if (!m_window) return;
     if (date.right(4) != m_window->year())
         return refuse(Date, QStringLiteral("Anno nella data non corrispondente all'anno di immissione !"));
     if (textOf(Versamento).isEmpty()) return refuse(Versamento, QStringLiteral("Inserire un VERSAMENTO !"));
-    if (textOf(Prelevamento).isEmpty()) return refuse(Prelevamento, QStringLiteral("Inserire un PRELEVAMENTO !"));
+    if (textOf(Prelevamento).isEmpty())
+        return refuse(Prelevamento, QStringLiteral("Inserire un PRELEVAMENTO !"));
     if (textOf(Causale).isEmpty()) return refuse(Causale, QStringLiteral("Inserire una Causale !"));
 
     db::Recordset& rs = *m_window->data1();

@@ -44,9 +44,10 @@ QComboBox* pickOnlyCombo(QWidget* parent, const QString& name, const QStringList
 
 const QStringList& LaPrimanota::months() {
     static const QStringList names = {
-        QStringLiteral("Gennaio"), QStringLiteral("Febbraio"), QStringLiteral("Marzo"),     QStringLiteral("Aprile"),
-        QStringLiteral("Maggio"),  QStringLiteral("Giugno"),   QStringLiteral("Luglio"),    QStringLiteral("Agosto"),
-        QStringLiteral("Settembre"), QStringLiteral("Ottobre"), QStringLiteral("Novembre"), QStringLiteral("Dicembre")};
+        QStringLiteral("Gennaio"), QStringLiteral("Febbraio"), QStringLiteral("Marzo"),
+        QStringLiteral("Aprile"),  QStringLiteral("Maggio"),   QStringLiteral("Giugno"),
+        QStringLiteral("Luglio"),  QStringLiteral("Agosto"),   QStringLiteral("Settembre"),
+        QStringLiteral("Ottobre"), QStringLiteral("Novembre"), QStringLiteral("Dicembre")};
     return names;
 }
 
@@ -81,7 +82,8 @@ LaPrimanota::LaPrimanota(QWidget* parent) : TaskWindow(QStringLiteral("Gestione 
     printRow->addWidget(new QLabel(QStringLiteral("Intero anno in corso"), printFrame));
     auto* yearBar = new ui::ToolBar(printFrame);
     yearBar->setObjectName(QStringLiteral("SSPanel2"));
-    yearBar->addButton(5, ui::icon(QStringLiteral("preview")), QStringLiteral("Anteprima di stampa anno in corso"));
+    yearBar->addButton(5, ui::icon(QStringLiteral("preview")),
+                       QStringLiteral("Anteprima di stampa anno in corso"));
     yearBar->addButton(9, ui::icon(QStringLiteral("print")), QStringLiteral("Stampa anno in corso"));
     connect(yearBar, &ui::ToolBar::clicked, this, [this](int index) { command(index); });
     printRow->addWidget(yearBar);
@@ -102,11 +104,14 @@ LaPrimanota::LaPrimanota(QWidget* parent) : TaskWindow(QStringLiteral("Gestione 
     QStringList amounts = {QStringLiteral("credito"), QStringLiteral("debito")};
     for (int k = 1; k <= 5; ++k) {
         const QString n = QString::number(k);
-        columns << ui::GridColumn{.field = QStringLiteral("aliquota") + n, .title = n + QStringLiteral("° % IVA"), .width = 60};
+        columns << ui::GridColumn{
+            .field = QStringLiteral("aliquota") + n, .title = n + QStringLiteral("° % IVA"), .width = 60};
         columns << ui::GridColumn{.field = QStringLiteral("impo") + n,
-                                  .title = k == 1 ? QStringLiteral("1° Impornibile") : n + QStringLiteral("° Imponibile"),
+                                  .title = k == 1 ? QStringLiteral("1° Impornibile")
+                                                  : n + QStringLiteral("° Imponibile"),
                                   .width = 100};
-        columns << ui::GridColumn{.field = QStringLiteral("iva") + n, .title = n + QStringLiteral("° Imposta"), .width = 90};
+        columns << ui::GridColumn{
+            .field = QStringLiteral("iva") + n, .title = n + QStringLiteral("° Imposta"), .width = 90};
         amounts << QStringLiteral("impo") + n << QStringLiteral("iva") + n;
     }
     columns << ui::GridColumn{.field = QStringLiteral("anno"), .hidden = true}
@@ -147,24 +152,46 @@ void LaPrimanota::filtraprimanota() {
             QStringLiteral("Select * from Primanota where [anno]=? and [mese]=? order by [data_reg]desc"),
             {y, monthNumber()});
     } else {
-        m_data1->setRecordSource(QStringLiteral("Select * from Primanota where [anno]=? order by [data_reg] desc"), {y});
+        m_data1->setRecordSource(
+            QStringLiteral("Select * from Primanota where [anno]=? order by [data_reg] desc"), {y});
     }
     m_data1->refresh();
 }
 
 void LaPrimanota::command(int index) {
     switch (index) {
-    case 0: newRow(); break;
-    case 1: modify(); break;
-    case 2: deleteRow(); break;
-    case 3: seleziona(); break;
-    case 4: widen(); break;
-    case 5: printCurrentYear(true); break;
-    case 6: printChosen(true); break;
-    case 7: printChosen(false); break;
-    case 8: close(); break;
-    case 9: printCurrentYear(false); break;
-    default: break;
+    case 0:
+        newRow();
+        break;
+    case 1:
+        modify();
+        break;
+    case 2:
+        deleteRow();
+        break;
+    case 3:
+        seleziona();
+        break;
+    case 4:
+        widen();
+        break;
+    case 5:
+        printCurrentYear(true);
+        break;
+    case 6:
+        printChosen(true);
+        break;
+    case 7:
+        printChosen(false);
+        break;
+    case 8:
+        close();
+        break;
+    case 9:
+        printCurrentYear(false);
+        break;
+    default:
+        break;
     }
 }
 
@@ -193,7 +220,8 @@ void LaPrimanota::modify() {
 
 void LaPrimanota::deleteRow() {
     if (!hasRows() || !m_data1->hasCurrent()) return;
-    if (!ui::Messages::ask(QStringLiteral("Cancello Prima Nota ") + gridText(1) + QStringLiteral(" ?"))) return;
+    if (!ui::Messages::ask(QStringLiteral("Cancello Prima Nota ") + gridText(1) + QStringLiteral(" ?")))
+        return;
     try {
         m_data1->deleteRow();
     } catch (const db::DbError& error) {
@@ -225,7 +253,8 @@ void LaPrimanota::printChosen(bool preview) {
         return;
     }
     QString formula = QStringLiteral("{primanota.anno}=") + QString::number(m_combo2->currentText().toInt());
-    if (m_combo1->currentText() != All) formula += QStringLiteral(" and {primanota.mese}=") + QString::number(monthNumber());
+    if (m_combo1->currentText() != All)
+        formula += QStringLiteral(" and {primanota.mese}=") + QString::number(monthNumber());
     if (preview)
         report::preview(*m_cri, {.formula = formula});
     else
@@ -233,7 +262,8 @@ void LaPrimanota::printChosen(bool preview) {
 }
 
 void LaPrimanota::printCurrentYear(bool preview) {
-    const QString formula = QStringLiteral("{primanota.anno}=") + QString::number(QDate::currentDate().year());
+    const QString formula =
+        QStringLiteral("{primanota.anno}=") + QString::number(QDate::currentDate().year());
     if (preview)
         report::preview(*m_cri, {.formula = formula});
     else

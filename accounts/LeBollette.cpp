@@ -32,7 +32,8 @@ const QString Oldest = QStringLiteral(" order by [data]");
 } // namespace
 
 const QStringList& LeBollette::types() {
-    static const QStringList names = {QStringLiteral("Telefono"), QStringLiteral("Enel"), QStringLiteral("Varie")};
+    static const QStringList names = {QStringLiteral("Telefono"), QStringLiteral("Enel"),
+                                      QStringLiteral("Varie")};
     return names;
 }
 
@@ -45,7 +46,10 @@ LeBollette::LeBollette(QWidget* parent) : TaskWindow(QStringLiteral("Gestione Bo
                 {8, "exit", "Uscita (Alt-U)"}});
     addGrid({{.field = QStringLiteral("data"), .title = QStringLiteral("Data"), .width = 80},
              {.field = QStringLiteral("riferimento"), .title = QStringLiteral("Riferimento"), .width = 200},
-             {.field = QStringLiteral("lire"), .title = QStringLiteral("Lire"), .width = 100, .format = QStringLiteral("###,###,###,##0")},
+             {.field = QStringLiteral("lire"),
+              .title = QStringLiteral("Lire"),
+              .width = 100,
+              .format = QStringLiteral("###,###,###,##0")},
              {.field = QStringLiteral("tipo_bolletta"), .title = QStringLiteral("Tipo"), .width = 80}});
     m_grid->setMinimumSize(480, 260);
     auto* listFrame = new QGroupBox(QStringLiteral("Lista bollette"), this);
@@ -124,17 +128,20 @@ void LeBollette::reread() {
 }
 
 void LeBollette::listYear() {
-    m_data1->setRecordSource(QStringLiteral("Select * from bollette where [anno] like ?") + Newest, {m_combo1->currentText()});
+    m_data1->setRecordSource(QStringLiteral("Select * from bollette where [anno] like ?") + Newest,
+                             {m_combo1->currentText()});
     m_data1->refresh();
 }
 
 void LeBollette::listType(int option) {
     const QString order = m_check1->isChecked() ? Newest : Oldest;
     if (option < 3)
-        m_data1->setRecordSource(QStringLiteral("Select * from bollette where [tipo_bolletta] like ? and [anno] like ?") + order,
-                                 {types()[option], m_combo1->currentText()});
+        m_data1->setRecordSource(
+            QStringLiteral("Select * from bollette where [tipo_bolletta] like ? and [anno] like ?") + order,
+            {types()[option], m_combo1->currentText()});
     else
-        m_data1->setRecordSource(QStringLiteral("Select * from bollette where [anno] like ?") + order, {m_combo1->currentText()});
+        m_data1->setRecordSource(QStringLiteral("Select * from bollette where [anno] like ?") + order,
+                                 {m_combo1->currentText()});
     m_data1->refresh();
 }
 
@@ -149,13 +156,26 @@ void LeBollette::activated() {
 
 void LeBollette::command(int index) {
     switch (index) {
-    case 0: newBill(); break;
-    case 1: modify(); break;
-    case 2: deleteRow(); break;
-    case 6: printReport(true); break;
-    case 7: printReport(false); break;
-    case 8: close(); break;
-    default: break;
+    case 0:
+        newBill();
+        break;
+    case 1:
+        modify();
+        break;
+    case 2:
+        deleteRow();
+        break;
+    case 6:
+        printReport(true);
+        break;
+    case 7:
+        printReport(false);
+        break;
+    case 8:
+        close();
+        break;
+    default:
+        break;
     }
 }
 
@@ -164,32 +184,40 @@ void LeBollette::sum(int index) {
     if (year.isEmpty()) return;
     std::unique_ptr<db::Recordset> data2;
     if (index < 3)
-        data2 = std::make_unique<db::Recordset>(m_db, QStringLiteral("Select * from totalebollette where [anno] like ? and [tipo_bolletta] like ?"),
-                                                QVariantList{year, types()[index]});
+        data2 = std::make_unique<db::Recordset>(
+            m_db,
+            QStringLiteral("Select * from totalebollette where [anno] like ? and [tipo_bolletta] like ?"),
+            QVariantList{year, types()[index]});
     else
-        data2 = std::make_unique<db::Recordset>(m_db, QStringLiteral("Select * from totaletuttebollette where [anno] like ?"),
-                                                QVariantList{year});
+        data2 = std::make_unique<db::Recordset>(
+            m_db, QStringLiteral("Select * from totaletuttebollette where [anno] like ?"),
+            QVariantList{year});
     if (data2->recordCount() == 0) return;
     const QString label = index < 3 ? QStringLiteral("Totale ") + types()[index] + QStringLiteral(" anno ")
                                     : QStringLiteral("Totale Generale anno ");
-    ui::Messages::show(label + year + QStringLiteral(" = Lire  ") + formatLire(data2->number(QStringLiteral("sommadilire"))),
+    ui::Messages::show(label + year + QStringLiteral(" = Lire  ") +
+                           formatLire(data2->number(QStringLiteral("sommadilire"))),
                        ui::Buttons::Ok, ui::Icon::Information, QStringLiteral("Totale"));
 }
 
 void LeBollette::newBill() {
     ui::WaitCursor hourglass;
-    runModal([this] { ui::Windows::execWith<immibollette>([this](immibollette& d) { d.prepareNew(m_data1); }); });
+    runModal(
+        [this] { ui::Windows::execWith<immibollette>([this](immibollette& d) { d.prepareNew(m_data1); }); });
 }
 
 void LeBollette::modify() {
     if (!hasRows() || !m_data1->hasCurrent()) return;
     ui::WaitCursor hourglass;
-    runModal([this] { ui::Windows::execWith<immibollette>([this](immibollette& d) { d.prepareChange(m_data1); }); });
+    runModal([this] {
+        ui::Windows::execWith<immibollette>([this](immibollette& d) { d.prepareChange(m_data1); });
+    });
 }
 
 void LeBollette::deleteRow() {
     if (!hasRows() || !m_data1->hasCurrent()) return;
-    if (!ui::Messages::ask(QStringLiteral("Cancello Bolletta ") + m_data1->text(QStringLiteral("riferimento")) + QStringLiteral(" ?")))
+    if (!ui::Messages::ask(QStringLiteral("Cancello Bolletta ") +
+                           m_data1->text(QStringLiteral("riferimento")) + QStringLiteral(" ?")))
         return;
     try {
         m_data1->deleteRow();

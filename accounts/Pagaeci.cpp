@@ -52,16 +52,17 @@ Pagaeci::Pagaeci(QWidget* parent) : TaskWindow(QStringLiteral("Pagamenti Clienti
     m_opti[0]->setChecked(true);
     auto* column = static_cast<QVBoxLayout*>(layout());
     column->addLayout(options);
-    addGrid({{.field = QStringLiteral("Nominativo"), .title = QStringLiteral("Nominativo"), .width = 200},
-             {.field = QStringLiteral("tipo_documento"), .title = QStringLiteral("Tipo"), .width = 40},
-             {.field = QStringLiteral("n_documento"), .title = QStringLiteral("Numero"), .width = 60},
-             {.field = QStringLiteral("data_documento"), .title = QStringLiteral("Data"), .width = 80},
-             {.field = QStringLiteral("InLire"), .title = QStringLiteral("In Lire"), .width = 50},
-             {.field = QStringLiteral("Importo"), .title = QStringLiteral("Importo"), .width = 100},
-             {.field = QStringLiteral("Da riscuotere"), .title = QStringLiteral("Da liquidare"), .width = 100},
-             {.field = QStringLiteral("Id_paziente"), .title = QStringLiteral("Id_paziente"), .width = 70}},
-            QStringLiteral("SSDBGrid1"), {QStringLiteral("Importo"), QStringLiteral("Da riscuotere")},
-            QStringLiteral("inlire"));
+    addGrid(
+        {{.field = QStringLiteral("Nominativo"), .title = QStringLiteral("Nominativo"), .width = 200},
+         {.field = QStringLiteral("tipo_documento"), .title = QStringLiteral("Tipo"), .width = 40},
+         {.field = QStringLiteral("n_documento"), .title = QStringLiteral("Numero"), .width = 60},
+         {.field = QStringLiteral("data_documento"), .title = QStringLiteral("Data"), .width = 80},
+         {.field = QStringLiteral("InLire"), .title = QStringLiteral("In Lire"), .width = 50},
+         {.field = QStringLiteral("Importo"), .title = QStringLiteral("Importo"), .width = 100},
+         {.field = QStringLiteral("Da riscuotere"), .title = QStringLiteral("Da liquidare"), .width = 100},
+         {.field = QStringLiteral("Id_paziente"), .title = QStringLiteral("Id_paziente"), .width = 70}},
+        QStringLiteral("SSDBGrid1"), {QStringLiteral("Importo"), QStringLiteral("Da riscuotere")},
+        QStringLiteral("inlire"));
     m_grid->setMinimumSize(760, 300);
     column->addWidget(m_grid);
     m_cri->setReportFileName(QStringLiteral("k4pagacli.rpt"));
@@ -84,15 +85,32 @@ void Pagaeci::choose(int option) {
 
 void Pagaeci::command(int index) {
     switch (index) {
-    case 0: openDueDates(); break;
-    case 1: customerTotals(); break;
-    case 2: deleteRow(); break;
-    case 3: sortByCustomer(); break;
-    case 4: totals(); break;
-    case 6: printReport(true); break;
-    case 7: printReport(false); break;
-    case 8: close(); break;
-    default: break;
+    case 0:
+        openDueDates();
+        break;
+    case 1:
+        customerTotals();
+        break;
+    case 2:
+        deleteRow();
+        break;
+    case 3:
+        sortByCustomer();
+        break;
+    case 4:
+        totals();
+        break;
+    case 6:
+        printReport(true);
+        break;
+    case 7:
+        printReport(false);
+        break;
+    case 8:
+        close();
+        break;
+    default:
+        break;
     }
 }
 
@@ -102,10 +120,12 @@ void Pagaeci::openDueDates() {
 }
 
 void Pagaeci::customerTotals() {
-    const qint64 customer = hasRows() && m_data1->hasCurrent() ? qint64(m_data1->number(QStringLiteral("id_paziente"))) : 0;
+    const qint64 customer =
+        hasRows() && m_data1->hasCurrent() ? qint64(m_data1->number(QStringLiteral("id_paziente"))) : 0;
     const auto [lire, euro] = partyTotals(m_db, CustomerQueries, customer);
-    ui::Messages::show(QStringLiteral("Totale da liquidare Lire : ") + formatAmount(lire, true) + QStringLiteral("\n  \n") +
-                           QStringLiteral("Totale da liquidare Euro : ") + formatAmount(euro, false) + QStringLiteral("\n"),
+    ui::Messages::show(QStringLiteral("Totale da liquidare Lire : ") + formatAmount(lire, true) +
+                           QStringLiteral("\n  \n") + QStringLiteral("Totale da liquidare Euro : ") +
+                           formatAmount(euro, false) + QStringLiteral("\n"),
                        ui::Buttons::Ok, ui::Icon::Information, QStringLiteral("Attenzione"));
 }
 
@@ -131,11 +151,14 @@ void Pagaeci::sortByCustomer() {
 
 void Pagaeci::totals() {
     if (m_opti[0]->isChecked()) {
-        ui::Messages::refuse(QStringLiteral("Il calcolo viene eseguito solo con l'opzione 'da liquidare' attiva !"));
+        ui::Messages::refuse(
+            QStringLiteral("Il calcolo viene eseguito solo con l'opzione 'da liquidare' attiva !"));
         return;
     }
     const RegisterTotals t = registerTotals(m_db, CustomerQueries);
-    runModal([&t] { ui::Windows::execWith<Totali>([&t](Totali& d) { d.fill(t.lire, t.lireNc, t.euro, t.euroNc); }); });
+    runModal([&t] {
+        ui::Windows::execWith<Totali>([&t](Totali& d) { d.fill(t.lire, t.lireNc, t.euro, t.euroNc); });
+    });
 }
 
 void Pagaeci::printReport(bool preview) {

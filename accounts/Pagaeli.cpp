@@ -24,7 +24,8 @@ namespace {
 const QString AllRows = QStringLiteral("Select * from PagamentiFornitori order by [data] desc");
 const QString ToPay = QStringLiteral("Select * from PagamentiFornitori where [da pagare]>0 ") +
                       QStringLiteral(" order by [fornitore] asc,[data] desc");
-const QString AllBySupplier = QStringLiteral("Select * from PagamentiFornitori order by [fornitore] asc,[data] desc");
+const QString AllBySupplier =
+    QStringLiteral("Select * from PagamentiFornitori order by [fornitore] asc,[data] desc");
 
 } // namespace
 
@@ -51,17 +52,19 @@ Pagaeli::Pagaeli(QWidget* parent) : TaskWindow(QStringLiteral("Pagamenti Fornito
     m_opti[0]->setChecked(true);
     auto* column = static_cast<QVBoxLayout*>(layout());
     column->addLayout(options);
-    addGrid({{.field = QStringLiteral("Fornitore"), .title = QStringLiteral("Fornitore"), .width = 200},
-             {.field = QStringLiteral("tipo_doc"), .title = QStringLiteral("Tipo"), .width = 40},
-             {.field = QStringLiteral("doc_num"), .title = QStringLiteral("Numero"), .width = 70},
-             {.field = QStringLiteral("data"), .title = QStringLiteral("Data"), .width = 80},
-             {.field = QStringLiteral("inlire"), .title = QStringLiteral("In Lire"), .width = 50},
-             {.field = QStringLiteral("totale"), .title = QStringLiteral("Importo"), .width = 100},
-             {.field = QStringLiteral("da pagare"), .title = QStringLiteral("Da saldare"), .width = 100},
-             {.field = QStringLiteral("id fornitore"), .title = QStringLiteral("Id fornitore"), .hidden = true},
-             {.field = QStringLiteral("pagatocon"), .title = QStringLiteral("Pagato con"), .width = 120},
-             {.field = QStringLiteral("note"), .title = QStringLiteral("Note"), .width = 150}},
-            QStringLiteral("SSDBGrid1"), {QStringLiteral("totale"), QStringLiteral("da pagare")}, QStringLiteral("inlire"));
+    addGrid(
+        {{.field = QStringLiteral("Fornitore"), .title = QStringLiteral("Fornitore"), .width = 200},
+         {.field = QStringLiteral("tipo_doc"), .title = QStringLiteral("Tipo"), .width = 40},
+         {.field = QStringLiteral("doc_num"), .title = QStringLiteral("Numero"), .width = 70},
+         {.field = QStringLiteral("data"), .title = QStringLiteral("Data"), .width = 80},
+         {.field = QStringLiteral("inlire"), .title = QStringLiteral("In Lire"), .width = 50},
+         {.field = QStringLiteral("totale"), .title = QStringLiteral("Importo"), .width = 100},
+         {.field = QStringLiteral("da pagare"), .title = QStringLiteral("Da saldare"), .width = 100},
+         {.field = QStringLiteral("id fornitore"), .title = QStringLiteral("Id fornitore"), .hidden = true},
+         {.field = QStringLiteral("pagatocon"), .title = QStringLiteral("Pagato con"), .width = 120},
+         {.field = QStringLiteral("note"), .title = QStringLiteral("Note"), .width = 150}},
+        QStringLiteral("SSDBGrid1"), {QStringLiteral("totale"), QStringLiteral("da pagare")},
+        QStringLiteral("inlire"));
     m_grid->setColumnHidden(7, true);
     m_grid->setMinimumSize(760, 300);
     column->addWidget(m_grid);
@@ -82,27 +85,48 @@ void Pagaeli::choose(int option) {
 
 void Pagaeli::command(int index) {
     switch (index) {
-    case 0: modify(); break;
-    case 1: newDocument(); break;
-    case 2: deleteRow(); break;
-    case 3: sortBySupplier(); break;
-    case 4: totals(); break;
-    case 5: supplierTotals(); break;
-    case 6: printReport(true); break;
-    case 7: printReport(false); break;
-    case 8: close(); break;
-    default: break;
+    case 0:
+        modify();
+        break;
+    case 1:
+        newDocument();
+        break;
+    case 2:
+        deleteRow();
+        break;
+    case 3:
+        sortBySupplier();
+        break;
+    case 4:
+        totals();
+        break;
+    case 5:
+        supplierTotals();
+        break;
+    case 6:
+        printReport(true);
+        break;
+    case 7:
+        printReport(false);
+        break;
+    case 8:
+        close();
+        break;
+    default:
+        break;
     }
 }
 
 void Pagaeli::newDocument() {
     ui::WaitCursor hourglass;
-    runModal([this] { ui::Windows::execWith<Scadenzefor>([this](Scadenzefor& d) { d.prepareNew(m_data1); }); });
+    runModal(
+        [this] { ui::Windows::execWith<Scadenzefor>([this](Scadenzefor& d) { d.prepareNew(m_data1); }); });
 }
 
 void Pagaeli::modify() {
     if (!hasRows() || !m_data1->hasCurrent()) return;
-    runModal([this] { ui::Windows::execWith<Scadenzefor>([this](Scadenzefor& d) { d.prepareChange(m_data1); }); });
+    runModal(
+        [this] { ui::Windows::execWith<Scadenzefor>([this](Scadenzefor& d) { d.prepareChange(m_data1); }); });
 }
 
 void Pagaeli::deleteRow() {
@@ -126,19 +150,23 @@ void Pagaeli::sortBySupplier() {
 
 void Pagaeli::totals() {
     if (m_opti[0]->isChecked()) {
-        ui::Messages::refuse(QStringLiteral("Il calcolo viene eseguito solo con l'opzione 'da liquidare' attiva !"));
+        ui::Messages::refuse(
+            QStringLiteral("Il calcolo viene eseguito solo con l'opzione 'da liquidare' attiva !"));
         return;
     }
     const RegisterTotals t = registerTotals(m_db, SupplierQueries);
-    runModal([&t] { ui::Windows::execWith<Totali>([&t](Totali& d) { d.fill(t.lire, t.lireNc, t.euro, t.euroNc); }); });
+    runModal([&t] {
+        ui::Windows::execWith<Totali>([&t](Totali& d) { d.fill(t.lire, t.lireNc, t.euro, t.euroNc); });
+    });
 }
 
 void Pagaeli::supplierTotals() {
     const qint64 supplier =
         hasRows() && m_data1->hasCurrent() ? qint64(m_data1->number(QStringLiteral("id fornitore"))) : 0;
     const auto [lire, euro] = partyTotals(m_db, SupplierQueries, supplier);
-    ui::Messages::show(QStringLiteral("Totale da pagare Lire : ") + formatAmount(lire, true) + QStringLiteral("\n  \n") +
-                           QStringLiteral("Totale da pagare Euro : ") + formatAmount(euro, false) + QStringLiteral("\n"),
+    ui::Messages::show(QStringLiteral("Totale da pagare Lire : ") + formatAmount(lire, true) +
+                           QStringLiteral("\n  \n") + QStringLiteral("Totale da pagare Euro : ") +
+                           formatAmount(euro, false) + QStringLiteral("\n"),
                        ui::Buttons::Ok, ui::Icon::Information, QStringLiteral("Attenzione"));
 }
 

@@ -7,7 +7,8 @@ namespace accounts {
 namespace {
 
 // The sum of the first row that meets the criteria, 0 without one.
-double firstSum(db::Recordset& rs, const QString& column, const QString& criteria, const QVariantList& params = {}) {
+double firstSum(db::Recordset& rs, const QString& column, const QString& criteria,
+                const QVariantList& params = {}) {
     if (!rs.findFirst(criteria, params)) return 0;
     return rs.number(column);
 }
@@ -25,7 +26,8 @@ RegisterTotals registerTotals(const db::DatabasePtr& database, const RegisterQue
             .euroNc = firstSum(data3, queries.sumColumn, no)};
 }
 
-std::pair<double, double> partyTotals(const db::DatabasePtr& database, const RegisterQueries& queries, qint64 party) {
+std::pair<double, double> partyTotals(const db::DatabasePtr& database, const RegisterQueries& queries,
+                                      qint64 party) {
     db::Recordset data4(database, queries.perParty);
     const QString key = QStringLiteral("[%1]=?").arg(queries.partyKey);
     return {firstSum(data4, queries.sumColumn, key + QStringLiteral(" and [inlire]=true"), {party}),

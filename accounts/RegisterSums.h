@@ -37,6 +37,7 @@ inline const RegisterQueries SupplierQueries{.totals = QStringLiteral("PagaForTo
 // The whole register's sums per currency; a currency without rows counts 0.
 RegisterTotals registerTotals(const db::DatabasePtr& database, const RegisterQueries& queries);
 // What one party still has to pay: first Lire, then Euro; a missing row counts 0.
-std::pair<double, double> partyTotals(const db::DatabasePtr& database, const RegisterQueries& queries, qint64 party);
+std::pair<double, double> partyTotals(const db::DatabasePtr& database, const RegisterQueries& queries,
+                                      qint64 party);
 
 } // namespace accounts

@@ -65,7 +65,8 @@ Scadenze::Scadenze(QWidget* parent) : QDialog(parent) {
                                 this);
     m_panel->setObjectName(QStringLiteral("Frame1"));
 
-    auto buttons = ui::createDialogButtons(this, QStringLiteral("Conferma  (Alt-O)"), QStringLiteral("Annulla  (Alt-X)"));
+    auto buttons = ui::createDialogButtons(this, QStringLiteral("Conferma  (Alt-O)"),
+                                           QStringLiteral("Annulla  (Alt-X)"));
     for (QPushButton* b : buttons)
         b->setFocusPolicy(Qt::NoFocus);
     connect(buttons[0], &QPushButton::clicked, this, &Scadenze::confirm);

@@ -78,9 +78,11 @@ Scadenzefor::Scadenzefor(QWidget* parent) : QDialog(parent) {
     m_combo->setEditable(true);
     m_combo->lineEdit()->setReadOnly(true);
     m_combo->setInsertPolicy(QComboBox::NoInsert);
-    db::Recordset data2(db::Database::open(schema::kAmbrevoFile), QStringLiteral("select * from Fornitori order by [Nominativo]"));
+    db::Recordset data2(db::Database::open(schema::kAmbrevoFile),
+                        QStringLiteral("select * from Fornitori order by [Nominativo]"));
     for (; !data2.eof(); data2.moveNext())
-        m_combo->addItem(data2.text(QStringLiteral("nominativo")), data2.field(QStringLiteral("id fornitore")));
+        m_combo->addItem(data2.text(QStringLiteral("nominativo")),
+                         data2.field(QStringLiteral("id fornitore")));
     m_combo->setCurrentIndex(-1);
     m_combo->setEditText(QString());
     connect(m_combo, &QComboBox::activated, this, &Scadenzefor::pickSupplier);
@@ -117,7 +119,8 @@ Scadenzefor::Scadenzefor(QWidget* parent) : QDialog(parent) {
     m_text3->setObjectName(QStringLiteral("Text3"));
     m_text3->hide();
 
-    auto buttons = ui::createDialogButtons(this, QStringLiteral("Conferma  (Alt-O)"), QStringLiteral("Annulla  (Alt-X)"));
+    auto buttons = ui::createDialogButtons(this, QStringLiteral("Conferma  (Alt-O)"),
+                                           QStringLiteral("Annulla  (Alt-X)"));
     for (QPushButton* b : buttons)
         b->setFocusPolicy(Qt::NoFocus);
     connect(buttons[0], &QPushButton::clicked, this, &Scadenzefor::confirm);
@@ -193,19 +196,22 @@ void Scadenzefor::prepareChange(db::Recordset* register_) {
     m_text1[3]->setText(formatAmount(rs.number(QStringLiteral("totale")), lire));
     m_text1[4]->setText(formatAmount(rs.number(QStringLiteral("da pagare")), lire));
     m_check2->setChecked(lire);
-    m_text1[5]->setText(rs.isNull(QStringLiteral("id fornitore")) ? QStringLiteral("0") : rs.text(QStringLiteral("id fornitore")));
+    m_text1[5]->setText(rs.isNull(QStringLiteral("id fornitore")) ? QStringLiteral("0")
+                                                                  : rs.text(QStringLiteral("id fornitore")));
     m_combo->setEditText(rs.text(QStringLiteral("Fornitore")));
     const QString type = rs.text(QStringLiteral("tipo_doc"));
     m_text1[0]->setText(type);
     for (int i = 0; i < 4; ++i)
         if (type == QLatin1String(Types[i])) m_opti[i]->setChecked(true);
-    m_text1[1]->setText(rs.isNull(QStringLiteral("doc_num")) ? QStringLiteral("0") : rs.text(QStringLiteral("doc_num")));
+    m_text1[1]->setText(rs.isNull(QStringLiteral("doc_num")) ? QStringLiteral("0")
+                                                             : rs.text(QStringLiteral("doc_num")));
     m_text1[2]->setText(dateText(rs.field(QStringLiteral("data"))));
     m_text1[6]->setText(rs.text(QStringLiteral("pagatocon")));
     m_note->setPlainText(rs.text(QStringLiteral("note")));
     for (int n = 0; n < 4; ++n) {
         const QString k = QString::number(n + 1);
-        m_panel->fill(n, dateText(rs.field(QStringLiteral("data") + k)), plainNumber(rs.field(QStringLiteral("scade") + k)),
+        m_panel->fill(n, dateText(rs.field(QStringLiteral("data") + k)),
+                      plainNumber(rs.field(QStringLiteral("scade") + k)),
                       rs.field(QStringLiteral("pag") + k).toBool());
     }
 }

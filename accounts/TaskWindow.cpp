@@ -60,7 +60,8 @@ TaskWindow::TaskWindow(const QString& caption, QWidget* parent) : QWidget(parent
     column->setSpacing(6);
 }
 
-void TaskWindow::addToolBar(std::initializer_list<ToolButton> buttons, std::initializer_list<int> rightAligned) {
+void TaskWindow::addToolBar(std::initializer_list<ToolButton> buttons,
+                            std::initializer_list<int> rightAligned) {
     m_toolBar = new ui::ToolBar(this);
     m_toolBar->setObjectName(QStringLiteral("SSPanel1"));
     for (const ToolButton& b : buttons) {
@@ -76,8 +77,8 @@ void TaskWindow::addToolBar(std::initializer_list<ToolButton> buttons, std::init
     static_cast<QVBoxLayout*>(layout())->insertWidget(0, m_toolBar);
 }
 
-QTableView* TaskWindow::addGrid(QList<ui::GridColumn> columns, const QString& objectName, QStringList amountFields,
-                                QString currencyField) {
+QTableView* TaskWindow::addGrid(QList<ui::GridColumn> columns, const QString& objectName,
+                                QStringList amountFields, QString currencyField) {
     m_grid = new QTableView(this);
     m_grid->setObjectName(objectName);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -58,8 +58,14 @@ Vedicontocorrente::Vedicontocorrente(QWidget* parent)
     addGrid({{.field = QStringLiteral("id movimento"), .hidden = true},
              {.field = QStringLiteral("data"), .title = QStringLiteral("Data"), .width = 80},
              {.field = QStringLiteral("causale"), .title = QStringLiteral("Causale"), .width = 200},
-             {.field = QStringLiteral("dare"), .title = QStringLiteral("Versamento"), .width = 100, .format = QStringLiteral("###,###,###,##0")},
-             {.field = QStringLiteral("avere"), .title = QStringLiteral("Prelevamento"), .width = 100, .format = QStringLiteral("###,###,###,##0")},
+             {.field = QStringLiteral("dare"),
+              .title = QStringLiteral("Versamento"),
+              .width = 100,
+              .format = QStringLiteral("###,###,###,##0")},
+             {.field = QStringLiteral("avere"),
+              .title = QStringLiteral("Prelevamento"),
+              .width = 100,
+              .format = QStringLiteral("###,###,###,##0")},
              {.field = QStringLiteral("tipo"), .title = QStringLiteral("Tipo"), .width = 120},
              {.field = QStringLiteral("note"), .title = QStringLiteral("Note"), .width = 160},
              {.field = QStringLiteral("anno"), .hidden = true},
@@ -81,7 +87,8 @@ Vedicontocorrente::Vedicontocorrente(QWidget* parent)
         QColor colour;
     } boxes[] = {{0, "Totale Entrate", "Considerato per l'anno selezionato", QColor(0x00, 0x00, 0xC0)},
                  {1, "Totale Uscite", "Considerato per l'anno selezionato", QColor(0x00, 0x00, 0xC0)},
-                 {3, "Saldo  dell'anno", "Considerato come saldo generale dell'anno selezionato", QColor(0x00, 0x00, 0xC0)},
+                 {3, "Saldo  dell'anno", "Considerato come saldo generale dell'anno selezionato",
+                  QColor(0x00, 0x00, 0xC0)},
                  {2, "Saldo attuale", "Considerato come saldo generale", QColor(0x80, 0x00, 0x00)}};
     m_text2 = {nullptr, nullptr, nullptr, nullptr};
     int c = 0;
@@ -133,8 +140,10 @@ void Vedicontocorrente::AggiornaConto() {
     const QVariantList params{accountId(), year()};
     m_data1->setRecordSource(listSource(), params);
     m_data1->refresh();
-    db::Recordset data2(m_db, QStringLiteral("Select * from totcc where [anno]like ? and [id conto]=?"), {year(), accountId()});
-    db::Recordset data3(m_db, QStringLiteral("Select * from totccgenerale where [id conto]=?"), {accountId()});
+    db::Recordset data2(m_db, QStringLiteral("Select * from totcc where [anno]like ? and [id conto]=?"),
+                        {year(), accountId()});
+    db::Recordset data3(m_db, QStringLiteral("Select * from totccgenerale where [id conto]=?"),
+                        {accountId()});
     if (data2.recordCount() == 0) {
         for (int i : {0, 1, 3})
             m_text2[i]->setText(QStringLiteral("0"));
@@ -156,26 +165,45 @@ void Vedicontocorrente::activated() {
 
 void Vedicontocorrente::command(int index) {
     switch (index) {
-    case 0: newMovement(); break;
-    case 1: modify(); break;
-    case 2: deleteRow(); break;
-    case 4: sort(true); break;
-    case 5: sort(false); break;
-    case 6: printReport(true); break;
-    case 7: printReport(false); break;
-    case 8: close(); break;
-    default: break;
+    case 0:
+        newMovement();
+        break;
+    case 1:
+        modify();
+        break;
+    case 2:
+        deleteRow();
+        break;
+    case 4:
+        sort(true);
+        break;
+    case 5:
+        sort(false);
+        break;
+    case 6:
+        printReport(true);
+        break;
+    case 7:
+        printReport(false);
+        break;
+    case 8:
+        close();
+        break;
+    default:
+        break;
     }
 }
 
 void Vedicontocorrente::sort(bool ascending) {
-    m_data1->setRecordSource(listSource() + (ascending ? QStringLiteral(" order by [data]") : QStringLiteral(" order by [data]desc")),
+    m_data1->setRecordSource(listSource() + (ascending ? QStringLiteral(" order by [data]")
+                                                       : QStringLiteral(" order by [data]desc")),
                              {accountId(), year()});
     m_data1->refresh();
 }
 
 void Vedicontocorrente::newMovement() {
-    runModal([this] { ui::Windows::execWith<Immimovimenti>([this](Immimovimenti& d) { d.prepareNew(this); }); });
+    runModal(
+        [this] { ui::Windows::execWith<Immimovimenti>([this](Immimovimenti& d) { d.prepareNew(this); }); });
 }
 
 void Vedicontocorrente::modify() {
@@ -183,12 +211,15 @@ void Vedicontocorrente::modify() {
         ui::Messages::refuse(QStringLiteral("Nessun movimento da modificare !"));
         return;
     }
-    runModal([this] { ui::Windows::execWith<Immimovimenti>([this](Immimovimenti& d) { d.prepareChange(this); }); });
+    runModal([this] {
+        ui::Windows::execWith<Immimovimenti>([this](Immimovimenti& d) { d.prepareChange(this); });
+    });
 }
 
 void Vedicontocorrente::deleteRow() {
     if (!hasRows() || !m_data1->hasCurrent()) return;
-    if (!ui::Messages::ask(QStringLiteral("Cancello Movimento ") + gridText(1) + QStringLiteral(" ?"))) return;
+    if (!ui::Messages::ask(QStringLiteral("Cancello Movimento ") + gridText(1) + QStringLiteral(" ?")))
+        return;
     try {
         m_data1->deleteRow();
     } catch (const db::DbError& error) {
@@ -206,8 +237,9 @@ void Vedicontocorrente::printReport(bool preview) {
     // The year comes from the list of years, never from typed text.
     const QString y = QString::number(year().toInt());
     if (preview)
-        report::preview(*m_cri, {.formula = QStringLiteral("{movimenti.id conto}=") + id +
-                                            QStringLiteral(" and {movimenti.anno}like'") + y + QStringLiteral("'")});
+        report::preview(*m_cri,
+                        {.formula = QStringLiteral("{movimenti.id conto}=") + id +
+                                    QStringLiteral(" and {movimenti.anno}like'") + y + QStringLiteral("'")});
     else
         report::print(*m_cri, {.formula = QStringLiteral("{movimenti.anno}like'") + y + QStringLiteral("'") +
                                           QStringLiteral(" and {movimenti.id conto}=") + id,

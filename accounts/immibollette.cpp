@@ -65,8 +65,10 @@ immibollette::immibollette(QWidget* parent) : QDialog(parent) {
         QStyle::StandardPixmap picture;
         const char* tooltip;
         QKeySequence key;
-    } buttonDesigns[] = {{0, QStyle::SP_DialogCancelButton, "Interrompe l'operazione e esce (Alt-X)", QKeySequence(Qt::ALT | Qt::Key_X)},
-                         {1, QStyle::SP_DialogSaveButton, "Salva il nominativo e attende (Alt-O)", QKeySequence(Qt::ALT | Qt::Key_O)}};
+    } buttonDesigns[] = {{0, QStyle::SP_DialogCancelButton, "Interrompe l'operazione e esce (Alt-X)",
+                          QKeySequence(Qt::ALT | Qt::Key_X)},
+                         {1, QStyle::SP_DialogSaveButton, "Salva il nominativo e attende (Alt-O)",
+                          QKeySequence(Qt::ALT | Qt::Key_O)}};
     for (const auto& d : buttonDesigns) {
         auto* b = new QToolButton(this);
         b->setObjectName(QStringLiteral("Command3d1_%1").arg(d.index));
@@ -122,7 +124,8 @@ void immibollette::save() {
         QTimer::singleShot(0, field, [field] { field->setFocus(); });
     };
     const QString date = m_text1[0]->text();
-    if (date.size() < 10) return refuse(m_text1[0], QStringLiteral("Inserire la data nel formato 'gg/mm/aaaa'"), true);
+    if (date.size() < 10)
+        return refuse(m_text1[0], QStringLiteral("Inserire la data nel formato 'gg/mm/aaaa'"), true);
     if (!isDate(date)) return refuse(m_text1[0], QStringLiteral("Inserire una data valida !"));
     const auto lire = readAmount(m_text1[2]->text());
     if (!lire) return refuse(m_text1[2], QStringLiteral("Inserire una cifra..anche 0 "));

@@ -70,7 +70,8 @@ immiprimanota::immiprimanota(QWidget* parent) : QDialog(parent) {
         edit->setAlignment(d.alignment);
         m_text1[d.index] = edit;
     }
-    m_check1 = {new QCheckBox(QStringLiteral("Cliente"), pannello), new QCheckBox(QStringLiteral("In Lire"), pannello)};
+    m_check1 = {new QCheckBox(QStringLiteral("Cliente"), pannello),
+                new QCheckBox(QStringLiteral("In Lire"), pannello)};
     m_check1[0]->setObjectName(QStringLiteral("Check1_0"));
     m_check1[1]->setObjectName(QStringLiteral("Check1_1"));
     auto label = [pannello](const char* text) { return new QLabel(QString::fromUtf8(text), pannello); };
@@ -121,8 +122,10 @@ immiprimanota::immiprimanota(QWidget* parent) : QDialog(parent) {
         QStyle::StandardPixmap picture;
         const char* tooltip;
         QKeySequence key;
-    } designs[] = {{0, QStyle::SP_DialogCancelButton, "Interrompe l'operazione e esce (Alt-X)", QKeySequence(Qt::ALT | Qt::Key_X)},
-                   {1, QStyle::SP_DialogOkButton, "Conferma l'operazione (Alt-O)", QKeySequence(Qt::ALT | Qt::Key_O)}};
+    } designs[] = {
+        {0, QStyle::SP_DialogCancelButton, "Interrompe l'operazione e esce (Alt-X)",
+         QKeySequence(Qt::ALT | Qt::Key_X)},
+        {1, QStyle::SP_DialogOkButton, "Conferma l'operazione (Alt-O)", QKeySequence(Qt::ALT | Qt::Key_O)}};
     for (const auto& d : designs) {
         auto* b = new QToolButton(this);
         b->setObjectName(QStringLiteral("Command3d1_%1").arg(d.index));
@@ -211,7 +214,8 @@ bool immiprimanota::leaveVatField(int i) {
         if (rate && taxable) {
             const bool lire = m_check1[1]->isChecked();
             const int decimals = lire ? 0 : 2;
-            m_text3[3 * k + 2]->setText(money::formatNumber(proposedVat(*rate, *taxable, lire), decimals, false));
+            m_text3[3 * k + 2]->setText(
+                money::formatNumber(proposedVat(*rate, *taxable, lire), decimals, false));
             m_text3[3 * k + 1]->setText(money::formatNumber(*taxable, decimals, false));
         }
     }
@@ -225,7 +229,8 @@ bool immiprimanota::eventFilter(QObject* watched, QEvent* event) {
     } else if (field && event->type() == QEvent::FocusOut) {
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
         const int i = int(m_text3.indexOf(field));
-        if (i >= 0 && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) leaveVatField(i);
+        if (i >= 0 && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            leaveVatField(i);
     }
     return QDialog::eventFilter(watched, event);
 }

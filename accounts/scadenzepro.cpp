@@ -22,24 +22,39 @@ struct scadenzepro::Columns {
 
 const scadenzepro::Columns& scadenzepro::columnsOf(Mode mode) {
     static const Columns customers{
-        .party = QStringLiteral("id_paziente"), .name = QStringLiteral("nominativo"),
-        .type = QStringLiteral("tipo_documento"), .number = QStringLiteral("n_documento"),
-        .date = QStringLiteral("data_documento"), .total = QStringLiteral("importo"),
-        .remaining = QStringLiteral("da riscuotere"), .currency = QStringLiteral("inlire"),
-        .dueDate = {QStringLiteral("scade1"), QStringLiteral("scade2"), QStringLiteral("scade3"), QStringLiteral("scade4")},
-        .dueAmount = {QStringLiteral("cifra1"), QStringLiteral("cifra2"), QStringLiteral("cifra3"), QStringLiteral("cifra4")},
-        .paid = {QStringLiteral("incas1"), QStringLiteral("incas2"), QStringLiteral("incas3"), QStringLiteral("incas4")},
+        .party = QStringLiteral("id_paziente"),
+        .name = QStringLiteral("nominativo"),
+        .type = QStringLiteral("tipo_documento"),
+        .number = QStringLiteral("n_documento"),
+        .date = QStringLiteral("data_documento"),
+        .total = QStringLiteral("importo"),
+        .remaining = QStringLiteral("da riscuotere"),
+        .currency = QStringLiteral("inlire"),
+        .dueDate = {QStringLiteral("scade1"), QStringLiteral("scade2"), QStringLiteral("scade3"),
+                    QStringLiteral("scade4")},
+        .dueAmount = {QStringLiteral("cifra1"), QStringLiteral("cifra2"), QStringLiteral("cifra3"),
+                      QStringLiteral("cifra4")},
+        .paid = {QStringLiteral("incas1"), QStringLiteral("incas2"), QStringLiteral("incas3"),
+                 QStringLiteral("incas4")},
         .emptyMessage = QStringLiteral("Nessuna scadenza Clienti in archivio !"),
         .firstMessage = QStringLiteral("Raggiunto il primo Pagamento Cliente in scadenza !"),
         .lastMessage = QStringLiteral("Raggiunto l'ultimo Pagamento Cliente in scadenza !"),
         .report = QStringLiteral("k4scacli.rpt")};
     static const Columns suppliers{
-        .party = QStringLiteral("id fornitore"), .name = QStringLiteral("Fornitore"), .type = QStringLiteral("tipo_doc"),
-        .number = QStringLiteral("doc_num"), .date = QStringLiteral("data"), .total = QStringLiteral("totale"),
-        .remaining = QStringLiteral("da pagare"), .currency = QStringLiteral("inlire"),
-        .dueDate = {QStringLiteral("data1"), QStringLiteral("data2"), QStringLiteral("data3"), QStringLiteral("data4")},
-        .dueAmount = {QStringLiteral("scade1"), QStringLiteral("scade2"), QStringLiteral("scade3"), QStringLiteral("scade4")},
-        .paid = {QStringLiteral("pag1"), QStringLiteral("pag2"), QStringLiteral("pag3"), QStringLiteral("pag4")},
+        .party = QStringLiteral("id fornitore"),
+        .name = QStringLiteral("Fornitore"),
+        .type = QStringLiteral("tipo_doc"),
+        .number = QStringLiteral("doc_num"),
+        .date = QStringLiteral("data"),
+        .total = QStringLiteral("totale"),
+        .remaining = QStringLiteral("da pagare"),
+        .currency = QStringLiteral("inlire"),
+        .dueDate = {QStringLiteral("data1"), QStringLiteral("data2"), QStringLiteral("data3"),
+                    QStringLiteral("data4")},
+        .dueAmount = {QStringLiteral("scade1"), QStringLiteral("scade2"), QStringLiteral("scade3"),
+                      QStringLiteral("scade4")},
+        .paid = {QStringLiteral("pag1"), QStringLiteral("pag2"), QStringLiteral("pag3"),
+                 QStringLiteral("pag4")},
         .emptyMessage = QStringLiteral("Nessuna scadenza Fornitori in archivio !"),
         .firstMessage = QStringLiteral("Raggiunto il primo Pagamento Fornitore in scadenza !"),
         .lastMessage = QStringLiteral("Raggiunto l'ultimo Pagamento Fornitore in scadenza !"),
@@ -79,7 +94,8 @@ scadenzepro::scadenzepro(QWidget* parent) : TaskWindow(QStringLiteral("Scadenze 
         box->setPalette(look);
         m_text1 << box;
     }
-    const char* labels[] = {"Id Cliente", "Nominativo", "tipo documento", "Numero", "Data", "Importo", "Rimanenza"};
+    const char* labels[] = {"Id Cliente", "Nominativo", "tipo documento", "Numero",
+                            "Data",       "Importo",    "Rimanenza"};
     for (int i = 0; i < 7; ++i) {
         body->addWidget(new QLabel(QString::fromUtf8(labels[i]), this), 1 + i, 0);
         body->addWidget(m_text1[i], 1 + i, 1, 1, i == 1 ? 3 : 1);
@@ -125,7 +141,9 @@ void scadenzepro::pulisciscadenza() {
 void scadenzepro::mostrascadenza(Mode mode) {
     const Columns& c = columnsOf(mode);
     const db::Recordset& rs = *recordsetOf(mode);
-    auto number = [&rs](const QString& field) { return rs.isNull(field) ? QStringLiteral("0") : plainNumber(rs.field(field)); };
+    auto number = [&rs](const QString& field) {
+        return rs.isNull(field) ? QStringLiteral("0") : plainNumber(rs.field(field));
+    };
     m_text1[0]->setText(number(c.party));
     m_text1[1]->setText(rs.text(c.name));
     m_text1[2]->setText(rs.text(c.type));
@@ -154,14 +172,29 @@ void scadenzepro::activated() {
 
 void scadenzepro::command(int index) {
     switch (index) {
-    case 0: choose(Mode::Customers); break;
-    case 1: choose(Mode::Suppliers); break;
-    case 4: move(false); break;
-    case 5: move(true); break;
-    case 6: printReport(true); break;
-    case 7: printReport(false); break;
-    case 8: close(); break;
-    default: break;
+    case 0:
+        choose(Mode::Customers);
+        break;
+    case 1:
+        choose(Mode::Suppliers);
+        break;
+    case 4:
+        move(false);
+        break;
+    case 5:
+        move(true);
+        break;
+    case 6:
+        printReport(true);
+        break;
+    case 7:
+        printReport(false);
+        break;
+    case 8:
+        close();
+        break;
+    default:
+        break;
     }
 }
 

@@ -18,12 +18,14 @@
 
 namespace {
 
-const char* const kNames[] = {"Rossi", "Bianchi", "Àlberti", "Verdi", "Ferri", "Esposito", "Romano", "Colombo",
-                              "Ricci", "Marino", "Greco", "Bruno", "Gallo", "Conti", "De Luca", "Mancini"};
+const char* const kNames[] = {"Rossi",  "Bianchi", "Àlberti", "Verdi",  "Ferri", "Esposito",
+                              "Romano", "Colombo", "Ricci",   "Marino", "Greco", "Bruno",
+                              "Gallo",  "Conti",   "De Luca", "Mancini"};
 
 QString customer(QRandomGenerator& rng, int id) {
-    return QStringLiteral("%1 %2 %3").arg(QString::fromUtf8(kNames[rng.bounded(int(std::size(kNames)))]),
-                                         QString::fromUtf8(kNames[rng.bounded(int(std::size(kNames)))]))
+    return QStringLiteral("%1 %2 %3")
+        .arg(QString::fromUtf8(kNames[rng.bounded(int(std::size(kNames)))]),
+             QString::fromUtf8(kNames[rng.bounded(int(std::size(kNames)))]))
         .arg(id);
 }
 
@@ -32,13 +34,15 @@ void generate(db::Database& d, int rowsPerYear) {
     if (d.scalar(QStringLiteral("select count(*) from PagamentiClienti")).toInt() > 0) return;
     QRandomGenerator rng(11);
     db::Transaction tx(d);
-    db::Statement pay(d, QStringLiteral(
-        "INSERT INTO [PagamentiClienti] ([id fattura], [id_paziente], [nominativo], [tipo_documento], [n_documento], "
-        "[data_documento], [anno], [inlire], [Importo], [da riscuotere], [scade1], [cifra1], [scade2], [cifra2], [incas1]) "
-        "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"));
-    db::Statement cash(d, QStringLiteral(
-        "INSERT INTO [Primanota] ([id fattura], [data_reg], [data doc], [tipo], [N_movimento], [riferimento], [credito], "
-        "[debito], [inlire], [cliente], [anno], [mese]) VALUES (?,?,?,?,?,?,?,0,?,1,?,?)"));
+    db::Statement pay(d, QStringLiteral("INSERT INTO [PagamentiClienti] ([id fattura], [id_paziente], "
+                                        "[nominativo], [tipo_documento], [n_documento], "
+                                        "[data_documento], [anno], [inlire], [Importo], [da riscuotere], "
+                                        "[scade1], [cifra1], [scade2], [cifra2], [incas1]) "
+                                        "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"));
+    db::Statement cash(
+        d, QStringLiteral("INSERT INTO [Primanota] ([id fattura], [data_reg], [data doc], [tipo], "
+                          "[N_movimento], [riferimento], [credito], "
+                          "[debito], [inlire], [cliente], [anno], [mese]) VALUES (?,?,?,?,?,?,?,0,?,1,?,?)"));
     const int lastYear = QDate::currentDate().year();
     int id = 0;
     for (int year = lastYear - 4; year <= lastYear; ++year) {
@@ -52,11 +56,13 @@ void generate(db::Database& d, int rowsPerYear) {
             const QString name = customer(rng, party);
             const bool open = rng.bounded(4) == 0;
             pay.reset();
-            pay.bindAll({id, party, name, type, QString::number(i + 1), date, year, lire, total, open ? total : 0.0,
-                         date.addDays(30), total / 2, date.addDays(60), total / 2, !open});
+            pay.bindAll({id, party, name, type, QString::number(i + 1), date, year, lire, total,
+                         open ? total : 0.0, date.addDays(30), total / 2, date.addDays(60), total / 2,
+                         !open});
             pay.exec();
             cash.reset();
-            cash.bindAll({id, date, date, type, QString::number(i + 1), name.left(40), total, lire, year, date.month()});
+            cash.bindAll({id, date, date, type, QString::number(i + 1), name.left(40), total, lire, year,
+                          date.month()});
             cash.exec();
         }
     }
@@ -75,7 +81,8 @@ struct Result {
 };
 
 // Times an operation and its plain query alternately, so that both meet the same cache.
-Result compare(const QString& name, int repeats, const std::function<void()>& op, const std::function<void()>& raw) {
+Result compare(const QString& name, int repeats, const std::function<void()>& op,
+               const std::function<void()>& raw) {
     std::vector<double> a, b;
     for (int i = 0; i < repeats; ++i) {
         QElapsedTimer t;
@@ -92,7 +99,8 @@ Result compare(const QString& name, int repeats, const std::function<void()>& op
 // The first screenful of a record set, as a list window shows it.
 void screenful(db::Recordset& rs) {
     for (int r = 0; r < std::min(40, rs.recordCount()); ++r)
-        for (int c = 0; c < rs.fieldCount(); ++c) (void)rs.valueAt(r, c);
+        for (int c = 0; c < rs.fieldCount(); ++c)
+            (void)rs.valueAt(r, c);
 }
 
 // The same answer in plain SQLite: how many rows the list holds (its scroll bar) and the first 40.
@@ -102,7 +110,8 @@ void rawScreenful(db::Database& d, const QString& sql, const QVariantList& param
     st.bindAll(params);
     int rows = 0;
     while (st.next() && rows++ < 40) {
-        for (int c = 0; c < st.columnCount(); ++c) (void)st.value(c);
+        for (int c = 0; c < st.columnCount(); ++c)
+            (void)st.value(c);
     }
 }
 
@@ -113,40 +122,61 @@ int runAccounts(const QString& folder, int rowsPerYear) {
     QDir::setCurrent(folder);
     db::DatabasePtr d = schema::openAmbrevo();
     generate(*d, rowsPerYear);
-    std::printf("register rows: %d\n", d->scalar(QStringLiteral("select count(*) from PagamentiClienti")).toInt());
+    std::printf("register rows: %d\n",
+                d->scalar(QStringLiteral("select count(*) from PagamentiClienti")).toInt());
     const int year = QDate::currentDate().year();
     const int month = QDate::currentDate().month();
     std::vector<Result> results;
-    results.push_back(compare(QStringLiteral("Pagaeci on \" Da liquidare\""), 9, [&] {
-        db::Recordset rs(d, QStringLiteral("Select * from PagamentiClienti where [da riscuotere]>0  order by [nominativo] asc,[data_documento] desc"));
-        screenful(rs);
-    }, [&] {
-        rawScreenful(*d, QStringLiteral("SELECT * FROM PagamentiClienti WHERE [da riscuotere]>0 ORDER BY nominativo, data_documento DESC"));
-    }));
-    results.push_back(compare(QStringLiteral("Calcolo Totali"), 9, [&] {
-        (void)accounts::registerTotals(d, accounts::CustomerQueries);
-    }, [&] {
-        db::Statement st(*d, QStringLiteral("SELECT inlire, tipo_documento='NC', total([da riscuotere]) FROM PagamentiClienti "
-                                            "GROUP BY 1, 2"));
-        while (st.next()) (void)st.value(2);
-    }));
-    results.push_back(compare(QStringLiteral("LaPrimanota on a month"), 9, [&] {
-        db::Recordset rs(d, QStringLiteral("Select * from Primanota where [anno]=? and [mese]=? order by [data_reg]desc"), {year, month});
-        screenful(rs);
-    }, [&] {
-        rawScreenful(*d, QStringLiteral("SELECT * FROM Primanota WHERE anno=? AND mese=? ORDER BY data_reg DESC"), {year, month});
-    }));
-    results.push_back(compare(QStringLiteral("scadenzepro"), 9, [&] {
-        db::Recordset rs(d, QStringLiteral("Lescadenze"));
-        (void)rs.recordCount();
-        (void)rs.field(QStringLiteral("nominativo"));
-        db::Recordset rs2(d, QStringLiteral("LescadenzeFor"));
-        (void)rs2.recordCount();
-    }, [&] {
-        (void)d->scalar(QStringLiteral("SELECT count(*) FROM LeScadenze"));
-        rawScreenful(*d, QStringLiteral("SELECT * FROM LeScadenze LIMIT 1"));
-        (void)d->scalar(QStringLiteral("SELECT count(*) FROM LescadenzeFor"));
-    }));
+    results.push_back(compare(
+        QStringLiteral("Pagaeci on \" Da liquidare\""), 9,
+        [&] {
+            db::Recordset rs(d, QStringLiteral("Select * from PagamentiClienti where [da riscuotere]>0  "
+                                               "order by [nominativo] asc,[data_documento] desc"));
+            screenful(rs);
+        },
+        [&] {
+            rawScreenful(*d, QStringLiteral("SELECT * FROM PagamentiClienti WHERE [da riscuotere]>0 ORDER BY "
+                                            "nominativo, data_documento DESC"));
+        }));
+    results.push_back(compare(
+        QStringLiteral("Calcolo Totali"), 9,
+        [&] { (void)accounts::registerTotals(d, accounts::CustomerQueries); },
+        [&] {
+            db::Statement st(
+                *d, QStringLiteral(
+                        "SELECT inlire, tipo_documento='NC', total([da riscuotere]) FROM PagamentiClienti "
+                        "GROUP BY 1, 2"));
+            while (st.next())
+                (void)st.value(2);
+        }));
+    results.push_back(compare(
+        QStringLiteral("LaPrimanota on a month"), 9,
+        [&] {
+            db::Recordset rs(
+                d,
+                QStringLiteral("Select * from Primanota where [anno]=? and [mese]=? order by [data_reg]desc"),
+                {year, month});
+            screenful(rs);
+        },
+        [&] {
+            rawScreenful(
+                *d, QStringLiteral("SELECT * FROM Primanota WHERE anno=? AND mese=? ORDER BY data_reg DESC"),
+                {year, month});
+        }));
+    results.push_back(compare(
+        QStringLiteral("scadenzepro"), 9,
+        [&] {
+            db::Recordset rs(d, QStringLiteral("Lescadenze"));
+            (void)rs.recordCount();
+            (void)rs.field(QStringLiteral("nominativo"));
+            db::Recordset rs2(d, QStringLiteral("LescadenzeFor"));
+            (void)rs2.recordCount();
+        },
+        [&] {
+            (void)d->scalar(QStringLiteral("SELECT count(*) FROM LeScadenze"));
+            rawScreenful(*d, QStringLiteral("SELECT * FROM LeScadenze LIMIT 1"));
+            (void)d->scalar(QStringLiteral("SELECT count(*) FROM LescadenzeFor"));
+        }));
     double worst = 0;
     QString worstName;
     for (const Result& r : results) {

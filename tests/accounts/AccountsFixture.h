@@ -23,7 +23,8 @@ struct AccountsFixture {
     void start() {
         scratch = std::make_unique<Scratch>();
         db = schema::openAmbrevo();
-        for (const char* r : {"k4pagacli", "k4pagafor", "k4scacli", "k4scafor", "k4primanota", "k4cc", "k4bollette"})
+        for (const char* r :
+             {"k4pagacli", "k4pagafor", "k4scacli", "k4scafor", "k4primanota", "k4cc", "k4bollette"})
             scratch->copyResource(QStringLiteral("reports/%1.rpt").arg(QLatin1String(r)));
         ui::Messages::startScript();
     }
@@ -38,12 +39,14 @@ struct AccountsFixture {
     }
 
     // A customer payment as closing a document leaves it.
-    qint64 payment(const QString& type, bool lire, double total, const QString& name = QStringLiteral("Rossi"),
+    qint64 payment(const QString& type, bool lire, double total,
+                   const QString& name = QStringLiteral("Rossi"),
                    const QString& date = QStringLiteral("2004-03-01"), qint64 customer = 1) {
-        db->execute(QStringLiteral("INSERT INTO [PagamentiClienti] ([id fattura], [id_paziente], [nominativo], "
-                                   "[tipo_documento], [n_documento], [data_documento], [anno], [inlire], [Importo], "
-                                   "[da riscuotere]) VALUES (?, ?, ?, ?, '1', ?, 2004, ?, ?, ?)"),
-                    {10, customer, name, type, date, lire, total, total});
+        db->execute(
+            QStringLiteral("INSERT INTO [PagamentiClienti] ([id fattura], [id_paziente], [nominativo], "
+                           "[tipo_documento], [n_documento], [data_documento], [anno], [inlire], [Importo], "
+                           "[da riscuotere]) VALUES (?, ?, ?, ?, '1', ?, 2004, ?, ?, ?)"),
+            {10, customer, name, type, date, lire, total, total});
         return db->scalar(QStringLiteral("SELECT max(id) FROM [PagamentiClienti]")).toLongLong();
     }
     QVariant value(const QString& sql, const QVariantList& params = {}) { return db->scalar(sql, params); }

@@ -28,12 +28,15 @@ class TestAccountsAndBills : public QObject {
     AccountsFixture f;
 
     void movement(const QString& date, double in, double out, qint64 account = 1) {
-        f.db->execute(QStringLiteral("INSERT INTO movimenti (data, causale, dare, avere, tipo, note, anno, [id conto]) "
-                                     "VALUES (?, 'Causale', ?, ?, '', '', ?, ?)"),
-                      {date, in, out, date.left(4), account});
+        f.db->execute(
+            QStringLiteral("INSERT INTO movimenti (data, causale, dare, avere, tipo, note, anno, [id conto]) "
+                           "VALUES (?, 'Causale', ?, ?, '', '', ?, ?)"),
+            {date, in, out, date.left(4), account});
     }
-    void bill(const QString& date, const QString& type, double lire, const QString& ref = QStringLiteral("Bolletta")) {
-        f.db->execute(QStringLiteral("INSERT INTO bollette (data, riferimento, lire, euro, anno, tipo_bolletta) VALUES (?, ?, ?, 0, ?, ?)"),
+    void bill(const QString& date, const QString& type, double lire,
+              const QString& ref = QStringLiteral("Bolletta")) {
+        f.db->execute(QStringLiteral("INSERT INTO bollette (data, riferimento, lire, euro, anno, "
+                                     "tipo_bolletta) VALUES (?, ?, ?, 0, ?, ?)"),
                       {date, ref, lire, date.left(4), type});
     }
     // The movements window of account 1 in a year, as the picker opens it.
@@ -51,10 +54,12 @@ private slots:
     void initTestCase() { registerWindows(); }
     void init() {
         f.start();
-        f.db->execute(QStringLiteral("INSERT INTO TabeCC (descrizione_banca, conto_numero) VALUES ('Banca Uno', '1234/A')"));
+        f.db->execute(QStringLiteral(
+            "INSERT INTO TabeCC (descrizione_banca, conto_numero) VALUES ('Banca Uno', '1234/A')"));
     }
     void cleanup() {
-        f.stop({QStringLiteral("Vedicontocorrente"), QStringLiteral("Selezioneconti"), QStringLiteral("LeBollette")});
+        f.stop({QStringLiteral("Vedicontocorrente"), QStringLiteral("Selezioneconti"),
+                QStringLiteral("LeBollette")});
     }
 
     void yearTotalsAndBalance() {
@@ -101,12 +106,18 @@ private slots:
         QTest::addColumn<int>("field");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("message");
-        QTest::newRow("short date") << 0 << "1/2/2004" << "Inserire la data nel formato 'gg/mm/aaaa'";
-        QTest::newRow("no such day") << 0 << "31/02/2004" << "Inserire una data valida !";
-        QTest::newRow("other year") << 0 << "01/02/2003" << "Anno nella data non corrispondente all'anno di immissione !";
-        QTest::newRow("no versamento") << 4 << "" << "Inserire un VERSAMENTO !";
-        QTest::newRow("no prelevamento") << 5 << "" << "Inserire un PRELEVAMENTO !";
-        QTest::newRow("no causale") << 1 << "" << "Inserire una Causale !";
+        QTest::newRow("short date") << 0 << "1/2/2004"
+                                    << "Inserire la data nel formato 'gg/mm/aaaa'";
+        QTest::newRow("no such day") << 0 << "31/02/2004"
+                                     << "Inserire una data valida !";
+        QTest::newRow("other year") << 0 << "01/02/2003"
+                                    << "Anno nella data non corrispondente all'anno di immissione !";
+        QTest::newRow("no versamento") << 4 << ""
+                                       << "Inserire un VERSAMENTO !";
+        QTest::newRow("no prelevamento") << 5 << ""
+                                         << "Inserire un PRELEVAMENTO !";
+        QTest::newRow("no causale") << 1 << ""
+                                    << "Inserire una Causale !";
     }
     void movementEntryRefusals() {
         QFETCH(int, field);
@@ -139,7 +150,8 @@ private slots:
         QCOMPARE(w->text2(0)->text(), QStringLiteral("250.000"));
         QCOMPARE(f.value(QStringLiteral("SELECT anno FROM movimenti")).toString(), QStringLiteral("2004"));
         QCOMPARE(f.value(QStringLiteral("SELECT [id conto] FROM movimenti")).toInt(), 1);
-        QCOMPARE(f.value(QStringLiteral("SELECT tipo FROM movimenti")).toString(), QString()); // the empty text
+        QCOMPARE(f.value(QStringLiteral("SELECT tipo FROM movimenti")).toString(),
+                 QString()); // the empty text
         {
             Immimovimenti d;
             d.prepareChange(w);
@@ -152,7 +164,8 @@ private slots:
 
         Messages::queueAnswer(Answer::Yes);
         press(w, 2);
-        QCOMPARE(Messages::shown().at(Messages::shown().size() - 2).text, QStringLiteral("Cancello Movimento 10/02/2004 ?"));
+        QCOMPARE(Messages::shown().at(Messages::shown().size() - 2).text,
+                 QStringLiteral("Cancello Movimento 10/02/2004 ?"));
         QCOMPARE(Messages::last().text, QStringLiteral("Movimento cancellato !"));
         QCOMPARE(w->text2(0)->text(), QStringLiteral("0"));
     }
@@ -172,11 +185,16 @@ private slots:
         QTest::addColumn<QString>("rate");
         QTest::addColumn<QString>("lire");
         QTest::addColumn<double>("euro");
-        QTest::newRow("85000") << "1936,27" << "85000" << 43.90;
-        QTest::newRow("120500") << "1936,27" << "120500" << 62.23;
-        QTest::newRow("100000") << "1936,27" << "100000" << 51.65;
-        QTest::newRow("1 lira") << "1936,27" << "1" << 0.0;
-        QTest::newRow("half a cent") << "2000" << "30" << 0.02;
+        QTest::newRow("85000") << "1936,27"
+                               << "85000" << 43.90;
+        QTest::newRow("120500") << "1936,27"
+                                << "120500" << 62.23;
+        QTest::newRow("100000") << "1936,27"
+                                << "100000" << 51.65;
+        QTest::newRow("1 lira") << "1936,27"
+                                << "1" << 0.0;
+        QTest::newRow("half a cent") << "2000"
+                                     << "30" << 0.02;
     }
     void billsInEuro() {
         QFETCH(QString, rate);
@@ -194,7 +212,8 @@ private slots:
         QCOMPARE(d.result(), int(QDialog::Accepted));
         QCOMPARE(f.value(QStringLiteral("SELECT euro FROM bollette")).toDouble(), euro);
         QCOMPARE(f.value(QStringLiteral("SELECT anno FROM bollette")).toString(), QStringLiteral("2002"));
-        QCOMPARE(f.value(QStringLiteral("SELECT tipo_bolletta FROM bollette")).toString(), QStringLiteral("Varie"));
+        QCOMPARE(f.value(QStringLiteral("SELECT tipo_bolletta FROM bollette")).toString(),
+                 QStringLiteral("Varie"));
     }
 
     void billRefusals_data() {
@@ -202,11 +221,21 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("rate");
         QTest::addColumn<QString>("message");
-        QTest::newRow("short date") << 0 << "1/3/2004" << "1936,27" << "Inserire la data nel formato 'gg/mm/aaaa'";
-        QTest::newRow("no such day") << 0 << "30/02/2004" << "1936,27" << "Inserire una data valida !";
-        QTest::newRow("no lire") << 2 << "" << "1936,27" << "Inserire una cifra..anche 0 ";
-        QTest::newRow("no reference") << 1 << "" << "1936,27" << "Inserire Riferimento !";
-        QTest::newRow("rate 0") << 1 << "Enel" << "0" << "Cambio Lire/Euro non valido: verificare la Configurazione !";
+        QTest::newRow("short date") << 0 << "1/3/2004"
+                                    << "1936,27"
+                                    << "Inserire la data nel formato 'gg/mm/aaaa'";
+        QTest::newRow("no such day") << 0 << "30/02/2004"
+                                     << "1936,27"
+                                     << "Inserire una data valida !";
+        QTest::newRow("no lire") << 2 << ""
+                                 << "1936,27"
+                                 << "Inserire una cifra..anche 0 ";
+        QTest::newRow("no reference") << 1 << ""
+                                      << "1936,27"
+                                      << "Inserire Riferimento !";
+        QTest::newRow("rate 0") << 1 << "Enel"
+                                << "0"
+                                << "Cambio Lire/Euro non valido: verificare la Configurazione !";
     }
     void billRefusals() {
         QFETCH(int, field);
@@ -238,7 +267,9 @@ private slots:
         auto refs = [w] {
             QStringList out;
             for (int r = 0; r < w->data1()->recordCount(); ++r)
-                out << w->data1()->valueAt(r, w->data1()->fieldIndex(QStringLiteral("riferimento"))).toString();
+                out << w->data1()
+                           ->valueAt(r, w->data1()->fieldIndex(QStringLiteral("riferimento")))
+                           .toString();
             return out;
         };
         QCOMPARE(refs(), (QStringList{"Maggio", "Marzo"}));
@@ -262,7 +293,8 @@ private slots:
 
         Messages::queueAnswer(Answer::Yes);
         press(w, 2);
-        QCOMPARE(Messages::shown().at(Messages::shown().size() - 2).text, QStringLiteral("Cancello Bolletta Marzo ?"));
+        QCOMPARE(Messages::shown().at(Messages::shown().size() - 2).text,
+                 QStringLiteral("Cancello Bolletta Marzo ?"));
         QCOMPARE(Messages::last().text, QStringLiteral("Bolletta cancellata !"));
         QCOMPARE(refs(), (QStringList{"Maggio"}));
     }

@@ -28,7 +28,9 @@ class TestPayments : public QObject {
 
     AccountsFixture f;
 
-    static Pagaeci* openRegister() { return qobject_cast<Pagaeci*>(Windows::openByName(QStringLiteral("Pagaeci"))); }
+    static Pagaeci* openRegister() {
+        return qobject_cast<Pagaeci*>(Windows::openByName(QStringLiteral("Pagaeci")));
+    }
     static LaPrimanota* openCashBook() {
         return qobject_cast<LaPrimanota*>(Windows::openByName(QStringLiteral("LaPrimanota")));
     }
@@ -55,15 +57,19 @@ private slots:
         QCOMPARE(w->data1()->recordCount(), 5);
 
         press(w, 4);
-        QCOMPARE(Messages::last().text, QStringLiteral("Il calcolo viene eseguito solo con l'opzione 'da liquidare' attiva !"));
+        QCOMPARE(Messages::last().text,
+                 QStringLiteral("Il calcolo viene eseguito solo con l'opzione 'da liquidare' attiva !"));
         QCOMPARE(Messages::last().title, QStringLiteral("Attenzione"));
 
         w->opti(1)->click();
         QStringList shown;
         bool seen = false;
-        onModal<Totali>([&](Totali* t) {
-            for (int i = 0; i < 6; ++i) shown << t->text1(i)->text();
-        }, &seen);
+        onModal<Totali>(
+            [&](Totali* t) {
+                for (int i = 0; i < 6; ++i)
+                    shown << t->text1(i)->text();
+            },
+            &seen);
         press(w, 4);
         QVERIFY(seen);
         QCOMPARE(shown, (QStringList{"1.500.000", "150,50", "200.000", "20,25", "1.300.000", "130,25"}));
@@ -80,19 +86,24 @@ private slots:
         QCOMPARE(lireTotal, QStringLiteral("-50.000"));
 
         press(w, 1); // the current row's customer: -50.000 Lire, 1.234,50 Euro
-        QCOMPARE(Messages::last().text, QStringLiteral("Totale da liquidare Lire : -50.000\n  \nTotale da liquidare Euro : 1.234,50\n"));
+        QCOMPARE(
+            Messages::last().text,
+            QStringLiteral("Totale da liquidare Lire : -50.000\n  \nTotale da liquidare Euro : 1.234,50\n"));
     }
 
     void filtersSortAndDelete() {
         f.payment(QStringLiteral("FT"), true, 1000, QStringLiteral("Bianchi"), QStringLiteral("2004-01-10"));
-        const qint64 paid = f.payment(QStringLiteral("FT"), true, 2000, QStringLiteral("Verdi"), QStringLiteral("2004-05-10"));
+        const qint64 paid = f.payment(QStringLiteral("FT"), true, 2000, QStringLiteral("Verdi"),
+                                      QStringLiteral("2004-05-10"));
         f.payment(QStringLiteral("NC"), true, 500, QStringLiteral("Alberti"), QStringLiteral("2004-03-10"));
         f.db->execute(QStringLiteral("UPDATE [PagamentiClienti] SET [da riscuotere]=0 WHERE id=?"), {paid});
         Pagaeci* w = openRegister();
         auto names = [w] {
             QStringList out;
             for (int r = 0; r < w->data1()->recordCount(); ++r)
-                out << w->data1()->valueAt(r, w->data1()->fieldIndex(QStringLiteral("nominativo"))).toString();
+                out << w->data1()
+                           ->valueAt(r, w->data1()->fieldIndex(QStringLiteral("nominativo")))
+                           .toString();
             return out;
         };
         QCOMPARE(names(), (QStringList{"Verdi", "Alberti", "Bianchi"})); // newest first
@@ -118,11 +129,13 @@ private slots:
     void emptyRegisterDoesNothingAndShowsZeroTotals() {
         Pagaeci* w = openRegister();
         Messages::clearShown();
-        for (int i : {0, 2, 6, 7}) press(w, i);
+        for (int i : {0, 2, 6, 7})
+            press(w, i);
         QVERIFY(Messages::shown().isEmpty());
         QVERIFY(!report::Form2::instance());
         press(w, 1);
-        QCOMPARE(Messages::last().text, QStringLiteral("Totale da liquidare Lire : 0\n  \nTotale da liquidare Euro : 0,00\n"));
+        QCOMPARE(Messages::last().text,
+                 QStringLiteral("Totale da liquidare Lire : 0\n  \nTotale da liquidare Euro : 0,00\n"));
     }
 
     void previewListsTheRowsToCollect() {
@@ -159,8 +172,10 @@ private slots:
         QFETCH(QList<int>, clicks);
         QFETCH(QStringList, shown);
         const qint64 id = f.payment(QStringLiteral("FT"), lire, 3000000);
-        f.db->execute(QStringLiteral("UPDATE [PagamentiClienti] SET [da riscuotere]=?, [cifra1]=?, [cifra2]=? WHERE id=?"),
-                      {remaining, *money::parseNumber(amounts[0]), *money::parseNumber(amounts[1]), id});
+        f.db->execute(
+            QStringLiteral(
+                "UPDATE [PagamentiClienti] SET [da riscuotere]=?, [cifra1]=?, [cifra2]=? WHERE id=?"),
+            {remaining, *money::parseNumber(amounts[0]), *money::parseNumber(amounts[1]), id});
         db::Recordset rs(f.db, QStringLiteral("PagamentiClienti"));
         auto d = dueDatesOf(rs);
         QCOMPARE(d->dueDates()->amountBox(0)->text(), amounts[0]);
@@ -175,7 +190,8 @@ private slots:
     }
 
     void leavingBoxesChecksDatesAndSums() {
-        const qint64 id = f.payment(QStringLiteral("FT"), true, 1000000, QStringLiteral("Rossi"), QStringLiteral("2004-03-10"));
+        const qint64 id = f.payment(QStringLiteral("FT"), true, 1000000, QStringLiteral("Rossi"),
+                                    QStringLiteral("2004-03-10"));
         Q_UNUSED(id);
         db::Recordset rs(f.db, QStringLiteral("PagamentiClienti"));
         auto d = dueDatesOf(rs);
@@ -220,9 +236,11 @@ private slots:
     }
 
     void confirmWritesTheRowAndKeepsAnEmptiedDate() {
-        const qint64 id = f.payment(QStringLiteral("FT"), true, 1000000, QStringLiteral("Rossi"), QStringLiteral("2004-03-10"));
+        const qint64 id = f.payment(QStringLiteral("FT"), true, 1000000, QStringLiteral("Rossi"),
+                                    QStringLiteral("2004-03-10"));
         f.db->execute(QStringLiteral("UPDATE [PagamentiClienti] SET [scade1]='2004-04-10', [cifra1]=400000, "
-                                     "[scade2]='2004-05-10', [cifra2]=600000 WHERE id=?"), {id});
+                                     "[scade2]='2004-05-10', [cifra2]=600000 WHERE id=?"),
+                      {id});
         db::Recordset rs(f.db, QStringLiteral("PagamentiClienti"));
         auto d = dueDatesOf(rs);
         DueDatesPanel* p = d->dueDates();
@@ -245,11 +263,21 @@ private slots:
         QTest::addColumn<QString>("box");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("message");
-        QTest::newRow("remaining") << "Text1_1" << "abc" << "Inserire un numero valido !";
-        QTest::newRow("amount") << "Text2_3" << "1,,5" << "Inserire un numero valido !";
-        QTest::newRow("total") << "Text1_0" << "" << "Inserire un numero valido !";
-        QTest::newRow("date") << "Text2_2" << "99/99/2004" << "Inserire una data valida !";
-        QTest::newRow("sum") << "Text2_1" << "2000000" << "Somma delle scadenze maggiore dell'importo !";
+        QTest::newRow("remaining") << "Text1_1"
+                                   << "abc"
+                                   << "Inserire un numero valido !";
+        QTest::newRow("amount") << "Text2_3"
+                                << "1,,5"
+                                << "Inserire un numero valido !";
+        QTest::newRow("total") << "Text1_0"
+                               << ""
+                               << "Inserire un numero valido !";
+        QTest::newRow("date") << "Text2_2"
+                              << "99/99/2004"
+                              << "Inserire una data valida !";
+        QTest::newRow("sum") << "Text2_1"
+                             << "2000000"
+                             << "Somma delle scadenze maggiore dell'importo !";
     }
     void confirmRefusesWhatIsNotANumberOrADate() {
         QFETCH(QString, box);
@@ -269,33 +297,41 @@ private slots:
         QCOMPARE(Messages::last().text, message);
         QCOMPARE(Messages::last().title, QStringLiteral("Attenzione"));
         QVERIFY(d->isVisible());
-        QCOMPARE(f.value(QStringLiteral("SELECT [da riscuotere] FROM PagamentiClienti WHERE id=?"), {id}).toDouble(), 1000000.0);
+        QCOMPARE(f.value(QStringLiteral("SELECT [da riscuotere] FROM PagamentiClienti WHERE id=?"), {id})
+                     .toDouble(),
+                 1000000.0);
     }
 
     // Closing an invoice posts a payment with two due dates and a cash-book row; the register edits
     // the due dates, the cash book shows the posting, and deleting the invoice removes both.
     void closedInvoiceRoad() {
         const QDate today = QDate::currentDate();
-        f.db->execute(QStringLiteral("INSERT INTO [PagamentiClienti] ([id fattura], [id_paziente], [nominativo], "
-                                     "[tipo_documento], [n_documento], [data_documento], [anno], [inlire], [Importo], "
-                                     "[da riscuotere], [scade1], [scade2], [cifra1], [cifra2]) VALUES "
-                                     "(77, 5, 'Ferri', 'FT', '12', ?, ?, 1, 1200000, 1200000, ?, ?, 700000, 500000)"),
-                      {today, today.year(), today.addDays(30), today.addDays(60)});
-        f.db->execute(QStringLiteral("INSERT INTO [Primanota] ([id fattura], [cliente], [tipo], [N_movimento], [data doc], "
-                                     "[data_reg], [anno], [mese], [inlire], [riferimento], [credito]) VALUES "
-                                     "(77, 1, 'FT', '12', ?, ?, ?, ?, 1, 'Ferri', 1200000)"),
-                      {today, today, today.year(), today.month()});
+        f.db->execute(
+            QStringLiteral("INSERT INTO [PagamentiClienti] ([id fattura], [id_paziente], [nominativo], "
+                           "[tipo_documento], [n_documento], [data_documento], [anno], [inlire], [Importo], "
+                           "[da riscuotere], [scade1], [scade2], [cifra1], [cifra2]) VALUES "
+                           "(77, 5, 'Ferri', 'FT', '12', ?, ?, 1, 1200000, 1200000, ?, ?, 700000, 500000)"),
+            {today, today.year(), today.addDays(30), today.addDays(60)});
+        f.db->execute(
+            QStringLiteral(
+                "INSERT INTO [Primanota] ([id fattura], [cliente], [tipo], [N_movimento], [data doc], "
+                "[data_reg], [anno], [mese], [inlire], [riferimento], [credito]) VALUES "
+                "(77, 1, 'FT', '12', ?, ?, ?, ?, 1, 'Ferri', 1200000)"),
+            {today, today, today.year(), today.month()});
         Pagaeci* w = openRegister();
         QCOMPARE(w->data1()->recordCount(), 1);
         bool seen = false;
-        onModal<Scadenze>([](Scadenze* d) {
-            QCOMPARE(d->dueDates()->amountBox(0)->text(), QStringLiteral("700000"));
-            d->dueDates()->tick(0)->click();
-            d->confirm();
-        }, &seen);
+        onModal<Scadenze>(
+            [](Scadenze* d) {
+                QCOMPARE(d->dueDates()->amountBox(0)->text(), QStringLiteral("700000"));
+                d->dueDates()->tick(0)->click();
+                d->confirm();
+            },
+            &seen);
         press(w, 0);
         QVERIFY(seen);
-        QCOMPARE(f.value(QStringLiteral("SELECT [da riscuotere] FROM PagamentiClienti")).toDouble(), 500000.0);
+        QCOMPARE(f.value(QStringLiteral("SELECT [da riscuotere] FROM PagamentiClienti")).toDouble(),
+                 500000.0);
         QCOMPARE(f.value(QStringLiteral("SELECT [incas1] FROM PagamentiClienti")).toInt(), 1);
         QCOMPARE(w->data1()->number(QStringLiteral("da riscuotere")), 500000.0);
 
@@ -313,8 +349,10 @@ private slots:
 
     void cashBookListsAMonthAYearOrEveryYear() {
         auto row = [this](const QString& reg, int year, int month, const QString& ref) {
-            f.db->execute(QStringLiteral("INSERT INTO [Primanota] ([data_reg], [anno], [mese], [riferimento], [inlire]) "
-                                         "VALUES (?, ?, ?, ?, 1)"), {reg, year, month, ref});
+            f.db->execute(QStringLiteral(
+                              "INSERT INTO [Primanota] ([data_reg], [anno], [mese], [riferimento], [inlire]) "
+                              "VALUES (?, ?, ?, ?, 1)"),
+                          {reg, year, month, ref});
         };
         row(QStringLiteral("2000-12-05"), 2000, 12, QStringLiteral("a"));
         row(QStringLiteral("2000-12-20"), 2000, 12, QStringLiteral("b"));
@@ -330,7 +368,9 @@ private slots:
         auto refs = [w] {
             QStringList out;
             for (int r = 0; r < w->data1()->recordCount(); ++r)
-                out << w->data1()->valueAt(r, w->data1()->fieldIndex(QStringLiteral("riferimento"))).toString();
+                out << w->data1()
+                           ->valueAt(r, w->data1()->fieldIndex(QStringLiteral("riferimento")))
+                           .toString();
             return out;
         };
         QCOMPARE(refs(), (QStringList{"b", "a"}));
@@ -343,7 +383,8 @@ private slots:
 
         Messages::queueAnswer(Answer::Yes);
         press(w, 2);
-        QCOMPARE(Messages::shown().first().text, QStringLiteral("Cancello Prima Nota  ?")); // no document date
+        QCOMPARE(Messages::shown().first().text,
+                 QStringLiteral("Cancello Prima Nota  ?")); // no document date
         QCOMPARE(Messages::last().text, QStringLiteral("Prima Nota cancellata !"));
         QCOMPARE(refs(), (QStringList{"a", "c"}));
 
@@ -360,12 +401,30 @@ private slots:
         QTest::addColumn<QString>("taxable");
         QTest::addColumn<QString>("shownTaxable");
         QTest::addColumn<QString>("vat");
-        QTest::newRow("lire 10% of 1000,2") << true << "10" << "1000,2" << "1000" << "101";
-        QTest::newRow("lire 20% of 12346") << true << "20" << "12346" << "12346" << "2470";
-        QTest::newRow("lire 20% of 12345") << true << "20" << "12345" << "12345" << "2469";
-        QTest::newRow("lire 4% of 25") << true << "4" << "25" << "25" << "1";
-        QTest::newRow("lire 20% of 1000,6") << true << "20" << "1000,6" << "1001" << "201";
-        QTest::newRow("euro 10% of 100,01") << false << "10" << "100,01" << "100,01" << "10,01";
+        QTest::newRow("lire 10% of 1000,2") << true << "10"
+                                            << "1000,2"
+                                            << "1000"
+                                            << "101";
+        QTest::newRow("lire 20% of 12346") << true << "20"
+                                           << "12346"
+                                           << "12346"
+                                           << "2470";
+        QTest::newRow("lire 20% of 12345") << true << "20"
+                                           << "12345"
+                                           << "12345"
+                                           << "2469";
+        QTest::newRow("lire 4% of 25") << true << "4"
+                                       << "25"
+                                       << "25"
+                                       << "1";
+        QTest::newRow("lire 20% of 1000,6") << true << "20"
+                                            << "1000,6"
+                                            << "1001"
+                                            << "201";
+        QTest::newRow("euro 10% of 100,01") << false << "10"
+                                            << "100,01"
+                                            << "100,01"
+                                            << "10,01";
     }
     void proposedVat() {
         QFETCH(bool, lire);
@@ -390,13 +449,34 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("title");
-        QTest::newRow("no document date") << "Text1_5" << "" << "Inserire la data nel formato 'gg/mm/aaaa'" << "";
-        QTest::newRow("short date") << "Text1_0" << "1/3/2001" << "Inserire la data nel formato 'gg/mm/aaaa'" << "";
-        QTest::newRow("no such day") << "Text1_0" << "31/02/2001" << "Inserire una data valida !" << "Attenzione";
-        QTest::newRow("empty credit") << "Text1_4" << "" << "Inserire una cifra..anche 0 " << "Attenzione";
-        QTest::newRow("empty debit") << "Text1_6" << "" << "Inserire una cifra..anche 0 " << "Attenzione";
-        QTest::newRow("no reference") << "Text1_1" << "" << "Inserire un riferimento per la registrazione !" << "Attenzione";
-        QTest::newRow("vat field") << "Text3_7" << "1,,2" << "Inserire un numero valido nel campo !" << "Attenzione";
+        QTest::newRow("no document date") << "Text1_5"
+                                          << ""
+                                          << "Inserire la data nel formato 'gg/mm/aaaa'"
+                                          << "";
+        QTest::newRow("short date") << "Text1_0"
+                                    << "1/3/2001"
+                                    << "Inserire la data nel formato 'gg/mm/aaaa'"
+                                    << "";
+        QTest::newRow("no such day") << "Text1_0"
+                                     << "31/02/2001"
+                                     << "Inserire una data valida !"
+                                     << "Attenzione";
+        QTest::newRow("empty credit") << "Text1_4"
+                                      << ""
+                                      << "Inserire una cifra..anche 0 "
+                                      << "Attenzione";
+        QTest::newRow("empty debit") << "Text1_6"
+                                     << ""
+                                     << "Inserire una cifra..anche 0 "
+                                     << "Attenzione";
+        QTest::newRow("no reference") << "Text1_1"
+                                      << ""
+                                      << "Inserire un riferimento per la registrazione !"
+                                      << "Attenzione";
+        QTest::newRow("vat field") << "Text3_7"
+                                   << "1,,2"
+                                   << "Inserire un numero valido nel campo !"
+                                   << "Attenzione";
     }
     void cashBookEntryRefusals() {
         QFETCH(QString, field);
@@ -445,9 +525,10 @@ private slots:
     }
 
     void changingAPostedRowKeepsItsInvoice() {
-        f.db->execute(QStringLiteral("INSERT INTO [Primanota] ([id fattura], [data_reg], [data doc], [anno], [mese], "
-                                     "[riferimento], [credito], [inlire], [cliente]) VALUES (9, '2004-02-03', '2004-02-01', "
-                                     "2004, 2, 'Ferri', 1000, 1, 1)"));
+        f.db->execute(QStringLiteral(
+            "INSERT INTO [Primanota] ([id fattura], [data_reg], [data doc], [anno], [mese], "
+            "[riferimento], [credito], [inlire], [cliente]) VALUES (9, '2004-02-03', '2004-02-01', "
+            "2004, 2, 'Ferri', 1000, 1, 1)"));
         db::Recordset rs(f.db, QStringLiteral("Primanota"));
         immiprimanota d;
         d.prepareChange(&rs);
@@ -456,7 +537,8 @@ private slots:
         d.text1(1)->setText(QStringLiteral("Ferri srl"));
         d.confirm();
         QCOMPARE(f.value(QStringLiteral("SELECT [id fattura] FROM Primanota")).toInt(), 9);
-        QCOMPARE(f.value(QStringLiteral("SELECT [riferimento] FROM Primanota")).toString(), QStringLiteral("Ferri srl"));
+        QCOMPARE(f.value(QStringLiteral("SELECT [riferimento] FROM Primanota")).toString(),
+                 QStringLiteral("Ferri srl"));
         QCOMPARE(f.count(QStringLiteral("Primanota")), 1);
     }
 };

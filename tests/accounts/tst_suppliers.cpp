@@ -27,19 +27,25 @@ class TestSuppliers : public QObject {
 
     AccountsFixture f;
 
-    void supplierRow(const QString& type, bool lire, double total, double toPay, const QString& name = QStringLiteral("Acme"),
+    void supplierRow(const QString& type, bool lire, double total, double toPay,
+                     const QString& name = QStringLiteral("Acme"),
                      const QString& date = QStringLiteral("2004-03-01"), qint64 supplier = 1) {
-        f.db->execute(QStringLiteral("INSERT INTO [PagamentiFornitori] ([id fornitore], [Fornitore], [tipo_doc], [doc_num], "
-                                     "[data], [totale], [da pagare], [inlire]) VALUES (?, ?, ?, 'A1', ?, ?, ?, ?)"),
-                      {supplier, name, type, date, total, toPay, lire});
+        f.db->execute(
+            QStringLiteral(
+                "INSERT INTO [PagamentiFornitori] ([id fornitore], [Fornitore], [tipo_doc], [doc_num], "
+                "[data], [totale], [da pagare], [inlire]) VALUES (?, ?, ?, 'A1', ?, ?, ?, ?)"),
+            {supplier, name, type, date, total, toPay, lire});
     }
-    static Pagaeli* openRegister() { return qobject_cast<Pagaeli*>(Windows::openByName(QStringLiteral("Pagaeli"))); }
+    static Pagaeli* openRegister() {
+        return qobject_cast<Pagaeli*>(Windows::openByName(QStringLiteral("Pagaeli")));
+    }
 
 private slots:
     void initTestCase() { registerWindows(); }
     void init() {
         f.start();
-        f.db->execute(QStringLiteral("INSERT INTO [fornitori] ([nominativo]) VALUES ('Zeta spa'), ('Acme srl')"));
+        f.db->execute(
+            QStringLiteral("INSERT INTO [fornitori] ([nominativo]) VALUES ('Zeta spa'), ('Acme srl')"));
     }
     void cleanup() { f.stop({QStringLiteral("Pagaeli"), QStringLiteral("scadenzepro")}); }
 
@@ -47,61 +53,69 @@ private slots:
         supplierRow(QStringLiteral("FT"), true, 1000000, 800000);
         supplierRow(QStringLiteral("TX"), true, 200000, 200000);
         supplierRow(QStringLiteral("NC"), true, 1500000, 1500000);
-        supplierRow(QStringLiteral("AT"), false, 99.99, 99.99, QStringLiteral("Beta"), QStringLiteral("2004-01-01"), 2);
+        supplierRow(QStringLiteral("AT"), false, 99.99, 99.99, QStringLiteral("Beta"),
+                    QStringLiteral("2004-01-01"), 2);
         Pagaeli* w = openRegister();
         press(w, 4);
-        QCOMPARE(Messages::last().text, QStringLiteral("Il calcolo viene eseguito solo con l'opzione 'da liquidare' attiva !"));
+        QCOMPARE(Messages::last().text,
+                 QStringLiteral("Il calcolo viene eseguito solo con l'opzione 'da liquidare' attiva !"));
         w->opti(1)->click();
         QStringList shown;
         onModal<Totali>([&](Totali* t) {
-            for (int i = 0; i < 6; ++i) shown << t->text1(i)->text();
+            for (int i = 0; i < 6; ++i)
+                shown << t->text1(i)->text();
         });
         press(w, 4);
         QCOMPARE(shown, (QStringList{"1.000.000", "99,99", "1.500.000", "0,00", "-500.000", "99,99"}));
         // "Acme" is first by name: what it has to pay less its credit notes.
         press(w, 5);
-        QCOMPARE(Messages::last().text, QStringLiteral("Totale da pagare Lire : -500.000\n  \nTotale da pagare Euro : 0,00\n"));
+        QCOMPARE(Messages::last().text,
+                 QStringLiteral("Totale da pagare Lire : -500.000\n  \nTotale da pagare Euro : 0,00\n"));
         QCOMPARE(Messages::last().title, QStringLiteral("Attenzione"));
     }
 
     void newDocumentIsStoredAsTyped() {
         Pagaeli* w = openRegister();
         bool seen = false;
-        onModal<Scadenzefor>([this](Scadenzefor* d) {
-            QCOMPARE(d->text1(0)->text(), QStringLiteral("FT"));
-            QVERIFY(d->opti(0)->isChecked());
-            QCOMPARE(d->text1(2)->text(), money::formatDate(QDate::currentDate()));
-            QVERIFY(d->check2()->isChecked());
-            QCOMPARE(d->text1(3)->text(), QStringLiteral("0"));
-            QCOMPARE(d->dueDates()->amountBox(3)->text(), QStringLiteral("0"));
-            d->confirm();
-            QCOMPARE(Messages::last().text, QStringLiteral("Inserire un fornitore !"));
-            QCOMPARE(d->combo()->itemText(0), QStringLiteral("Acme srl"));
-            d->pickSupplier(0);
-            d->opti(2)->click();
-            QCOMPARE(d->text1(0)->text(), QStringLiteral("TX"));
-            d->text1(2)->setText(QStringLiteral("10/03/2004"));
-            d->text1(3)->setText(QStringLiteral("1000"));
-            d->text1(4)->setText(QStringLiteral("1000"));
-            d->text1(6)->setText(QStringLiteral("Bonifico"));
-            d->note()->setPlainText(QStringLiteral("Carta"));
-            d->dueDates()->dateBox(1)->setText(QStringLiteral("10/04/2004"));
-            d->dueDates()->amountBox(1)->setText(QStringLiteral("300"));
-            d->dueDates()->tick(1)->click();
-            QCOMPARE(d->text1(4)->text(), QStringLiteral("700"));
-            QVERIFY(!d->dueDates()->amountBox(1)->isEnabled());
-            d->dueDates()->tick(1)->click();
-            QCOMPARE(d->text1(4)->text(), QStringLiteral("1.000"));
-            d->dueDates()->tick(1)->click();
-            d->confirm();
-            QCOMPARE(d->result(), int(QDialog::Accepted));
-        }, &seen);
+        onModal<Scadenzefor>(
+            [this](Scadenzefor* d) {
+                QCOMPARE(d->text1(0)->text(), QStringLiteral("FT"));
+                QVERIFY(d->opti(0)->isChecked());
+                QCOMPARE(d->text1(2)->text(), money::formatDate(QDate::currentDate()));
+                QVERIFY(d->check2()->isChecked());
+                QCOMPARE(d->text1(3)->text(), QStringLiteral("0"));
+                QCOMPARE(d->dueDates()->amountBox(3)->text(), QStringLiteral("0"));
+                d->confirm();
+                QCOMPARE(Messages::last().text, QStringLiteral("Inserire un fornitore !"));
+                QCOMPARE(d->combo()->itemText(0), QStringLiteral("Acme srl"));
+                d->pickSupplier(0);
+                d->opti(2)->click();
+                QCOMPARE(d->text1(0)->text(), QStringLiteral("TX"));
+                d->text1(2)->setText(QStringLiteral("10/03/2004"));
+                d->text1(3)->setText(QStringLiteral("1000"));
+                d->text1(4)->setText(QStringLiteral("1000"));
+                d->text1(6)->setText(QStringLiteral("Bonifico"));
+                d->note()->setPlainText(QStringLiteral("Carta"));
+                d->dueDates()->dateBox(1)->setText(QStringLiteral("10/04/2004"));
+                d->dueDates()->amountBox(1)->setText(QStringLiteral("300"));
+                d->dueDates()->tick(1)->click();
+                QCOMPARE(d->text1(4)->text(), QStringLiteral("700"));
+                QVERIFY(!d->dueDates()->amountBox(1)->isEnabled());
+                d->dueDates()->tick(1)->click();
+                QCOMPARE(d->text1(4)->text(), QStringLiteral("1.000"));
+                d->dueDates()->tick(1)->click();
+                d->confirm();
+                QCOMPARE(d->result(), int(QDialog::Accepted));
+            },
+            &seen);
         press(w, 1);
         QVERIFY(seen);
         QCOMPARE(f.count(QStringLiteral("PagamentiFornitori")), 1);
         db::Recordset row(f.db, QStringLiteral("PagamentiFornitori"));
         QCOMPARE(row.text(QStringLiteral("Fornitore")), QStringLiteral("Acme srl"));
-        QCOMPARE(row.number(QStringLiteral("id fornitore")), f.value(QStringLiteral("SELECT [id fornitore] FROM fornitori WHERE nominativo='Acme srl'")).toDouble());
+        QCOMPARE(row.number(QStringLiteral("id fornitore")),
+                 f.value(QStringLiteral("SELECT [id fornitore] FROM fornitori WHERE nominativo='Acme srl'"))
+                     .toDouble());
         QCOMPARE(row.text(QStringLiteral("tipo_doc")), QStringLiteral("TX"));
         QCOMPARE(row.number(QStringLiteral("da pagare")), 700.0);
         QCOMPARE(row.field(QStringLiteral("data2")).toDate(), QDate(2004, 4, 10));
@@ -127,7 +141,8 @@ private slots:
         });
         press(w, 0);
         QCOMPARE(f.count(QStringLiteral("PagamentiFornitori")), 1);
-        QCOMPARE(f.value(QStringLiteral("SELECT data1 FROM PagamentiFornitori")).toString(), QStringLiteral("2004-04-01"));
+        QCOMPARE(f.value(QStringLiteral("SELECT data1 FROM PagamentiFornitori")).toString(),
+                 QStringLiteral("2004-04-01"));
         QCOMPARE(f.value(QStringLiteral("SELECT scade1 FROM PagamentiFornitori")).toDouble(), 200.0);
         w->opti(1)->click(); // nothing left to pay: off the list
         QCOMPARE(w->data1()->recordCount(), 0);
@@ -137,12 +152,24 @@ private slots:
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("message");
-        QTest::newRow("date") << "Text1_2" << "31/02/2004" << "Inserire una data valida !";
-        QTest::newRow("total") << "Text1_3" << "" << "Inserire la cifra in Importo !";
-        QTest::newRow("to pay") << "Text1_4" << "1,,2" << "Inserire la cifra da pagare !";
-        QTest::newRow("due amount") << "Text2_5" << "1,2,3" << "Inserire un numero valido !";
-        QTest::newRow("due date") << "Text2_4" << "99/99/9999" << "Inserire una data valida !";
-        QTest::newRow("earlier due date") << "Text2_0" << "01/01/2000" << "1° data antecedente a quella del documento !";
+        QTest::newRow("date") << "Text1_2"
+                              << "31/02/2004"
+                              << "Inserire una data valida !";
+        QTest::newRow("total") << "Text1_3"
+                               << ""
+                               << "Inserire la cifra in Importo !";
+        QTest::newRow("to pay") << "Text1_4"
+                                << "1,,2"
+                                << "Inserire la cifra da pagare !";
+        QTest::newRow("due amount") << "Text2_5"
+                                    << "1,2,3"
+                                    << "Inserire un numero valido !";
+        QTest::newRow("due date") << "Text2_4"
+                                  << "99/99/9999"
+                                  << "Inserire una data valida !";
+        QTest::newRow("earlier due date") << "Text2_0"
+                                          << "01/01/2000"
+                                          << "1° data antecedente a quella del documento !";
     }
     void confirmRefusals() {
         QFETCH(QString, field);
@@ -183,10 +210,13 @@ private slots:
         f.payment(QStringLiteral("FT"), true, 1000, QStringLiteral("Primo"));
         const qint64 second = f.payment(QStringLiteral("FT"), true, 2000, QStringLiteral("Secondo"));
         const qint64 paid = f.payment(QStringLiteral("FT"), true, 3000, QStringLiteral("Saldato"));
-        f.db->execute(QStringLiteral("UPDATE PagamentiClienti SET scade1='2004-06-01', cifra1=1000 WHERE nominativo='Primo'"));
+        f.db->execute(QStringLiteral(
+            "UPDATE PagamentiClienti SET scade1='2004-06-01', cifra1=1000 WHERE nominativo='Primo'"));
         f.db->execute(QStringLiteral("UPDATE PagamentiClienti SET scade1='2004-04-01', cifra1=500, incas1=1, "
-                                     "scade2='2004-05-01', cifra2=1500 WHERE id=?"), {second});
-        f.db->execute(QStringLiteral("UPDATE PagamentiClienti SET scade1='2004-01-01', incas1=1 WHERE id=?"), {paid});
+                                     "scade2='2004-05-01', cifra2=1500 WHERE id=?"),
+                      {second});
+        f.db->execute(QStringLiteral("UPDATE PagamentiClienti SET scade1='2004-01-01', incas1=1 WHERE id=?"),
+                      {paid});
         auto* w = qobject_cast<scadenzepro*>(Windows::openByName(QStringLiteral("scadenzepro")));
         QVERIFY(w);
         QVERIFY(Messages::shown().isEmpty());
