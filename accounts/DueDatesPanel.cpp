@@ -1,6 +1,7 @@
 #include "accounts/DueDatesPanel.h"
 
 #include "accounts/Amounts.h"
+#include "accounts/DialogSupport.h"
 #include "platform/money/Money.h"
 #include "platform/ui/KeyFilterValidator.h"
 #include "platform/ui/Messages.h"
@@ -89,10 +90,7 @@ void DueDatesPanel::zeroEmptyAmounts() {
 }
 
 void DueDatesPanel::refuse(QLineEdit* box, const QString& text) {
-    ui::Messages::refuse(text);
-    box->setFocus();
-    // The focus may still be moving away from the box when the message closes.
-    QTimer::singleShot(0, box, [box] { box->setFocus(); });
+    refuseAt(box, text);
 }
 
 bool DueDatesPanel::checkOrder() {
@@ -228,10 +226,11 @@ bool DueDatesPanel::eventFilter(QObject* watched, QEvent* event) {
     const int index = box ? int(std::find(m_text2.begin(), m_text2.end(), box) - m_text2.begin()) : -1;
     if (index < 0 || index >= 8) return QGroupBox::eventFilter(watched, event);
     if (event->type() == QEvent::FocusIn) {
-        if (m_config.dateFirstOnEntry && !isDate(m_config.documentDate->text()) && !m_checking) {
-            ui::Messages::refuse(DocumentDateFirst);
-            QLineEdit* date = m_config.documentDate;
-            QTimer::singleShot(0, date, [date] { date->setFocus(); });
+        // The focus coming back when a message box closes is no entering.
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        const bool entering = reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+        if (m_config.dateFirstOnEntry && entering && !m_checking && !isDate(m_config.documentDate->text())) {
+            refuseAt(m_config.documentDate, DocumentDateFirst);
             return false;
         }
         paint(box, Focused);

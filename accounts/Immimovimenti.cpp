@@ -1,6 +1,7 @@
 #include "accounts/Immimovimenti.h"
 
 #include "accounts/Amounts.h"
+#include "accounts/DialogSupport.h"
 #include "accounts/Vedicontocorrente.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
@@ -82,8 +83,6 @@ Immimovimenti::Immimovimenti(QWidget* parent) : QDialog(parent) {
 
     auto buttons = ui::createDialogButtons(this, QStringLiteral("Conferma l'operazione (Alt-O)"),
                                            QStringLiteral("Annulla l'operazione (Alt-X)"));
-    for (QPushButton* b : buttons)
-        b->setFocusPolicy(Qt::NoFocus);
     connect(buttons[0], &QPushButton::clicked, this, &Immimovimenti::confirm);
     connect(buttons[1], &QPushButton::clicked, this, &QDialog::reject);
     auto* column = new QVBoxLayout(this);
@@ -94,11 +93,7 @@ Immimovimenti::Immimovimenti(QWidget* parent) : QDialog(parent) {
     row->addWidget(buttons[1]);
     column->addLayout(row);
     ui::applyFieldLook(this);
-    setFixedSize(sizeHint());
-    ui::centreOnScreen(this);
-    connect(this, &QDialog::finished, this, [] {
-        if (QWidget* main = ui::Windows::mainWindow()) main->activateWindow();
-    });
+    finishDialog(this);
 }
 
 void Immimovimenti::setText(int index, const QString& text) {
@@ -133,14 +128,8 @@ void Immimovimenti::prepareChange(Vedicontocorrente* window) {
 }
 
 void Immimovimenti::confirm() {
-    auto refuse = [this](int field, const QString& text, bool applicationTitle = false) {
-        if (applicationTitle)
-            ui::Messages::show(text, ui::Buttons::Ok, ui::Icon::Information);
-        else
-            ui::Messages::refuse(text);
-        QWidget* w = m_fields[field];
-        w->setFocus();
-        QTimer::singleShot(0, w, [w] { w->setFocus(); });
+    const auto refuse = [this](int field, const QString& text, bool applicationTitle = false) {
+        refuseAt(m_fields[field], text, applicationTitle);
     };
     const QString date = textOf(Date);
     if (date.size() < 10)

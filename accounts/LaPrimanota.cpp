@@ -219,18 +219,8 @@ void LaPrimanota::modify() {
 }
 
 void LaPrimanota::deleteRow() {
-    if (!hasRows() || !m_data1->hasCurrent()) return;
-    if (!ui::Messages::ask(QStringLiteral("Cancello Prima Nota ") + gridText(1) + QStringLiteral(" ?")))
-        return;
-    try {
-        m_data1->deleteRow();
-    } catch (const db::DbError& error) {
-        ui::Messages::refuse(error.text());
-        m_data1->refresh();
-        return;
-    }
-    m_data1->refresh();
-    ui::Messages::done(QStringLiteral("Prima Nota cancellata !"));
+    if (deleteCurrent(QStringLiteral("Cancello Prima Nota ") + gridText(1) + QStringLiteral(" ?")))
+        ui::Messages::done(QStringLiteral("Prima Nota cancellata !"));
 }
 
 void LaPrimanota::widen() {
@@ -255,19 +245,13 @@ void LaPrimanota::printChosen(bool preview) {
     QString formula = QStringLiteral("{primanota.anno}=") + QString::number(m_combo2->currentText().toInt());
     if (m_combo1->currentText() != All)
         formula += QStringLiteral(" and {primanota.mese}=") + QString::number(monthNumber());
-    if (preview)
-        report::preview(*m_cri, {.formula = formula});
-    else
-        report::print(*m_cri, {.formula = formula, .ask = false, .closePreview = true});
+    runReport(preview, formula, false);
 }
 
 void LaPrimanota::printCurrentYear(bool preview) {
     const QString formula =
         QStringLiteral("{primanota.anno}=") + QString::number(QDate::currentDate().year());
-    if (preview)
-        report::preview(*m_cri, {.formula = formula});
-    else
-        report::print(*m_cri, {.formula = formula, .ask = true, .closePreview = true});
+    runReport(preview, formula);
 }
 
 } // namespace accounts

@@ -216,18 +216,9 @@ void LeBollette::modify() {
 
 void LeBollette::deleteRow() {
     if (!hasRows() || !m_data1->hasCurrent()) return;
-    if (!ui::Messages::ask(QStringLiteral("Cancello Bolletta ") +
-                           m_data1->text(QStringLiteral("riferimento")) + QStringLiteral(" ?")))
-        return;
-    try {
-        m_data1->deleteRow();
-    } catch (const db::DbError& error) {
-        ui::Messages::refuse(error.text());
-        m_data1->refresh();
-        return;
-    }
-    m_data1->refresh();
-    ui::Messages::done(QStringLiteral("Bolletta cancellata !"));
+    if (deleteCurrent(QStringLiteral("Cancello Bolletta ") + m_data1->text(QStringLiteral("riferimento")) +
+                      QStringLiteral(" ?")))
+        ui::Messages::done(QStringLiteral("Bolletta cancellata !"));
 }
 
 void LeBollette::printReport(bool preview) {
@@ -245,10 +236,7 @@ void LeBollette::printReport(bool preview) {
         if (m_option1[i]->isChecked())
             formula = QStringLiteral("{Bollette.tipo_bolletta}like'") + types()[i] + QStringLiteral("'") +
                       QStringLiteral(" and ") + formula;
-    if (preview)
-        report::preview(*m_cri, {.formula = formula});
-    else
-        report::print(*m_cri, {.formula = formula, .ask = true, .closePreview = true});
+    runReport(preview, formula);
 }
 
 } // namespace accounts

@@ -1,6 +1,7 @@
 #include "accounts/Scadenze.h"
 
 #include "accounts/Amounts.h"
+#include "accounts/DialogSupport.h"
 #include "accounts/DueDatesPanel.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
@@ -67,8 +68,6 @@ Scadenze::Scadenze(QWidget* parent) : QDialog(parent) {
 
     auto buttons = ui::createDialogButtons(this, QStringLiteral("Conferma  (Alt-O)"),
                                            QStringLiteral("Annulla  (Alt-X)"));
-    for (QPushButton* b : buttons)
-        b->setFocusPolicy(Qt::NoFocus);
     connect(buttons[0], &QPushButton::clicked, this, &Scadenze::confirm);
     connect(buttons[1], &QPushButton::clicked, this, &QDialog::reject);
 
@@ -86,11 +85,7 @@ Scadenze::Scadenze(QWidget* parent) : QDialog(parent) {
         look.setColor(QPalette::Base, QColor(0xE0, 0xE0, 0xE0));
         e->setPalette(look);
     }
-    setFixedSize(sizeHint());
-    ui::centreOnScreen(this);
-    connect(this, &QDialog::finished, this, [] {
-        if (QWidget* main = ui::Windows::mainWindow()) main->activateWindow();
-    });
+    finishDialog(this);
 }
 
 void Scadenze::fillFrom(db::Recordset* register_) {
@@ -114,8 +109,7 @@ void Scadenze::confirm() {
     m_panel->zeroEmptyAmounts();
     if (!m_panel->checkAll()) return;
     if (!readAmount(m_text1[1]->text())) {
-        ui::Messages::refuse(NotANumber);
-        m_text1[1]->setFocus();
+        refuseAt(m_text1[1], NotANumber);
         return;
     }
     try {

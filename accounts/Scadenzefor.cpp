@@ -1,6 +1,7 @@
 #include "accounts/Scadenzefor.h"
 
 #include "accounts/Amounts.h"
+#include "accounts/DialogSupport.h"
 #include "accounts/DueDatesPanel.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
@@ -33,13 +34,8 @@ const char* const Types[] = {"FT", "NC", "TX", "AT"};
 // Amount boxes hold the amount as the register shows it ("1.234.567.890" for ten typed digits).
 constexpr int AmountLength = 14;
 
-bool refuse(QWidget* field, const QString& text) {
-    ui::Messages::refuse(text);
-    if (field) {
-        field->setFocus();
-        QTimer::singleShot(0, field, [field] { field->setFocus(); });
-    }
-    return false;
+void refuse(QWidget* field, const QString& text) {
+    refuseAt(field, text);
 }
 
 } // namespace
@@ -121,8 +117,6 @@ Scadenzefor::Scadenzefor(QWidget* parent) : QDialog(parent) {
 
     auto buttons = ui::createDialogButtons(this, QStringLiteral("Conferma  (Alt-O)"),
                                            QStringLiteral("Annulla  (Alt-X)"));
-    for (QPushButton* b : buttons)
-        b->setFocusPolicy(Qt::NoFocus);
     connect(buttons[0], &QPushButton::clicked, this, &Scadenzefor::confirm);
     connect(buttons[1], &QPushButton::clicked, this, &QDialog::reject);
 
@@ -157,11 +151,7 @@ Scadenzefor::Scadenzefor(QWidget* parent) : QDialog(parent) {
     row->addWidget(buttons[1]);
     column->addLayout(row);
     ui::applyFieldLook(this);
-    setFixedSize(sizeHint());
-    ui::centreOnScreen(this);
-    connect(this, &QDialog::finished, this, [] {
-        if (QWidget* main = ui::Windows::mainWindow()) main->activateWindow();
-    });
+    finishDialog(this);
 }
 
 void Scadenzefor::chooseType(int option) {

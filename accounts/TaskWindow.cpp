@@ -1,10 +1,13 @@
 #include "accounts/TaskWindow.h"
 
 #include "accounts/Amounts.h"
+#include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
 #include "platform/report/Form2.h"
+#include "platform/report/PrintSteps.h"
 #include "platform/report/ReportControl.h"
 #include "platform/ui/Icons.h"
+#include "platform/ui/Messages.h"
 #include "platform/ui/ToolBar.h"
 #include "platform/ui/Windows.h"
 #include "schema/Schema.h"
@@ -60,17 +63,16 @@ TaskWindow::TaskWindow(const QString& caption, QWidget* parent) : QWidget(parent
     column->setSpacing(6);
 }
 
-void TaskWindow::addToolBar(std::initializer_list<ToolButton> buttons,
-                            std::initializer_list<int> rightAligned) {
+void TaskWindow::addToolBar(const QList<ToolButton>& buttons, const QList<int>& rightAligned) {
     m_toolBar = new ui::ToolBar(this);
     m_toolBar->setObjectName(QStringLiteral("SSPanel1"));
     for (const ToolButton& b : buttons) {
-        if (std::find(rightAligned.begin(), rightAligned.end(), b.index) != rightAligned.end()) continue;
+        if (rightAligned.contains(b.index)) continue;
         m_toolBar->addButton(b.index, ui::icon(QString::fromLatin1(b.icon)), QString::fromUtf8(b.tooltip));
     }
     m_toolBar->addStretch();
     for (const ToolButton& b : buttons) {
-        if (std::find(rightAligned.begin(), rightAligned.end(), b.index) == rightAligned.end()) continue;
+        if (!rightAligned.contains(b.index)) continue;
         m_toolBar->addButton(b.index, ui::icon(QString::fromLatin1(b.icon)), QString::fromUtf8(b.tooltip));
     }
     connect(m_toolBar, &ui::ToolBar::clicked, this, [this](int index) { command(index); });
@@ -93,6 +95,30 @@ QTableView* TaskWindow::addGrid(QList<ui::GridColumn> columns, const QString& ob
 
 bool TaskWindow::hasRows() const {
     return m_data1->isOpen() && m_data1->recordCount() > 0;
+}
+
+bool TaskWindow::deleteCurrent(const QString& question) {
+    if (!hasRows() || !m_data1->hasCurrent()) return false;
+    if (!ui::Messages::ask(question)) return false;
+    try {
+        m_data1->deleteRow();
+    } catch (const db::DbError& error) {
+        ui::Messages::refuse(error.text());
+        m_data1->refresh();
+        return false;
+    }
+    m_data1->refresh();
+    return true;
+}
+
+void TaskWindow::runReport(bool preview, const QString& formula, bool askFirst, bool setUpAfterAnswer) {
+    if (preview)
+        report::preview(*m_cri, {.formula = formula});
+    else
+        report::print(*m_cri, {.formula = formula,
+                               .ask = askFirst,
+                               .closePreview = true,
+                               .setUpAfterAnswer = setUpAfterAnswer});
 }
 
 void TaskWindow::runModal(const std::function<void()>& show) {

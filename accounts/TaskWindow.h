@@ -54,12 +54,16 @@ public:
 protected:
     TaskWindow(const QString& caption, QWidget* parent = nullptr);
 
-    void addToolBar(std::initializer_list<ToolButton> buttons, std::initializer_list<int> rightAligned = {});
+    void addToolBar(const QList<ToolButton>& buttons, const QList<int>& rightAligned = {});
     // The list grid, named "grid" unless told otherwise, over m_data1.
     QTableView* addGrid(QList<ui::GridColumn> columns, const QString& objectName = QStringLiteral("grid"),
                         QStringList amountFields = {}, QString currencyField = {});
     virtual void command(int index) = 0;
     bool hasRows() const;
+    // Deletes the current row after the question; false when there is none or the answer is No.
+    bool deleteCurrent(const QString& question);
+    // The window's preview or print of its report with a selection formula.
+    void runReport(bool preview, const QString& formula, bool askFirst = true, bool setUpAfterAnswer = false);
     // Runs a modal dialog of the window; its closing does not count as an activation.
     void runModal(const std::function<void()>& show);
     QString gridText(int column) const; // the current row's cell as the grid shows it

@@ -217,17 +217,7 @@ void Vedicontocorrente::modify() {
 }
 
 void Vedicontocorrente::deleteRow() {
-    if (!hasRows() || !m_data1->hasCurrent()) return;
-    if (!ui::Messages::ask(QStringLiteral("Cancello Movimento ") + gridText(1) + QStringLiteral(" ?")))
-        return;
-    try {
-        m_data1->deleteRow();
-    } catch (const db::DbError& error) {
-        ui::Messages::refuse(error.text());
-        AggiornaConto();
-        return;
-    }
-    m_data1->refresh();
+    if (!deleteCurrent(QStringLiteral("Cancello Movimento ") + gridText(1) + QStringLiteral(" ?"))) return;
     AggiornaConto();
     ui::Messages::done(QStringLiteral("Movimento cancellato !"));
 }
@@ -237,15 +227,13 @@ void Vedicontocorrente::printReport(bool preview) {
     // The year comes from the list of years, never from typed text.
     const QString y = QString::number(year().toInt());
     if (preview)
-        report::preview(*m_cri,
-                        {.formula = QStringLiteral("{movimenti.id conto}=") + id +
-                                    QStringLiteral(" and {movimenti.anno}like'") + y + QStringLiteral("'")});
+        runReport(true, QStringLiteral("{movimenti.id conto}=") + id +
+                            QStringLiteral(" and {movimenti.anno}like'") + y + QStringLiteral("'"));
     else
-        report::print(*m_cri, {.formula = QStringLiteral("{movimenti.anno}like'") + y + QStringLiteral("'") +
-                                          QStringLiteral(" and {movimenti.id conto}=") + id,
-                               .ask = true,
-                               .closePreview = true,
-                               .setUpAfterAnswer = true});
+        runReport(false,
+                  QStringLiteral("{movimenti.anno}like'") + y +
+                      QStringLiteral("' and {movimenti.id conto}=") + id,
+                  true, true);
 }
 
 void Vedicontocorrente::closeEvent(QCloseEvent* event) {

@@ -1,6 +1,7 @@
 #include "accounts/immibollette.h"
 
 #include "accounts/Amounts.h"
+#include "accounts/DialogSupport.h"
 #include "accounts/LeBollette.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
@@ -59,26 +60,7 @@ immibollette::immibollette(QWidget* parent) : QDialog(parent) {
     m_text2->setObjectName(QStringLiteral("Text2"));
     m_text2->hide();
 
-    QToolButton* buttons[2];
-    const struct {
-        int index;
-        QStyle::StandardPixmap picture;
-        const char* tooltip;
-        QKeySequence key;
-    } buttonDesigns[] = {{0, QStyle::SP_DialogCancelButton, "Interrompe l'operazione e esce (Alt-X)",
-                          QKeySequence(Qt::ALT | Qt::Key_X)},
-                         {1, QStyle::SP_DialogSaveButton, "Salva il nominativo e attende (Alt-O)",
-                          QKeySequence(Qt::ALT | Qt::Key_O)}};
-    for (const auto& d : buttonDesigns) {
-        auto* b = new QToolButton(this);
-        b->setObjectName(QStringLiteral("Command3d1_%1").arg(d.index));
-        b->setIcon(style()->standardIcon(d.picture));
-        b->setIconSize(QSize(32, 32));
-        b->setToolTip(QString::fromUtf8(d.tooltip));
-        b->setShortcut(d.key);
-        b->setFocusPolicy(Qt::NoFocus);
-        buttons[d.index] = b;
-    }
+    const auto buttons = createCommandButtons(this, QStringLiteral("Salva il nominativo e attende (Alt-O)"));
     connect(buttons[1], &QToolButton::clicked, this, &immibollette::save);
     connect(buttons[0], &QToolButton::clicked, this, &QDialog::reject);
     auto* column = new QVBoxLayout(this);
@@ -89,11 +71,7 @@ immibollette::immibollette(QWidget* parent) : QDialog(parent) {
     row->addWidget(buttons[0]);
     column->addLayout(row);
     ui::applyFieldLook(this);
-    setFixedSize(sizeHint());
-    ui::centreOnScreen(this);
-    connect(this, &QDialog::finished, this, [] {
-        if (QWidget* main = ui::Windows::mainWindow()) main->activateWindow();
-    });
+    finishDialog(this);
 }
 
 void immibollette::prepareNew(db::Recordset* bills) {
@@ -115,13 +93,8 @@ void immibollette::prepareChange(db::Recordset* bills) {
 }
 
 void immibollette::save() {
-    auto refuse = [](QLineEdit* field, const QString& text, bool applicationTitle = false) {
-        if (applicationTitle)
-            ui::Messages::show(text, ui::Buttons::Ok, ui::Icon::Information);
-        else
-            ui::Messages::refuse(text);
-        field->setFocus();
-        QTimer::singleShot(0, field, [field] { field->setFocus(); });
+    const auto refuse = [](QLineEdit* field, const QString& text, bool applicationTitle = false) {
+        refuseAt(field, text, applicationTitle);
     };
     const QString date = m_text1[0]->text();
     if (date.size() < 10)

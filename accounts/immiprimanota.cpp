@@ -1,6 +1,7 @@
 #include "accounts/immiprimanota.h"
 
 #include "accounts/Amounts.h"
+#include "accounts/DialogSupport.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
 #include "platform/money/Money.h"
@@ -116,26 +117,7 @@ immiprimanota::immiprimanota(QWidget* parent) : QDialog(parent) {
     m_text2->setObjectName(QStringLiteral("Text2"));
     m_text2->hide();
 
-    QToolButton* buttons[2];
-    const struct {
-        int index;
-        QStyle::StandardPixmap picture;
-        const char* tooltip;
-        QKeySequence key;
-    } designs[] = {
-        {0, QStyle::SP_DialogCancelButton, "Interrompe l'operazione e esce (Alt-X)",
-         QKeySequence(Qt::ALT | Qt::Key_X)},
-        {1, QStyle::SP_DialogOkButton, "Conferma l'operazione (Alt-O)", QKeySequence(Qt::ALT | Qt::Key_O)}};
-    for (const auto& d : designs) {
-        auto* b = new QToolButton(this);
-        b->setObjectName(QStringLiteral("Command3d1_%1").arg(d.index));
-        b->setIcon(style()->standardIcon(d.picture));
-        b->setIconSize(QSize(32, 32));
-        b->setToolTip(QString::fromUtf8(d.tooltip));
-        b->setShortcut(d.key);
-        b->setFocusPolicy(Qt::NoFocus);
-        buttons[d.index] = b;
-    }
+    const auto buttons = createCommandButtons(this, QStringLiteral("Conferma l'operazione (Alt-O)"));
     connect(buttons[1], &QToolButton::clicked, this, &immiprimanota::confirm);
     connect(buttons[0], &QToolButton::clicked, this, [this] {
         ripristinacolori();
@@ -151,11 +133,7 @@ immiprimanota::immiprimanota(QWidget* parent) : QDialog(parent) {
     bottom->addWidget(buttons[0]);
     column->addLayout(bottom);
     ui::applyFieldLook(this);
-    setFixedSize(sizeHint());
-    ui::centreOnScreen(this);
-    connect(this, &QDialog::finished, this, [] {
-        if (QWidget* main = ui::Windows::mainWindow()) main->activateWindow();
-    });
+    finishDialog(this);
 }
 
 void immiprimanota::prepareNew(db::Recordset* cashBook) {
@@ -192,12 +170,7 @@ void immiprimanota::prepareChange(db::Recordset* cashBook) {
 }
 
 bool immiprimanota::refuse(QLineEdit* field, const QString& text, bool applicationTitle) {
-    if (applicationTitle)
-        ui::Messages::show(text, ui::Buttons::Ok, ui::Icon::Information);
-    else
-        ui::Messages::refuse(text);
-    field->setFocus();
-    QTimer::singleShot(0, field, [field] { field->setFocus(); });
+    refuseAt(field, text, applicationTitle);
     return false;
 }
 

@@ -235,11 +235,8 @@ void scadenzepro::move(bool forward) {
 void scadenzepro::printReport(bool preview) {
     db::Recordset* rs = recordsetOf(m_mode);
     if (!rs->isOpen() || rs->recordCount() == 0) return;
-    const QString file = columnsOf(m_mode).report;
-    if (preview)
-        report::preview(*m_cri, {.reportFile = file, .formula = QString()});
-    else
-        report::print(*m_cri, {.reportFile = file, .formula = QString(), .ask = true});
+    m_cri->setReportFileName(columnsOf(m_mode).report);
+    runReport(preview, QString());
 }
 
 } // namespace accounts

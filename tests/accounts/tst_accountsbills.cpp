@@ -129,10 +129,15 @@ private slots:
         d.setText(0, QStringLiteral("10/02/2004"));
         d.setText(1, QStringLiteral("Versamento contanti"));
         d.setText(field, text);
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
         Messages::clearShown();
         d.confirm();
         QCOMPARE(Messages::shown().size(), 1);
         QCOMPARE(Messages::last().text, message);
+        QCOMPARE(Messages::last().title, field == 0 && text.size() < 10 ? Messages::applicationTitle()
+                                                                        : QStringLiteral("Attenzione"));
+        QTRY_COMPARE(QApplication::focusWidget(), d.text1(field));
         QCOMPARE(f.count(QStringLiteral("movimenti")), 0);
     }
 
@@ -248,10 +253,14 @@ private slots:
         d.prepareNew(&rs);
         d.text1(1)->setText(QStringLiteral("Bimestre"));
         d.text1(field)->setText(text);
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
         Messages::clearShown();
         d.save();
         QCOMPARE(Messages::shown().size(), 1);
         QCOMPARE(Messages::last().text, message);
+        if (rate != QStringLiteral("0"))
+            QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(d.text1(field)));
         QCOMPARE(f.count(QStringLiteral("bollette")), 0);
     }
 

@@ -190,7 +190,24 @@ private slots:
         QCOMPARE(Messages::last().text, message);
         QCOMPARE(Messages::last().title, QStringLiteral("Attenzione"));
         QVERIFY(d.isVisible());
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(edit(&d, field)));
         QCOMPARE(f.count(QStringLiteral("PagamentiFornitori")), 0);
+    }
+
+    void dueDatesAskForTheDocumentDateFirst() {
+        db::Recordset rs(f.db, QStringLiteral("PagamentiFornitori"));
+        Scadenzefor d;
+        d.prepareNew(&rs);
+        d.text1(2)->setText(QStringLiteral("31/02"));
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        d.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&d));
+        d.text1(1)->setFocus();
+        d.dueDates()->amountBox(2)->setFocus(Qt::TabFocusReason);
+        QCOMPARE(Messages::last().text, QStringLiteral("Inserire prima una data documento valida !"));
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(d.text1(2)));
+        QCOMPARE(Messages::shown().size(), 1);
     }
 
     void euroAmountsTakeTheComma() {
