@@ -124,8 +124,9 @@ void TaskWindow::runReport(bool preview, const QString& formula, bool askFirst, 
 void TaskWindow::runModal(const std::function<void()>& show) {
     m_modal = true;
     show();
-    // The activation that follows the dialog's closing arrives after it returns.
-    QTimer::singleShot(0, this, [this] { m_modal = false; });
+    // The activation that follows the dialog's closing arrives after it returns, through the window
+    // system's queue.
+    QTimer::singleShot(250, this, [this] { m_modal = false; });
 }
 
 QString TaskWindow::gridText(int column) const {
