@@ -1,3 +1,4 @@
+#include "accounts/registerWindows.h"
 #include "documents/layouts/registerWindows.h"
 #include "products/registerWindows.h"
 #include "shell/Startup.h"
@@ -6,7 +7,8 @@
 int main(int argc, char** argv) {
     return shell::runApplication(argc, argv, [] {
         tables::registerWindows();
-        layouts::registerWindows();
         products::registerWindows();
+        layouts::registerWindows();
+        accounts::registerWindows();
     });
 }

@@ -2,6 +2,7 @@
 //   ambrevo_bench generate <folder> [articles]   fills a database with a big firm's data
 //   ambrevo_bench run <folder>                    prints one line per operation with its median
 //   ambrevo_bench layouts <folder>                lays out a 200-line receipt by its print layout
+//   ambrevo_bench accounts <folder> [rows a year]  payment registers, cash book and due dates
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Statement.h"
@@ -181,6 +182,8 @@ int run(const QString& folder) {
 
 } // namespace
 
+int runAccounts(const QString& folder, int rowsPerYear);
+
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
@@ -188,6 +191,9 @@ int main(int argc, char** argv) {
         return generate(args[2], args.size() >= 4 ? args[3].toInt() : 100000);
     if (args.size() >= 3 && args[1] == QLatin1String("run")) return run(args[2]);
     if (args.size() >= 3 && args[1] == QLatin1String("layouts")) return runLayouts(args[2]);
-    std::fprintf(stderr, "usage: ambrevo_bench generate <folder> [articles] | run <folder> | layouts <folder>\n");
+    if (args.size() >= 3 && args[1] == QLatin1String("accounts"))
+        return runAccounts(args[2], args.size() >= 4 ? args[3].toInt() : 20000);
+    std::fprintf(stderr, "usage: ambrevo_bench generate <folder> [articles] | run <folder> | layouts <folder> | "
+                         "accounts <folder> [rows]\n");
     return 2;
 }

@@ -1,0 +1,159 @@
+#include "accounts/TaskWindow.h"
+
+#include "accounts/Amounts.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Recordset.h"
+#include "platform/report/Form2.h"
+#include "platform/report/PrintSteps.h"
+#include "platform/report/ReportControl.h"
+#include "platform/ui/Icons.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/ToolBar.h"
+#include "platform/ui/Windows.h"
+#include "schema/Schema.h"
+
+#include <QCloseEvent>
+#include <QHeaderView>
+#include <QMdiSubWindow>
+#include <QTableView>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace accounts {
+
+namespace {
+
+// Fixed border, no minimise or maximise button.
+constexpr Qt::WindowFlags FrameFlags =
+    Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+
+} // namespace
+
+AmountsModel::AmountsModel(db::Recordset* recordset, QList<ui::GridColumn> columns, QStringList amountFields,
+                           QString currencyField, QObject* parent)
+    : ui::RecordsetModel(recordset, columns, parent), m_currencyField(std::move(currencyField)) {
+    for (int i = 0; i < columns.size(); ++i)
+        if (amountFields.contains(columns[i].field, Qt::CaseInsensitive)) m_amountColumns.insert(i);
+}
+
+QVariant AmountsModel::data(const QModelIndex& index, int role) const {
+    if (role == Qt::DisplayRole && index.isValid() && m_amountColumns.contains(index.column())) {
+        db::Recordset* rs = recordset();
+        const int field = rs->fieldIndex(columns()[index.column()].field);
+        const QVariant value = rs->valueAt(index.row(), field);
+        if (!value.isValid() || value.isNull()) return {};
+        const int currency = m_currencyField.isEmpty() ? -1 : rs->fieldIndex(m_currencyField);
+        const bool inLire = currency < 0 || rs->valueAt(index.row(), currency).toBool();
+        return formatAmount(value.toDouble(), inLire);
+    }
+    if (role == Qt::TextAlignmentRole && index.isValid() && m_amountColumns.contains(index.column()))
+        return int(Qt::AlignRight | Qt::AlignVCenter);
+    return ui::RecordsetModel::data(index, role);
+}
+
+TaskWindow::TaskWindow(const QString& caption, QWidget* parent) : QWidget(parent) {
+    setWindowTitle(caption);
+    setWindowFlags(windowFlags() | FrameFlags);
+    m_db = db::Database::open(schema::kAmbrevoFile);
+    m_data1 = new db::Recordset(m_db, this);
+    m_cri = new report::ReportControl(this);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 6);
+    column->setSpacing(6);
+}
+
+void TaskWindow::addToolBar(const QList<ToolButton>& buttons, const QList<int>& rightAligned) {
+    m_toolBar = new ui::ToolBar(this);
+    m_toolBar->setObjectName(QStringLiteral("SSPanel1"));
+    for (const ToolButton& b : buttons) {
+        if (rightAligned.contains(b.index)) continue;
+        m_toolBar->addButton(b.index, ui::icon(QString::fromLatin1(b.icon)), QString::fromUtf8(b.tooltip));
+    }
+    m_toolBar->addStretch();
+    for (const ToolButton& b : buttons) {
+        if (!rightAligned.contains(b.index)) continue;
+        m_toolBar->addButton(b.index, ui::icon(QString::fromLatin1(b.icon)), QString::fromUtf8(b.tooltip));
+    }
+    connect(m_toolBar, &ui::ToolBar::clicked, this, [this](int index) { command(index); });
+    static_cast<QVBoxLayout*>(layout())->insertWidget(0, m_toolBar);
+}
+
+QTableView* TaskWindow::addGrid(QList<ui::GridColumn> columns, const QString& objectName,
+                                QStringList amountFields, QString currencyField) {
+    m_grid = new QTableView(this);
+    m_grid->setObjectName(objectName);
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->horizontalHeader()->setStretchLastSection(true);
+    if (amountFields.isEmpty())
+        m_model = new ui::RecordsetModel(m_data1, columns, this);
+    else
+        m_model = new AmountsModel(m_data1, columns, amountFields, currencyField, this);
+    ui::bindGrid(m_grid, m_model);
+    return m_grid;
+}
+
+bool TaskWindow::hasRows() const {
+    return m_data1->isOpen() && m_data1->recordCount() > 0;
+}
+
+bool TaskWindow::deleteCurrent(const QString& question) {
+    if (!hasRows() || !m_data1->hasCurrent()) return false;
+    if (!ui::Messages::ask(question)) return false;
+    try {
+        m_data1->deleteRow();
+    } catch (const db::DbError& error) {
+        ui::Messages::refuse(error.text());
+        m_data1->refresh();
+        return false;
+    }
+    m_data1->refresh();
+    return true;
+}
+
+void TaskWindow::runReport(bool preview, const QString& formula, bool askFirst, bool setUpAfterAnswer) {
+    if (preview)
+        report::preview(*m_cri, {.formula = formula});
+    else
+        report::print(*m_cri, {.formula = formula,
+                               .ask = askFirst,
+                               .closePreview = true,
+                               .setUpAfterAnswer = setUpAfterAnswer});
+}
+
+void TaskWindow::runModal(const std::function<void()>& show) {
+    m_modal = true;
+    show();
+    // The activation that follows the dialog's closing arrives after it returns, through the window
+    // system's queue.
+    QTimer::singleShot(250, this, [this] { m_modal = false; });
+}
+
+QString TaskWindow::gridText(int column) const {
+    if (!m_data1->hasCurrent()) return {};
+    return m_model->data(m_model->index(m_data1->absolutePosition(), column)).toString();
+}
+
+bool TaskWindow::event(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate && m_shown && !m_modal) activated();
+    return QWidget::event(event);
+}
+
+void TaskWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (m_shown) return;
+    m_shown = true;
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+        sub->setWindowFlags(Qt::SubWindow | FrameFlags);
+        sub->setWindowIcon(QIcon());
+        sub->show();
+    }
+    QTimer::singleShot(0, this, [] { ui::Windows::cascade(); });
+}
+
+void TaskWindow::closeEvent(QCloseEvent* event) {
+    report::Form2::closeIfOpen();
+    event->accept();
+}
+
+} // namespace accounts

@@ -1,0 +1,313 @@
+#include "AccountsFixture.h"
+
+#include "accounts/Immimovimenti.h"
+#include "accounts/LeBollette.h"
+#include "accounts/Selezioneconti.h"
+#include "accounts/Vedicontocorrente.h"
+#include "accounts/immibollette.h"
+#include "accounts/registerWindows.h"
+#include "platform/db/Recordset.h"
+#include "platform/money/Money.h"
+#include "platform/report/ReportDocument.h"
+#include "platform/report/ReportPreview.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDate>
+#include <QPushButton>
+#include <QRadioButton>
+
+using namespace accounts;
+using ui::Answer;
+using ui::Messages;
+using ui::Windows;
+
+class TestAccountsAndBills : public QObject {
+    Q_OBJECT
+
+    AccountsFixture f;
+
+    void movement(const QString& date, double in, double out, qint64 account = 1) {
+        f.db->execute(
+            QStringLiteral("INSERT INTO movimenti (data, causale, dare, avere, tipo, note, anno, [id conto]) "
+                           "VALUES (?, 'Causale', ?, ?, '', '', ?, ?)"),
+            {date, in, out, date.left(4), account});
+    }
+    void bill(const QString& date, const QString& type, double lire,
+              const QString& ref = QStringLiteral("Bolletta")) {
+        f.db->execute(QStringLiteral("INSERT INTO bollette (data, riferimento, lire, euro, anno, "
+                                     "tipo_bolletta) VALUES (?, ?, ?, 0, ?, ?)"),
+                      {date, ref, lire, date.left(4), type});
+    }
+    // The movements window of account 1 in a year, as the picker opens it.
+    Vedicontocorrente* openAccount(const QString& year) {
+        auto* picker = qobject_cast<Selezioneconti*>(Windows::openByName(QStringLiteral("Selezioneconti")));
+        press(picker, 0);
+        auto* w = Windows::instance<Vedicontocorrente>();
+        if (!w) return nullptr;
+        w->combo1()->setCurrentText(year);
+        w->AggiornaConto();
+        return w;
+    }
+
+private slots:
+    void initTestCase() { registerWindows(); }
+    void init() {
+        f.start();
+        f.db->execute(QStringLiteral(
+            "INSERT INTO TabeCC (descrizione_banca, conto_numero) VALUES ('Banca Uno', '1234/A')"));
+    }
+    void cleanup() {
+        f.stop({QStringLiteral("Vedicontocorrente"), QStringLiteral("Selezioneconti"),
+                QStringLiteral("LeBollette")});
+    }
+
+    void yearTotalsAndBalance() {
+        movement(QStringLiteral("2003-05-01"), 250000, 0);
+        movement(QStringLiteral("2004-02-01"), 100000, 0);
+        movement(QStringLiteral("2004-03-01"), 0, 400000);
+        movement(QStringLiteral("2004-03-02"), 999, 0, 2); // another account
+        Vedicontocorrente* w = openAccount(QStringLiteral("2004"));
+        QVERIFY(w);
+        QCOMPARE(w->text1(0)->text(), QStringLiteral("1234/A"));
+        QCOMPARE(w->text1(1)->text(), QStringLiteral("Banca Uno"));
+        QCOMPARE(w->data1()->recordCount(), 2);
+        QCOMPARE(w->text2(0)->text(), QStringLiteral("100.000"));
+        QCOMPARE(w->text2(1)->text(), QStringLiteral("400.000"));
+        QCOMPARE(w->text2(3)->text(), QStringLiteral("-300.000"));
+        QCOMPARE(w->text2(2)->text(), QStringLiteral("-50.000"));
+        QVERIFY(w->combo1()->findText(QString::number(QDate::currentDate().year() + 1)) >= 0);
+
+        w->combo1()->setCurrentText(QStringLiteral("2002"));
+        w->AggiornaConto();
+        QCOMPARE(w->text2(0)->text(), QStringLiteral("0"));
+        QCOMPARE(w->text2(3)->text(), QStringLiteral("0"));
+        QCOMPARE(w->text2(2)->text(), QStringLiteral("-50.000"));
+        press(w, 1);
+        QCOMPARE(Messages::last().text, QStringLiteral("Nessun movimento da modificare !"));
+
+        auto* picker = Windows::instance<Selezioneconti>();
+        press(picker, 1);
+        QCOMPARE(Messages::last().text, QStringLiteral("Saldo attuale Lire  -50.000"));
+        QCOMPARE(Messages::last().title, QStringLiteral("Saldo C/C 1234/A"));
+    }
+
+    void noAccountsRefused() {
+        f.db->execute(QStringLiteral("DELETE FROM TabeCC"));
+        auto* picker = qobject_cast<Selezioneconti*>(Windows::openByName(QStringLiteral("Selezioneconti")));
+        for (int i : {0, 1}) {
+            press(picker, i);
+            QCOMPARE(Messages::last().text, QStringLiteral("Nessun Conto Corrente presente !"));
+        }
+        QVERIFY(!Windows::instance<Vedicontocorrente>());
+    }
+
+    void movementEntryRefusals_data() {
+        QTest::addColumn<int>("field");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("short date") << 0 << "1/2/2004"
+                                    << "Inserire la data nel formato 'gg/mm/aaaa'";
+        QTest::newRow("no such day") << 0 << "31/02/2004"
+                                     << "Inserire una data valida !";
+        QTest::newRow("other year") << 0 << "01/02/2003"
+                                    << "Anno nella data non corrispondente all'anno di immissione !";
+        QTest::newRow("no versamento") << 4 << ""
+                                       << "Inserire un VERSAMENTO !";
+        QTest::newRow("no prelevamento") << 5 << ""
+                                         << "Inserire un PRELEVAMENTO !";
+        QTest::newRow("no causale") << 1 << ""
+                                    << "Inserire una Causale !";
+    }
+    void movementEntryRefusals() {
+        QFETCH(int, field);
+        QFETCH(QString, text);
+        QFETCH(QString, message);
+        Vedicontocorrente* w = openAccount(QStringLiteral("2004"));
+        Immimovimenti d;
+        d.prepareNew(w);
+        d.setText(0, QStringLiteral("10/02/2004"));
+        d.setText(1, QStringLiteral("Versamento contanti"));
+        d.setText(field, text);
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        Messages::clearShown();
+        d.confirm();
+        QCOMPARE(Messages::shown().size(), 1);
+        QCOMPARE(Messages::last().text, message);
+        QCOMPARE(Messages::last().title, field == 0 && text.size() < 10 ? Messages::applicationTitle()
+                                                                        : QStringLiteral("Attenzione"));
+        QTRY_COMPARE(QApplication::focusWidget(), d.text1(field));
+        QCOMPARE(f.count(QStringLiteral("movimenti")), 0);
+    }
+
+    void movementEntryWritesAndChanges() {
+        Vedicontocorrente* w = openAccount(QStringLiteral("2004"));
+        {
+            Immimovimenti d;
+            d.prepareNew(w);
+            d.setText(0, QStringLiteral("10/02/2004"));
+            d.setText(1, QStringLiteral("Versamento"));
+            d.setText(4, QStringLiteral("250000"));
+            d.confirm();
+            QCOMPARE(d.result(), int(QDialog::Accepted));
+        }
+        QCOMPARE(w->text2(0)->text(), QStringLiteral("250.000"));
+        QCOMPARE(f.value(QStringLiteral("SELECT anno FROM movimenti")).toString(), QStringLiteral("2004"));
+        QCOMPARE(f.value(QStringLiteral("SELECT [id conto] FROM movimenti")).toInt(), 1);
+        QCOMPARE(f.value(QStringLiteral("SELECT tipo FROM movimenti")).toString(),
+                 QString()); // the empty text
+        {
+            Immimovimenti d;
+            d.prepareChange(w);
+            QCOMPARE(d.textOf(4), QStringLiteral("250000"));
+            d.setText(5, QStringLiteral("50000"));
+            d.confirm();
+        }
+        QCOMPARE(f.count(QStringLiteral("movimenti")), 1);
+        QCOMPARE(w->text2(3)->text(), QStringLiteral("200.000"));
+
+        Messages::queueAnswer(Answer::Yes);
+        press(w, 2);
+        QCOMPARE(Messages::shown().at(Messages::shown().size() - 2).text,
+                 QStringLiteral("Cancello Movimento 10/02/2004 ?"));
+        QCOMPARE(Messages::last().text, QStringLiteral("Movimento cancellato !"));
+        QCOMPARE(w->text2(0)->text(), QStringLiteral("0"));
+    }
+
+    void movementsPreview() {
+        movement(QStringLiteral("2004-02-01"), 100000, 0);
+        movement(QStringLiteral("2003-02-01"), 100000, 0);
+        Vedicontocorrente* w = openAccount(QStringLiteral("2004"));
+        press(w, 6);
+        QVERIFY(report::Form2::instance());
+        const report::ReportDocument* doc = report::Form2::instance()->preview()->document();
+        QCOMPARE(doc->rows.rowCount(), 1);
+        QVERIFY2(doc->missingFields.isEmpty(), qPrintable(doc->missingFields.join(u',')));
+    }
+
+    void billsInEuro_data() {
+        QTest::addColumn<QString>("rate");
+        QTest::addColumn<QString>("lire");
+        QTest::addColumn<double>("euro");
+        QTest::newRow("85000") << "1936,27"
+                               << "85000" << 43.90;
+        QTest::newRow("120500") << "1936,27"
+                                << "120500" << 62.23;
+        QTest::newRow("100000") << "1936,27"
+                                << "100000" << 51.65;
+        QTest::newRow("1 lira") << "1936,27"
+                                << "1" << 0.0;
+        QTest::newRow("half a cent") << "2000"
+                                     << "30" << 0.02;
+    }
+    void billsInEuro() {
+        QFETCH(QString, rate);
+        QFETCH(QString, lire);
+        QFETCH(double, euro);
+        f.db->execute(QStringLiteral("UPDATE configura SET euro=?"), {rate});
+        db::Recordset rs(f.db, QStringLiteral("bollette"));
+        immibollette d;
+        d.prepareNew(&rs);
+        QVERIFY(d.option1(2)->isChecked());
+        d.text1(0)->setText(QStringLiteral("15/06/2002"));
+        d.text1(1)->setText(QStringLiteral("Bimestre"));
+        d.text1(2)->setText(lire);
+        d.save();
+        QCOMPARE(d.result(), int(QDialog::Accepted));
+        QCOMPARE(f.value(QStringLiteral("SELECT euro FROM bollette")).toDouble(), euro);
+        QCOMPARE(f.value(QStringLiteral("SELECT anno FROM bollette")).toString(), QStringLiteral("2002"));
+        QCOMPARE(f.value(QStringLiteral("SELECT tipo_bolletta FROM bollette")).toString(),
+                 QStringLiteral("Varie"));
+    }
+
+    void billRefusals_data() {
+        QTest::addColumn<int>("field");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("rate");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("short date") << 0 << "1/3/2004"
+                                    << "1936,27"
+                                    << "Inserire la data nel formato 'gg/mm/aaaa'";
+        QTest::newRow("no such day") << 0 << "30/02/2004"
+                                     << "1936,27"
+                                     << "Inserire una data valida !";
+        QTest::newRow("no lire") << 2 << ""
+                                 << "1936,27"
+                                 << "Inserire una cifra..anche 0 ";
+        QTest::newRow("no reference") << 1 << ""
+                                      << "1936,27"
+                                      << "Inserire Riferimento !";
+        QTest::newRow("rate 0") << 1 << "Enel"
+                                << "0"
+                                << "Cambio Lire/Euro non valido: verificare la Configurazione !";
+    }
+    void billRefusals() {
+        QFETCH(int, field);
+        QFETCH(QString, text);
+        QFETCH(QString, rate);
+        QFETCH(QString, message);
+        f.db->execute(QStringLiteral("UPDATE configura SET euro=?"), {rate});
+        db::Recordset rs(f.db, QStringLiteral("bollette"));
+        immibollette d;
+        d.prepareNew(&rs);
+        d.text1(1)->setText(QStringLiteral("Bimestre"));
+        d.text1(field)->setText(text);
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        Messages::clearShown();
+        d.save();
+        QCOMPARE(Messages::shown().size(), 1);
+        QCOMPARE(Messages::last().text, message);
+        if (rate != QStringLiteral("0"))
+            QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(d.text1(field)));
+        QCOMPARE(f.count(QStringLiteral("bollette")), 0);
+    }
+
+    void billsListSumAndDelete() {
+        bill(QStringLiteral("2002-03-01"), QStringLiteral("Enel"), 85000, QStringLiteral("Marzo"));
+        bill(QStringLiteral("2002-05-01"), QStringLiteral("Enel"), 120500, QStringLiteral("Maggio"));
+        bill(QStringLiteral("2002-04-01"), QStringLiteral("Telefono"), 70000, QStringLiteral("Aprile"));
+        bill(QStringLiteral("2003-01-01"), QStringLiteral("Enel"), 1, QStringLiteral("Altro anno"));
+        auto* w = qobject_cast<LeBollette*>(Windows::openByName(QStringLiteral("LeBollette")));
+        QVERIFY(w);
+        w->combo1()->setCurrentText(QStringLiteral("2002"));
+        w->opti(1)->click();
+        auto refs = [w] {
+            QStringList out;
+            for (int r = 0; r < w->data1()->recordCount(); ++r)
+                out << w->data1()
+                           ->valueAt(r, w->data1()->fieldIndex(QStringLiteral("riferimento")))
+                           .toString();
+            return out;
+        };
+        QCOMPARE(refs(), (QStringList{"Maggio", "Marzo"}));
+        w->check1()->click();
+        QCOMPARE(refs(), (QStringList{"Marzo", "Maggio"}));
+        w->somma(1)->click();
+        QCOMPARE(Messages::last().text, QStringLiteral("Totale Enel anno 2002 = Lire  205.500"));
+        QCOMPARE(Messages::last().title, QStringLiteral("Totale"));
+        w->somma(3)->click();
+        QCOMPARE(Messages::last().text, QStringLiteral("Totale Generale anno 2002 = Lire  275.500"));
+        Messages::clearShown();
+        w->somma(2)->click(); // no "Varie" bills: nothing shown
+        QVERIFY(Messages::shown().isEmpty());
+
+        w->option1(0)->setChecked(true);
+        press(w, 6);
+        QVERIFY(report::Form2::instance());
+        const report::ReportDocument* doc = report::Form2::instance()->preview()->document();
+        QCOMPARE(doc->rows.rowCount(), 1); // the telephone bills of the year
+        QVERIFY2(doc->missingFields.isEmpty(), qPrintable(doc->missingFields.join(u',')));
+
+        Messages::queueAnswer(Answer::Yes);
+        press(w, 2);
+        QCOMPARE(Messages::shown().at(Messages::shown().size() - 2).text,
+                 QStringLiteral("Cancello Bolletta Marzo ?"));
+        QCOMPARE(Messages::last().text, QStringLiteral("Bolletta cancellata !"));
+        QCOMPARE(refs(), (QStringList{"Maggio"}));
+    }
+};
+
+QTEST_MAIN(TestAccountsAndBills)
+#include "tst_accountsbills.moc"
