@@ -3,6 +3,8 @@
 #include "contacts/ContactList.h"
 #include "contacts/GestioneClienti.h"
 #include "contacts/IFornitori.h"
+#include "contacts/LaRubrica.h"
+#include "contacts/Letichette.h"
 #include "platform/ui/Windows.h"
 
 namespace contacts {
@@ -13,6 +15,8 @@ void registerWindows() {
     Windows::registerWindow<IFornitori>();
     Windows::registerWindow<Elencoclienti>();
     Windows::registerWindow<ElencoFornitori>();
+    Windows::registerWindow<LaRubrica>();
+    Windows::registerWindow<Letichette>();
 }
 
 } // namespace contacts
