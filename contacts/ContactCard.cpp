@@ -7,6 +7,7 @@
 #include "platform/report/PrintSteps.h"
 #include "platform/report/ReportControl.h"
 #include "platform/ui/Activation.h"
+#include "platform/ui/ChildFrame.h"
 #include "platform/ui/FieldLook.h"
 #include "platform/ui/Icons.h"
 #include "platform/ui/Messages.h"
@@ -22,19 +23,15 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
+#include <QPlainTextEdit>
 #include <QShortcut>
 #include <QTabWidget>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace contacts {
 
 namespace {
-
-constexpr Qt::WindowFlags FrameFlags =
-    Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
 
 // The six record buttons and their pictures; each greys out by itself while disabled.
 struct RecordButton {
@@ -60,7 +57,7 @@ const QColor ReadOnlyColour{0xE0, 0xE0, 0xE0};
 } // namespace
 
 ContactCard::ContactCard(CardConfig config, QWidget* parent) : QWidget(parent), m_config(std::move(config)) {
-    setWindowFlags(windowFlags() | FrameFlags);
+    ui::makeFixedChild(this);
     setWindowTitle(m_config.caption);
     m_db = schema::openAmbrevo();
     m_data1 = new db::Recordset(m_db, this);
@@ -137,7 +134,10 @@ QLineEdit* ContactCard::box(const QString& name, const QString& field, int maxLe
         const int chars = std::clamp(maxLength, 3, 42);
         edit->setFixedWidth(edit->fontMetrics().averageCharWidth() * chars + 12);
     }
-    m_form.bind({.control = edit, .field = field, .filter = filter, .maxLength = maxLength, .nullText = nullText});
+    // The key is the database's: shown, never written.
+    const bool key = field.compare(m_config.keyField, Qt::CaseInsensitive) == 0;
+    m_form.bind({.control = edit, .field = field, .filter = filter, .maxLength = maxLength, .nullText = nullText,
+                 .readOnly = key});
     return edit;
 }
 
@@ -162,6 +162,18 @@ QWidget* ContactCard::addFrame(QWidget* page, const QString& title) {
 
 QWidget* ContactCard::findNumberButton() const {
     return m_findNumber;
+}
+
+QPlainTextEdit* ContactCard::notesBox(const QString& name, const QString& field, int maxLength) {
+    auto* notes = new QPlainTextEdit(this);
+    notes->setObjectName(name);
+    notes->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    notes->setFixedHeight(notes->fontMetrics().height() * 5);
+    connect(notes, &QPlainTextEdit::textChanged, notes, [notes, maxLength] {
+        if (notes->toPlainText().size() > maxLength) notes->setPlainText(notes->toPlainText().left(maxLength));
+    });
+    m_form.bind({.control = notes, .field = field});
+    return notes;
 }
 
 // --- state ---
@@ -265,17 +277,6 @@ bool ContactCard::recoverFromDeleted() {
 
 // --- events ---
 
-void ContactCard::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    if (m_shown) return;
-    m_shown = true;
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
-        sub->setWindowFlags(Qt::SubWindow | FrameFlags);
-        sub->show();
-    }
-    QTimer::singleShot(0, this, [] { ui::Windows::cascade(); });
-}
-
 void ContactCard::closeEvent(QCloseEvent* event) {
     report::Form2::closeIfOpen();
     event->accept();
@@ -312,7 +313,7 @@ void ContactCard::command(int index) {
     case Following: if (browsing && firstTab) doMove(true); break;
     case Preview: if (browsing) doPreview(false); break;
     case Print: if (browsing) doPreview(true); break;
-    case Exit: if (QWidget* frame = qobject_cast<QMdiSubWindow*>(parentWidget())) frame->close(); else close(); break;
+    case Exit: ui::closeWindow(this); break;
     case Annulla: if (m_mode == Mode::New) doAnnulla(); break;
     case FindNumber: if (browsing) doFindNumber(); break;
     default: break;

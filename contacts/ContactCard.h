@@ -9,6 +9,7 @@
 #include <array>
 
 class QLineEdit;
+class QPlainTextEdit;
 class QTabWidget;
 class QToolButton;
 class QVBoxLayout;
@@ -79,6 +80,8 @@ protected:
     // A line edit bound to a field.
     QLineEdit* box(const QString& name, const QString& field, int maxLength,
                    ui::KeyFilter filter = ui::KeyFilter::Free, const QString& nullText = {});
+    // The several-line notes box bound to a field, limited to maxLength characters.
+    QPlainTextEdit* notesBox(const QString& name, const QString& field, int maxLength);
     void bind(const ui::BoundField& field) { m_form.bind(field); }
     // A labelled row of controls in a page's or frame's grid layout.
     static void addRow(QWidget* container, const QString& label, const QList<QWidget*>& controls);
@@ -97,7 +100,6 @@ protected:
     void restoreColours();
 
     void closeEvent(QCloseEvent* event) override;
-    void showEvent(QShowEvent* event) override;
 
 private:
     void buildToolBar();
@@ -136,7 +138,6 @@ private:
     QLineEdit* m_modeBox = nullptr;
     QLineEdit* m_text3 = nullptr; // the date box the tab rule empties
     Mode m_mode = Mode::Old;
-    bool m_shown = false;
 };
 
 } // namespace contacts

@@ -1,14 +1,13 @@
 #include "contacts/ContactList.h"
 
 #include "contacts/ContactRules.h"
-#include "contacts/GestioneClienti.h"
-#include "contacts/IFornitori.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
 #include "platform/report/Form2.h"
 #include "platform/report/PrintSteps.h"
 #include "platform/report/ReportControl.h"
 #include "platform/ui/Activation.h"
+#include "platform/ui/ChildFrame.h"
 #include "platform/ui/Icons.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/TextPrompt.h"
@@ -21,10 +20,8 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTableView>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -32,18 +29,15 @@ namespace contacts {
 
 namespace {
 
-constexpr Qt::WindowFlags FrameFlags =
-    Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+} // namespace
 
-ui::GridColumn column(const char* field, const char* title, int width) {
+ui::GridColumn ContactList::column(const char* field, const char* title, int width) {
     return {.field = QString::fromUtf8(field), .title = QString::fromUtf8(title), .width = width,
             .alignment = Qt::AlignLeft};
 }
 
-} // namespace
-
 ContactList::ContactList(ListConfig config, QWidget* parent) : QWidget(parent), m_config(std::move(config)) {
-    setWindowFlags(windowFlags() | FrameFlags);
+    ui::makeFixedChild(this);
     setWindowTitle(m_config.caption);
     m_db = schema::openAmbrevo();
     m_data1 = new db::Recordset(m_db, this);
@@ -150,10 +144,7 @@ void ContactList::command(int index) {
     case Ascending: setSource(m_config.ascending); break;
     case Descending: setSource(m_config.descending); break;
     case Exit:
-        if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
-            frame->close();
-        else
-            close();
+        ui::closeWindow(this);
         break;
     case Find: {
         if (m_data1->recordCount() == 0) return;
@@ -193,75 +184,9 @@ void ContactList::command(int index) {
     }
 }
 
-void ContactList::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    if (m_shown) return;
-    m_shown = true;
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
-        sub->setWindowFlags(Qt::SubWindow | FrameFlags);
-        sub->show();
-    }
-    QTimer::singleShot(0, this, [] { ui::Windows::cascade(); });
-}
-
 void ContactList::closeEvent(QCloseEvent* event) {
     report::Form2::closeIfOpen();
     event->accept();
-}
-
-namespace {
-
-// The card is opened when closed (it shows its first record), then moved to the chosen one.
-template <class Card> void showOnCard(qint64 id) {
-    Card* card = ui::Windows::open<Card>();
-    card->showById(id);
-    ui::Windows::open<Card>();
-}
-
-} // namespace
-
-Elencoclienti::Elencoclienti(QWidget* parent)
-    : ContactList(
-          {
-              .caption = QStringLiteral("Elenco Clienti"),
-              .noun = QStringLiteral("Cliente"),
-              .allCaption = QStringLiteral("Tutti i Clienti"),
-              .ascending = QStringLiteral("Select * from clienti order by [nominativo]"),
-              .descending = QStringLiteral("Select * from clienti order by [nominativo]desc"),
-              .byLetter = QStringLiteral("Select * from CLienti where [Nominativo] like ?"),
-              .keyField = QStringLiteral("id cliente"),
-              .reportFile = QStringLiteral("k4clienti1.rpt"),
-              .columns = {column("id cliente", "ID Cliente", 70), column("nominativo", "Nominativo", 240),
-                          column("seconda_riga", "Seconda Riga", 160), column("tel", "Telefono", 110),
-                          column("fax", "telefax", 110), column("codfis", "Cod.Fiscale", 140),
-                          column("piva", "PIVA", 110), column("email", "EMail", 180),
-                          column("contatto", "Contatto", 130), column("telcont", "Telefono", 110)},
-              .showOnCard = &showOnCard<GestioneClienti>,
-          },
-          parent) {
-    setObjectName(QStringLiteral("Elencoclienti"));
-}
-
-ElencoFornitori::ElencoFornitori(QWidget* parent)
-    : ContactList(
-          {
-              .caption = QStringLiteral("Elenco Fornitori"),
-              .noun = QStringLiteral("Fornitore"),
-              .allCaption = QStringLiteral("Tutti i Fornitori"),
-              .ascending = QStringLiteral("Select * from Fornitori order by [nominativo]"),
-              .descending = QStringLiteral("Select * from Fornitori order by [nominativo]desc"),
-              .byLetter = QStringLiteral("Select * from Fornitori where [Nominativo] like ?"),
-              .keyField = QStringLiteral("id fornitore"),
-              .reportFile = QStringLiteral("k4fornitori1.rpt"),
-              .columns = {column("id fornitore", "ID Fornitore", 80), column("nominativo", "Nominativo", 240),
-                          column("tel", "Telefono", 110), column("fax", "Telefax", 110),
-                          column("codfis", "Cod.Fiscale", 140), column("piva", "PIVA", 110),
-                          column("email", "EMail", 180), column("contatto", "Contatto", 130),
-                          column("telcont", "Telefono", 110)},
-              .showOnCard = &showOnCard<IFornitori>,
-          },
-          parent) {
-    setObjectName(QStringLiteral("ElencoFornitori"));
 }
 
 } // namespace contacts

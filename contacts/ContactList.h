@@ -2,6 +2,7 @@
 
 #include "platform/db/Database.h"
 #include "platform/ui/RecordsetModel.h"
+#include "platform/ui/Windows.h"
 
 #include <QList>
 #include <QString>
@@ -58,8 +59,16 @@ public:
 
 protected:
     explicit ContactList(ListConfig config, QWidget* parent = nullptr);
+    // A left-aligned text column of the grid.
+    static ui::GridColumn column(const char* field, const char* title, int width);
+    // The card's Show by id: the card opens when closed (showing its first record), moves to the
+    // chosen record and comes to the front.
+    template <class Card> static void showOnCard(qint64 id) {
+        Card* card = ui::Windows::open<Card>();
+        card->showById(id);
+        ui::Windows::open<Card>();
+    }
     void closeEvent(QCloseEvent* event) override;
-    void showEvent(QShowEvent* event) override;
 
 private:
     void showCount();
@@ -72,21 +81,6 @@ private:
     ui::RecordsetModel* m_model = nullptr;
     report::ReportControl* m_cri = nullptr;
     ui::ToolBar* m_toolbar = nullptr;
-    bool m_shown = false;
-};
-
-// The customer list "Elenco Clienti".
-class Elencoclienti : public ContactList {
-    Q_OBJECT
-public:
-    explicit Elencoclienti(QWidget* parent = nullptr);
-};
-
-// The supplier list "Elenco Fornitori".
-class ElencoFornitori : public ContactList {
-    Q_OBJECT
-public:
-    explicit ElencoFornitori(QWidget* parent = nullptr);
 };
 
 } // namespace contacts

@@ -108,14 +108,7 @@ void GestioneClienti::buildOtherDataTab() {
     Text2[3] = box("Text2_3", "coindi", 30);
     Text2[4] = box("Text2_4", "cocitta", 20);
     Text2[5] = box("Text2_5", "coabb", 15);
-    Note = new QPlainTextEdit(page);
-    Note->setObjectName(QStringLiteral("Text2_6"));
-    Note->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Note->setFixedHeight(Note->fontMetrics().height() * 5);
-    connect(Note, &QPlainTextEdit::textChanged, this, [this] {
-        if (Note->toPlainText().size() > 250) Note->setPlainText(Note->toPlainText().left(250));
-    });
-    bind({.control = Note, .field = QStringLiteral("note")});
+    Note = notesBox(QStringLiteral("Text2_6"), QStringLiteral("note"), 250);
 
     QWidget* bank = addFrame(page, QStringLiteral("Banca"));
     addRow(bank, {}, {Text2[7]});

@@ -6,6 +6,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/report/PrintSteps.h"
 #include "platform/report/ReportControl.h"
+#include "platform/ui/ChildFrame.h"
 #include "platform/ui/Icons.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/RecordsetModel.h"
@@ -20,19 +21,14 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace contacts {
 
 namespace {
-
-constexpr Qt::WindowFlags FrameFlags =
-    Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
 
 const QString Fields = QStringLiteral(
     "Select [nominativo],[tel],[fax],[contatto],[telcont],[email],[indirizzo],[citta],[cap],[pr],[nazione]");
@@ -55,7 +51,7 @@ const std::array<int, 11> ColumnOfField{0, 6, 7, 8, 9, 1, 2, 10, 3, 4, 5};
 } // namespace
 
 LaRubrica::LaRubrica(QWidget* parent) : QWidget(parent) {
-    setWindowFlags(windowFlags() | FrameFlags);
+    ui::makeFixedChild(this);
     setWindowTitle(QStringLiteral("Rubrica Telefonica"));
     m_db = schema::openAmbrevo();
     m_data1 = new db::Recordset(m_db, this);
@@ -152,10 +148,6 @@ LaRubrica::LaRubrica(QWidget* parent) : QWidget(parent) {
 
     connect(m_data1, &db::Recordset::currentChanged, this, [this] { showDetails(); });
     choose(List::Customers);
-    QTimer::singleShot(0, this, [this] {
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->setWindowFlags(Qt::SubWindow | FrameFlags);
-        ui::Windows::cascade();
-    });
 }
 
 void LaRubrica::choose(List list, bool descending) {
@@ -267,10 +259,7 @@ void LaRubrica::command(int index) {
         if (!empty) report::print(*m_cri, {.formula = QString(), .closePreview = true});
         break;
     case Exit:
-        if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
-            frame->close();
-        else
-            close();
+        ui::closeWindow(this);
         break;
     default: break;
     }

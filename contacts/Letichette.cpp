@@ -6,6 +6,7 @@
 #include "platform/report/PrintSteps.h"
 #include "platform/report/ReportControl.h"
 #include "platform/ui/Activation.h"
+#include "platform/ui/ChildFrame.h"
 #include "platform/ui/Icons.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/RecordsetModel.h"
@@ -15,18 +16,13 @@
 #include "schema/Schema.h"
 
 #include <QGroupBox>
-#include <QMdiSubWindow>
 #include <QStackedLayout>
 #include <QTableView>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace contacts {
 
 namespace {
-
-constexpr Qt::WindowFlags FrameFlags =
-    Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
 
 ui::GridColumn col(const char* field, const char* title, int width) {
     return {.field = QString::fromUtf8(field), .title = QString::fromUtf8(title), .width = width,
@@ -52,7 +48,7 @@ const QString AddedMessage = QStringLiteral(
 } // namespace
 
 Letichette::Letichette(QWidget* parent) : QWidget(parent) {
-    setWindowFlags(windowFlags() | FrameFlags);
+    ui::makeFixedChild(this);
     setWindowTitle(QStringLiteral("Etichette Nominativi"));
     m_db = schema::openAmbrevo();
     m_data1 = new db::Recordset(m_db, QStringLiteral("dastampare"), {}, this);
@@ -110,10 +106,6 @@ Letichette::Letichette(QWidget* parent) : QWidget(parent) {
 
     choose(Source::Others);
     ui::onActivated(this, [this] { m_data2->refresh(); });
-    QTimer::singleShot(0, this, [this] {
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->setWindowFlags(Qt::SubWindow | FrameFlags);
-        ui::Windows::cascade();
-    });
 }
 
 db::Recordset& Letichette::sourceRecords() const {
@@ -203,10 +195,7 @@ void Letichette::command(int index) {
             if (m_data1->recordCount() > 0) report::print(*m_cri, {.formula = QString(), .closePreview = true});
             break;
         case Exit:
-            if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
-                frame->close();
-            else
-                close();
+            ui::closeWindow(this);
             break;
         default: break;
         }

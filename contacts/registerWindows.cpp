@@ -1,6 +1,7 @@
 #include "contacts/registerWindows.h"
 
-#include "contacts/ContactList.h"
+#include "contacts/ElencoFornitori.h"
+#include "contacts/Elencoclienti.h"
 #include "contacts/GestioneClienti.h"
 #include "contacts/IFornitori.h"
 #include "contacts/LaRubrica.h"

@@ -2,6 +2,8 @@
 
 #include "contacts/ContactCard.h"
 #include "contacts/ContactList.h"
+#include "contacts/ElencoFornitori.h"
+#include "contacts/Elencoclienti.h"
 #include "contacts/GestioneClienti.h"
 #include "contacts/IFornitori.h"
 #include "contacts/LaRubrica.h"
