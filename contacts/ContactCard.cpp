@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QShortcut>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -108,6 +109,9 @@ void ContactCard::buildToolBar() {
 
 void ContactCard::finishSetup() {
     connect(m_tabs, &QTabWidget::currentChanged, this, &ContactCard::onTabChanged);
+    // Every tab caption in view: the card is as wide as its tab bar needs.
+    m_tabs->setUsesScrollButtons(false);
+    setMinimumWidth(m_tabs->tabBar()->sizeHint().width() + 60);
     ui::applyFieldLook(this);
     if (auto* number = qobject_cast<QLineEdit*>(control(m_config.keyField))) {
         number->setReadOnly(true);
@@ -169,6 +173,7 @@ QPlainTextEdit* ContactCard::notesBox(const QString& name, const QString& field,
     notes->setObjectName(name);
     notes->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     notes->setFixedHeight(notes->fontMetrics().height() * 5);
+    notes->setMinimumWidth(notes->fontMetrics().averageCharWidth() * 60);
     connect(notes, &QPlainTextEdit::textChanged, notes, [notes, maxLength] {
         if (notes->toPlainText().size() > maxLength) notes->setPlainText(notes->toPlainText().left(maxLength));
     });

@@ -1,6 +1,7 @@
 #include "platform/ui/Activation.h"
 
 #include <QEvent>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QWidget>
@@ -18,25 +19,28 @@ public:
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == m_window && event->type() == QEvent::ParentChange) watchFrame();
-        if (watched == m_window && event->type() == QEvent::Show) watchFrame();
-        const bool frame = m_frame && watched == m_frame;
-        if (event->type() == QEvent::WindowActivate && (frame || (watched == m_window && m_window->isWindow())))
-            m_handler();
+        if (event->type() == QEvent::ParentChange || event->type() == QEvent::Show) watchFrame();
+        if (event->type() == QEvent::WindowActivate && m_window->isWindow()) m_handler();
         return false;
     }
 
 private:
+    // In the MDI area the sub-window's activation is the window's.
     void watchFrame() {
         auto* sub = qobject_cast<QMdiSubWindow*>(m_window->parentWidget());
-        if (sub == m_frame) return;
-        if (m_frame) m_frame->removeEventFilter(this);
         m_frame = sub;
-        if (sub) sub->installEventFilter(this);
+        QMdiArea* area = sub ? sub->mdiArea() : nullptr;
+        if (!area || area == m_area) return;
+        m_area = area;
+        connect(area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* active) {
+            if (active && active == m_frame) m_handler();
+        });
+        if (area->activeSubWindow() == sub) m_handler();
     }
 
     QWidget* m_window;
     QPointer<QMdiSubWindow> m_frame;
+    QPointer<QMdiArea> m_area;
     std::function<void()> m_handler;
 };
 

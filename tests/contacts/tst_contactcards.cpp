@@ -15,6 +15,8 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -271,6 +273,27 @@ private slots:
         card->command(ContactCard::Save);
         QCOMPARE(count("clienti"), 2);
         QCOMPARE(m_db->scalar("SELECT tel FROM clienti WHERE nominativo = 'BETA'").toString(), QStringLiteral("555"));
+    }
+
+    // Each activation in the main window's area gives the caption of the modify mode, even during New.
+    void activationInTheMainWindow() {
+        addCustomer(QStringLiteral("ALFA"));
+        QMdiArea area;
+        Windows::setMdiArea(&area);
+        area.show();
+        auto* card = Windows::open<GestioneClienti>();
+        QTRY_COMPARE(card->windowTitle(), QStringLiteral("Gestione Clienti  -  Modalità Modifica"));
+        card->command(ContactCard::New);
+        QCOMPARE(card->windowTitle(), QStringLiteral("Gestione Clienti  -  Modalità Immissione"));
+        auto* other = area.addSubWindow(new QWidget);
+        other->show();
+        area.setActiveSubWindow(other);
+        area.setActiveSubWindow(qobject_cast<QMdiSubWindow*>(card->parentWidget()));
+        QCOMPARE(card->windowTitle(), QStringLiteral("Gestione Clienti  -  Modalità Modifica"));
+        QCOMPARE(card->mode(), ContactCard::Mode::New);
+        Windows::closeAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        Windows::setMdiArea(nullptr);
     }
 
     void annullaEndsTheEntry() {
