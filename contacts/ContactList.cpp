@@ -111,7 +111,7 @@ ContactList::ContactList(ListConfig config, QWidget* parent) : QWidget(parent), 
     layout->addWidget(m_toolbar);
     layout->addWidget(grid, 1);
     layout->addLayout(bottom);
-    resize(860, 520);
+    setMinimumSize(860, 480);
 
     setSource(m_config.ascending);
     ui::onActivated(this, [this] {

@@ -144,7 +144,7 @@ LaRubrica::LaRubrica(QWidget* parent) : QWidget(parent) {
     layout->addWidget(m_toolbar);
     layout->addWidget(gridFrame, 1);
     layout->addLayout(bottom);
-    resize(900, 560);
+    setMinimumSize(900, 540);
 
     connect(m_data1, &db::Recordset::currentChanged, this, [this] { showDetails(); });
     choose(List::Customers);

@@ -102,7 +102,7 @@ Letichette::Letichette(QWidget* parent) : QWidget(parent) {
     layout->addWidget(m_toolbar);
     layout->addWidget(queueFrame, 1);
     layout->addWidget(m_sourceFrame, 1);
-    resize(860, 600);
+    setMinimumSize(860, 580);
 
     choose(Source::Others);
     ui::onActivated(this, [this] { m_data2->refresh(); });
