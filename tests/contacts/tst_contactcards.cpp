@@ -99,6 +99,8 @@ private slots:
         QCOMPARE(row.text("nominativo"), QStringLiteral("ROSSI SPA"));
         QCOMPARE(row.text("listino"), QStringLiteral("1"));
         QCOMPARE(row.text("sconto"), QStringLiteral("0"));
+        QCOMPARE(m_db->scalar("SELECT typeof(sconto) || typeof([2sconto]) FROM clienti").toString(),
+                 QStringLiteral("integerinteger")); // discounts are whole numbers
         QVERIFY(!row.isNull("seconda_riga")); // empty text, never Null
         QVERIFY(!row.isNull("rigaiva2"));
 
