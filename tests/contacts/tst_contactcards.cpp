@@ -198,7 +198,7 @@ private slots:
         addCustomer(QStringLiteral("BETA"));
         addCustomer(QStringLiteral("alfa"));
         auto* card = Windows::open<GestioneClienti>();
-        QCOMPARE(card->Text1[0]->text(), QStringLiteral("ALFA")); // before BETA whatever the case
+        QCOMPARE(card->Text1[0]->text(), QStringLiteral("alfa")); // as stored, before BETA whatever the case
         card->command(ContactCard::Previous);
         QCOMPARE(lastText(), QStringLiteral("Raggiunto il primo Cliente !"));
         card->command(ContactCard::Following);

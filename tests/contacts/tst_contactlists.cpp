@@ -126,7 +126,7 @@ private slots:
         list->command(ContactList::ShowCard);
         auto* card = Windows::instance<GestioneClienti>();
         QVERIFY(card);
-        QCOMPARE(card->Text1[0]->text(), list->records().text(QStringLiteral("nominativo")).toUpper());
+        QCOMPARE(card->Text1[0]->text(), list->records().text(QStringLiteral("nominativo")));
 
         list->command(ContactList::Preview);
         QVERIFY(report::Form2::instance());
