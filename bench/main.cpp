@@ -126,6 +126,7 @@ void runCustomers(const db::DatabasePtr& d) {
 int run(const QString& folder) {
     QDir::setCurrent(folder);
     db::DatabasePtr d = db::Database::open(schema::kAmbrevoFile);
+    runCustomers(d);
     const int count = d->scalar(QStringLiteral("select count(*) from articoli")).toInt();
     std::printf("articles: %d\n", count);
     QRandomGenerator rng(7);
@@ -164,7 +165,6 @@ int run(const QString& folder) {
         for (int r = page.recordCount() - 40; r < page.recordCount(); ++r)
             for (int c = 0; c < page.fieldCount(); ++c) (void)page.valueAt(r, c);
     });
-    runCustomers(d);
     return 0;
 }
 

@@ -17,7 +17,6 @@
 #include "schema/Schema.h"
 
 #include <QCloseEvent>
-#include <algorithm>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -29,6 +28,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace contacts {
 
@@ -140,7 +140,11 @@ QLineEdit* ContactCard::box(const QString& name, const QString& field, int maxLe
     }
     // The key is the database's: shown, never written.
     const bool key = field.compare(m_config.keyField, Qt::CaseInsensitive) == 0;
-    m_form.bind({.control = edit, .field = field, .filter = filter, .maxLength = maxLength, .nullText = nullText,
+    m_form.bind({.control = edit,
+                 .field = field,
+                 .filter = filter,
+                 .maxLength = maxLength,
+                 .nullText = nullText,
                  .readOnly = key});
     return edit;
 }
@@ -175,7 +179,8 @@ QPlainTextEdit* ContactCard::notesBox(const QString& name, const QString& field,
     notes->setFixedHeight(notes->fontMetrics().height() * 5);
     notes->setMinimumWidth(notes->fontMetrics().averageCharWidth() * 60);
     connect(notes, &QPlainTextEdit::textChanged, notes, [notes, maxLength] {
-        if (notes->toPlainText().size() > maxLength) notes->setPlainText(notes->toPlainText().left(maxLength));
+        if (notes->toPlainText().size() > maxLength)
+            notes->setPlainText(notes->toPlainText().left(maxLength));
     });
     m_form.bind({.control = notes, .field = field});
     return notes;
@@ -227,7 +232,8 @@ void ContactCard::clear() {
 
 void ContactCard::restoreColours() {
     for (const ui::BoundField& f : m_form.fields())
-        if (auto* edit = qobject_cast<QLineEdit*>(f.control); edit && !edit->isReadOnly() && edit->isEnabled()) {
+        if (auto* edit = qobject_cast<QLineEdit*>(f.control);
+            edit && !edit->isReadOnly() && edit->isEnabled()) {
             QPalette look = edit->palette();
             look.setColor(QPalette::Base, ui::restingFieldColour);
             edit->setPalette(look);
@@ -310,18 +316,41 @@ void ContactCard::command(int index) {
     const bool browsing = hasRecords() && m_mode == Mode::Old;
     const bool firstTab = m_tabs->currentIndex() == 0;
     switch (index) {
-    case New: if (firstTab) doNew(); break;
-    case Save: if (firstTab && m_tabs->isEnabled()) doSave(); break;
-    case Delete: if (browsing && firstTab) doDelete(); break;
-    case Find: if (browsing && firstTab) doFind(); break;
-    case Previous: if (browsing && firstTab) doMove(false); break;
-    case Following: if (browsing && firstTab) doMove(true); break;
-    case Preview: if (browsing) doPreview(false); break;
-    case Print: if (browsing) doPreview(true); break;
-    case Exit: ui::closeWindow(this); break;
-    case Annulla: if (m_mode == Mode::New) doAnnulla(); break;
-    case FindNumber: if (browsing) doFindNumber(); break;
-    default: break;
+    case New:
+        if (firstTab) doNew();
+        break;
+    case Save:
+        if (firstTab && m_tabs->isEnabled()) doSave();
+        break;
+    case Delete:
+        if (browsing && firstTab) doDelete();
+        break;
+    case Find:
+        if (browsing && firstTab) doFind();
+        break;
+    case Previous:
+        if (browsing && firstTab) doMove(false);
+        break;
+    case Following:
+        if (browsing && firstTab) doMove(true);
+        break;
+    case Preview:
+        if (browsing) doPreview(false);
+        break;
+    case Print:
+        if (browsing) doPreview(true);
+        break;
+    case Exit:
+        ui::closeWindow(this);
+        break;
+    case Annulla:
+        if (m_mode == Mode::New) doAnnulla();
+        break;
+    case FindNumber:
+        if (browsing) doFindNumber();
+        break;
+    default:
+        break;
     }
 }
 
@@ -342,7 +371,8 @@ void ContactCard::doSave() {
         if (QWidget* w = control(field)) w->setFocus();
     };
     if (nameText().isEmpty()) {
-        ui::Messages::show(QStringLiteral("Inserire Ragione Sociale !"), ui::Buttons::Ok, ui::Icon::Information);
+        ui::Messages::show(QStringLiteral("Inserire Ragione Sociale !"), ui::Buttons::Ok,
+                           ui::Icon::Information);
         toFirstTab(QStringLiteral("nominativo"));
         return;
     }
@@ -358,11 +388,13 @@ void ContactCard::doSave() {
         }
     }
     for (const EmptyDefault& d : m_config.emptyDefaults)
-        if (ui::RecordForm::textOf(control(d.field)).isEmpty()) ui::RecordForm::setTextOf(control(d.field), d.text);
+        if (ui::RecordForm::textOf(control(d.field)).isEmpty())
+            ui::RecordForm::setTextOf(control(d.field), d.text);
     for (const QString& field : m_config.requiredForComplete) {
         if (!ui::RecordForm::textOf(control(field)).isEmpty()) continue;
-        if (ui::Messages::show(QStringLiteral("Dati anagrafici incompleti ! Salvo ugualmente ?"), ui::Buttons::YesNo,
-                               ui::Icon::Question, QStringLiteral("Attenzione"), ui::Answer::No) != ui::Answer::Yes) {
+        if (ui::Messages::show(QStringLiteral("Dati anagrafici incompleti ! Salvo ugualmente ?"),
+                               ui::Buttons::YesNo, ui::Icon::Question, QStringLiteral("Attenzione"),
+                               ui::Answer::No) != ui::Answer::Yes) {
             toFirstTab(QStringLiteral("nominativo"));
             return;
         }
@@ -379,9 +411,10 @@ void ContactCard::doSave() {
             }
         }
         if (similarNameExists(*m_check, m_config.keyField, nameText(), ownId) &&
-            ui::Messages::show(QStringLiteral("Nominativo già presente o comunque omonimo ! Salvo ugualmente ?"),
-                               ui::Buttons::YesNo, ui::Icon::Question, QStringLiteral("Attenzione"),
-                               ui::Answer::No) != ui::Answer::Yes)
+            ui::Messages::show(
+                QStringLiteral("Nominativo già presente o comunque omonimo ! Salvo ugualmente ?"),
+                ui::Buttons::YesNo, ui::Icon::Question, QStringLiteral("Attenzione"),
+                ui::Answer::No) != ui::Answer::Yes)
             return;
 
         if (m_mode == Mode::New)
@@ -392,7 +425,8 @@ void ContactCard::doSave() {
         m_data1->update();
     } catch (const db::DbError& error) {
         if (m_data1->editMode() != db::Recordset::EditMode::None) m_data1->cancelUpdate();
-        ui::Messages::refuse(QStringLiteral("Impossibile memorizzare il %1: %2").arg(m_config.noun, error.text()));
+        ui::Messages::refuse(
+            QStringLiteral("Impossibile memorizzare il %1: %2").arg(m_config.noun, error.text()));
         return;
     }
     ui::Messages::show(QStringLiteral("Memorizzazione %1 effettuata !").arg(m_config.noun), ui::Buttons::Ok,
@@ -406,7 +440,8 @@ void ContactCard::doSave() {
 
 void ContactCard::doDelete() {
     if (recoverFromDeleted()) return;
-    if (!ui::Messages::ask(QStringLiteral("Cancello %1 ").arg(m_config.noun) + nameText() + QStringLiteral(" ?"))) {
+    if (!ui::Messages::ask(QStringLiteral("Cancello %1 ").arg(m_config.noun) + nameText() +
+                           QStringLiteral(" ?"))) {
         restoreColours();
         focusName();
         return;
@@ -414,7 +449,8 @@ void ContactCard::doDelete() {
     try {
         m_data1->deleteRow();
     } catch (const db::DbError& error) {
-        ui::Messages::refuse(QStringLiteral("Impossibile cancellare il %1: %2").arg(m_config.noun, error.text()));
+        ui::Messages::refuse(
+            QStringLiteral("Impossibile cancellare il %1: %2").arg(m_config.noun, error.text()));
         return;
     }
     reread();

@@ -42,7 +42,7 @@ struct CardConfig {
     QString tabsName;    // objectName of the tab control
     QString modeBoxName; // objectName of the hidden mode box
     QString reportFile;
-    QString formulaPrefix; // "{clienti.id cliente}="
+    QString formulaPrefix;    // "{clienti.id cliente}="
     int firstDocumentTab = 2; // tabs from here on cannot be chosen during New
     // Fields whose empty box asks "Dati anagrafici incompleti ! Salvo ugualmente ?".
     QStringList requiredForComplete;
@@ -60,7 +60,19 @@ class ContactCard : public QWidget {
     Q_OBJECT
 public:
     enum class Mode { Old, New };
-    enum Button { New = 0, Save, Delete, Find, Previous, Following, Preview, Print, Exit, Annulla, FindNumber };
+    enum Button {
+        New = 0,
+        Save,
+        Delete,
+        Find,
+        Previous,
+        Following,
+        Preview,
+        Print,
+        Exit,
+        Annulla,
+        FindNumber
+    };
 
     Mode mode() const { return m_mode; }
     db::Recordset& records() const { return *m_data1; }
@@ -106,7 +118,7 @@ private:
     void load();
     void setMode(Mode mode);
     bool hasRecords() const;
-    void show(); // MostraX
+    void show();  // MostraX
     void clear(); // PulisciX
     void focusName();
     void onTabChanged(int index);
@@ -128,8 +140,8 @@ private:
 
     CardConfig m_config;
     db::DatabasePtr m_db;
-    db::Recordset* m_data1 = nullptr;  // every record in name order
-    db::Recordset* m_check = nullptr;  // Save's duplicate searches
+    db::Recordset* m_data1 = nullptr; // every record in name order
+    db::Recordset* m_check = nullptr; // Save's duplicate searches
     report::ReportControl* m_cri = nullptr;
     ui::RecordForm m_form;
     ui::ToolBar* m_toolbar = nullptr;

@@ -27,12 +27,12 @@
 
 namespace contacts {
 
-namespace {
-
-} // namespace
+namespace {} // namespace
 
 ui::GridColumn ContactList::column(const char* field, const char* title, int width) {
-    return {.field = QString::fromUtf8(field), .title = QString::fromUtf8(title), .width = width,
+    return {.field = QString::fromUtf8(field),
+            .title = QString::fromUtf8(title),
+            .width = width,
             .alignment = Qt::AlignLeft};
 }
 
@@ -141,8 +141,12 @@ QString ContactList::currentText(int column) const {
 void ContactList::command(int index) {
     const bool rows = m_data1->recordCount() > 0 && m_data1->hasCurrent();
     switch (index) {
-    case Ascending: setSource(m_config.ascending); break;
-    case Descending: setSource(m_config.descending); break;
+    case Ascending:
+        setSource(m_config.ascending);
+        break;
+    case Descending:
+        setSource(m_config.descending);
+        break;
     case Exit:
         ui::closeWindow(this);
         break;
@@ -163,7 +167,8 @@ void ContactList::command(int index) {
         try {
             m_data1->deleteRow();
         } catch (const db::DbError& error) {
-            ui::Messages::refuse(QStringLiteral("Impossibile cancellare il %1: %2").arg(m_config.noun, error.text()));
+            ui::Messages::refuse(
+                QStringLiteral("Impossibile cancellare il %1: %2").arg(m_config.noun, error.text()));
         }
         m_data1->refresh();
         showCount();
@@ -180,7 +185,8 @@ void ContactList::command(int index) {
     case ShowCard:
         if (rows) m_config.showOnCard(m_data1->field(m_config.keyField).toLongLong());
         break;
-    default: break;
+    default:
+        break;
     }
 }
 

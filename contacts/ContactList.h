@@ -28,13 +28,13 @@ namespace contacts {
 
 // What tells the customer list from the supplier list.
 struct ListConfig {
-    QString caption;       // "Elenco Clienti"
-    QString noun;          // "Cliente"
-    QString allCaption;    // "Tutti i Clienti"
-    QString ascending;     // every row by name
-    QString descending;    // every row by name, reversed
-    QString byLetter;      // the rows whose name begins with the bound pattern
-    QString keyField;      // first grid column
+    QString caption;    // "Elenco Clienti"
+    QString noun;       // "Cliente"
+    QString allCaption; // "Tutti i Clienti"
+    QString ascending;  // every row by name
+    QString descending; // every row by name, reversed
+    QString byLetter;   // the rows whose name begins with the bound pattern
+    QString keyField;   // first grid column
     QString reportFile;
     QList<ui::GridColumn> columns;
     std::function<void(qint64 id)> showOnCard; // the card's Show by id
@@ -46,7 +46,16 @@ struct ListConfig {
 class ContactList : public QWidget {
     Q_OBJECT
 public:
-    enum Command { Delete = 0, Print = 1, Exit = 2, Preview = 3, Find = 4, Ascending = 10, Descending = 11, ShowCard = 12 };
+    enum Command {
+        Delete = 0,
+        Print = 1,
+        Exit = 2,
+        Preview = 3,
+        Find = 4,
+        Ascending = 10,
+        Descending = 11,
+        ShowCard = 12
+    };
 
     db::Recordset& records() const { return *m_data1; }
     void command(int index);

@@ -29,15 +29,18 @@ QString birthDateRefusal(const QString& text) {
     if (text.isEmpty()) return {};
     static const QRegularExpression shape(QStringLiteral("^(\\d{1,2})/(\\d{1,2})/(\\d{4})$"));
     const QRegularExpressionMatch m = shape.match(text);
-    if (!m.hasMatch() || !QDate(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt()).isValid())
+    if (!m.hasMatch() ||
+        !QDate(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt()).isValid())
         return QStringLiteral("Inserire la data in formato valido !");
     if (text.size() < 10) return QStringLiteral("Inserire la data nel formato 'gg/mm/aaaa'");
     return {};
 }
 
-std::optional<QString> vatOwner(db::Recordset& rs, const QString& keyField, const QString& vat, qint64 ownId) {
+std::optional<QString> vatOwner(db::Recordset& rs, const QString& keyField, const QString& vat,
+                                qint64 ownId) {
     rs.refresh();
-    if (!rs.findFirst(QStringLiteral("[piva] = ? and [%1] <> ?").arg(keyField), {vat, ownId})) return std::nullopt;
+    if (!rs.findFirst(QStringLiteral("[piva] = ? and [%1] <> ?").arg(keyField), {vat, ownId}))
+        return std::nullopt;
     return rs.text(QStringLiteral("nominativo"));
 }
 

@@ -75,8 +75,8 @@ void GestioneClienti::buildFirstTab() {
     SSCommand1->setToolTip(QStringLiteral("Inserisce i dati preimpostati nei campi Città-Cap-Pr-Nazione"));
     inserisce = new QPushButton(QStringLiteral("Destina&zione"), page);
     inserisce->setObjectName(QStringLiteral("inserisce"));
-    inserisce->setToolTip(
-        QStringLiteral("Inserisce i dati presenti nella sezione 'Luogo di destinazione' per DdT o Fattura immediata"));
+    inserisce->setToolTip(QStringLiteral(
+        "Inserisce i dati presenti nella sezione 'Luogo di destinazione' per DdT o Fattura immediata"));
     connect(SSCommand1, &QPushButton::clicked, this, &GestioneClienti::defaultTown);
     connect(inserisce, &QPushButton::clicked, this, &GestioneClienti::copyDestination);
 
@@ -94,7 +94,8 @@ void GestioneClienti::buildFirstTab() {
     addRow(page, QStringLiteral("Sconto1 %"), {Text1[14]});
     addRow(page, QStringLiteral("Sconto2 %"), {Text1[15]});
     addRow(page, QStringLiteral("ID Cliente"), {Text1[17], findNumberButton()});
-    qobject_cast<QGridLayout*>(page->layout())->setRowStretch(qobject_cast<QGridLayout*>(page->layout())->rowCount(), 1);
+    qobject_cast<QGridLayout*>(page->layout())
+        ->setRowStretch(qobject_cast<QGridLayout*>(page->layout())->rowCount(), 1);
 }
 
 void GestioneClienti::buildOtherDataTab() {
@@ -179,7 +180,8 @@ void GestioneClienti::defaultTown() {
         Text1[0]->setFocus();
         return;
     }
-    db::Recordset settings(database(), QStringLiteral("Select [citta],[cap],[pr],[nazione] from [configura]"));
+    db::Recordset settings(database(),
+                           QStringLiteral("Select [citta],[cap],[pr],[nazione] from [configura]"));
     const bool any = !settings.eof();
     Text1[3]->setText(any ? settings.text(QStringLiteral("citta")) : QString());
     Text1[4]->setText(any ? settings.text(QStringLiteral("cap")) : QString());

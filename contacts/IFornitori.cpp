@@ -77,7 +77,8 @@ void IFornitori::buildFirstTab() {
     addRow(page, QStringLiteral("Telefono / Fax"), {Text1[8], Text1[9]});
     addRow(page, QStringLiteral("Contatto / Tel."), {Text1[10], Text1[11]});
     addRow(page, QStringLiteral("E-Mail"), {Text1[12]});
-    addRow(page, {}, {new QLabel(QStringLiteral("In caso di persona fisica riempire i 2 campi  sottostanti"), page)});
+    addRow(page, {},
+           {new QLabel(QStringLiteral("In caso di persona fisica riempire i 2 campi  sottostanti"), page)});
     addRow(page, QStringLiteral("Nato a / Nato il"), {Text1[13], Text1[14]});
     addRow(page, QStringLiteral("ID Fornitore"), {Text1[17], findNumberButton()});
     auto* grid = qobject_cast<QGridLayout*>(page->layout());
@@ -86,21 +87,23 @@ void IFornitori::buildFirstTab() {
 
 void IFornitori::buildOtherDataTab() {
     QWidget* page = addTab(QStringLiteral("Alt&ri dati"));
-    Combo1 = new LookupCombo(database(), QStringLiteral("TabeBanche"),
-                             {QStringLiteral("descrizione"), QStringLiteral("ABI"), QStringLiteral("CAB")},
-                             {QStringLiteral("Descrizione"), QStringLiteral("ABI"), QStringLiteral("CAB")}, page);
+    Combo1 =
+        new LookupCombo(database(), QStringLiteral("TabeBanche"),
+                        {QStringLiteral("descrizione"), QStringLiteral("ABI"), QStringLiteral("CAB")},
+                        {QStringLiteral("Descrizione"), QStringLiteral("ABI"), QStringLiteral("CAB")}, page);
     Combo1->setObjectName(QStringLiteral("Combo1"));
     Combo2 = new LookupCombo(database(), QStringLiteral("TabePagamenti"),
                              {QStringLiteral("descrizione"), QStringLiteral("commento")},
                              {QStringLiteral("Descrizione"), QStringLiteral("Commento")}, page);
     Combo2->setObjectName(QStringLiteral("Combo2"));
     Combo2->setKeysAllowed(true);
-    combo3 = new LookupCombo(database(), QStringLiteral("TabeCorrieri"),
-                             {QStringLiteral("descrizione"), QStringLiteral("indirizzo"), QStringLiteral("citta"),
-                              QStringLiteral("telefono"), QStringLiteral("contatto")},
-                             {QStringLiteral("Descrizione"), QStringLiteral("Indirizzo"), QStringLiteral("Città"),
-                              QStringLiteral("Telefono"), QStringLiteral("Contatto")},
-                             page);
+    combo3 =
+        new LookupCombo(database(), QStringLiteral("TabeCorrieri"),
+                        {QStringLiteral("descrizione"), QStringLiteral("indirizzo"), QStringLiteral("citta"),
+                         QStringLiteral("telefono"), QStringLiteral("contatto")},
+                        {QStringLiteral("Descrizione"), QStringLiteral("Indirizzo"), QStringLiteral("Città"),
+                         QStringLiteral("Telefono"), QStringLiteral("Contatto")},
+                        page);
     combo3->setObjectName(QStringLiteral("combo3"));
     bind({.control = Combo1, .field = QStringLiteral("banca"), .maxLength = 50});
     bind({.control = Combo2, .field = QStringLiteral("pagamento"), .maxLength = 30});

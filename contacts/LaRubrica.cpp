@@ -70,7 +70,8 @@ LaRubrica::LaRubrica(QWidget* parent) : QWidget(parent) {
         {"exit", "Uscita (Alt-U)"},
     }};
     for (int i = 0; i < 9; ++i) {
-        m_toolbar->addButton(i, ui::icon(QLatin1String(buttons[i].first)), QString::fromUtf8(buttons[i].second));
+        m_toolbar->addButton(i, ui::icon(QLatin1String(buttons[i].first)),
+                             QString::fromUtf8(buttons[i].second));
         if (i == Following || i == Print) m_toolbar->addSeparator();
     }
     m_toolbar->addStretch();
@@ -79,16 +80,18 @@ LaRubrica::LaRubrica(QWidget* parent) : QWidget(parent) {
     grid = new QTableView(this);
     grid->setObjectName(QStringLiteral("grid"));
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    const QStringList fields{"nominativo", "tel", "fax", "contatto", "telcont", "email",
-                             "indirizzo", "citta", "cap", "pr", "nazione"};
-    const QStringList titles{QStringLiteral("Nominativo"), QStringLiteral("Telefono"), QStringLiteral("Telefax"),
-                             QStringLiteral("Contatto"), QStringLiteral("Telefono"), QStringLiteral("E-Mail"),
-                             QStringLiteral("Indirizzo"), QStringLiteral("Città"), QStringLiteral("CAP"),
-                             QStringLiteral("PR"), QStringLiteral("Nazione")};
+    const QStringList fields{"nominativo", "tel",   "fax", "contatto", "telcont", "email",
+                             "indirizzo",  "citta", "cap", "pr",       "nazione"};
+    const QStringList titles{
+        QStringLiteral("Nominativo"), QStringLiteral("Telefono"), QStringLiteral("Telefax"),
+        QStringLiteral("Contatto"),   QStringLiteral("Telefono"), QStringLiteral("E-Mail"),
+        QStringLiteral("Indirizzo"),  QStringLiteral("Città"),    QStringLiteral("CAP"),
+        QStringLiteral("PR"),         QStringLiteral("Nazione")};
     const QList<int> widths{230, 100, 100, 120, 100, 170, 200, 140, 50, 40, 100};
     QList<ui::GridColumn> columns;
     for (int i = 0; i < fields.size(); ++i)
-        columns << ui::GridColumn{.field = fields[i], .title = titles[i], .width = widths[i], .alignment = Qt::AlignLeft};
+        columns << ui::GridColumn{
+            .field = fields[i], .title = titles[i], .width = widths[i], .alignment = Qt::AlignLeft};
     m_model = new ui::RecordsetModel(m_data1, columns, this);
     ui::bindGrid(grid, m_model);
     auto* gridFrame = new QGroupBox(QStringLiteral("Nominativi"), this);
@@ -96,8 +99,9 @@ LaRubrica::LaRubrica(QWidget* parent) : QWidget(parent) {
 
     auto* details = new QGroupBox(QStringLiteral("Dati"), this);
     auto* detailGrid = new QGridLayout(details);
-    const QStringList labels{QStringLiteral("Telefono"), QStringLiteral("Telefax"), QStringLiteral("Contatto"),
-                             QStringLiteral("Telefono"), QStringLiteral("E-Mail")};
+    const QStringList labels{QStringLiteral("Telefono"), QStringLiteral("Telefax"),
+                             QStringLiteral("Contatto"), QStringLiteral("Telefono"),
+                             QStringLiteral("E-Mail")};
     for (int i = 0; i < 5; ++i) {
         Text1[i] = new QLineEdit(details);
         Text1[i]->setObjectName(QStringLiteral("Text1_%1").arg(i));
@@ -153,7 +157,8 @@ LaRubrica::LaRubrica(QWidget* parent) : QWidget(parent) {
 void LaRubrica::choose(List list, bool descending) {
     m_list = list;
     const ListSource& s = Sources[int(list)];
-    QString source = Fields + QLatin1String(s.gap) + QStringLiteral("from [%1] order by [nominativo]").arg(QLatin1String(s.table));
+    QString source = Fields + QLatin1String(s.gap) +
+                     QStringLiteral("from [%1] order by [nominativo]").arg(QLatin1String(s.table));
     if (descending) source += QStringLiteral("desc");
     clearDetails();
     m_data1->setRecordSource(source);
@@ -184,8 +189,8 @@ void LaRubrica::command(int index) {
     switch (index) {
     case New: {
         if (partyList) {
-            ui::Messages::refuse(
-                QStringLiteral("Non è consentito in questa sede aggiungere nuovi nomi per Clienti e Fornitori !"));
+            ui::Messages::refuse(QStringLiteral(
+                "Non è consentito in questa sede aggiungere nuovi nomi per Clienti e Fornitori !"));
             return;
         }
         ui::WaitCursor hourglass;
@@ -209,11 +214,13 @@ void LaRubrica::command(int index) {
     }
     case Delete: {
         if (partyList) {
-            ui::Messages::refuse(QStringLiteral("Non è consentito in questa sede cancellare Clienti o Fornitori !"));
+            ui::Messages::refuse(
+                QStringLiteral("Non è consentito in questa sede cancellare Clienti o Fornitori !"));
             return;
         }
         if (empty) return;
-        if (!ui::Messages::ask(QStringLiteral("Cancello Nominativo ") + column(0) + QStringLiteral(" ?"))) return;
+        if (!ui::Messages::ask(QStringLiteral("Cancello Nominativo ") + column(0) + QStringLiteral(" ?")))
+            return;
         try {
             m_data1->deleteRow();
         } catch (const db::DbError& error) {
@@ -240,7 +247,8 @@ void LaRubrica::command(int index) {
         if (empty) return;
         m_data1->movePrevious();
         if (m_data1->bof()) {
-            ui::Messages::show(QStringLiteral("Raggiunto il primo nominativo !"), ui::Buttons::Ok, ui::Icon::Information);
+            ui::Messages::show(QStringLiteral("Raggiunto il primo nominativo !"), ui::Buttons::Ok,
+                               ui::Icon::Information);
             m_data1->moveFirst();
         }
         break;
@@ -248,7 +256,8 @@ void LaRubrica::command(int index) {
         if (empty) return;
         m_data1->moveNext();
         if (m_data1->eof()) {
-            ui::Messages::show(QStringLiteral("Raggiunto l'ultimo Nominativo !"), ui::Buttons::Ok, ui::Icon::Information);
+            ui::Messages::show(QStringLiteral("Raggiunto l'ultimo Nominativo !"), ui::Buttons::Ok,
+                               ui::Icon::Information);
             m_data1->moveLast();
         }
         break;
@@ -261,7 +270,8 @@ void LaRubrica::command(int index) {
     case Exit:
         ui::closeWindow(this);
         break;
-    default: break;
+    default:
+        break;
     }
 }
 

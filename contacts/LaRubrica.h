@@ -19,7 +19,7 @@ class ReportControl;
 namespace ui {
 class RecordsetModel;
 class ToolBar;
-}
+} // namespace ui
 
 namespace contacts {
 

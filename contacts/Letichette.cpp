@@ -25,11 +25,14 @@ namespace contacts {
 namespace {
 
 ui::GridColumn col(const char* field, const char* title, int width) {
-    return {.field = QString::fromUtf8(field), .title = QString::fromUtf8(title), .width = width,
+    return {.field = QString::fromUtf8(field),
+            .title = QString::fromUtf8(title),
+            .width = width,
             .alignment = Qt::AlignLeft};
 }
 
-QTableView* makeGrid(QWidget* parent, const char* name, db::Recordset* rs, const QList<ui::GridColumn>& columns) {
+QTableView* makeGrid(QWidget* parent, const char* name, db::Recordset* rs,
+                     const QList<ui::GridColumn>& columns) {
     auto* view = new QTableView(parent);
     view->setObjectName(QLatin1String(name));
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -86,8 +89,11 @@ Letichette::Letichette(QWidget* parent) : QWidget(parent) {
                     {col("nominativo", "Ragione (nominativo)", 220), col("seconda", "Sociale", 160),
                      col("indirizzo", "Indirizzo", 200), col("citta", "Città", 140), col("pr", "PR", 40),
                      col("cap", "CAP", 60), col("nazione", "Nazione", 100)});
-    const QList<ui::GridColumn> sourceColumns{col("nominativo", "Nominativo", 240), col("indirizzo", "Indirizzo", 200),
-                                              col("citta", "Città", 140), col("pr", "Pr", 40), col("cap", "CAP", 60),
+    const QList<ui::GridColumn> sourceColumns{col("nominativo", "Nominativo", 240),
+                                              col("indirizzo", "Indirizzo", 200),
+                                              col("citta", "Città", 140),
+                                              col("pr", "Pr", 40),
+                                              col("cap", "CAP", 60),
                                               col("nazione", "Nazione", 100)};
     grid1 = makeGrid(this, "grid1", m_data2, sourceColumns);
     Grid2 = makeGrid(this, "Grid2", m_data3, sourceColumns);
@@ -134,7 +140,8 @@ void Letichette::copyCurrent(db::Recordset& from) {
     const bool customers = &from == m_data3;
     m_data1->addNew();
     m_data1->setField(QStringLiteral("nominativo"), from.field(QStringLiteral("nominativo")));
-    m_data1->setField(QStringLiteral("seconda"), customers ? from.field(QStringLiteral("seconda_riga")) : QVariant(QString()));
+    m_data1->setField(QStringLiteral("seconda"),
+                      customers ? from.field(QStringLiteral("seconda_riga")) : QVariant(QString()));
     for (const char* f : {"indirizzo", "cap", "pr", "citta", "nazione"})
         m_data1->setField(QLatin1String(f), from.field(QLatin1String(f)));
     m_data1->update();
@@ -166,9 +173,15 @@ void Letichette::addAll() {
 void Letichette::command(int index) {
     try {
         switch (index) {
-        case Others: choose(Source::Others); break;
-        case Customers: choose(Source::Customers); break;
-        case Suppliers: choose(Source::Suppliers); break;
+        case Others:
+            choose(Source::Others);
+            break;
+        case Customers:
+            choose(Source::Customers);
+            break;
+        case Suppliers:
+            choose(Source::Suppliers);
+            break;
         case Add: {
             db::Recordset& from = sourceRecords();
             if (from.recordCount() == 0 || !from.hasCurrent()) return;
@@ -176,7 +189,9 @@ void Letichette::command(int index) {
             m_data1->refresh();
             break;
         }
-        case AddAll: addAll(); break;
+        case AddAll:
+            addAll();
+            break;
         case Remove:
             if (m_data1->recordCount() == 0 || !m_data1->hasCurrent()) return;
             m_data1->deleteRow();
@@ -184,7 +199,9 @@ void Letichette::command(int index) {
             break;
         case EmptyQueue:
             if (m_data1->recordCount() == 0) return;
-            if (!ui::Messages::ask(QStringLiteral("Desideri cancellare tutti i nominativi dal grid di stampa ?"))) return;
+            if (!ui::Messages::ask(
+                    QStringLiteral("Desideri cancellare tutti i nominativi dal grid di stampa ?")))
+                return;
             m_db->execute(QStringLiteral("Delete * from [dastampare]"));
             m_data1->refresh();
             break;
@@ -192,12 +209,14 @@ void Letichette::command(int index) {
             if (m_data1->recordCount() > 0) report::preview(*m_cri, {.formula = QString()});
             break;
         case Print:
-            if (m_data1->recordCount() > 0) report::print(*m_cri, {.formula = QString(), .closePreview = true});
+            if (m_data1->recordCount() > 0)
+                report::print(*m_cri, {.formula = QString(), .closePreview = true});
             break;
         case Exit:
             ui::closeWindow(this);
             break;
-        default: break;
+        default:
+            break;
         }
     } catch (const db::DbError& error) {
         if (m_data1->editMode() != db::Recordset::EditMode::None) m_data1->cancelUpdate();

@@ -16,7 +16,7 @@ class ReportControl;
 namespace ui {
 class RecordsetModel;
 class ToolBar;
-}
+} // namespace ui
 
 namespace contacts {
 
@@ -28,8 +28,16 @@ class Letichette : public QWidget {
 public:
     enum class Source { Others, Customers, Suppliers };
     enum Command {
-        Customers = 0, Suppliers = 1, Preview = 2, Print = 3, Exit = 4, Others = 5, Remove = 6, Add = 7,
-        AddAll = 8, EmptyQueue = 9
+        Customers = 0,
+        Suppliers = 1,
+        Preview = 2,
+        Print = 3,
+        Exit = 4,
+        Others = 5,
+        Remove = 6,
+        Add = 7,
+        AddAll = 8,
+        EmptyQueue = 9
     };
 
     explicit Letichette(QWidget* parent = nullptr);

@@ -17,7 +17,8 @@ namespace contacts {
 class LookupCombo : public QComboBox {
     Q_OBJECT
 public:
-    LookupCombo(db::DatabasePtr db, QString table, QStringList columns, QStringList headings, QWidget* parent = nullptr);
+    LookupCombo(db::DatabasePtr db, QString table, QStringList columns, QStringList headings,
+                QWidget* parent = nullptr);
 
     // The value of a column of the chosen row; "" when no row is chosen.
     QString chosen(int column) const;

@@ -53,8 +53,10 @@ datirubrica::datirubrica(QWidget* parent) : QDialog(parent) {
         testo[f.index] = new QLineEdit(this);
         testo[f.index]->setObjectName(QStringLiteral("testo_%1").arg(f.index));
         const bool capitals = f.index == 0 || f.index == 4;
-        ui::setKeyFilter(testo[f.index], capitals ? ui::KeyFilter::UpperCase : ui::KeyFilter::Free, f.maxLength);
-        testo[f.index]->setFixedWidth(testo[f.index]->fontMetrics().averageCharWidth() * std::max(f.maxLength, 4) + 12);
+        ui::setKeyFilter(testo[f.index], capitals ? ui::KeyFilter::UpperCase : ui::KeyFilter::Free,
+                         f.maxLength);
+        testo[f.index]->setFixedWidth(
+            testo[f.index]->fontMetrics().averageCharWidth() * std::max(f.maxLength, 4) + 12);
     }
     auto* grid = new QGridLayout;
     auto row = [&](const QString& label, QList<QWidget*> controls) {
@@ -170,7 +172,8 @@ void datirubrica::leave() {
 }
 
 void datirubrica::defaults() {
-    db::Recordset settings(schema::openAmbrevo(), QStringLiteral("Select [citta],[cap],[pr],[nazione] from [configura]"));
+    db::Recordset settings(schema::openAmbrevo(),
+                           QStringLiteral("Select [citta],[cap],[pr],[nazione] from [configura]"));
     const bool any = !settings.eof();
     // The settings' province may be longer than what typing admits.
     testo[4]->setMaxLength(5);

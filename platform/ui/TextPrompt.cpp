@@ -32,8 +32,8 @@ QString TextPrompt::ask(const QString& caption, const QString& prompt, int maxLe
     }
     if (s.provider) return s.provider(caption, prompt, maxLength);
     bool ok = false;
-    const QString text = QInputDialog::getText(QApplication::activeWindow(), caption, prompt,
-                                               QLineEdit::Normal, {}, &ok);
+    const QString text =
+        QInputDialog::getText(QApplication::activeWindow(), caption, prompt, QLineEdit::Normal, {}, &ok);
     if (!ok) return {};
     return maxLength > 0 ? text.left(maxLength) : text;
 }

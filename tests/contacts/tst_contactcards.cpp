@@ -101,7 +101,7 @@ private slots:
         QCOMPARE(row.text("sconto"), QStringLiteral("0"));
         QCOMPARE(m_db->scalar("SELECT typeof(sconto) || typeof([2sconto]) FROM clienti").toString(),
                  QStringLiteral("integerinteger")); // discounts are whole numbers
-        QVERIFY(!row.isNull("seconda_riga")); // empty text, never Null
+        QVERIFY(!row.isNull("seconda_riga"));       // empty text, never Null
         QVERIFY(!row.isNull("rigaiva2"));
 
         addCustomer(QStringLiteral("BIANCHI"));
@@ -117,7 +117,8 @@ private slots:
 
         Messages::queueAnswer(Answer::Yes);
         card->command(ContactCard::Delete);
-        QCOMPARE(Messages::shown().at(Messages::shown().size() - 2).text, QStringLiteral("Cancello Cliente BIANCHI ?"));
+        QCOMPARE(Messages::shown().at(Messages::shown().size() - 2).text,
+                 QStringLiteral("Cancello Cliente BIANCHI ?"));
         QCOMPARE(lastText(), QStringLiteral("Cliente cancellato !"));
         QCOMPARE(names("clienti"), QStringList{QStringLiteral("ROSSI SPA")});
         Messages::queueAnswer(Answer::Yes);
@@ -136,18 +137,24 @@ private slots:
         QTest::addColumn<bool>("stored");
         const QList<int> yes{int(Answer::Yes)};
         const QList<int> yesNo{int(Answer::Yes), int(Answer::No)};
-        QTest::newRow("empty name") << "" << "" << QList<int>{} << "Inserire Ragione Sociale !" << false;
-        QTest::newRow("incomplete, no") << "NUOVO" << "" << QList<int>{int(Answer::No)}
+        QTest::newRow("empty name") << ""
+                                    << "" << QList<int>{} << "Inserire Ragione Sociale !" << false;
+        QTest::newRow("incomplete, no") << "NUOVO"
+                                        << "" << QList<int>{int(Answer::No)}
                                         << "Dati anagrafici incompleti ! Salvo ugualmente ?" << false;
-        QTest::newRow("vat of another, other case") << "NUOVO" << "it0001" << yes
-                                                    << "P.IVA già presente per il Nominativo : DELL'ORTO" << false;
-        QTest::newRow("vat with wildcards is literal") << "NUOVO" << "IT000*" << yes
-                                                        << "Memorizzazione Cliente effettuata !" << true;
-        QTest::newRow("same name but case, no") << "dell'orto" << "" << yesNo
-                                                << "Nominativo già presente o comunque omonimo ! Salvo ugualmente ?"
-                                                << false;
-        QTest::newRow("star is literal") << "DELL*" << "" << yes << "Memorizzazione Cliente effettuata !" << true;
-        QTest::newRow("bracket and hash") << "[DELL#" << "" << yes << "Memorizzazione Cliente effettuata !" << true;
+        QTest::newRow("vat of another, other case")
+            << "NUOVO"
+            << "it0001" << yes << "P.IVA già presente per il Nominativo : DELL'ORTO" << false;
+        QTest::newRow("vat with wildcards is literal")
+            << "NUOVO"
+            << "IT000*" << yes << "Memorizzazione Cliente effettuata !" << true;
+        QTest::newRow("same name but case, no")
+            << "dell'orto"
+            << "" << yesNo << "Nominativo già presente o comunque omonimo ! Salvo ugualmente ?" << false;
+        QTest::newRow("star is literal") << "DELL*"
+                                         << "" << yes << "Memorizzazione Cliente effettuata !" << true;
+        QTest::newRow("bracket and hash") << "[DELL#"
+                                          << "" << yes << "Memorizzazione Cliente effettuata !" << true;
     }
 
     void saveRefusals() {
@@ -274,7 +281,8 @@ private slots:
         Messages::queueAnswer(Answer::Yes); // no VAT number: save all the same
         card->command(ContactCard::Save);
         QCOMPARE(count("clienti"), 2);
-        QCOMPARE(m_db->scalar("SELECT tel FROM clienti WHERE nominativo = 'BETA'").toString(), QStringLiteral("555"));
+        QCOMPARE(m_db->scalar("SELECT tel FROM clienti WHERE nominativo = 'BETA'").toString(),
+                 QStringLiteral("555"));
     }
 
     // Each activation in the main window's area gives the caption of the modify mode, even during New.
@@ -331,9 +339,12 @@ private slots:
         QTest::addColumn<QString>("refusal");
         const QString invalid = QStringLiteral("Inserire la data in formato valido !");
         const QString shortForm = QStringLiteral("Inserire la data nel formato 'gg/mm/aaaa'");
-        QTest::newRow("empty") << "" << "";
-        QTest::newRow("full") << "05/03/1960" << "";
-        QTest::newRow("leap day") << "29/02/2000" << "";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("full") << "05/03/1960"
+                              << "";
+        QTest::newRow("leap day") << "29/02/2000"
+                                  << "";
         QTest::newRow("one-digit day and month") << "5/3/1960" << shortForm;
         QTest::newRow("impossible day") << "31/02/1960" << invalid;
         QTest::newRow("not a leap year") << "29/02/1900" << invalid;
@@ -351,7 +362,8 @@ private slots:
 
     // The supplier card: date of birth refused before anything is stored; a valid one stored as typed.
     void supplierBirthDateAndLookups() {
-        m_db->execute("INSERT INTO TabeBanche (descrizione, ABI, CAB) VALUES ('BANCA UNO', '01234', '05678')");
+        m_db->execute(
+            "INSERT INTO TabeBanche (descrizione, ABI, CAB) VALUES ('BANCA UNO', '01234', '05678')");
         auto* card = Windows::open<IFornitori>();
         QCOMPARE(lastText(), QStringLiteral("Nessun Fornitore in archivio !"));
         card->command(ContactCard::New);

@@ -68,8 +68,8 @@ private slots:
     void init() {
         m_scratch = std::make_unique<Scratch>();
         m_db = schema::openAmbrevo();
-        for (const char* f : {"k4clienti1.rpt", "k4fornitori1.rpt", "k4telcli.rpt", "k4telfor.rpt", "k4telaltri.rpt",
-                              "k4eti.rpt", "K4CLIENTI.RPT", "k4fornitori.rpt"})
+        for (const char* f : {"k4clienti1.rpt", "k4fornitori1.rpt", "k4telcli.rpt", "k4telfor.rpt",
+                              "k4telaltri.rpt", "k4eti.rpt", "K4CLIENTI.RPT", "k4fornitori.rpt"})
             m_scratch->copyResource(QStringLiteral("reports/") + QLatin1String(f));
         Messages::startScript();
         TextPrompt::startScript();
@@ -87,7 +87,8 @@ private slots:
 
     // Letters, sorts, the count box, find, delete and the card of the selected row.
     void customerList() {
-        insert(QStringLiteral("clienti"), {"bianchi", "Rossi", "BERTI", "DELL'ORTO", "12 BAR", " BLU", "b*x"});
+        insert(QStringLiteral("clienti"),
+               {"bianchi", "Rossi", "BERTI", "DELL'ORTO", "12 BAR", " BLU", "b*x"});
         auto* list = Windows::open<Elencoclienti>();
         QCOMPARE(listed(list->records()).first(), QStringLiteral(" BLU"));
         list->iniziale[1]->click(); // "B"
@@ -117,7 +118,8 @@ private slots:
         // Delete asks with the shown name and removes that row only.
         Messages::queueAnswer(Answer::Yes);
         list->command(ContactList::Delete);
-        QCOMPARE(Messages::shown().at(Messages::shown().size() - 2).text, QStringLiteral("Cancello Cliente b*x ?"));
+        QCOMPARE(Messages::shown().at(Messages::shown().size() - 2).text,
+                 QStringLiteral("Cancello Cliente b*x ?"));
         QCOMPARE(lastText(), QStringLiteral("Cliente cancellato !"));
         QCOMPARE(count(QStringLiteral("clienti")), 6);
         QCOMPARE(list->Text1->text(), QStringLiteral("2"));
@@ -154,25 +156,30 @@ private slots:
         auto* book = Windows::open<LaRubrica>();
         QCOMPARE(book->records().recordCount(), 2);
         book->command(LaRubrica::New);
-        QCOMPARE(lastText(), QStringLiteral("Non è consentito in questa sede aggiungere nuovi nomi per Clienti e Fornitori !"));
+        QCOMPARE(lastText(),
+                 QStringLiteral(
+                     "Non è consentito in questa sede aggiungere nuovi nomi per Clienti e Fornitori !"));
         book->command(LaRubrica::Delete);
-        QCOMPARE(lastText(), QStringLiteral("Non è consentito in questa sede cancellare Clienti o Fornitori !"));
+        QCOMPARE(lastText(),
+                 QStringLiteral("Non è consentito in questa sede cancellare Clienti o Fornitori !"));
 
         book->command(LaRubrica::Following); // BETA
         QCOMPARE(book->Text1[0]->text(), QStringLiteral("02 1"));
         datirubrica dialog;
         dialog.Text1->setText(QStringLiteral("old"));
         for (int i = 0; i < 11; ++i)
-            dialog.testo[i]->setText(book->records().text(
-                QStringList{"nominativo", "indirizzo", "citta", "cap", "pr", "tel", "fax", "nazione", "contatto",
-                            "telcont", "email"}[i]));
+            dialog.testo[i]->setText(
+                book->records().text(QStringList{"nominativo", "indirizzo", "citta", "cap", "pr", "tel",
+                                                 "fax", "nazione", "contatto", "telcont", "email"}[i]));
         dialog.testo[5]->setText(QStringLiteral("06 999"));
         dialog.testo[6]->clear();
         dialog.setTarget(&book->records(), [book] { book->records().refresh(); });
         dialog.save();
         QCOMPARE(lastText(), QStringLiteral("Nominativo aggiornato e memorizzato"));
-        QCOMPARE(m_db->scalar("SELECT tel FROM clienti WHERE nominativo = 'BETA'").toString(), QStringLiteral("06 999"));
-        QCOMPARE(m_db->scalar("SELECT tel FROM clienti WHERE nominativo = 'ALFA'").toString(), QStringLiteral("02 1"));
+        QCOMPARE(m_db->scalar("SELECT tel FROM clienti WHERE nominativo = 'BETA'").toString(),
+                 QStringLiteral("06 999"));
+        QCOMPARE(m_db->scalar("SELECT tel FROM clienti WHERE nominativo = 'ALFA'").toString(),
+                 QStringLiteral("02 1"));
         QCOMPARE(m_db->scalar("SELECT count(*) FROM clienti WHERE fax = '' AND listino IS NULL").toInt(), 1);
     }
 
@@ -219,7 +226,10 @@ private slots:
         labels->command(Letichette::Add);
         labels->command(Letichette::Add);
         QCOMPARE(count(QStringLiteral("dastampare")), 2);
-        QCOMPARE(m_db->scalar("SELECT count(*) FROM dastampare WHERE nominativo = 'ALFA' AND seconda = 'SECONDA'").toInt(), 2);
+        QCOMPARE(
+            m_db->scalar("SELECT count(*) FROM dastampare WHERE nominativo = 'ALFA' AND seconda = 'SECONDA'")
+                .toInt(),
+            2);
         labels->command(Letichette::Remove);
         QCOMPARE(count(QStringLiteral("dastampare")), 1);
 
@@ -230,7 +240,8 @@ private slots:
         labels->command(Letichette::Customers);
         Messages::queueAnswer(Answer::Yes);
         labels->command(Letichette::AddAll);
-        QVERIFY(lastText().startsWith(QStringLiteral("Il gruppo di nominativi è stato caricato per la stampa. \r\n")));
+        QVERIFY(lastText().startsWith(
+            QStringLiteral("Il gruppo di nominativi è stato caricato per la stampa. \r\n")));
         QCOMPARE(lastText().count(QStringLiteral("\r\n")), 6);
         db::Recordset queue(m_db, QStringLiteral("SELECT nominativo FROM dastampare ORDER BY id"));
         QStringList names;
@@ -247,7 +258,8 @@ private slots:
         report::ReportRenderer::setUpPage(pdf, doc->definition.orientation);
         const QList<QStringList> pages = report::ReportRenderer(*doc).pageTexts(pdf);
         QCOMPARE(pages.size(), 1);
-        QVERIFY(pages.first().join(u'\n').contains(QStringLiteral("ALFA / SECONDA / VIA ROMA 1 / 20100 MILANO MI")));
+        QVERIFY(pages.first().join(u'\n').contains(
+            QStringLiteral("ALFA / SECONDA / VIA ROMA 1 / 20100 MILANO MI")));
 
         // The queue outlives the window and the program; only its command empties it.
         Windows::close<Letichette>();
@@ -266,7 +278,8 @@ private slots:
     // A label sheet holds columns x rows labels a page.
     void labelSheetsFillPages() {
         for (int i = 0; i < 25; ++i)
-            m_db->execute("INSERT INTO dastampare (nominativo) VALUES (?)", {QStringLiteral("NOME %1").arg(i)});
+            m_db->execute("INSERT INTO dastampare (nominativo) VALUES (?)",
+                          {QStringLiteral("NOME %1").arg(i)});
         const report::ReportDefinition def = report::ReportDefinition::load(QStringLiteral("k4eti.rpt"));
         const report::ReportDocument doc = report::ReportDocument::build(*m_db, def, {});
         QPdfWriter pdf(m_scratch->file(QStringLiteral("eti.pdf")));
@@ -282,13 +295,20 @@ private slots:
     void cardReports_data() {
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("formula");
-        QTest::newRow("customer") << "K4CLIENTI.RPT" << "{clienti.id cliente}=2";
-        QTest::newRow("supplier") << "k4fornitori.rpt" << "{fornitori.id fornitore}=2";
-        QTest::newRow("customer list") << "k4clienti1.rpt" << "";
-        QTest::newRow("supplier list") << "k4fornitori1.rpt" << "";
-        QTest::newRow("phone customers") << "k4telcli.rpt" << "";
-        QTest::newRow("phone suppliers") << "k4telfor.rpt" << "";
-        QTest::newRow("phone others") << "k4telaltri.rpt" << "";
+        QTest::newRow("customer") << "K4CLIENTI.RPT"
+                                  << "{clienti.id cliente}=2";
+        QTest::newRow("supplier") << "k4fornitori.rpt"
+                                  << "{fornitori.id fornitore}=2";
+        QTest::newRow("customer list") << "k4clienti1.rpt"
+                                       << "";
+        QTest::newRow("supplier list") << "k4fornitori1.rpt"
+                                       << "";
+        QTest::newRow("phone customers") << "k4telcli.rpt"
+                                         << "";
+        QTest::newRow("phone suppliers") << "k4telfor.rpt"
+                                         << "";
+        QTest::newRow("phone others") << "k4telaltri.rpt"
+                                      << "";
     }
 
     void cardReports() {
