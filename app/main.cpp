@@ -1,14 +1,19 @@
 #include "accounts/registerWindows.h"
+#include "contacts/registerWindows.h"
 #include "documents/layouts/registerWindows.h"
+#include "platform/ui/TextPrompt.h"
 #include "products/registerWindows.h"
 #include "shell/Startup.h"
+#include "shell/boxinputta.h"
 #include "tables/registerWindows.h"
 
 int main(int argc, char** argv) {
     return shell::runApplication(argc, argv, [] {
         tables::registerWindows();
+        contacts::registerWindows();
         products::registerWindows();
         layouts::registerWindows();
         accounts::registerWindows();
+        ui::TextPrompt::setProvider(&boxinputta::ask);
     });
 }

@@ -36,10 +36,32 @@ QString description(QRandomGenerator& rng) {
     return words.join(u' ');
 }
 
+// 50,000 customers with Italian names in mixed case, accents and apostrophes.
+void generateCustomers(db::Database& d) {
+    const int have = d.scalar(QStringLiteral("select count(*) from clienti")).toInt();
+    if (have >= 50000) return;
+    const char* const names[] = {"Rossi", "BIANCHI", "dell'Orto", "Città Nuova", "Ferri", "ÉLITE", "Mancini",
+                                 "Zanetti", "Àncora", "Lombardi", "Esposito", "Gallo", "Ricci", "Marino"};
+    QRandomGenerator rng(11);
+    db::Transaction tx(d);
+    db::Statement st(d, QStringLiteral("INSERT INTO clienti (nominativo, citta, piva, tel, listino) VALUES (?,?,?,?,'1')"));
+    for (int i = have; i < 50000; ++i) {
+        st.reset();
+        st.bindAll({QStringLiteral("%1 %2 %3").arg(QString::fromUtf8(names[rng.bounded(int(std::size(names)))]),
+                                                   QString::fromUtf8(names[rng.bounded(int(std::size(names)))]))
+                        .arg(i),
+                    QStringLiteral("MILANO"), QStringLiteral("IT%1").arg(i, 11, 10, QLatin1Char('0')),
+                    QStringLiteral("02 %1").arg(rng.bounded(1000000))});
+        st.exec();
+    }
+    tx.commit();
+}
+
 int generate(const QString& folder, int articles) {
     QDir().mkpath(folder);
     QDir::setCurrent(folder);
     db::DatabasePtr d = schema::openAmbrevo();
+    generateCustomers(*d);
     QRandomGenerator rng(42);
     QElapsedTimer t;
     t.start();
@@ -135,9 +157,31 @@ void productOperations(const db::DatabasePtr& d, int count) {
             });
 }
 
+// The customer list: opened on every customer by name, then narrowed to one letter, with the plain
+// SQLite queries that give the same rows.
+void runCustomers(const db::DatabasePtr& d) {
+    measure("customer list: open by name and show the first screen", 9, [&] {
+        db::Recordset rs(d, QStringLiteral("Select * from clienti order by [nominativo]"));
+        for (int r = 0; r < std::min(40, rs.recordCount()); ++r) (void)rs.valueAt(r, 1);
+    });
+    measure("  raw: select ids by name, first screen", 9, [&] {
+        db::Recordset rs(d, QStringLiteral("select [id cliente], nominativo from clienti order by nominativo"));
+        (void)rs.recordCount();
+    });
+    measure("customer list: letter M and its count", 9, [&] {
+        db::Recordset rs(d, QStringLiteral("Select * from CLienti where [Nominativo] like ?"), {QStringLiteral("M*")});
+        (void)rs.recordCount();
+        for (int r = 0; r < std::min(40, rs.recordCount()); ++r) (void)rs.valueAt(r, 1);
+    });
+    measure("  raw: count of names like 'M*'", 9, [&] {
+        (void)d->scalar(QStringLiteral("select count(*) from clienti where nominativo like ?"), {QStringLiteral("M*")});
+    });
+}
+
 int run(const QString& folder) {
     QDir::setCurrent(folder);
     db::DatabasePtr d = db::Database::open(schema::kAmbrevoFile);
+    runCustomers(d);
     const int count = d->scalar(QStringLiteral("select count(*) from articoli")).toInt();
     std::printf("articles: %d\n", count);
     QRandomGenerator rng(7);

@@ -167,6 +167,8 @@ ReportDefinition ReportDefinition::parse(const QByteArray& json, const QString& 
         def.layout = Layout::Card;
     else if (layout == u"document")
         def.layout = Layout::Document;
+    else if (layout == u"labels")
+        def.layout = Layout::Labels;
     else
         fail(fileName, QStringLiteral("impaginazione \"%1\" sconosciuta").arg(layout));
 
@@ -188,6 +190,16 @@ ReportDefinition ReportDefinition::parse(const QByteArray& json, const QString& 
         def.fields = r.fields(o, "fields");
         if (def.fields.isEmpty()) fail(fileName, QStringLiteral("una scheda deve avere \"fields\""));
         break;
+    case Layout::Labels: {
+        def.fields = r.fields(o, "fields");
+        if (def.fields.isEmpty()) fail(fileName, QStringLiteral("le etichette devono avere \"fields\""));
+        const QJsonObject sheet = o.value(QLatin1String("labels")).toObject();
+        def.labels.columns = sheet.value(QLatin1String("columns")).toInt(def.labels.columns);
+        def.labels.rows = sheet.value(QLatin1String("rows")).toInt(def.labels.rows);
+        if (def.labels.columns < 1 || def.labels.rows < 1 || def.labels.columns > 10 || def.labels.rows > 30)
+            fail(fileName, QStringLiteral("\"labels\" deve avere da 1 a 10 colonne e da 1 a 30 righe"));
+        break;
+    }
     case Layout::Document: {
         const QJsonValue header = o.value(QLatin1String("header"));
         if (!header.isObject()) fail(fileName, QStringLiteral("un documento deve avere \"header\""));

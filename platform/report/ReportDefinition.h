@@ -8,7 +8,7 @@
 
 namespace report {
 
-enum class Layout { List, Card, Document };
+enum class Layout { List, Card, Document, Labels };
 enum class Align { Left, Center, Right };
 
 // The data source of a report or of a document's lines, in the application's SQL dialect.
@@ -55,6 +55,12 @@ struct LinesDef {
     QStringList totals;
 };
 
+// A sheet of labels: an A4 page divided into a grid of equal labels, filled row by row.
+struct LabelSheet {
+    int columns = 3;
+    int rows = 8;
+};
+
 // One report definition file (k4*.rpt): a JSON text naming the data and the layout.
 struct ReportDefinition {
     QString fileName;
@@ -68,6 +74,7 @@ struct ReportDefinition {
     QList<FieldDef> fields;   // card, and the header block of a document
     LinesDef lines;           // document
     QList<FieldDef> footer;   // document: label/value pairs after the lines (amounts, totals)
+    LabelSheet labels;        // labels: the grid; `fields` are the lines of each label
 
     // The path of the file named fileName in the working folder, whatever the letter case, or "".
     static QString resolve(const QString& fileName);

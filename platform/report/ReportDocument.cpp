@@ -65,6 +65,7 @@ ReportDocument ReportDocument::build(db::Database& database, const ReportDefinit
         break;
     }
     case Layout::Card:
+    case Layout::Labels:
         collectMissing(doc.rows, definition.fields, doc.missingFields);
         break;
     case Layout::Document: {

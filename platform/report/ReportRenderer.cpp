@@ -9,6 +9,8 @@
 #include <QPageSize>
 #include <QPagedPaintDevice>
 #include <QPainter>
+#include <algorithm>
+#include <cmath>
 #include <functional>
 
 namespace report {
@@ -88,7 +90,7 @@ class PageBuilder {
     void paint(QPainter& painter, QPagedPaintDevice& device) const {
         for (int p = 0; p < m_pages.size(); ++p) {
             if (p > 0) device.newPage();
-            paintPageHeader(painter, p);
+            if (m_doc.definition.layout != Layout::Labels) paintPageHeader(painter, p);
             for (const Placed& placed : m_pages.at(p)) {
                 const Item& item = m_items.at(placed.item);
                 painter.save();
@@ -124,6 +126,7 @@ class PageBuilder {
     }
 
     double headerHeight() const {
+        if (m_doc.definition.layout == Layout::Labels) return 0; // a label sheet is labels only
         double h = metrics(m_title).height() + mm(4.5);
         if (!m_doc.company.isEmpty()) h += metrics(m_small).height();
         return h;
@@ -352,6 +355,64 @@ class PageBuilder {
         case Layout::Document:
             buildDocuments();
             break;
+        case Layout::Labels:
+            buildLabels();
+            break;
+        }
+    }
+
+    // One band per row of labels; each page holds `rows` of them, each label the non-empty lines
+    // of its record, shrunk to fit its width.
+    void buildLabels() {
+        const ReportDefinition& def = m_doc.definition;
+        const ReportTable& rows = m_doc.rows;
+        const int perRow = def.labels.columns;
+        const double height = std::floor(m_page.height() / def.labels.rows) - 1;
+        for (int first = 0, band = 0; first < rows.rowCount(); first += perRow, ++band) {
+            QList<QStringList> labels;
+            QStringList texts;
+            for (int r = first; r < std::min(first + perRow, rows.rowCount()); ++r) {
+                QStringList lines;
+                for (const FieldDef& f : def.fields) {
+                    const QString line = ValueFormat::text(rows, r, f.value).trimmed();
+                    if (!line.isEmpty()) lines << line;
+                }
+                labels << lines;
+                texts << lines.join(QStringLiteral(" / "));
+            }
+            Item item;
+            item.height = height;
+            item.text = texts.join(QStringLiteral(" | "));
+            item.breakBefore = band > 0 && band % def.labels.rows == 0;
+            item.paint = [this, labels, perRow](QPainter& p, const QRectF& strip) {
+                const double width = strip.width() / perRow;
+                const double pad = mm(4);
+                for (int i = 0; i < labels.size(); ++i) {
+                    const QRectF cell(strip.left() + i * width, strip.top(), width, strip.height());
+                    p.setPen(pen(LightRule, 0.1));
+                    p.drawRect(cell);
+                    const QRectF inner = cell.adjusted(pad, pad, -pad, -pad);
+                    const QStringList& lines = labels.at(i);
+                    QFont font = m_body;
+                    font.setPointSizeF(10);
+                    double lineHeight = metrics(font).height();
+                    while (font.pointSizeF() > 6 && lineHeight * lines.size() > inner.height()) {
+                        font.setPointSizeF(font.pointSizeF() - 0.5);
+                        lineHeight = metrics(font).height();
+                    }
+                    p.setPen(Qt::black);
+                    for (int l = 0; l < lines.size(); ++l) {
+                        QFont lineFont = font;
+                        lineFont.setBold(l == 0);
+                        while (lineFont.pointSizeF() > 5 && metrics(lineFont).horizontalAdvance(lines.at(l)) > inner.width())
+                            lineFont.setPointSizeF(lineFont.pointSizeF() - 0.5);
+                        p.setFont(lineFont);
+                        p.drawText(QRectF(inner.left(), inner.top() + l * lineHeight, inner.width(), lineHeight),
+                                   int(Qt::AlignLeft | Qt::AlignVCenter), lines.at(l));
+                    }
+                }
+            };
+            add(item);
         }
     }
 

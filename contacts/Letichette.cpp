@@ -1,0 +1,227 @@
+#include "contacts/Letichette.h"
+
+#include "platform/db/DbError.h"
+#include "platform/db/Recordset.h"
+#include "platform/db/Transaction.h"
+#include "platform/report/PrintSteps.h"
+#include "platform/report/ReportControl.h"
+#include "platform/ui/Activation.h"
+#include "platform/ui/ChildFrame.h"
+#include "platform/ui/Icons.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/RecordsetModel.h"
+#include "platform/ui/ToolBar.h"
+#include "platform/ui/WaitCursor.h"
+#include "platform/ui/Windows.h"
+#include "schema/Schema.h"
+
+#include <QGroupBox>
+#include <QStackedLayout>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace contacts {
+
+namespace {
+
+ui::GridColumn col(const char* field, const char* title, int width) {
+    return {.field = QString::fromUtf8(field),
+            .title = QString::fromUtf8(title),
+            .width = width,
+            .alignment = Qt::AlignLeft};
+}
+
+QTableView* makeGrid(QWidget* parent, const char* name, db::Recordset* rs,
+                     const QList<ui::GridColumn>& columns) {
+    auto* view = new QTableView(parent);
+    view->setObjectName(QLatin1String(name));
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ui::bindGrid(view, new ui::RecordsetModel(rs, columns, view));
+    return view;
+}
+
+const QString AddedMessage = QStringLiteral(
+    "Il gruppo di nominativi è stato caricato per la stampa. \r\n"
+    "Si ricorda che ad ogni pressione del tasto di inserimento verranno caricati\r\n"
+    "i dati presenti nel grid, senza alcun controllo, dovuto al fatto che l'utente può\r\n"
+    "desiderare di avere i medesimi nomi ripetuti svariate volte anche se per diversi motivi ! \r\n"
+    "\r\n"
+    "Controllare autonomamente le richieste di inserimento !\r\n");
+
+} // namespace
+
+Letichette::Letichette(QWidget* parent) : QWidget(parent) {
+    ui::makeFixedChild(this);
+    setWindowTitle(QStringLiteral("Etichette Nominativi"));
+    m_db = schema::openAmbrevo();
+    m_data1 = new db::Recordset(m_db, QStringLiteral("dastampare"), {}, this);
+    m_data2 = new db::Recordset(m_db, this);
+    m_data3 = new db::Recordset(m_db, this);
+    m_cri = new report::ReportControl(this);
+    m_cri->setReportFileName(QStringLiteral("k4eti.rpt"));
+
+    m_toolbar = new ui::ToolBar(this);
+    struct Button {
+        int index;
+        const char* picture;
+        const char* tooltip;
+    };
+    const QList<Button> buttons{
+        {Others, "open", "Altri nominativi (Alt-N)"},
+        {Customers, "open", "Clienti (Alt-L)"},
+        {Suppliers, "open", "Fornitori (Alt-F)"},
+        {Remove, "up", "Toglie nominativo (Alt-P)"},
+        {Add, "down", "Aggiunge nominativo (Alt-D)"},
+        {Preview, "preview", "Anteprima di stampa (Alt-A)"},
+        {Print, "print", "Stampa (Alt-S)"},
+        {Exit, "exit", "Uscita (Alt-U)"},
+        {AddAll, "new", "Carica tutti nominativi presenti (Alt-G)"},
+        {EmptyQueue, "trash", "Cancella tutti i nominativi presenti (Alt-C)"},
+    };
+    for (const Button& b : buttons) {
+        m_toolbar->addButton(b.index, ui::icon(QLatin1String(b.picture)), QString::fromUtf8(b.tooltip));
+        if (b.index == Suppliers || b.index == Add || b.index == Exit) m_toolbar->addSeparator();
+    }
+    m_toolbar->addStretch();
+    connect(m_toolbar, &ui::ToolBar::clicked, this, &Letichette::command);
+
+    grid = makeGrid(this, "grid", m_data1,
+                    {col("nominativo", "Ragione (nominativo)", 220), col("seconda", "Sociale", 160),
+                     col("indirizzo", "Indirizzo", 200), col("citta", "Città", 140), col("pr", "PR", 40),
+                     col("cap", "CAP", 60), col("nazione", "Nazione", 100)});
+    const QList<ui::GridColumn> sourceColumns{col("nominativo", "Nominativo", 240),
+                                              col("indirizzo", "Indirizzo", 200),
+                                              col("citta", "Città", 140),
+                                              col("pr", "Pr", 40),
+                                              col("cap", "CAP", 60),
+                                              col("nazione", "Nazione", 100)};
+    grid1 = makeGrid(this, "grid1", m_data2, sourceColumns);
+    Grid2 = makeGrid(this, "Grid2", m_data3, sourceColumns);
+
+    auto* queueFrame = new QGroupBox(QStringLiteral("Nominativi da stampare"), this);
+    (new QVBoxLayout(queueFrame))->addWidget(grid);
+    m_sourceFrame = new QGroupBox(this);
+    auto* sourceLayout = new QVBoxLayout(m_sourceFrame);
+    sourceLayout->addWidget(grid1);
+    sourceLayout->addWidget(Grid2);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_toolbar);
+    layout->addWidget(queueFrame, 1);
+    layout->addWidget(m_sourceFrame, 1);
+    setMinimumSize(860, 580);
+
+    choose(Source::Others);
+    ui::onActivated(this, [this] { m_data2->refresh(); });
+}
+
+db::Recordset& Letichette::sourceRecords() const {
+    return m_source == Source::Customers ? *m_data3 : *m_data2;
+}
+
+void Letichette::choose(Source source) {
+    m_source = source;
+    if (source == Source::Customers) {
+        m_data3->setRecordSource(QStringLiteral("select * from clienti order by [nominativo]"));
+        m_data3->refresh();
+        m_sourceFrame->setTitle(QStringLiteral(" Clienti "));
+    } else {
+        const bool others = source == Source::Others;
+        m_data2->setRecordSource(others ? QStringLiteral("select * from altrinomi order by [nominativo]")
+                                        : QStringLiteral("select * from fornitori order by [nominativo]"));
+        m_data2->refresh();
+        m_sourceFrame->setTitle(others ? QStringLiteral("Vari") : QStringLiteral("Fornitori"));
+    }
+    Grid2->setVisible(source == Source::Customers);
+    grid1->setVisible(source != Source::Customers);
+}
+
+// One source row into a new label; values copied as they are, a Null staying Null.
+void Letichette::copyCurrent(db::Recordset& from) {
+    const bool customers = &from == m_data3;
+    m_data1->addNew();
+    m_data1->setField(QStringLiteral("nominativo"), from.field(QStringLiteral("nominativo")));
+    m_data1->setField(QStringLiteral("seconda"),
+                      customers ? from.field(QStringLiteral("seconda_riga")) : QVariant(QString()));
+    for (const char* f : {"indirizzo", "cap", "pr", "citta", "nazione"})
+        m_data1->setField(QLatin1String(f), from.field(QLatin1String(f)));
+    m_data1->update();
+}
+
+void Letichette::addAll() {
+    if (!ui::Messages::ask(QStringLiteral("Desideri inserire tutti i nominativi  ?"))) return;
+    db::Recordset& from = sourceRecords();
+    from.refresh();
+    if (from.recordCount() == 0) return;
+    try {
+        ui::WaitCursor hourglass;
+        db::Transaction transaction(*m_db);
+        for (from.moveFirst(); !from.eof(); from.moveNext())
+            copyCurrent(from);
+        transaction.commit();
+    } catch (const db::DbError& error) {
+        if (m_data1->editMode() != db::Recordset::EditMode::None) m_data1->cancelUpdate();
+        m_data1->refresh();
+        from.refresh();
+        ui::Messages::refuse(QStringLiteral("Nessun nominativo caricato: ") + error.text());
+        return;
+    }
+    from.refresh();
+    ui::Messages::show(AddedMessage, ui::Buttons::Ok, ui::Icon::Information, QStringLiteral("Attenzione"));
+    m_data1->refresh();
+}
+
+void Letichette::command(int index) {
+    try {
+        switch (index) {
+        case Others:
+            choose(Source::Others);
+            break;
+        case Customers:
+            choose(Source::Customers);
+            break;
+        case Suppliers:
+            choose(Source::Suppliers);
+            break;
+        case Add: {
+            db::Recordset& from = sourceRecords();
+            if (from.recordCount() == 0 || !from.hasCurrent()) return;
+            copyCurrent(from);
+            m_data1->refresh();
+            break;
+        }
+        case AddAll:
+            addAll();
+            break;
+        case Remove:
+            if (m_data1->recordCount() == 0 || !m_data1->hasCurrent()) return;
+            m_data1->deleteRow();
+            m_data1->refresh();
+            break;
+        case EmptyQueue:
+            if (m_data1->recordCount() == 0) return;
+            if (!ui::Messages::ask(
+                    QStringLiteral("Desideri cancellare tutti i nominativi dal grid di stampa ?")))
+                return;
+            m_db->execute(QStringLiteral("Delete * from [dastampare]"));
+            m_data1->refresh();
+            break;
+        case Preview:
+            if (m_data1->recordCount() > 0) report::preview(*m_cri, {.formula = QString()});
+            break;
+        case Print:
+            if (m_data1->recordCount() > 0)
+                report::print(*m_cri, {.formula = QString(), .closePreview = true});
+            break;
+        case Exit:
+            ui::closeWindow(this);
+            break;
+        default:
+            break;
+        }
+    } catch (const db::DbError& error) {
+        if (m_data1->editMode() != db::Recordset::EditMode::None) m_data1->cancelUpdate();
+        ui::Messages::refuse(QStringLiteral("Operazione non riuscita: ") + error.text());
+    }
+}
+
+} // namespace contacts

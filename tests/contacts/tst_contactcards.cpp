@@ -1,0 +1,395 @@
+#include "Scratch.h"
+
+#include "contacts/ContactRules.h"
+#include "contacts/GestioneClienti.h"
+#include "contacts/IFornitori.h"
+#include "contacts/LookupCombo.h"
+#include "contacts/registerWindows.h"
+#include "platform/db/Database.h"
+#include "platform/db/Recordset.h"
+#include "platform/report/Form2.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/TextPrompt.h"
+#include "platform/ui/Windows.h"
+#include "schema/Schema.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+
+using contacts::ContactCard;
+using contacts::GestioneClienti;
+using contacts::IFornitori;
+using ui::Answer;
+using ui::Messages;
+using ui::TextPrompt;
+using ui::Windows;
+
+class TestContactCards : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<Scratch> m_scratch;
+    db::DatabasePtr m_db;
+
+    qint64 addCustomer(const QString& name, const QString& vat = {}, const QVariant& listino = QVariant()) {
+        m_db->execute(QStringLiteral("INSERT INTO clienti (nominativo, piva, listino, citta, codfis) "
+                                     "VALUES (?, ?, ?, 'X', 'X')"),
+                      {name, vat, listino});
+        return m_db->scalar(QStringLiteral("SELECT max([id cliente]) FROM clienti")).toLongLong();
+    }
+    int count(const QString& table) {
+        return m_db->scalar(QStringLiteral("SELECT count(*) FROM [%1]").arg(table)).toInt();
+    }
+    QStringList names(const QString& table) {
+        QStringList out;
+        db::Recordset rs(m_db, QStringLiteral("SELECT nominativo FROM [%1] ORDER BY rowid").arg(table));
+        for (; !rs.eof(); rs.moveNext())
+            out << rs.text(QStringLiteral("nominativo"));
+        return out;
+    }
+    static QString lastText() { return Messages::last().text; }
+
+private slots:
+    void initTestCase() { contacts::registerWindows(); }
+
+    void init() {
+        m_scratch = std::make_unique<Scratch>();
+        m_db = schema::openAmbrevo();
+        Messages::startScript();
+        TextPrompt::startScript();
+    }
+
+    void cleanup() {
+        Windows::closeAll();
+        report::Form2::closeIfOpen();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        Messages::stopScript();
+        TextPrompt::stopScript();
+        m_db.reset();
+        m_scratch.reset();
+    }
+
+    // A customer is entered on an empty card, stored with its defaults, found, changed and deleted.
+    void customerLifeOnTheCard() {
+        auto* card = Windows::open<GestioneClienti>();
+        QCOMPARE(Messages::last().text, QStringLiteral("Nessun Cliente in archivio !"));
+        QVERIFY(!card->findChild<QTabWidget*>(QStringLiteral("Tabbe"))->isEnabled());
+
+        card->command(ContactCard::New);
+        QCOMPARE(card->windowTitle(), QStringLiteral("Gestione Clienti  -  Modalità Immissione"));
+        QCOMPARE(card->Text1[13]->text(), QStringLiteral("1"));
+        QVERIFY(!card->findChild<QTabWidget*>(QStringLiteral("Tabbe"))->isTabEnabled(2));
+        QTest::keyClicks(card->Text1[0], QStringLiteral("rossi spa"));
+        card->Text1[13]->clear();
+        card->Text1[14]->clear();
+        Messages::queueAnswer(Answer::Yes); // incomplete data: save all the same
+        card->command(ContactCard::Save);
+        QCOMPARE(lastText(), QStringLiteral("Memorizzazione Cliente effettuata !"));
+        QCOMPARE(Messages::last().title, QStringLiteral("Salva dati Cliente"));
+        QCOMPARE(card->mode(), ContactCard::Mode::Old);
+        QCOMPARE(card->windowTitle(), QStringLiteral("Gestione Clienti  -  Modalità Modifica"));
+
+        db::Recordset row(m_db, QStringLiteral("SELECT * FROM clienti"));
+        QCOMPARE(row.text("nominativo"), QStringLiteral("ROSSI SPA"));
+        QCOMPARE(row.text("listino"), QStringLiteral("1"));
+        QCOMPARE(row.text("sconto"), QStringLiteral("0"));
+        QCOMPARE(m_db->scalar("SELECT typeof(sconto) || typeof([2sconto]) FROM clienti").toString(),
+                 QStringLiteral("integerinteger")); // discounts are whole numbers
+        QVERIFY(!row.isNull("seconda_riga"));       // empty text, never Null
+        QVERIFY(!row.isNull("rigaiva2"));
+
+        addCustomer(QStringLiteral("BIANCHI"));
+        TextPrompt::queueAnswer(QStringLiteral("ros"));
+        card->command(ContactCard::Find);
+        QCOMPARE(card->Text1[0]->text(), QStringLiteral("ROSSI SPA"));
+        card->Text1[9]->setText(QStringLiteral("02 123"));
+        Messages::queueAnswer(Answer::Yes); // no town: save all the same
+        card->command(ContactCard::Save);
+        QCOMPARE(m_db->scalar("SELECT tel FROM clienti WHERE nominativo = 'ROSSI SPA'").toString(),
+                 QStringLiteral("02 123"));
+        QCOMPARE(card->Text1[0]->text(), QStringLiteral("BIANCHI")); // the first in name order
+
+        Messages::queueAnswer(Answer::Yes);
+        card->command(ContactCard::Delete);
+        QCOMPARE(Messages::shown().at(Messages::shown().size() - 2).text,
+                 QStringLiteral("Cancello Cliente BIANCHI ?"));
+        QCOMPARE(lastText(), QStringLiteral("Cliente cancellato !"));
+        QCOMPARE(names("clienti"), QStringList{QStringLiteral("ROSSI SPA")});
+        Messages::queueAnswer(Answer::Yes);
+        card->command(ContactCard::Delete);
+        QCOMPARE(Messages::last().title, QStringLiteral("Conferma"));
+        QCOMPARE(count("clienti"), 0);
+        QCOMPARE(card->windowTitle(), QStringLiteral("Gestione Clienti"));
+    }
+
+    // Save's refusals in order: each shows its message and stores nothing.
+    void saveRefusals_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("vat");
+        QTest::addColumn<QList<int>>("answers");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("stored");
+        const QList<int> yes{int(Answer::Yes)};
+        const QList<int> yesNo{int(Answer::Yes), int(Answer::No)};
+        QTest::newRow("empty name") << ""
+                                    << "" << QList<int>{} << "Inserire Ragione Sociale !" << false;
+        QTest::newRow("incomplete, no") << "NUOVO"
+                                        << "" << QList<int>{int(Answer::No)}
+                                        << "Dati anagrafici incompleti ! Salvo ugualmente ?" << false;
+        QTest::newRow("vat of another, other case")
+            << "NUOVO"
+            << "it0001" << yes << "P.IVA già presente per il Nominativo : DELL'ORTO" << false;
+        QTest::newRow("vat with wildcards is literal")
+            << "NUOVO"
+            << "IT000*" << yes << "Memorizzazione Cliente effettuata !" << true;
+        QTest::newRow("same name but case, no")
+            << "dell'orto"
+            << "" << yesNo << "Nominativo già presente o comunque omonimo ! Salvo ugualmente ?" << false;
+        QTest::newRow("star is literal") << "DELL*"
+                                         << "" << yes << "Memorizzazione Cliente effettuata !" << true;
+        QTest::newRow("bracket and hash") << "[DELL#"
+                                          << "" << yes << "Memorizzazione Cliente effettuata !" << true;
+    }
+
+    void saveRefusals() {
+        QFETCH(QString, name);
+        QFETCH(QString, vat);
+        QFETCH(QList<int>, answers);
+        QFETCH(QString, message);
+        QFETCH(bool, stored);
+        addCustomer(QStringLiteral("DELL'ORTO"), QStringLiteral("IT0001"));
+        auto* card = Windows::open<GestioneClienti>();
+        card->command(ContactCard::New);
+        card->Text1[0]->setText(name);
+        card->Text1[7]->setText(vat);
+        for (int a : answers)
+            Messages::queueAnswer(Answer(a));
+        card->command(ContactCard::Save);
+        QCOMPARE(lastText(), message);
+        QCOMPARE(count("clienti"), stored ? 2 : 1);
+        QCOMPARE(card->mode(), stored ? ContactCard::Mode::Old : ContactCard::Mode::New);
+    }
+
+    // An existing customer saved with its own VAT number and name is not its own duplicate.
+    void ownValuesAreNoDuplicate() {
+        addCustomer(QStringLiteral("ALFA"), QStringLiteral("IT01"));
+        auto* card = Windows::open<GestioneClienti>();
+        card->command(ContactCard::Save);
+        QCOMPARE(lastText(), QStringLiteral("Memorizzazione Cliente effettuata !"));
+        QCOMPARE(Messages::shown().size(), 1);
+    }
+
+    void nullDefaultsShowAndStore() {
+        addCustomer(QStringLiteral("ALFA"));
+        m_db->execute("UPDATE clienti SET sconto = NULL, ivasino = NULL");
+        auto* card = Windows::open<GestioneClienti>();
+        QCOMPARE(card->Text1[13]->text(), QStringLiteral("5"));
+        QCOMPARE(card->Text1[14]->text(), QStringLiteral("0"));
+        QVERIFY(!card->Check->isChecked());
+        QVERIFY(!card->Text6[0]->isEnabled());
+        card->Check->setChecked(true);
+        QVERIFY(card->Text6[0]->isEnabled());
+        Messages::queueAnswer(Answer::Yes); // no VAT number: save all the same
+        card->command(ContactCard::Save);
+        QCOMPARE(m_db->scalar("SELECT listino FROM clienti").toString(), QStringLiteral("5"));
+        QCOMPARE(m_db->scalar("SELECT ivasino FROM clienti").toInt(), 1);
+    }
+
+    void browsingStopsAtBothEnds() {
+        addCustomer(QStringLiteral("BETA"));
+        addCustomer(QStringLiteral("alfa"));
+        auto* card = Windows::open<GestioneClienti>();
+        QCOMPARE(card->Text1[0]->text(), QStringLiteral("alfa")); // as stored, before BETA whatever the case
+        card->command(ContactCard::Previous);
+        QCOMPARE(lastText(), QStringLiteral("Raggiunto il primo Cliente !"));
+        card->command(ContactCard::Following);
+        QCOMPARE(card->Text1[0]->text(), QStringLiteral("BETA"));
+        card->command(ContactCard::Following);
+        QCOMPARE(lastText(), QStringLiteral("Raggiunto l'ultimo Cliente !"));
+        QCOMPARE(card->Text1[0]->text(), QStringLiteral("BETA"));
+        // The record buttons work on the first tab only.
+        card->findChild<QTabWidget*>(QStringLiteral("Tabbe"))->setCurrentIndex(1);
+        QVERIFY(!card->findChild<QToolButton*>(QStringLiteral("ordinati_4"))->isEnabled());
+        card->findChild<QTabWidget*>(QStringLiteral("Tabbe"))->setCurrentIndex(0);
+        QVERIFY(card->findChild<QToolButton*>(QStringLiteral("ordinati_4"))->isEnabled());
+    }
+
+    void findByNameAndNumber_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("byNumber");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("prefix in other case") << "dell" << false << "DELL'ORTO";
+        QTest::newRow("apostrophe any one") << "dell'o" << false << "DELL'ORTO";
+        QTest::newRow("literal star") << "A*" << false << "A*B";
+        QTest::newRow("literal bracket") << "[X" << false << "[X] SRL";
+        QTest::newRow("literal hash") << "#1" << false << "#1 BAR";
+        QTest::newRow("no match") << "ZZ" << false << "Cliente non presente in archivio !";
+        QTest::newRow("number") << "3abc" << true << "DELL'ORTO";
+        QTest::newRow("no leading digit") << "abc" << true << "Numero Cliente non presente in archivio !";
+    }
+
+    void findByNameAndNumber() {
+        QFETCH(QString, typed);
+        QFETCH(bool, byNumber);
+        QFETCH(QString, shown);
+        for (const char* n : {"AXB", "A*B", "DELL'ORTO", "[X] SRL", "#1 BAR", "11 BAR"})
+            addCustomer(QString::fromUtf8(n));
+        m_db->execute("UPDATE clienti SET [id cliente] = [id cliente] * 1"); // ids 1..6
+        auto* card = Windows::open<GestioneClienti>();
+        const QString first = card->Text1[0]->text();
+        TextPrompt::queueAnswer(typed);
+        card->command(byNumber ? ContactCard::FindNumber : ContactCard::Find);
+        if (shown.endsWith(QStringLiteral(" !"))) {
+            QCOMPARE(lastText(), shown);
+            QCOMPARE(card->Text1[0]->text(), first);
+        } else {
+            QCOMPARE(card->Text1[0]->text(), shown);
+        }
+    }
+
+    // A card whose record was deleted elsewhere writes nothing and shows the first record.
+    void recordDeletedElsewhere() {
+        addCustomer(QStringLiteral("ALFA"));
+        addCustomer(QStringLiteral("BETA"));
+        auto* card = Windows::open<GestioneClienti>();
+        m_db->execute("DELETE FROM clienti WHERE nominativo = 'ALFA'");
+        card->Text1[9]->setText(QStringLiteral("999"));
+        card->command(ContactCard::Save);
+        QVERIFY(lastText().contains(QStringLiteral("cancellato da un'altra finestra")));
+        QCOMPARE(count("clienti"), 1);
+        QCOMPARE(m_db->scalar("SELECT count(*) FROM clienti WHERE tel = '999'").toInt(), 0);
+        QCOMPARE(card->Text1[0]->text(), QStringLiteral("BETA"));
+    }
+
+    // Showing a record by id ends a new entry: the next Save changes that record, adds none.
+    void showByIdEndsNewEntry() {
+        addCustomer(QStringLiteral("ALFA"));
+        const qint64 beta = addCustomer(QStringLiteral("BETA"));
+        auto* card = Windows::open<GestioneClienti>();
+        card->command(ContactCard::New);
+        card->Text1[0]->setText(QStringLiteral("NUOVO"));
+        QVERIFY(card->showById(beta));
+        QCOMPARE(card->mode(), ContactCard::Mode::Old);
+        QCOMPARE(card->Text1[0]->text(), QStringLiteral("BETA"));
+        card->Text1[9]->setText(QStringLiteral("555"));
+        Messages::queueAnswer(Answer::Yes); // no VAT number: save all the same
+        card->command(ContactCard::Save);
+        QCOMPARE(count("clienti"), 2);
+        QCOMPARE(m_db->scalar("SELECT tel FROM clienti WHERE nominativo = 'BETA'").toString(),
+                 QStringLiteral("555"));
+    }
+
+    // Each activation in the main window's area gives the caption of the modify mode, even during New.
+    void activationInTheMainWindow() {
+        addCustomer(QStringLiteral("ALFA"));
+        QMdiArea area;
+        Windows::setMdiArea(&area);
+        area.show();
+        auto* card = Windows::open<GestioneClienti>();
+        QTRY_COMPARE(card->windowTitle(), QStringLiteral("Gestione Clienti  -  Modalità Modifica"));
+        card->command(ContactCard::New);
+        QCOMPARE(card->windowTitle(), QStringLiteral("Gestione Clienti  -  Modalità Immissione"));
+        auto* other = area.addSubWindow(new QWidget);
+        other->show();
+        area.setActiveSubWindow(other);
+        area.setActiveSubWindow(qobject_cast<QMdiSubWindow*>(card->parentWidget()));
+        QCOMPARE(card->windowTitle(), QStringLiteral("Gestione Clienti  -  Modalità Modifica"));
+        QCOMPARE(card->mode(), ContactCard::Mode::New);
+        Windows::closeAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        Windows::setMdiArea(nullptr);
+    }
+
+    void annullaEndsTheEntry() {
+        addCustomer(QStringLiteral("ALFA"));
+        auto* card = Windows::open<GestioneClienti>();
+        card->command(ContactCard::New);
+        QVERIFY(card->findChild<QToolButton*>(QStringLiteral("ordinati_9"))->isVisibleTo(card));
+        card->command(ContactCard::Annulla); // answered No
+        QCOMPARE(card->mode(), ContactCard::Mode::New);
+        Messages::queueAnswer(Answer::Yes);
+        card->command(ContactCard::Annulla);
+        QCOMPARE(card->mode(), ContactCard::Mode::Old);
+        QCOMPARE(card->Text1[0]->text(), QStringLiteral("ALFA"));
+        QVERIFY(!card->findChild<QToolButton*>(QStringLiteral("ordinati_9"))->isVisibleTo(card));
+    }
+
+    void destinationCopiesTheAddress() {
+        addCustomer(QStringLiteral("ALFA"));
+        auto* card = Windows::open<GestioneClienti>();
+        card->Text1[2]->setText(QStringLiteral("VIA ROMA 1"));
+        Messages::queueAnswer(Answer::Yes);
+        card->inserisce->click();
+        QCOMPARE(card->Text4[0]->text(), QStringLiteral("ALFA"));
+        QCOMPARE(card->Text4[2]->text(), QStringLiteral("VIA ROMA 1"));
+        QCOMPARE(lastText(), QStringLiteral("Dati sostituiti !"));
+        Messages::queueAnswer(Answer::No);
+        card->inserisce->click();
+        QCOMPARE(card->Text4[0]->text(), QString());
+    }
+
+    void birthDate_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("refusal");
+        const QString invalid = QStringLiteral("Inserire la data in formato valido !");
+        const QString shortForm = QStringLiteral("Inserire la data nel formato 'gg/mm/aaaa'");
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("full") << "05/03/1960"
+                              << "";
+        QTest::newRow("leap day") << "29/02/2000"
+                                  << "";
+        QTest::newRow("one-digit day and month") << "5/3/1960" << shortForm;
+        QTest::newRow("impossible day") << "31/02/1960" << invalid;
+        QTest::newRow("not a leap year") << "29/02/1900" << invalid;
+        QTest::newRow("two-digit year") << "05/03/60" << invalid;
+        QTest::newRow("no slashes") << "05031960" << invalid;
+        QTest::newRow("month 13") << "01/13/1960" << invalid;
+        QTest::newRow("three slashes") << "1/1/1/1960" << invalid;
+    }
+
+    void birthDate() {
+        QFETCH(QString, typed);
+        QFETCH(QString, refusal);
+        QCOMPARE(contacts::birthDateRefusal(typed), refusal);
+    }
+
+    // The supplier card: date of birth refused before anything is stored; a valid one stored as typed.
+    void supplierBirthDateAndLookups() {
+        m_db->execute(
+            "INSERT INTO TabeBanche (descrizione, ABI, CAB) VALUES ('BANCA UNO', '01234', '05678')");
+        auto* card = Windows::open<IFornitori>();
+        QCOMPARE(lastText(), QStringLiteral("Nessun Fornitore in archivio !"));
+        card->command(ContactCard::New);
+        QCOMPARE(card->windowTitle(), QStringLiteral("Gestione Fornitori  -  Modalità Immissione"));
+        card->Text1[0]->setText(QStringLiteral("VERDI"));
+        card->Text1[14]->setText(QStringLiteral("31/02/1960"));
+        card->command(ContactCard::Save);
+        QCOMPARE(lastText(), QStringLiteral("Inserire la data in formato valido !"));
+        QCOMPARE(count("fornitori"), 0);
+        card->Text1[14]->setText(QStringLiteral("01/02/1960"));
+        card->Combo1->reread();
+        card->Combo1->setCurrentIndex(0);
+        emit card->Combo1->rowChosen();
+        QCOMPARE(card->Text2[1]->text(), QStringLiteral("01234"));
+        Messages::queueAnswer(Answer::Yes);
+        card->command(ContactCard::Save);
+        QCOMPARE(lastText(), QStringLiteral("Memorizzazione Fornitore effettuata !"));
+        db::Recordset row(m_db, QStringLiteral("SELECT * FROM fornitori"));
+        QCOMPARE(row.text("natoil"), QStringLiteral("01/02/1960"));
+        QCOMPARE(row.text("banca"), QStringLiteral("BANCA UNO"));
+        QCOMPARE(row.text("bacab"), QStringLiteral("05678"));
+        QVERIFY(!row.isNull("note"));
+        card->command(ContactCard::Previous);
+        QCOMPARE(lastText(), QStringLiteral("Raggiunto il primo Fornitore !"));
+    }
+};
+
+QTEST_MAIN(TestContactCards)
+#include "tst_contactcards.moc"

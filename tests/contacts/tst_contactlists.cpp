@@ -1,0 +1,327 @@
+#include "Scratch.h"
+
+#include "contacts/ContactCard.h"
+#include "contacts/ContactList.h"
+#include "contacts/ElencoFornitori.h"
+#include "contacts/Elencoclienti.h"
+#include "contacts/GestioneClienti.h"
+#include "contacts/IFornitori.h"
+#include "contacts/LaRubrica.h"
+#include "contacts/Letichette.h"
+#include "contacts/datirubrica.h"
+#include "contacts/registerWindows.h"
+#include "platform/db/Database.h"
+#include "platform/db/Recordset.h"
+#include "platform/report/Form2.h"
+#include "platform/report/Printer.h"
+#include "platform/report/ReportDefinition.h"
+#include "platform/report/ReportDocument.h"
+#include "platform/report/ReportPreview.h"
+#include "platform/report/ReportRenderer.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/TextPrompt.h"
+#include "platform/ui/Windows.h"
+#include "schema/Schema.h"
+
+#include <QLineEdit>
+#include <QPdfWriter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTest>
+#include <QToolButton>
+
+using namespace contacts;
+using ui::Answer;
+using ui::Messages;
+using ui::TextPrompt;
+using ui::Windows;
+
+class TestContactLists : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<Scratch> m_scratch;
+    db::DatabasePtr m_db;
+
+    void insert(const QString& table, const QStringList& names) {
+        for (const QString& n : names)
+            m_db->execute(QStringLiteral("INSERT INTO [%1] (nominativo, indirizzo, citta, cap, pr, tel) "
+                                         "VALUES (?, 'VIA ROMA 1', 'MILANO', '20100', 'MI', '02 1')")
+                              .arg(table),
+                          {n});
+    }
+    int count(const QString& table) {
+        return m_db->scalar(QStringLiteral("SELECT count(*) FROM [%1]").arg(table)).toInt();
+    }
+    static QStringList listed(db::Recordset& rs) {
+        QStringList out;
+        for (int r = 0; r < rs.recordCount(); ++r)
+            out << rs.valueAt(r, rs.fieldIndex(QStringLiteral("nominativo"))).toString();
+        return out;
+    }
+    static QString lastText() { return Messages::last().text; }
+
+private slots:
+    void initTestCase() { contacts::registerWindows(); }
+
+    void init() {
+        m_scratch = std::make_unique<Scratch>();
+        m_db = schema::openAmbrevo();
+        for (const char* f : {"k4clienti1.rpt", "k4fornitori1.rpt", "k4telcli.rpt", "k4telfor.rpt",
+                              "k4telaltri.rpt", "k4eti.rpt", "K4CLIENTI.RPT", "k4fornitori.rpt"})
+            m_scratch->copyResource(QStringLiteral("reports/") + QLatin1String(f));
+        Messages::startScript();
+        TextPrompt::startScript();
+    }
+
+    void cleanup() {
+        Windows::closeAll();
+        report::Form2::closeIfOpen();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        Messages::stopScript();
+        TextPrompt::stopScript();
+        m_db.reset();
+        m_scratch.reset();
+    }
+
+    // Letters, sorts, the count box, find, delete and the card of the selected row.
+    void customerList() {
+        insert(QStringLiteral("clienti"),
+               {"bianchi", "Rossi", "BERTI", "DELL'ORTO", "12 BAR", " BLU", "b*x"});
+        auto* list = Windows::open<Elencoclienti>();
+        QCOMPARE(listed(list->records()).first(), QStringLiteral(" BLU"));
+        list->iniziale[1]->click(); // "B"
+        QCOMPARE(list->Text1->text(), QStringLiteral("3"));
+        QStringList b = listed(list->records());
+        b.sort(Qt::CaseInsensitive);
+        QCOMPARE(b, (QStringList{"b*x", "BERTI", "bianchi"}));
+        list->command(ContactList::Ascending);
+        QCOMPARE(list->records().recordCount(), 7);
+        QCOMPARE(list->Text1->text(), QStringLiteral("3")); // written only by letters and activation
+        QCOMPARE(list->iniziale[26]->text(), QStringLiteral("Tutti i Clienti"));
+        list->command(ContactList::Descending);
+        QCOMPARE(listed(list->records()).first(), QStringLiteral("Rossi"));
+
+        // Find: an apostrophe stands for any one character; the current filter holds.
+        TextPrompt::queueAnswer(QStringLiteral("dell'o"));
+        list->command(ContactList::Find);
+        QCOMPARE(list->records().text(QStringLiteral("nominativo")), QStringLiteral("DELL'ORTO"));
+        list->iniziale[1]->click();
+        TextPrompt::queueAnswer(QStringLiteral("r"));
+        list->command(ContactList::Find);
+        QCOMPARE(lastText(), QStringLiteral("Cliente non presente in archivio !"));
+        TextPrompt::queueAnswer(QStringLiteral("B*"));
+        list->command(ContactList::Find);
+        QCOMPARE(list->records().text(QStringLiteral("nominativo")), QStringLiteral("b*x"));
+
+        // Delete asks with the shown name and removes that row only.
+        Messages::queueAnswer(Answer::Yes);
+        list->command(ContactList::Delete);
+        QCOMPARE(Messages::shown().at(Messages::shown().size() - 2).text,
+                 QStringLiteral("Cancello Cliente b*x ?"));
+        QCOMPARE(lastText(), QStringLiteral("Cliente cancellato !"));
+        QCOMPARE(count(QStringLiteral("clienti")), 6);
+        QCOMPARE(list->Text1->text(), QStringLiteral("2"));
+
+        // Show the card: opened on the chosen record.
+        list->command(ContactList::ShowCard);
+        auto* card = Windows::instance<GestioneClienti>();
+        QVERIFY(card);
+        QCOMPARE(card->Text1[0]->text(), list->records().text(QStringLiteral("nominativo")));
+
+        list->command(ContactList::Preview);
+        QVERIFY(report::Form2::instance());
+        const report::ReportDocument* doc = report::Form2::instance()->preview()->document();
+        QCOMPARE(doc->rows.rowCount(), 6); // the report lists every customer whatever the filter
+        QVERIFY2(doc->missingFields.isEmpty(), qPrintable(doc->missingFields.join(u',')));
+    }
+
+    void supplierListOpensTheSupplierCard() {
+        insert(QStringLiteral("fornitori"), {"ALFA", "BETA"});
+        auto* list = Windows::open<ElencoFornitori>();
+        QCOMPARE(list->iniziale[26]->text(), QStringLiteral("Tutti i Fornitori"));
+        list->command(ContactList::Descending);
+        list->command(ContactList::ShowCard);
+        QCOMPARE(Windows::instance<IFornitori>()->Text1[0]->text(), QStringLiteral("BETA"));
+        list->iniziale[25]->click();
+        QCOMPARE(list->Text1->text(), QStringLiteral("0"));
+        list->command(ContactList::Delete); // nothing listed: nothing asked
+        QVERIFY(Messages::shown().isEmpty());
+    }
+
+    // The address book refuses to add or delete customers and suppliers, and an edit changes one row.
+    void addressBookEditsOneRow() {
+        insert(QStringLiteral("clienti"), {"ALFA", "BETA"});
+        auto* book = Windows::open<LaRubrica>();
+        QCOMPARE(book->records().recordCount(), 2);
+        book->command(LaRubrica::New);
+        QCOMPARE(lastText(),
+                 QStringLiteral(
+                     "Non è consentito in questa sede aggiungere nuovi nomi per Clienti e Fornitori !"));
+        book->command(LaRubrica::Delete);
+        QCOMPARE(lastText(),
+                 QStringLiteral("Non è consentito in questa sede cancellare Clienti o Fornitori !"));
+
+        book->command(LaRubrica::Following); // BETA
+        QCOMPARE(book->Text1[0]->text(), QStringLiteral("02 1"));
+        datirubrica dialog;
+        dialog.Text1->setText(QStringLiteral("old"));
+        for (int i = 0; i < 11; ++i)
+            dialog.testo[i]->setText(
+                book->records().text(QStringList{"nominativo", "indirizzo", "citta", "cap", "pr", "tel",
+                                                 "fax", "nazione", "contatto", "telcont", "email"}[i]));
+        dialog.testo[5]->setText(QStringLiteral("06 999"));
+        dialog.testo[6]->clear();
+        dialog.setTarget(&book->records(), [book] { book->records().refresh(); });
+        dialog.save();
+        QCOMPARE(lastText(), QStringLiteral("Nominativo aggiornato e memorizzato"));
+        QCOMPARE(m_db->scalar("SELECT tel FROM clienti WHERE nominativo = 'BETA'").toString(),
+                 QStringLiteral("06 999"));
+        QCOMPARE(m_db->scalar("SELECT tel FROM clienti WHERE nominativo = 'ALFA'").toString(),
+                 QStringLiteral("02 1"));
+        QCOMPARE(m_db->scalar("SELECT count(*) FROM clienti WHERE fax = '' AND listino IS NULL").toInt(), 1);
+    }
+
+    void addressBookOtherNames() {
+        auto* book = Windows::open<LaRubrica>();
+        book->Option1[2]->click();
+        QCOMPARE(book->list(), LaRubrica::List::Others);
+        datirubrica dialog;
+        dialog.Text1->setText(QStringLiteral("new"));
+        dialog.setTarget(&book->records(), [book] { book->records().refresh(); });
+        dialog.save();
+        QCOMPARE(lastText(), QStringLiteral("Compilare almeno il campo Nominativo !"));
+        for (const char* name : {"zeta", "ALFA"}) {
+            QTest::keyClicks(dialog.testo[0], QLatin1String(name));
+            QTest::keyClicks(dialog.testo[4], QStringLiteral("mia"));
+            dialog.save();
+        }
+        QCOMPARE(lastText(), QStringLiteral("Nominativo memorizzato"));
+        QCOMPARE(m_db->scalar("SELECT count(*) FROM altrinomi WHERE pr = 'MI'").toInt(), 2);
+        Messages::queueAnswer(Answer::Yes);
+        dialog.leave();
+        QCOMPARE(book->records().text(QStringLiteral("nominativo")), QStringLiteral("ALFA"));
+        QCOMPARE(book->records().text(QStringLiteral("pr")), QStringLiteral("MI"));
+
+        Messages::queueAnswer(Answer::Yes);
+        book->command(LaRubrica::Delete);
+        QCOMPARE(lastText(), QStringLiteral("Nominativo cancellato !"));
+        QCOMPARE(m_db->scalar("SELECT nominativo FROM altrinomi").toString(), QStringLiteral("ZETA"));
+        book->command(LaRubrica::Previous);
+        QCOMPARE(lastText(), QStringLiteral("Raggiunto il primo nominativo !"));
+    }
+
+    // The label queue: two identical labels, one removed; all added at once; kept after closing.
+    void labelQueue() {
+        insert(QStringLiteral("clienti"), {"BETA", "ALFA"});
+        m_db->execute("UPDATE clienti SET seconda_riga = 'SECONDA'");
+        insert(QStringLiteral("fornitori"), {"GAMMA"});
+        auto* labels = Windows::open<Letichette>();
+        QCOMPARE(labels->source(), Letichette::Source::Others);
+        labels->command(Letichette::Add); // no other names: nothing
+        QCOMPARE(count(QStringLiteral("dastampare")), 0);
+        labels->command(Letichette::Customers);
+        QVERIFY(labels->Grid2->isVisibleTo(labels) && !labels->grid1->isVisibleTo(labels));
+        labels->command(Letichette::Add);
+        labels->command(Letichette::Add);
+        QCOMPARE(count(QStringLiteral("dastampare")), 2);
+        QCOMPARE(
+            m_db->scalar("SELECT count(*) FROM dastampare WHERE nominativo = 'ALFA' AND seconda = 'SECONDA'")
+                .toInt(),
+            2);
+        labels->command(Letichette::Remove);
+        QCOMPARE(count(QStringLiteral("dastampare")), 1);
+
+        labels->command(Letichette::Suppliers);
+        labels->command(Letichette::AddAll); // answered No
+        QCOMPARE(lastText(), QStringLiteral("Desideri inserire tutti i nominativi  ?"));
+        QCOMPARE(count(QStringLiteral("dastampare")), 1);
+        labels->command(Letichette::Customers);
+        Messages::queueAnswer(Answer::Yes);
+        labels->command(Letichette::AddAll);
+        QVERIFY(lastText().startsWith(
+            QStringLiteral("Il gruppo di nominativi è stato caricato per la stampa. \r\n")));
+        QCOMPARE(lastText().count(QStringLiteral("\r\n")), 6);
+        db::Recordset queue(m_db, QStringLiteral("SELECT nominativo FROM dastampare ORDER BY id"));
+        QStringList names;
+        for (; !queue.eof(); queue.moveNext())
+            names << queue.text(QStringLiteral("nominativo"));
+        QCOMPARE(names, (QStringList{"ALFA", "ALFA", "BETA"}));
+
+        // The report: one label per queued row, on a sheet of labels.
+        labels->command(Letichette::Preview);
+        const report::ReportDocument* doc = report::Form2::instance()->preview()->document();
+        QCOMPARE(doc->rows.rowCount(), 3);
+        QVERIFY2(doc->missingFields.isEmpty(), qPrintable(doc->missingFields.join(u',')));
+        QPdfWriter pdf(m_scratch->file(QStringLiteral("eti.pdf")));
+        report::ReportRenderer::setUpPage(pdf, doc->definition.orientation);
+        const QList<QStringList> pages = report::ReportRenderer(*doc).pageTexts(pdf);
+        QCOMPARE(pages.size(), 1);
+        QVERIFY(pages.first().join(u'\n').contains(
+            QStringLiteral("ALFA / SECONDA / VIA ROMA 1 / 20100 MILANO MI")));
+
+        // The queue outlives the window and the program; only its command empties it.
+        Windows::close<Letichette>();
+        db::Database::closeAll();
+        m_db = schema::openAmbrevo();
+        labels = Windows::open<Letichette>();
+        QCOMPARE(labels->queue().recordCount(), 3);
+        Messages::queueAnswer(Answer::Yes);
+        labels->command(Letichette::EmptyQueue);
+        QCOMPARE(count(QStringLiteral("dastampare")), 0);
+        Messages::clearShown();
+        labels->command(Letichette::EmptyQueue);
+        QVERIFY(Messages::shown().isEmpty());
+    }
+
+    // A label sheet holds columns x rows labels a page.
+    void labelSheetsFillPages() {
+        for (int i = 0; i < 25; ++i)
+            m_db->execute("INSERT INTO dastampare (nominativo) VALUES (?)",
+                          {QStringLiteral("NOME %1").arg(i)});
+        const report::ReportDefinition def = report::ReportDefinition::load(QStringLiteral("k4eti.rpt"));
+        const report::ReportDocument doc = report::ReportDocument::build(*m_db, def, {});
+        QPdfWriter pdf(m_scratch->file(QStringLiteral("eti.pdf")));
+        report::ReportRenderer::setUpPage(pdf, def.orientation);
+        const QList<QStringList> pages = report::ReportRenderer(doc).pageTexts(pdf);
+        QCOMPARE(pages.size(), 2);
+        QCOMPARE(pages.at(0).size(), 1 + 8); // title entry, then 8 rows of labels
+        QCOMPARE(pages.at(1).size(), 1 + 1);
+        QCOMPARE(pages.at(1).at(1), QStringLiteral("NOME 24"));
+    }
+
+    // Each card's report shows the one record the formula names.
+    void cardReports_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("formula");
+        QTest::newRow("customer") << "K4CLIENTI.RPT"
+                                  << "{clienti.id cliente}=2";
+        QTest::newRow("supplier") << "k4fornitori.rpt"
+                                  << "{fornitori.id fornitore}=2";
+        QTest::newRow("customer list") << "k4clienti1.rpt"
+                                       << "";
+        QTest::newRow("supplier list") << "k4fornitori1.rpt"
+                                       << "";
+        QTest::newRow("phone customers") << "k4telcli.rpt"
+                                         << "";
+        QTest::newRow("phone suppliers") << "k4telfor.rpt"
+                                         << "";
+        QTest::newRow("phone others") << "k4telaltri.rpt"
+                                      << "";
+    }
+
+    void cardReports() {
+        QFETCH(QString, file);
+        QFETCH(QString, formula);
+        for (const char* t : {"clienti", "fornitori", "altrinomi"})
+            insert(QLatin1String(t), {"ALFA", "BETA"});
+        const report::ReportDefinition def = report::ReportDefinition::load(file);
+        const report::ReportDocument doc = report::ReportDocument::build(*m_db, def, formula);
+        QCOMPARE(doc.rows.rowCount(), formula.isEmpty() ? 2 : 1);
+        QVERIFY2(doc.missingFields.isEmpty(), qPrintable(doc.missingFields.join(u',')));
+    }
+};
+
+QTEST_MAIN(TestContactLists)
+#include "tst_contactlists.moc"
