@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVariantList>
+#include <functional>
+#include <map>
 #include <memory>
 
 struct sqlite3;
@@ -79,6 +81,15 @@ public:
 
     bool inTransaction() const;
 
+    // Record sets listen for rollbacks: rows a rolled-back transaction added are gone again and rows
+    // it removed are back, so every open set re-reads its row list.
+    int addRollbackListener(std::function<void()> listener);
+    void removeRollbackListener(int id);
+    void rolledBack();
+
+    // Folds the write-ahead journal back into the file, so that the file alone holds every row.
+    void checkpoint();
+
     // Turns an SQLite result code into a DbError with the engine number the windows trap.
     [[noreturn]] void raise(int rc, const QString& context = {}) const;
 
@@ -90,6 +101,8 @@ private:
     sqlite3* m_handle = nullptr;
     quint64 m_generation = 0;
     QHash<QString, TableInfo> m_tables; // lower-case name -> info
+    std::map<int, std::function<void()>> m_rollbackListeners;
+    int m_nextListener = 0;
     bool m_tablesLoaded = false;
     void loadTables();
 };

@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QRegularExpression>
 #include <atomic>
+#include <optional>
 #include <cmath>
 #include <sqlite3.h>
 
@@ -33,17 +34,54 @@ QVariant dbNull() { return QVariant(); }
 
 bool isNullValue(const QVariant& v) { return !v.isValid() || v.isNull(); }
 
+// The values an integer field holds, by its declared type: Byte, Integer (16 bits), Long (32 bits).
+void setIntegerRange(double& lowest, double& highest, const QString& declType) {
+    const QString t = declType.toUpper();
+    if (t.contains(QLatin1String("BYTE")) || t.contains(QLatin1String("TINYINT"))) {
+        lowest = 0;
+        highest = 255;
+    } else if (t.contains(QLatin1String("SMALLINT")) || t.contains(QLatin1String("SHORT"))) {
+        lowest = -32768;
+        highest = 32767;
+    } else {
+        lowest = -2147483648.0;
+        highest = 2147483647.0;
+    }
+}
+
+// The texts a Boolean field reads as True or False (the empty text is False); nullopt for others.
+std::optional<bool> booleanText(const QString& text) {
+    const QString s = text.trimmed().toLower();
+    static const QStringList yes{QStringLiteral("true"), QStringLiteral("vero"), QStringLiteral("sì"),
+                                 QStringLiteral("si"), QStringLiteral("-1"), QStringLiteral("1"),
+                                 QStringLiteral("on"), QStringLiteral("yes")};
+    static const QStringList no{QString(), QStringLiteral("false"), QStringLiteral("falso"), QStringLiteral("no"),
+                                QStringLiteral("0"), QStringLiteral("off")};
+    if (yes.contains(s)) return true;
+    if (no.contains(s)) return false;
+    return std::nullopt;
+}
+
+[[noreturn]] void overflow(const QString& field, const QVariant& v) {
+    throw DbError(err::NumericOverflow,
+                  QStringLiteral("Overflow del campo numerico: il valore \"%1\" non è valido per il campo '%2'.")
+                      .arg(v.toString(), field));
+}
+
 } // namespace
 
-Recordset::Recordset(DatabasePtr db, QObject* parent) : QObject(parent), m_db(std::move(db)) {}
+Recordset::Recordset(DatabasePtr db, QObject* parent) : QObject(parent), m_db(std::move(db)) {
+    m_rollbackListener = m_db->addRollbackListener([this] { resync(); });
+}
 
 Recordset::Recordset(DatabasePtr db, const QString& source, const QVariantList& params, QObject* parent)
-    : QObject(parent), m_db(std::move(db)) {
+    : Recordset(std::move(db), parent) {
     setRecordSource(source, params);
     refresh();
 }
 
 Recordset::~Recordset() {
+    m_db->removeRollbackListener(m_rollbackListener);
     m_fetch.reset();
     try {
         dropSnapshot();
@@ -52,6 +90,7 @@ Recordset::~Recordset() {
 }
 
 void Recordset::setRecordSource(const QString& source, const QVariantList& params) {
+    cancelPending();
     m_source = source;
     m_params = params;
 }
@@ -133,6 +172,7 @@ void Recordset::analyse() {
             c.name = probe.columnName(i);
             const QString decl = probe.columnDeclType(i);
             c.kind = kindOfDeclaredType(decl);
+            setIntegerRange(c.lowest, c.highest, decl);
             const int tc = decl.isEmpty() ? -1 : info->indexOf(c.name);
             if (tc >= 0) {
                 c.tableColumn = tc;
@@ -177,7 +217,7 @@ void Recordset::readKeys() {
 }
 
 void Recordset::refresh() {
-    m_editMode = EditMode::None;
+    cancelPending();
     m_open = false;
     m_cache.clear();
     analyse();
@@ -212,6 +252,7 @@ qint64 Recordset::rowIdAt(int row) const {
 }
 
 void Recordset::setPosition(int pos) {
+    cancelPending();
     m_currentDeleted = false;
     m_pos = pos;
     m_bof = pos < 0;
@@ -228,29 +269,38 @@ void Recordset::setAbsolutePosition(int row) {
     setPosition(row);
 }
 
+static void deletedElsewhere() {
+    throw DbError(err::RecordDeleted, QStringLiteral("Il record è stato eliminato."));
+}
+
 static void noCurrent() { throw DbError(err::NoCurrentRecord, QStringLiteral("Nessun record corrente.")); }
 
 void Recordset::moveFirst() {
+    cancelPending();
     if (recordCount() == 0) noCurrent();
     setPosition(0);
 }
 
 void Recordset::moveLast() {
+    cancelPending();
     if (recordCount() == 0) noCurrent();
     setPosition(recordCount() - 1);
 }
 
 void Recordset::moveNext() {
+    cancelPending();
     if (m_eof) noCurrent();
     setPosition(m_currentDeleted ? m_pos : m_pos + 1);
 }
 
 void Recordset::movePrevious() {
+    cancelPending();
     if (m_bof) noCurrent();
     setPosition(m_pos - 1);
 }
 
 bool Recordset::findFirst(const QString& criteria, const QVariantList& params) {
+    cancelPending();
     const QString sql = QStringLiteral("SELECT %1.rowid FROM %1 WHERE (%2)")
                             .arg(m_snapshot.isEmpty() ? bracket(m_table) : QStringLiteral("temp.") + m_snapshot,
                                  Database::translate(criteria));
@@ -343,7 +393,8 @@ QString Recordset::text(const QString& name) const {
     const QVariant v = field(name);
     if (isNullValue(v)) return {};
     if (v.typeId() == QMetaType::QDate) return money::formatDate(v.toDate());
-    if (v.typeId() == QMetaType::Double) return money::italian().toString(v.toDouble(), 'g', 15);
+    if (v.typeId() == QMetaType::QDateTime) return money::dateTimeText(v.toDateTime());
+    if (v.typeId() == QMetaType::Double) return money::numberText(v.toDouble());
     return v.toString();
 }
 
@@ -375,7 +426,11 @@ QVariant Recordset::convertForRead(const Column& c, const QVariant& v) const {
         return dt.isValid() ? QVariant(dt) : v;
     }
     case FieldKind::Boolean:
-        return v.typeId() == QMetaType::QString ? v : QVariant(v.toLongLong() != 0);
+        if (v.typeId() == QMetaType::QString) {
+            const auto b = booleanText(v.toString());
+            return b ? QVariant(*b) : v;
+        }
+        return QVariant(v.toLongLong() != 0);
     case FieldKind::Integer:
         return v.typeId() == QMetaType::Double ? QVariant(qlonglong(std::llround(v.toDouble()))) : v;
     case FieldKind::Real:
@@ -397,7 +452,7 @@ QVariant Recordset::convertForStore(const Column& c, const QVariant& v) const {
     case FieldKind::Memo: {
         QString s;
         if (type == QMetaType::Double || type == QMetaType::Float)
-            s = money::italian().toString(v.toDouble(), 'g', 15).remove(money::italian().groupSeparator());
+            s = money::numberText(v.toDouble());
         else if (type == QMetaType::QDate)
             s = money::formatDate(v.toDate());
         else
@@ -422,9 +477,15 @@ QVariant Recordset::convertForStore(const Column& c, const QVariant& v) const {
         } else {
             bool ok = false;
             x = v.toDouble(&ok);
-            if (!ok || !std::isfinite(x)) typeMismatch(c.name, v);
+            if (!ok) typeMismatch(c.name, v);
         }
-        if (c.kind == FieldKind::Integer) return QVariant(qlonglong(std::nearbyint(x)));
+        if (!std::isfinite(x)) overflow(c.name, v);
+        if (c.kind == FieldKind::Integer) {
+            // Rounded half to even, as the engine does; a value outside the field's range is refused.
+            const double n = std::nearbyint(x);
+            if (n < c.lowest || n > c.highest) overflow(c.name, v);
+            return QVariant(qlonglong(n));
+        }
         return QVariant(x);
     }
     case FieldKind::Date: {
@@ -443,13 +504,7 @@ QVariant Recordset::convertForStore(const Column& c, const QVariant& v) const {
     }
     case FieldKind::Boolean: {
         if (!isText) return QVariant(v.toDouble() != 0 || (type == QMetaType::Bool && v.toBool()) ? 1 : 0);
-        const QString s = v.toString().trimmed().toLower();
-        if (s == QLatin1String("true") || s == QLatin1String("vero") || s == QLatin1String("sì") ||
-            s == QLatin1String("si") || s == QLatin1String("-1") || s == QLatin1String("1"))
-            return 1;
-        if (s.isEmpty() || s == QLatin1String("false") || s == QLatin1String("falso") || s == QLatin1String("no") ||
-            s == QLatin1String("0"))
-            return 0;
+        if (const auto b = booleanText(v.toString())) return *b ? 1 : 0;
         typeMismatch(c.name, v);
     }
     default:
@@ -487,17 +542,61 @@ void Recordset::edit() {
     m_buffer = row;
     m_dirty = QVector<bool>(m_columns.size(), false);
     m_editMode = EditMode::Edit;
+    m_editRowId = m_keys[size_t(m_pos)];
+}
+
+void Recordset::cancelPending() {
+    if (m_editMode != EditMode::None) cancelUpdate();
+}
+
+void Recordset::resync() {
+    if (!m_open) return;
+    cancelPending();
+    const qint64 current = hasCurrent() ? m_keys[size_t(m_pos)] : -1;
+    const bool deleted = m_currentDeleted;
+    m_cache.clear();
+    if (!m_snapshot.isEmpty()) {
+        // A private copy made inside the rolled-back transaction went with it: read it again.
+        m_snapshot.clear();
+        analyse();
+    }
+    readKeys();
+    m_positionsValid = false;
+    int pos = -1;
+    for (size_t i = 0; current >= 0 && i < m_keys.size(); ++i)
+        if (m_keys[i] == current) {
+            pos = int(i);
+            break;
+        }
+    emit reset();
+    if (pos >= 0) {
+        m_pos = pos;
+        m_bof = m_eof = false;
+        m_currentDeleted = false;
+    } else if (m_keys.empty()) {
+        m_pos = -1;
+        m_bof = m_eof = true;
+        m_currentDeleted = false;
+    } else {
+        // The current row went with the rollback (or was already deleted): no current row until a move.
+        m_pos = std::min<int>(std::max(m_pos, 0), recordCount());
+        m_currentDeleted = current >= 0 || deleted;
+    }
+    emit currentChanged(absolutePosition());
 }
 
 void Recordset::cancelUpdate() {
     m_editMode = EditMode::None;
+    m_editRowId = -1;
     m_buffer.clear();
     m_dirty.clear();
 }
 
 void Recordset::update() {
-    if (m_editMode == EditMode::None)
+    if (m_editMode == EditMode::None) {
+        if (!hasCurrent()) noCurrent();
         throw DbError(err::NotInEditMode, QStringLiteral("Aggiornamento senza AddNew o Edit."));
+    }
     QStringList names, marks;
     QVariantList values;
     for (int i = 0; i < m_columns.size(); ++i) {
@@ -524,15 +623,22 @@ void Recordset::update() {
         emit rowAppended(recordCount() - 1);
         return;
     }
-    const qint64 id = m_keys[size_t(m_pos)];
-    if (!names.isEmpty()) {
+    const qint64 id = m_editRowId;
+    if (!hasCurrent() || currentRowId() != id) noCurrent(); // cannot happen: every move cancels the edit
+    if (names.isEmpty()) {
+        // Nothing changed, but the row must still exist for the update to succeed.
+        Statement probe(*m_db, QStringLiteral("SELECT 1 FROM %1 WHERE rowid=?").arg(bracket(m_table)));
+        probe.bind(0, id);
+        if (!probe.next()) deletedElsewhere();
+    } else {
         QStringList sets;
         for (const QString& n : names) sets << n + QStringLiteral("=?");
         Statement st(*m_db, QStringLiteral("UPDATE %1 SET %2 WHERE rowid=?").arg(bracket(m_table), sets.join(u',')));
         values << id;
         st.bindAll(values);
-        st.exec();
+        const int changed = st.exec();
         m_db->touch();
+        if (changed == 0) deletedElsewhere();
     }
     m_lastModified = id;
     cancelUpdate();
@@ -540,14 +646,16 @@ void Recordset::update() {
 }
 
 void Recordset::deleteRow() {
+    cancelPending();
     if (!m_keyset)
         throw DbError(err::ReadOnly, QStringLiteral("Impossibile aggiornare: l'insieme di record è di sola lettura."));
     requireCurrent();
     const qint64 id = m_keys[size_t(m_pos)];
     Statement st(*m_db, QStringLiteral("DELETE FROM %1 WHERE rowid=?").arg(bracket(m_table)));
     st.bind(0, id);
-    st.exec();
+    const int changed = st.exec();
     m_db->touch();
+    if (changed == 0) deletedElsewhere();
     const int removed = m_pos;
     emit rowAboutToBeRemoved(removed);
     m_keys.erase(m_keys.begin() + removed);

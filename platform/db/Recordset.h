@@ -22,6 +22,10 @@ class Statement;
 // - a row added with addNew()/update() joins the end of the set while the current row stays;
 // - findFirst() searches in the set's order; without a match the current row stays where it was;
 // - deleteRow() leaves no current row until a move or refresh();
+// - a pending addNew()/edit() is cancelled, writing nothing, by any move, findFirst(), refresh(),
+//   deleteRow() or re-pointing of the set, so an update never lands on another row; update() and
+//   deleteRow() on a row removed elsewhere raise 3167 and write nothing;
+// - after a rollback the set re-reads its rows: none the rollback removed, every one it restored;
 // - text written into a number field is read the Italian way ("12,5" is 12.5, "" is Null) and
 //   text that is not a number raises 3421 and is never stored; likewise "dd/mm/yyyy" for dates;
 // - several windows may share one record set; a bound grid's selected row is the current row.
@@ -108,6 +112,7 @@ private:
         FieldKind kind = FieldKind::Any;
         int width = 0;
         int tableColumn = -1; // index in the base table's columns, -1 when not writable
+        double lowest = 0, highest = 0; // the range of an integer field
     };
     void analyse();
     void readKeys();
@@ -116,6 +121,8 @@ private:
     QVector<QVariant> fetchRow(qint64 rowId) const;
     const QVector<QVariant>& cachedRow(int row) const;
     void requireCurrent() const;
+    void cancelPending();
+    void resync();
     void setPosition(int pos);
     QVariant convertForStore(const Column& c, const QVariant& v) const;
     QVariant convertForRead(const Column& c, const QVariant& v) const;
@@ -143,6 +150,8 @@ private:
     bool m_currentDeleted = false;
 
     EditMode m_editMode = EditMode::None;
+    qint64 m_editRowId = -1; // the row edit() started on
+    int m_rollbackListener = 0;
     QVector<QVariant> m_buffer;
     QVector<bool> m_dirty;
     qint64 m_lastModified = -1;

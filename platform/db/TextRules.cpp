@@ -372,7 +372,7 @@ void registerTextRules(sqlite3* h) {
     });
     reg(h, "cstr", 1, [](sqlite3_context* c, int, sqlite3_value** v) {
         if (sqlite3_value_type(v[0]) == SQLITE_FLOAT)
-            return resultText(c, money::italian().toString(sqlite3_value_double(v[0]), 'g', 15));
+            return resultText(c, money::numberText(sqlite3_value_double(v[0])));
         resultText(c, argText(v[0]));
     });
     reg(h, "left", 2, [](sqlite3_context* c, int, sqlite3_value** v) {

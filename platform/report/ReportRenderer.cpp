@@ -113,8 +113,31 @@ class PageBuilder {
         const double pad = mm(1.2);
         const QRectF inner = cell.adjusted(pad, 0, -pad, 0);
         painter.setFont(font);
-        painter.drawText(inner, int(align | Qt::AlignVCenter),
-                         metrics(font).elidedText(text, Qt::ElideRight, inner.width()));
+        if (metrics(font).horizontalAdvance(text) <= inner.width() || !isFigure(text)) {
+            painter.drawText(inner, int(align | Qt::AlignVCenter),
+                             metrics(font).elidedText(text, Qt::ElideRight, inner.width()));
+            return;
+        }
+        // A number, amount or date is never cut: it is written smaller until the column holds it.
+        QFont smaller = font;
+        double size = font.pointSizeF();
+        while (size > 1 && metrics(smaller).horizontalAdvance(text) > inner.width()) {
+            size *= 0.92;
+            smaller.setPointSizeF(size);
+        }
+        painter.setFont(smaller);
+        painter.drawText(inner, int(align | Qt::AlignVCenter | Qt::TextDontClip), text);
+        painter.setFont(font);
+    }
+
+    // Figures: numbers, amounts, percentages and dates (no letters in them).
+    static bool isFigure(const QString& text) {
+        bool digit = false;
+        for (const QChar c : text) {
+            if (c.isLetter()) return false;
+            digit = digit || c.isDigit();
+        }
+        return digit;
     }
 
     // ---- page header ----
