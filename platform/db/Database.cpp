@@ -22,7 +22,9 @@ QMap<QString, DatabasePtr>& connections() {
     return map;
 }
 
-QString lowerKey(const QString& name) { return name.toLower(); }
+QString lowerKey(const QString& name) {
+    return name.toLower();
+}
 
 } // namespace
 
@@ -33,14 +35,16 @@ FieldKind kindOfDeclaredType(const QString& declType) {
     if (t.contains(QLatin1String("BOOL")) || t.contains(QLatin1String("YESNO")) || t == QLatin1String("BIT"))
         return FieldKind::Boolean;
     if (t.contains(QLatin1String("DATE")) || t.contains(QLatin1String("TIME"))) return FieldKind::Date;
-    if (t.contains(QLatin1String("INT")) || t.contains(QLatin1String("COUNTER")) || t.contains(QLatin1String("LONG")) ||
-        t.contains(QLatin1String("BYTE")))
+    if (t.contains(QLatin1String("INT")) || t.contains(QLatin1String("COUNTER")) ||
+        t.contains(QLatin1String("LONG")) || t.contains(QLatin1String("BYTE")))
         return FieldKind::Integer;
-    if (t.contains(QLatin1String("REAL")) || t.contains(QLatin1String("DOUB")) || t.contains(QLatin1String("FLOA")) ||
-        t.contains(QLatin1String("CURRENCY")) || t.contains(QLatin1String("NUM")) || t.contains(QLatin1String("DEC")) ||
+    if (t.contains(QLatin1String("REAL")) || t.contains(QLatin1String("DOUB")) ||
+        t.contains(QLatin1String("FLOA")) || t.contains(QLatin1String("CURRENCY")) ||
+        t.contains(QLatin1String("NUM")) || t.contains(QLatin1String("DEC")) ||
         t.contains(QLatin1String("SINGLE")))
         return FieldKind::Real;
-    if (t.contains(QLatin1String("CHAR")) || t.contains(QLatin1String("TEXT")) || t.contains(QLatin1String("CLOB")))
+    if (t.contains(QLatin1String("CHAR")) || t.contains(QLatin1String("TEXT")) ||
+        t.contains(QLatin1String("CLOB")))
         return FieldKind::Text;
     if (t.contains(QLatin1String("BLOB")) || t.contains(QLatin1String("OLE"))) return FieldKind::Blob;
     return FieldKind::Any;
@@ -68,24 +72,28 @@ QString Database::resolve(const QString& fileName) {
     const QString wanted = given.fileName();
     const QStringList entries = dir.entryList(QDir::Files | QDir::Hidden);
     for (const QString& entry : entries)
-        if (entry.compare(wanted, Qt::CaseInsensitive) == 0) return QFileInfo(dir.filePath(entry)).canonicalFilePath();
+        if (entry.compare(wanted, Qt::CaseInsensitive) == 0)
+            return QFileInfo(dir.filePath(entry)).canonicalFilePath();
     return {};
 }
 
-
 namespace {
 
-QString nativePath(const QString& path) { return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()); }
+QString nativePath(const QString& path) {
+    return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+}
 
 [[noreturn]] void notADatabase(const QString& path) {
     throw DbError(err::FileNotDatabase,
-                  QStringLiteral("Il file \"%1\" non è un database del programma o è danneggiato.").arg(nativePath(path)));
+                  QStringLiteral("Il file \"%1\" non è un database del programma o è danneggiato.")
+                      .arg(nativePath(path)));
 }
 
 [[noreturn]] void lockedFile(const QString& path) {
-    throw DbError(err::FileLocked, QStringLiteral("Il file \"%1\" è bloccato da un altro programma: chiudere quel "
-                                                  "programma e riprovare.")
-                                       .arg(nativePath(path)));
+    throw DbError(err::FileLocked,
+                  QStringLiteral("Il file \"%1\" è bloccato da un altro programma: chiudere quel "
+                                 "programma e riprovare.")
+                      .arg(nativePath(path)));
 }
 
 [[noreturn]] void readOnlyFile(const QString& path) {
@@ -95,17 +103,21 @@ QString nativePath(const QString& path) { return QDir::toNativeSeparators(QFileI
 }
 
 [[noreturn]] void readOnlyFolder(const QString& path) {
-    throw DbError(err::FileReadOnly,
-                  QStringLiteral("La cartella \"%1\" è di sola lettura: il programma non può creare o aggiornare il "
-                                 "file \"%2\".")
-                      .arg(QDir::toNativeSeparators(QFileInfo(path).absolutePath()), QFileInfo(path).fileName()));
+    throw DbError(
+        err::FileReadOnly,
+        QStringLiteral("La cartella \"%1\" è di sola lettura: il programma non può creare o aggiornare il "
+                       "file \"%2\".")
+            .arg(QDir::toNativeSeparators(QFileInfo(path).absolutePath()), QFileInfo(path).fileName()));
 }
 
-bool folderWritable(const QString& path) { return QFileInfo(QFileInfo(path).absolutePath()).isWritable(); }
+bool folderWritable(const QString& path) {
+    return QFileInfo(QFileInfo(path).absolutePath()).isWritable();
+}
 
 // On a normal end of the program every journal is folded back into its file.
 void checkpointAll() {
-    for (const DatabasePtr& db : connections()) db->checkpoint();
+    for (const DatabasePtr& db : connections())
+        db->checkpoint();
 }
 
 void foldJournalsAtExit() {
@@ -196,7 +208,9 @@ void Database::openHandle(bool create) {
     sqlite3_busy_timeout(m_handle, 5000);
 }
 
-QString Database::translate(const QString& dialectSql) { return translateSql(dialectSql); }
+QString Database::translate(const QString& dialectSql) {
+    return translateSql(dialectSql);
+}
 
 int Database::execute(const QString& dialectSql, const QVariantList& params) {
     Statement st(*this, translate(dialectSql));
@@ -229,8 +243,9 @@ QVariant Database::scalar(const QString& dialectSql, const QVariantList& params)
 
 void Database::loadTables() {
     m_tables.clear();
-    Statement list(*this, QStringLiteral("SELECT name, type FROM sqlite_master WHERE type IN ('table','view') "
-                                         "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'"));
+    Statement list(*this,
+                   QStringLiteral("SELECT name, type FROM sqlite_master WHERE type IN ('table','view') "
+                                  "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'"));
     QList<TableInfo> infos;
     while (list.next()) {
         TableInfo info;
@@ -264,7 +279,9 @@ void Database::schemaChanged() {
     m_tables.clear();
 }
 
-bool Database::hasTable(const QString& name) { return tableInfo(name) != nullptr; }
+bool Database::hasTable(const QString& name) {
+    return tableInfo(name) != nullptr;
+}
 
 const TableInfo* Database::tableInfo(const QString& name) {
     if (!m_tablesLoaded) loadTables();
@@ -274,7 +291,9 @@ const TableInfo* Database::tableInfo(const QString& name) {
     return it == m_tables.constEnd() ? nullptr : &it.value();
 }
 
-bool Database::inTransaction() const { return !sqlite3_get_autocommit(m_handle); }
+bool Database::inTransaction() const {
+    return !sqlite3_get_autocommit(m_handle);
+}
 
 int Database::addRollbackListener(std::function<void()> listener) {
     const int id = ++m_nextListener;
@@ -282,13 +301,16 @@ int Database::addRollbackListener(std::function<void()> listener) {
     return id;
 }
 
-void Database::removeRollbackListener(int id) { m_rollbackListeners.erase(id); }
+void Database::removeRollbackListener(int id) {
+    m_rollbackListeners.erase(id);
+}
 
 void Database::rolledBack() {
     touch();
     // A listener may open or close sets: walk a copy of the ids.
     std::vector<int> ids;
-    for (const auto& [id, f] : m_rollbackListeners) ids.push_back(id);
+    for (const auto& [id, f] : m_rollbackListeners)
+        ids.push_back(id);
     for (int id : ids)
         if (auto it = m_rollbackListeners.find(id); it != m_rollbackListeners.end()) it->second();
 }
@@ -301,23 +323,26 @@ void Database::raise(int rc, const QString& context) const {
     const QString engine = m_handle ? QString::fromUtf8(sqlite3_errmsg(m_handle)) : QString();
     const int primary = rc & 0xFF;
     if (rc == SQLITE_CONSTRAINT_UNIQUE || rc == SQLITE_CONSTRAINT_PRIMARYKEY)
-        throw DbError(err::DuplicateKey,
-                      QStringLiteral("Le modifiche richieste non sono state apportate perché creerebbero valori "
-                                     "duplicati nell'indice o nella chiave primaria."));
+        throw DbError(
+            err::DuplicateKey,
+            QStringLiteral("Le modifiche richieste non sono state apportate perché creerebbero valori "
+                           "duplicati nell'indice o nella chiave primaria."));
     if (primary == SQLITE_ERROR && engine.startsWith(QLatin1String("no such table"))) {
         const QString table = engine.section(u':', 1).trimmed();
         throw DbError(err::MissingTable,
                       QStringLiteral("Impossibile trovare la tabella o la query '%1'.").arg(table));
     }
     if (primary == SQLITE_ERROR && engine.startsWith(QLatin1String("no such column")))
-        throw DbError(err::FieldNotFound, QStringLiteral("Elemento non trovato in questo insieme: %1").arg(engine));
+        throw DbError(err::FieldNotFound,
+                      QStringLiteral("Elemento non trovato in questo insieme: %1").arg(engine));
     if (primary == SQLITE_ERROR)
         throw DbError(err::SyntaxError,
                       QStringLiteral("Errore di sintassi nell'istruzione SQL: %1 (%2)").arg(engine, context));
     if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
         throw DbError(err::Locked, QStringLiteral("Il database è bloccato da un altro utente."));
     if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT)
-        throw DbError(err::FileNotDatabase, QStringLiteral("Il database è danneggiato o non è un database: %1").arg(engine));
+        throw DbError(err::FileNotDatabase,
+                      QStringLiteral("Il database è danneggiato o non è un database: %1").arg(engine));
     throw DbError(err::Generic, QStringLiteral("Errore del database: %1 %2").arg(engine, context));
 }
 

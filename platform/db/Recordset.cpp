@@ -8,8 +8,8 @@
 #include <QDateTime>
 #include <QRegularExpression>
 #include <atomic>
-#include <optional>
 #include <cmath>
+#include <optional>
 #include <sqlite3.h>
 
 namespace db {
@@ -18,21 +18,28 @@ namespace {
 
 std::atomic<int> g_snapshotSerial{0};
 
-QString bracket(const QString& name) { return u'[' + name + u']'; }
+QString bracket(const QString& name) {
+    return u'[' + name + u']';
+}
 
 QRegularExpression keyword(const char* pattern) {
     return QRegularExpression(QString::fromLatin1(pattern), QRegularExpression::CaseInsensitiveOption);
 }
 
-QVariant dbNull() { return QVariant(); }
-
-[[noreturn]] void typeMismatch(const QString& field, const QVariant& v) {
-    throw DbError(err::TypeMismatch, QStringLiteral("Errore di conversione del tipo di dati: il valore \"%1\" "
-                                                    "non è valido per il campo '%2'.")
-                                         .arg(v.toString(), field));
+QVariant dbNull() {
+    return QVariant();
 }
 
-bool isNullValue(const QVariant& v) { return !v.isValid() || v.isNull(); }
+[[noreturn]] void typeMismatch(const QString& field, const QVariant& v) {
+    throw DbError(err::TypeMismatch,
+                  QStringLiteral("Errore di conversione del tipo di dati: il valore \"%1\" "
+                                 "non è valido per il campo '%2'.")
+                      .arg(v.toString(), field));
+}
+
+bool isNullValue(const QVariant& v) {
+    return !v.isValid() || v.isNull();
+}
 
 // The values an integer field holds, by its declared type: Byte, Integer (16 bits), Long (32 bits).
 void setIntegerRange(double& lowest, double& highest, const QString& declType) {
@@ -53,19 +60,21 @@ void setIntegerRange(double& lowest, double& highest, const QString& declType) {
 std::optional<bool> booleanText(const QString& text) {
     const QString s = text.trimmed().toLower();
     static const QStringList yes{QStringLiteral("true"), QStringLiteral("vero"), QStringLiteral("sì"),
-                                 QStringLiteral("si"), QStringLiteral("-1"), QStringLiteral("1"),
-                                 QStringLiteral("on"), QStringLiteral("yes")};
-    static const QStringList no{QString(), QStringLiteral("false"), QStringLiteral("falso"), QStringLiteral("no"),
-                                QStringLiteral("0"), QStringLiteral("off")};
+                                 QStringLiteral("si"),   QStringLiteral("-1"),   QStringLiteral("1"),
+                                 QStringLiteral("on"),   QStringLiteral("yes")};
+    static const QStringList no{
+        QString(),           QStringLiteral("false"), QStringLiteral("falso"), QStringLiteral("no"),
+        QStringLiteral("0"), QStringLiteral("off")};
     if (yes.contains(s)) return true;
     if (no.contains(s)) return false;
     return std::nullopt;
 }
 
 [[noreturn]] void overflow(const QString& field, const QVariant& v) {
-    throw DbError(err::NumericOverflow,
-                  QStringLiteral("Overflow del campo numerico: il valore \"%1\" non è valido per il campo '%2'.")
-                      .arg(v.toString(), field));
+    throw DbError(
+        err::NumericOverflow,
+        QStringLiteral("Overflow del campo numerico: il valore \"%1\" non è valido per il campo '%2'.")
+            .arg(v.toString(), field));
 }
 
 } // namespace
@@ -152,21 +161,25 @@ void Recordset::analyse() {
             QString tableName = tm.hasMatch() ? tm.captured(1) : QString();
             if (tableName.startsWith(u'[')) tableName = tableName.mid(1, tableName.size() - 2);
             const TableInfo* info = tableName.isEmpty() ? nullptr : m_db->tableInfo(tableName);
-            if (info && !info->isView && !aggregateRe.match(listMasked).hasMatch() && !listMasked.contains(u'?')) {
+            if (info && !info->isView && !aggregateRe.match(listMasked).hasMatch() &&
+                !listMasked.contains(u'?')) {
                 m_keyset = true;
                 m_table = info->name;
                 m_selectList = list;
                 m_keySql = QStringLiteral("SELECT %1.rowid FROM %1 %2").arg(bracket(m_table), sql.mid(tail));
                 // Without an order of its own the set lists the rows in the order they were added.
                 static const QRegularExpression orderRe = keyword(R"((order\s+by|limit)\b)");
-                if (findTopLevel(m, orderRe, tail) < 0) m_keySql += QStringLiteral(" ORDER BY %1.rowid").arg(bracket(m_table));
+                if (findTopLevel(m, orderRe, tail) < 0)
+                    m_keySql += QStringLiteral(" ORDER BY %1.rowid").arg(bracket(m_table));
             }
         }
     }
 
     if (m_keyset) {
         const TableInfo* info = m_db->tableInfo(m_table);
-        Statement probe(*m_db, QStringLiteral("SELECT %1 FROM %2 WHERE %2.rowid = ?").arg(m_selectList, bracket(m_table)));
+        Statement probe(
+            *m_db,
+            QStringLiteral("SELECT %1 FROM %2 WHERE %2.rowid = ?").arg(m_selectList, bracket(m_table)));
         for (int i = 0; i < probe.columnCount(); ++i) {
             Column c;
             c.name = probe.columnName(i);
@@ -195,10 +208,11 @@ void Recordset::analyse() {
         names << c.name;
         c.kind = kindOfDeclaredType(probe.columnDeclType(i));
         m_columns.push_back(c);
-        defs << QStringLiteral("%1 %2").arg(bracket(c.name),
-                                            c.kind == FieldKind::Text || c.kind == FieldKind::Memo || c.kind == FieldKind::Any
-                                                ? QStringLiteral("COLLATE ITALIAN")
-                                                : QString());
+        defs << QStringLiteral("%1 %2").arg(bracket(c.name), c.kind == FieldKind::Text ||
+                                                                     c.kind == FieldKind::Memo ||
+                                                                     c.kind == FieldKind::Any
+                                                                 ? QStringLiteral("COLLATE ITALIAN")
+                                                                 : QString());
     }
     m_db->executeScript(QStringLiteral("CREATE TEMP TABLE %1 (%2)").arg(m_snapshot, defs.join(u',')));
     Statement fill(*m_db, QStringLiteral("INSERT INTO temp.%1 %2").arg(m_snapshot, sql));
@@ -213,7 +227,8 @@ void Recordset::readKeys() {
     m_keys.clear();
     Statement st(*m_db, m_keySql);
     if (m_snapshot.isEmpty()) st.bindAll(m_params);
-    while (st.next()) m_keys.push_back(st.int64(0));
+    while (st.next())
+        m_keys.push_back(st.int64(0));
 }
 
 void Recordset::refresh() {
@@ -237,15 +252,21 @@ void Recordset::refresh() {
     emit currentChanged(absolutePosition());
 }
 
-int Recordset::recordCount() const { return int(m_keys.size()); }
+int Recordset::recordCount() const {
+    return int(m_keys.size());
+}
 
 bool Recordset::hasCurrent() const {
     return m_open && !m_bof && !m_eof && !m_currentDeleted && m_pos >= 0 && m_pos < recordCount();
 }
 
-int Recordset::absolutePosition() const { return hasCurrent() ? m_pos : -1; }
+int Recordset::absolutePosition() const {
+    return hasCurrent() ? m_pos : -1;
+}
 
-qint64 Recordset::currentRowId() const { return hasCurrent() ? m_keys[size_t(m_pos)] : -1; }
+qint64 Recordset::currentRowId() const {
+    return hasCurrent() ? m_keys[size_t(m_pos)] : -1;
+}
 
 qint64 Recordset::rowIdAt(int row) const {
     return row >= 0 && row < recordCount() ? m_keys[size_t(row)] : -1;
@@ -273,7 +294,9 @@ static void deletedElsewhere() {
     throw DbError(err::RecordDeleted, QStringLiteral("Il record è stato eliminato."));
 }
 
-static void noCurrent() { throw DbError(err::NoCurrentRecord, QStringLiteral("Nessun record corrente.")); }
+static void noCurrent() {
+    throw DbError(err::NoCurrentRecord, QStringLiteral("Nessun record corrente."));
+}
 
 void Recordset::moveFirst() {
     cancelPending();
@@ -301,15 +324,17 @@ void Recordset::movePrevious() {
 
 bool Recordset::findFirst(const QString& criteria, const QVariantList& params) {
     cancelPending();
-    const QString sql = QStringLiteral("SELECT %1.rowid FROM %1 WHERE (%2)")
-                            .arg(m_snapshot.isEmpty() ? bracket(m_table) : QStringLiteral("temp.") + m_snapshot,
-                                 Database::translate(criteria));
+    const QString sql =
+        QStringLiteral("SELECT %1.rowid FROM %1 WHERE (%2)")
+            .arg(m_snapshot.isEmpty() ? bracket(m_table) : QStringLiteral("temp.") + m_snapshot,
+                 Database::translate(criteria));
     Statement st(*m_db, sql);
     st.bindAll(params);
     if (!m_positionsValid) {
         m_positionOf.clear();
         m_positionOf.reserve(int(m_keys.size()));
-        for (size_t i = 0; i < m_keys.size(); ++i) m_positionOf.insert(m_keys[i], int(i));
+        for (size_t i = 0; i < m_keys.size(); ++i)
+            m_positionOf.insert(m_keys[i], int(i));
         m_positionsValid = true;
     }
     int best = -1;
@@ -327,7 +352,8 @@ bool Recordset::findFirst(const QString& criteria, const QVariantList& params) {
 
 QStringList Recordset::fieldNames() const {
     QStringList names;
-    for (const Column& c : m_columns) names << c.name;
+    for (const Column& c : m_columns)
+        names << c.name;
     return names;
 }
 
@@ -381,7 +407,8 @@ void Recordset::requireCurrent() const {
 QVariant Recordset::field(const QString& name) const {
     const int i = fieldIndex(name);
     if (i < 0)
-        throw DbError(err::FieldNotFound, QStringLiteral("Elemento non trovato in questo insieme: %1").arg(name));
+        throw DbError(err::FieldNotFound,
+                      QStringLiteral("Elemento non trovato in questo insieme: %1").arg(name));
     if (m_editMode != EditMode::None) return m_buffer[i];
     requireCurrent();
     const QVector<QVariant>& row = cachedRow(m_pos);
@@ -405,7 +432,9 @@ double Recordset::number(const QString& name) const {
     return v.toDouble();
 }
 
-bool Recordset::isNull(const QString& name) const { return isNullValue(field(name)); }
+bool Recordset::isNull(const QString& name) const {
+    return isNullValue(field(name));
+}
 
 QVariant Recordset::valueAt(int row, int column) const {
     if (row < 0 || row >= recordCount() || column < 0 || column >= m_columns.size()) return {};
@@ -458,9 +487,10 @@ QVariant Recordset::convertForStore(const Column& c, const QVariant& v) const {
         else
             s = v.toString();
         if (c.width > 0 && s.size() > c.width)
-            throw DbError(err::FieldTooSmall,
-                          QStringLiteral("Il campo '%1' è troppo piccolo per i dati che si è tentato di inserire.")
-                              .arg(c.name));
+            throw DbError(
+                err::FieldTooSmall,
+                QStringLiteral("Il campo '%1' è troppo piccolo per i dati che si è tentato di inserire.")
+                    .arg(c.name));
         return s;
     }
     case FieldKind::Integer:
@@ -517,7 +547,8 @@ void Recordset::setField(const QString& name, const QVariant& value) {
         throw DbError(err::NotInEditMode, QStringLiteral("Aggiornamento senza AddNew o Edit."));
     const int i = fieldIndex(name);
     if (i < 0)
-        throw DbError(err::FieldNotFound, QStringLiteral("Elemento non trovato in questo insieme: %1").arg(name));
+        throw DbError(err::FieldNotFound,
+                      QStringLiteral("Elemento non trovato in questo insieme: %1").arg(name));
     const Column& c = m_columns[i];
     if (c.tableColumn < 0)
         throw DbError(err::ReadOnly, QStringLiteral("Il campo '%1' non può essere aggiornato.").arg(c.name));
@@ -527,7 +558,8 @@ void Recordset::setField(const QString& name, const QVariant& value) {
 
 void Recordset::addNew() {
     if (!m_keyset || !m_open)
-        throw DbError(err::ReadOnly, QStringLiteral("Impossibile aggiornare: l'insieme di record è di sola lettura."));
+        throw DbError(err::ReadOnly,
+                      QStringLiteral("Impossibile aggiornare: l'insieme di record è di sola lettura."));
     m_editMode = EditMode::AddNew;
     m_buffer = QVector<QVariant>(m_columns.size());
     m_dirty = QVector<bool>(m_columns.size(), false);
@@ -535,7 +567,8 @@ void Recordset::addNew() {
 
 void Recordset::edit() {
     if (!m_keyset)
-        throw DbError(err::ReadOnly, QStringLiteral("Impossibile aggiornare: l'insieme di record è di sola lettura."));
+        throw DbError(err::ReadOnly,
+                      QStringLiteral("Impossibile aggiornare: l'insieme di record è di sola lettura."));
     requireCurrent();
     const QVector<QVariant>& row = cachedRow(m_pos);
     if (row.isEmpty()) throw DbError(err::RecordDeleted, QStringLiteral("Il record è stato eliminato."));
@@ -606,9 +639,10 @@ void Recordset::update() {
         values << convertForStore(m_columns[i], m_buffer[i]);
     }
     if (m_editMode == EditMode::AddNew) {
-        const QString sql = names.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(bracket(m_table))
-                                            : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                                  .arg(bracket(m_table), names.join(u','), marks.join(u','));
+        const QString sql = names.isEmpty()
+                                ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(bracket(m_table))
+                                : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                      .arg(bracket(m_table), names.join(u','), marks.join(u','));
         Statement st(*m_db, sql);
         st.bindAll(values);
         st.exec();
@@ -632,8 +666,10 @@ void Recordset::update() {
         if (!probe.next()) deletedElsewhere();
     } else {
         QStringList sets;
-        for (const QString& n : names) sets << n + QStringLiteral("=?");
-        Statement st(*m_db, QStringLiteral("UPDATE %1 SET %2 WHERE rowid=?").arg(bracket(m_table), sets.join(u',')));
+        for (const QString& n : names)
+            sets << n + QStringLiteral("=?");
+        Statement st(*m_db,
+                     QStringLiteral("UPDATE %1 SET %2 WHERE rowid=?").arg(bracket(m_table), sets.join(u',')));
         values << id;
         st.bindAll(values);
         const int changed = st.exec();
@@ -648,7 +684,8 @@ void Recordset::update() {
 void Recordset::deleteRow() {
     cancelPending();
     if (!m_keyset)
-        throw DbError(err::ReadOnly, QStringLiteral("Impossibile aggiornare: l'insieme di record è di sola lettura."));
+        throw DbError(err::ReadOnly,
+                      QStringLiteral("Impossibile aggiornare: l'insieme di record è di sola lettura."));
     requireCurrent();
     const qint64 id = m_keys[size_t(m_pos)];
     Statement st(*m_db, QStringLiteral("DELETE FROM %1 WHERE rowid=?").arg(bracket(m_table)));

@@ -78,7 +78,7 @@ public:
     // The current row's value (or the edit buffer's during addNew/edit); Null is an invalid QVariant.
     QVariant field(const QString& name) const;
     QVariant operator[](const QString& name) const { return field(name); }
-    QString text(const QString& name) const; // Null reads as ""
+    QString text(const QString& name) const;  // Null reads as ""
     double number(const QString& name) const; // Null reads as 0
     bool isNull(const QString& name) const;
     void setField(const QString& name, const QVariant& value);
@@ -98,20 +98,20 @@ public:
     qint64 rowIdAt(int row) const;
 
 signals:
-    void reset();               // re-read or re-pointed
+    void reset(); // re-read or re-pointed
     void currentChanged(int row);
-    void rowChanged(int row);   // a row stored by edit()/update()
+    void rowChanged(int row); // a row stored by edit()/update()
     void rowAboutToBeAppended(int row);
-    void rowAppended(int row);  // a row added by addNew()/update()
+    void rowAppended(int row); // a row added by addNew()/update()
     void rowAboutToBeRemoved(int row);
-    void rowRemoved(int row);   // a row removed by deleteRow()
+    void rowRemoved(int row); // a row removed by deleteRow()
 
 private:
     struct Column {
         QString name;
         FieldKind kind = FieldKind::Any;
         int width = 0;
-        int tableColumn = -1; // index in the base table's columns, -1 when not writable
+        int tableColumn = -1;           // index in the base table's columns, -1 when not writable
         double lowest = 0, highest = 0; // the range of an integer field
     };
     void analyse();
@@ -133,11 +133,11 @@ private:
     bool m_open = false;
 
     // Analysed source.
-    bool m_keyset = false;     // rows read by id from m_table
-    QString m_table;           // base table (or private snapshot table)
-    QString m_selectList;      // column list to fetch, SQLite text
-    QString m_keySql;          // SQLite text listing the row ids in order
-    QString m_snapshot;        // name of the private snapshot table, when any
+    bool m_keyset = false; // rows read by id from m_table
+    QString m_table;       // base table (or private snapshot table)
+    QString m_selectList;  // column list to fetch, SQLite text
+    QString m_keySql;      // SQLite text listing the row ids in order
+    QString m_snapshot;    // name of the private snapshot table, when any
     QVector<Column> m_columns;
 
     std::vector<qint64> m_keys;

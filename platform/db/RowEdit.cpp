@@ -10,7 +10,8 @@ RowEdit::RowEdit(Recordset& recordset, Kind kind) : m_recordset(&recordset) {
 }
 
 RowEdit::~RowEdit() {
-    if (!m_done && m_recordset && m_recordset->editMode() != Recordset::EditMode::None) m_recordset->cancelUpdate();
+    if (!m_done && m_recordset && m_recordset->editMode() != Recordset::EditMode::None)
+        m_recordset->cancelUpdate();
 }
 
 void RowEdit::commit() {

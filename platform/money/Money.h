@@ -1,8 +1,8 @@
 #pragma once
 
 #include <QDate>
-#include <QLocale>
 #include <QDateTime>
+#include <QLocale>
 #include <QString>
 #include <QTime>
 

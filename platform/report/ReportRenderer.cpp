@@ -59,7 +59,7 @@ QFont makeFont(double points, bool bold = false) {
 
 // Builds the bands of a report for one device and splits them into pages.
 class PageBuilder {
-  public:
+public:
     PageBuilder(const ReportDocument& doc, QPaintDevice& device)
         : m_doc(doc), m_device(device), m_mm(device.logicalDpiY() / 25.4),
           m_page(0, 0, device.width(), device.height()), m_body(makeFont(9)), m_bold(makeFont(9, true)),
@@ -98,7 +98,7 @@ class PageBuilder {
         }
     }
 
-  private:
+private:
     QFontMetricsF metrics(const QFont& font) const { return QFontMetricsF(font, &m_device); }
     double mm(double millimetres) const { return millimetres * m_mm; }
 

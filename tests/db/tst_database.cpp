@@ -75,27 +75,61 @@ private slots:
 };
 
 void TestDatabase::translation_data() {
-    QTest::addColumn<QString>("dialect");
-    QTest::addColumn<QString>("sqlite");
-    QTest::newRow("date literal") << "Delete * from [DDT] where [data_fattura]>=#03/05/2001# and [data_fattura]<=#12/31/2001#"
-                                  << "DELETE FROM [DDT] where [data_fattura]>='2001-03-05' and [data_fattura]<='2001-12-31'";
-    QTest::newRow("booleans") << "select * from articoli where [inlire]=true and [articolocomposto]=false"
-                              << "select * from articoli where [inlire]=1 and [articolocomposto]=0";
-    QTest::newRow("quoted words stay") << "select * from t where [a]='true & #1/1/2001#' and [b]=\"x'y\""
-                                       << "select * from t where [a]='true & #1/1/2001#' and [b]='x''y'";
-    QTest::newRow("unnamed aggregate") << "Select sum([importo]) from pagamenticlienti where [tipo_documento]<>'FT'"
-                                       << "Select sum([importo]) AS Expr1000 from pagamenticlienti where [tipo_documento]<>'FT'";
-    QTest::newRow("named and plain columns") << "select [id cliente], count(*) as n, max([fido]), t.[x] from t"
-                                             << "select [id cliente], count(*) as n, max([fido]) AS Expr1000, t.[x] from t";
-    QTest::newRow("order desc without blank") << "select * from primanota order by [data_reg]desc"
-                                              << "select * from primanota order by [data_reg]desc";
-    QTest::newRow("concatenation") << "select [a] & ' ' & [b] as c from t" << "select [a] || ' ' || [b] as c from t";
+    QTest::addColumn<QString>("dialect"); // a query of the dialect on the customer fixture
+    QTest::addColumn<QString>("result");  // its rows, each row's columns joined by "|", rows by ";"
+    QTest::addColumn<int>("error");       // refused at translation or run: the number, else 0
+    QTest::newRow("date literal, month first") << "select [nominativo] from clienti where [nato]>=#03/05/2001# and [nato]<=#12/31/2001#" << "ROSSI" << 0;
+    QTest::newRow("date literal, day first when the month cannot be") << "select count(*) from clienti where [nato]=#13/05/2001#" << "0" << 0;
+    QTest::newRow("impossible date literal") << "select count(*) from clienti where [nato]=#31/31/2001#" << "" << int(err::SyntaxError);
+    QTest::newRow("booleans") << "select [nominativo] from clienti where [attivo]=true and [nato]<#01/01/2000#" << "bianchi" << 0;
+    QTest::newRow("quoted words stay") << "select 'true & #1/1/2001#', \"x'y\"" << "true & #1/1/2001#|x'y" << 0;
+    QTest::newRow("unnamed aggregate") << "Select sum([fido]) from clienti where [citta]<>'Roma'" << "12.5" << 0;
+    QTest::newRow("delete star") << "Delete * from clienti where [citta]='Roma'" << "" << 0;
+    QTest::newRow("order desc without blank") << "select [nominativo] from clienti order by [id cliente]desc" << "50% *SCONTO*;bianchi;D'ANGELO;ROSSI" << 0;
+    QTest::newRow("& reads Null as empty text") << "select [nominativo] & ' ' & [fido] from clienti where [id cliente]=2" << "D'ANGELO " << 0;
+    QTest::newRow("& with numbers") << "select [nominativo] & '-' & [fido]*2 from clienti where [id cliente]=1" << "ROSSI-21" << 0;
+    QTest::newRow("& of two Nulls is Null") << "select IsNull([fido] & [nato]) from clienti where [id cliente]=2" << "1" << 0;
+    QTest::newRow("Left and Right") << "select Left([nominativo], 2) & Right([citta], 2) from clienti where [id cliente]=1" << "ROTÀ" << 0;
+    QTest::newRow("left join still a join") << "select count(*) from clienti left join clienti as c2 on clienti.[id cliente]=c2.[id cliente]" << "4" << 0;
+    QTest::newRow("mod rounds its operands") << "select 7.9 mod 3, 10 mod 4 + 1, -7 mod 3" << "2|3|-1" << 0;
+    QTest::newRow("integer division") << "select 7.6 \\ 2, 1 + 9 \\ 2 * 1" << "4|5" << 0;
+    QTest::newRow("DISTINCTROW keeps every row") << "select distinctrow [citta] from clienti where [citta] like 'c*'" << "CITTÀ;città" << 0;
+    QTest::newRow("like escape honoured") << "select count(*) from clienti where [nominativo] like '50% !*S*' escape '!'" << "1" << 0;
+    QTest::newRow("like escape makes * literal") << "select count(*) from clienti where [nominativo] like 'ROSS!*' escape '!'" << "0" << 0;
+    QTest::newRow("= on an expression uses the collation") << "select count(*) from clienti where UCase([citta])='città'" << "2" << 0;
+    QTest::newRow("TOP") << "select top 2 [nominativo] from clienti order by [nominativo]" << "50% *SCONTO*;bianchi" << 0;
+    QTest::newRow("TOP in a subquery") << "select count(*) from clienti where [id cliente] in (select top 1 [id cliente] from clienti order by [id cliente] desc)" << "1" << 0;
+    QTest::newRow("TOP PERCENT refused") << "select top 10 percent * from clienti" << "" << int(err::SyntaxError);
+    QTest::newRow("IsNull") << "select count(*) from clienti where IsNull([fido])" << "1" << 0;
+    QTest::newRow("Str") << "select Str(12.5) & '|' & Str(-3)" << " 12.5|-3" << 0;
+    QTest::newRow("CCur and CInt") << "select CCur(1.23456), CInt(2.5), CInt(3.5)" << "1.2346|2|4" << 0;
+    QTest::newRow("CStr") << "select CStr(1234.5)" << "1234,5" << 0;
+    QTest::newRow("unclosed text refused") << "select 'abc from clienti" << "" << int(err::SyntaxError);
 }
 
 void TestDatabase::translation() {
     QFETCH(QString, dialect);
-    QFETCH(QString, sqlite);
-    QCOMPARE(translateSql(dialect), sqlite);
+    QFETCH(QString, result);
+    QFETCH(int, error);
+    Scratch s;
+    DatabasePtr d = customerDatabase();
+    try {
+        Statement st(*d, translateSql(dialect));
+        QStringList rows;
+        while (st.next()) {
+            QStringList cols;
+            for (int i = 0; i < st.columnCount(); ++i) cols << st.value(i).toString();
+            rows << cols.join(u'|');
+        }
+        QCOMPARE(0, error);
+        QCOMPARE(rows.join(u';'), result);
+    } catch (const DbError& e) {
+        QVERIFY2(error != 0, qPrintable(e.text()));
+        QCOMPARE(e.number(), error);
+    }
+    // The unnamed computed column is read as Expr1000.
+    Recordset sum(d, "Select sum([fido]) from clienti");
+    QCOMPARE(sum.field("expr1000").toDouble(), 12.5);
 }
 
 void TestDatabase::likeMatcher_data() {
