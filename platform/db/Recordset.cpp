@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QRegularExpression>
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <optional>
@@ -133,6 +134,9 @@ void Recordset::analyse() {
             m_table = info->name;
             m_selectList = QStringLiteral("*");
             m_keySql = QStringLiteral("SELECT rowid FROM %1 ORDER BY rowid").arg(bracket(m_table));
+            m_keyWhere.clear();
+            m_keyOrder = QStringLiteral("ORDER BY %1.rowid").arg(bracket(m_table));
+            m_keyLimited = false;
         } else {
             sql = QStringLiteral("SELECT * FROM %1").arg(bracket(info->name));
         }
@@ -166,11 +170,26 @@ void Recordset::analyse() {
                 m_keyset = true;
                 m_table = info->name;
                 m_selectList = list;
-                m_keySql = QStringLiteral("SELECT %1.rowid FROM %1 %2").arg(bracket(m_table), sql.mid(tail));
-                // Without an order of its own the set lists the rows in the order they were added.
-                static const QRegularExpression orderRe = keyword(R"((order\s+by|limit)\b)");
-                if (findTopLevel(m, orderRe, tail) < 0)
-                    m_keySql += QStringLiteral(" ORDER BY %1.rowid").arg(bracket(m_table));
+                // The condition and the order, apart: a search adds its criteria to the condition and
+                // keeps the order. Rows of equal order keys follow the order they were added in.
+                static const QRegularExpression whereRe = keyword(R"(where\b)");
+                static const QRegularExpression orderRe = keyword(R"(order\s+by\b)");
+                static const QRegularExpression limitRe = keyword(R"(limit\b)");
+                const int where = findTopLevel(m, whereRe, tail);
+                const int order = findTopLevel(m, orderRe, tail);
+                const int limit = findTopLevel(m, limitRe, tail);
+                const int whereEnd = order >= 0 ? order : limit >= 0 ? limit : int(sql.size());
+                m_keyWhere = where >= 0 ? sql.mid(where + 5, whereEnd - where - 5).trimmed() : QString();
+                m_keyLimited = limit >= 0;
+                const QString rowid = QStringLiteral("%1.rowid").arg(bracket(m_table));
+                m_keyOrder = order >= 0
+                                 ? sql.mid(order, (limit >= 0 ? limit : int(sql.size())) - order).trimmed() +
+                                       QStringLiteral(", ") + rowid
+                                 : QStringLiteral("ORDER BY ") + rowid;
+                m_keySql = QStringLiteral("SELECT %1 FROM %2 %3 %4 %5")
+                               .arg(rowid, bracket(m_table),
+                                    m_keyWhere.isEmpty() ? QString() : QStringLiteral("WHERE ") + m_keyWhere,
+                                    m_keyOrder, limit >= 0 ? sql.mid(limit) : QString());
             }
         }
     }
@@ -215,8 +234,11 @@ void Recordset::analyse() {
                                                                  : QString());
     }
     m_db->executeScript(QStringLiteral("CREATE TEMP TABLE %1 (%2)").arg(m_snapshot, defs.join(u',')));
-    Statement fill(*m_db, QStringLiteral("INSERT INTO temp.%1 %2").arg(m_snapshot, sql));
-    fill.bindAll(m_params);
+    QString fillSql = QStringLiteral("INSERT INTO temp.%1 %2").arg(m_snapshot, sql);
+    QVariantList fillParams = m_params;
+    useIndexForLike(fillSql, fillParams);
+    Statement fill(*m_db, fillSql);
+    fill.bindAll(fillParams);
     fill.exec();
     m_table = m_snapshot;
     m_selectList = QStringLiteral("*");
@@ -225,8 +247,12 @@ void Recordset::analyse() {
 
 void Recordset::readKeys() {
     m_keys.clear();
-    Statement st(*m_db, m_keySql);
-    if (m_snapshot.isEmpty()) st.bindAll(m_params);
+    QString sql = m_keySql;
+    QVariantList params = m_snapshot.isEmpty() ? m_params : QVariantList();
+    useIndexForLike(sql, params);
+    m_keysGeneration = m_db->generation();
+    Statement st(*m_db, sql);
+    st.bindAll(params);
     while (st.next())
         m_keys.push_back(st.int64(0));
 }
@@ -324,12 +350,39 @@ void Recordset::movePrevious() {
 
 bool Recordset::findFirst(const QString& criteria, const QVariantList& params) {
     cancelPending();
-    const QString sql =
+    const QString condition = Database::translate(criteria);
+    if (m_snapshot.isEmpty() && !m_keyLimited) {
+        // One ordered query for the first match in the set's order.
+        QString sql = QStringLiteral("SELECT %1.rowid FROM %1 WHERE (%2)%3 %4 LIMIT 1")
+                          .arg(bracket(m_table), condition,
+                               m_keyWhere.isEmpty() ? QString() : QStringLiteral(" AND (%1)").arg(m_keyWhere),
+                               m_keyOrder);
+        QVariantList all = params;
+        all << m_params;
+        useIndexForLike(sql, all);
+        Statement st(*m_db, sql);
+        st.bindAll(all);
+        const bool found = st.next();
+        const auto it = found ? std::find(m_keys.begin(), m_keys.end(), st.int64(0)) : m_keys.end();
+        if (it != m_keys.end()) {
+            m_noMatch = false;
+            setPosition(int(it - m_keys.begin()));
+            return true;
+        }
+        // Unless rows changed since the set was read (a row of the set may no longer meet the source's
+        // condition, a new one may meet it), the answer is final.
+        if (!found && m_keysGeneration == m_db->generation()) {
+            m_noMatch = true;
+            return false;
+        }
+    }
+    QString sql =
         QStringLiteral("SELECT %1.rowid FROM %1 WHERE (%2)")
-            .arg(m_snapshot.isEmpty() ? bracket(m_table) : QStringLiteral("temp.") + m_snapshot,
-                 Database::translate(criteria));
+            .arg(m_snapshot.isEmpty() ? bracket(m_table) : QStringLiteral("temp.") + m_snapshot, condition);
+    QVariantList all = params;
+    useIndexForLike(sql, all);
     Statement st(*m_db, sql);
-    st.bindAll(params);
+    st.bindAll(all);
     if (!m_positionsValid) {
         m_positionOf.clear();
         m_positionOf.reserve(int(m_keys.size()));

@@ -133,11 +133,15 @@ private:
     bool m_open = false;
 
     // Analysed source.
-    bool m_keyset = false; // rows read by id from m_table
-    QString m_table;       // base table (or private snapshot table)
-    QString m_selectList;  // column list to fetch, SQLite text
-    QString m_keySql;      // SQLite text listing the row ids in order
-    QString m_snapshot;    // name of the private snapshot table, when any
+    bool m_keyset = false;        // rows read by id from m_table
+    QString m_table;              // base table (or private snapshot table)
+    QString m_selectList;         // column list to fetch, SQLite text
+    QString m_keySql;             // SQLite text listing the row ids in order
+    QString m_keyWhere;           // the source's condition, "" when none
+    QString m_keyOrder;           // the source's order ("ORDER BY ..."), ending with the row id
+    bool m_keyLimited = false;    // the source has a LIMIT: searches go through the id list
+    quint64 m_keysGeneration = 0; // the database's generation when the ids were read
+    QString m_snapshot;           // name of the private snapshot table, when any
     QVector<Column> m_columns;
 
     std::vector<qint64> m_keys;

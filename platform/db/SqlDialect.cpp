@@ -377,6 +377,62 @@ int findTopLevel(const QString& masked, const QRegularExpression& keyword, int f
     return -1;
 }
 
+void useIndexForLike(QString& sql, QVariantList& params) {
+    if (!sql.contains(QLatin1String("like"), Qt::CaseInsensitive)) return;
+    QList<SqlToken> toks = lexSql(sql);
+    QVariantList out;
+    int param = 0;
+    bool changed = false;
+    for (int k = 0; k < toks.size(); ++k) {
+        if (toks[k].kind != Kind::Parameter) continue;
+        const QVariant value = params.value(param++);
+        const int like = previousSolid(toks, k - 1);
+        const int column = like >= 0 ? previousSolid(toks, like - 1) : -1;
+        const int after = nextSolid(toks, k + 1);
+        const bool plain = like >= 0 && toks[like].isWord(u"like") && column >= 0 &&
+                           (toks[column].kind == Kind::Name ||
+                            (toks[column].kind == Kind::Word && !isBoundaryWord(toks[column]))) &&
+                           value.typeId() == QMetaType::QString &&
+                           (after >= toks.size() || !toks[after].isWord(u"escape"));
+        if (!plain) {
+            out << value;
+            continue;
+        }
+        const QString pattern = value.toString();
+        int cut = 0;
+        while (cut < pattern.size() && !QStringView(u"*?#[").contains(pattern[cut]))
+            ++cut;
+        if (cut == pattern.size()) {
+            toks[like].text = QStringLiteral("COLLATE ITALIAN =");
+            out << value;
+            changed = true;
+            continue;
+        }
+        if (cut == 0) {
+            out << value;
+            continue;
+        }
+        // The column as written, with its table when qualified.
+        int first = column;
+        while (first >= 2 && toks[first - 1].isSymbol(u".") &&
+               (toks[first - 2].kind == Kind::Word || toks[first - 2].kind == Kind::Name))
+            first -= 2;
+        const QString name = joinTokens(toks.mid(first, column - first + 1));
+        const QString prefix = pattern.left(cut);
+        toks[first].text =
+            QStringLiteral("(%1 COLLATE ITALIAN >= ? AND %1 COLLATE ITALIAN < ? AND ").arg(name) +
+            toks[first].text;
+        toks[k].text = QStringLiteral("?)");
+        out << prefix << QString(prefix + QString::fromUcs4(U"\U0010FFFF")) << value;
+        changed = true;
+    }
+    while (param < params.size())
+        out << params.value(param++);
+    if (!changed) return;
+    sql = joinTokens(toks);
+    params = out;
+}
+
 QString translateSql(const QString& dialectSql) {
     const QString sql = rewrite(dialectSql);
     return nameComputedColumns(sql, maskQuoted(sql));

@@ -78,7 +78,8 @@ Statement& Statement::bind(int index, const QVariant& value) {
 }
 
 Statement& Statement::bindAll(const QVariantList& values) {
-    for (int i = 0; i < values.size(); ++i) bind(i, values.at(i));
+    for (int i = 0; i < values.size(); ++i)
+        bind(i, values.at(i));
     return *this;
 }
 
@@ -104,9 +105,13 @@ void Statement::reset() {
     sqlite3_clear_bindings(m_stmt);
 }
 
-int Statement::columnCount() const { return sqlite3_column_count(m_stmt); }
+int Statement::columnCount() const {
+    return sqlite3_column_count(m_stmt);
+}
 
-QString Statement::columnName(int i) const { return QString::fromUtf8(sqlite3_column_name(m_stmt, i)); }
+QString Statement::columnName(int i) const {
+    return QString::fromUtf8(sqlite3_column_name(m_stmt, i));
+}
 
 QString Statement::columnDeclType(int i) const {
     const char* t = sqlite3_column_decltype(m_stmt, i);
@@ -130,8 +135,12 @@ QVariant Statement::value(int i) const {
     }
 }
 
-qint64 Statement::int64(int i) const { return sqlite3_column_int64(m_stmt, i); }
+qint64 Statement::int64(int i) const {
+    return sqlite3_column_int64(m_stmt, i);
+}
 
-bool Statement::isNull(int i) const { return sqlite3_column_type(m_stmt, i) == SQLITE_NULL; }
+bool Statement::isNull(int i) const {
+    return sqlite3_column_type(m_stmt, i) == SQLITE_NULL;
+}
 
 } // namespace db

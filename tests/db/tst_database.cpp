@@ -68,6 +68,8 @@ private slots:
     void numberTooBigIsRefused_data();
     void numberTooBigIsRefused();
     void oneNumberText();
+    void likeByIndexSelectsTheSameRows_data();
+    void likeByIndexSelectsTheSameRows();
     void openingFailuresAreToldApart_data();
     void openingFailuresAreToldApart();
     void commitsSurviveKilledWriters();
@@ -660,6 +662,37 @@ void TestDatabase::oneNumberText() {
     card.setField("citta", 1234.5);
     card.update();
     QCOMPARE(card.text("citta"), "1234,5");
+}
+
+void TestDatabase::likeByIndexSelectsTheSameRows_data() {
+    QTest::addColumn<QString>("pattern");
+    for (const char* p : {"rossi", "ROSS*", "città*", "CITTÀ", "citta*", "d?angelo", "50% [*]*", "*o*", "b*", "Ù*", "zz*", ""})
+        QTest::newRow(p) << QString::fromUtf8(p);
+}
+
+void TestDatabase::likeByIndexSelectsTheSameRows() {
+    QFETCH(QString, pattern);
+    Scratch s;
+    DatabasePtr d = customerDatabase();
+    // The same names in a column compared byte by byte, to show that the rewriting keeps the like's rule.
+    d->executeScript("CREATE TABLE [grezzi] ([n] TEXT); CREATE INDEX [ix_n] ON [grezzi]([n]);"
+                     "CREATE INDEX [ix_citta] ON [clienti]([citta]);"
+                     "INSERT INTO [grezzi] SELECT [nominativo] FROM [clienti]; INSERT INTO [grezzi] SELECT [citta] FROM [clienti];"
+                     "INSERT INTO [clienti] ([nominativo], [citta]) VALUES ('Ùltimo', 'cittadella'), ('rossini', 'Città Nuova');");
+    for (const QString& source : {QString("select [nominativo] from clienti where [nominativo] like ?"),
+                                  QString("select [citta] from clienti where [citta] like ?"),
+                                  QString("select [n] from grezzi where [n] like ?")}) {
+        Recordset rs(d, source, {pattern});
+        QStringList expected;
+        Statement all(*d, translateSql(source.section(" where ", 0, 0) + " order by rowid"));
+        while (all.next())
+            if (likeMatch(pattern, all.value(0).toString())) expected << all.value(0).toString();
+        QCOMPARE(rs.recordCount(), expected.size());
+        Recordset fresh(d, source.section(" where ", 0, 0));
+        const QString column = source.section('[', 1, 1).section(']', 0, 0);
+        QCOMPARE(fresh.findFirst(QString("[%1] like ?").arg(column), {pattern}), !expected.isEmpty());
+        if (!expected.isEmpty()) QCOMPARE(fresh.text(column), expected.first());
+    }
 }
 
 // The child of openingFailuresAreToldApart and of the kill loop: runs one job in `folder`.
