@@ -209,7 +209,14 @@ void Database::openHandle(bool create) {
 }
 
 QString Database::translate(const QString& dialectSql) {
-    return translateSql(dialectSql);
+    // Windows run the same few texts again and again: each is translated once (a refused text is
+    // translated, and refused, every time).
+    static QHash<QString, QString> cache;
+    if (const auto it = cache.constFind(dialectSql); it != cache.constEnd()) return it.value();
+    QString sql = translateSql(dialectSql);
+    if (cache.size() > 2000) cache.clear();
+    cache.insert(dialectSql, sql);
+    return sql;
 }
 
 int Database::execute(const QString& dialectSql, const QVariantList& params) {
