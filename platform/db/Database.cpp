@@ -231,6 +231,7 @@ int Database::execute(const QString& dialectSql, const QVariantList& params) {
 }
 
 void Database::executeScript(const QString& sqliteSql) {
+    aboutToWrite();
     char* errmsg = nullptr;
     const int rc = sqlite3_exec(m_handle, sqliteSql.toUtf8().constData(), nullptr, nullptr, &errmsg);
     const QString msg = QString::fromUtf8(errmsg ? errmsg : "");
@@ -320,6 +321,21 @@ void Database::rolledBack() {
         ids.push_back(id);
     for (int id : ids)
         if (auto it = m_rollbackListeners.find(id); it != m_rollbackListeners.end()) it->second();
+}
+
+int Database::addWriteListener(std::function<void()> listener) {
+    const int id = ++m_nextListener;
+    m_writeListeners.emplace(id, std::move(listener));
+    return id;
+}
+
+void Database::removeWriteListener(int id) {
+    m_writeListeners.erase(id);
+}
+
+void Database::aboutToWrite() {
+    for (const auto& [id, f] : m_writeListeners)
+        f();
 }
 
 void Database::checkpoint() {

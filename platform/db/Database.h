@@ -86,6 +86,11 @@ public:
     int addRollbackListener(std::function<void()> listener);
     void removeRollbackListener(int id);
     void rolledBack();
+    // Called before anything is written through the connection: record sets that read their row ids
+    // in pages finish reading them, so that each still lists the rows of its source as it was read.
+    int addWriteListener(std::function<void()> listener);
+    void removeWriteListener(int id);
+    void aboutToWrite();
 
     // Folds the write-ahead journal back into the file, so that the file alone holds every row.
     void checkpoint();
@@ -102,6 +107,7 @@ private:
     quint64 m_generation = 0;
     QHash<QString, TableInfo> m_tables; // lower-case name -> info
     std::map<int, std::function<void()>> m_rollbackListeners;
+    std::map<int, std::function<void()>> m_writeListeners;
     int m_nextListener = 0;
     bool m_tablesLoaded = false;
     void loadTables();

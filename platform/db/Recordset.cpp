@@ -1,6 +1,7 @@
 #include "Recordset.h"
 
 #include "SqlDialect.h"
+#include "SqlLexer.h"
 #include "Statement.h"
 #include "platform/money/Money.h"
 
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <sqlite3.h>
 
@@ -82,6 +84,7 @@ std::optional<bool> booleanText(const QString& text) {
 
 Recordset::Recordset(DatabasePtr db, QObject* parent) : QObject(parent), m_db(std::move(db)) {
     m_rollbackListener = m_db->addRollbackListener([this] { resync(); });
+    m_writeListener = m_db->addWriteListener([this] { completeKeys(); });
 }
 
 Recordset::Recordset(DatabasePtr db, const QString& source, const QVariantList& params, QObject* parent)
@@ -92,6 +95,7 @@ Recordset::Recordset(DatabasePtr db, const QString& source, const QVariantList& 
 
 Recordset::~Recordset() {
     m_db->removeRollbackListener(m_rollbackListener);
+    m_db->removeWriteListener(m_writeListener);
     m_fetch.reset();
     try {
         dropSnapshot();
@@ -245,16 +249,149 @@ void Recordset::analyse() {
     m_keySql = QStringLiteral("SELECT rowid FROM temp.%1 ORDER BY rowid").arg(m_snapshot);
 }
 
-void Recordset::readKeys() {
+namespace {
+
+constexpr qint64 kUnknownKey = std::numeric_limits<qint64>::min();
+constexpr int kKeyPage = 256;
+
+// "ORDER BY a, b DESC, t.rowid" read backwards: "ORDER BY a DESC, b, t.rowid DESC".
+QString reversedOrder(const QString& order) {
+    QList<SqlToken> toks = lexSql(order);
+    QStringList terms;
+    QList<SqlToken> term;
+    int depth = 0;
+    auto flush = [&] {
+        while (!term.isEmpty() && term.last().kind == SqlToken::Kind::Space)
+            term.removeLast();
+        if (term.isEmpty()) return;
+        if (term.last().isWord(u"desc")) {
+            term.removeLast();
+            terms << joinTokens(term).trimmed();
+        } else {
+            if (term.last().isWord(u"asc")) term.removeLast();
+            terms << joinTokens(term).trimmed() + QStringLiteral(" DESC");
+        }
+        term.clear();
+    };
+    int start = 0;
+    while (start < toks.size() && !toks[start].isWord(u"by"))
+        ++start;
+    for (int i = start + 1; i < toks.size(); ++i) {
+        if (toks[i].isSymbol(u"(")) ++depth;
+        if (toks[i].isSymbol(u")")) --depth;
+        if (depth == 0 && toks[i].isSymbol(u",")) {
+            flush();
+            continue;
+        }
+        term << toks[i];
+    }
+    flush();
+    return QStringLiteral("ORDER BY ") + terms.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+void Recordset::readAllKeys() const {
     m_keys.clear();
+    m_unknownKeys = 0;
     QString sql = m_keySql;
     QVariantList params = m_snapshot.isEmpty() ? m_params : QVariantList();
     useIndexForLike(sql, params);
-    m_keysGeneration = m_db->generation();
     Statement st(*m_db, sql);
     st.bindAll(params);
     while (st.next())
         m_keys.push_back(st.int64(0));
+}
+
+void Recordset::readKeys() {
+    m_keysGeneration = m_db->generation();
+    m_reverseOrder.clear();
+    m_orderIsRowid = false;
+    if (!m_snapshot.isEmpty() || m_keyLimited) {
+        readAllKeys();
+        return;
+    }
+    m_reverseOrder = reversedOrder(m_keyOrder);
+    m_orderIsRowid = m_keyOrder == QStringLiteral("ORDER BY %1.rowid").arg(bracket(m_table));
+    // The first page; a set that holds more is counted, and the rest is read as needed.
+    m_keys.clear();
+    m_unknownKeys = 0;
+    QString sql = m_keySql + QStringLiteral(" LIMIT %1").arg(kKeyPage);
+    QVariantList params = m_params;
+    useIndexForLike(sql, params);
+    Statement st(*m_db, sql);
+    st.bindAll(params);
+    while (st.next())
+        m_keys.push_back(st.int64(0));
+    if (int(m_keys.size()) < kKeyPage) return;
+    QString count =
+        QStringLiteral("SELECT count(*) FROM %1%2")
+            .arg(bracket(m_table), m_keyWhere.isEmpty() ? QString() : QStringLiteral(" WHERE ") + m_keyWhere);
+    QVariantList countParams = m_params;
+    useIndexForLike(count, countParams);
+    Statement counter(*m_db, count);
+    counter.bindAll(countParams);
+    const int total = counter.next() ? int(counter.int64(0)) : 0;
+    if (total <= int(m_keys.size())) return;
+    m_unknownKeys = total - int(m_keys.size());
+    m_keys.resize(size_t(total), kUnknownKey);
+}
+
+void Recordset::completeKeys() const {
+    if (m_unknownKeys > 0) readAllKeys();
+}
+
+void Recordset::loadPage(int row) const {
+    const int n = int(m_keys.size());
+    const bool fromEnd = row >= n / 2;
+    const int offset = ((fromEnd ? n - 1 - row : row) / kKeyPage) * kKeyPage;
+    QString sql =
+        QStringLiteral("SELECT %1.rowid FROM %1%2 %3 LIMIT %4 OFFSET %5")
+            .arg(bracket(m_table), m_keyWhere.isEmpty() ? QString() : QStringLiteral(" WHERE ") + m_keyWhere,
+                 fromEnd ? m_reverseOrder : m_keyOrder)
+            .arg(kKeyPage)
+            .arg(offset);
+    QVariantList params = m_params;
+    useIndexForLike(sql, params);
+    Statement st(*m_db, sql);
+    st.bindAll(params);
+    int read = 0;
+    for (; st.next(); ++read) {
+        const int at = fromEnd ? n - 1 - offset - read : offset + read;
+        if (at < 0 || at >= n) break;
+        if (m_keys[size_t(at)] == kUnknownKey) --m_unknownKeys;
+        m_keys[size_t(at)] = st.int64(0);
+    }
+    // The rows are no longer those that were counted: read them all again.
+    if (m_keys[size_t(row)] == kUnknownKey) readAllKeys();
+}
+
+qint64 Recordset::keyAt(int row) const {
+    if (m_keys[size_t(row)] == kUnknownKey) loadPage(row);
+    return row < int(m_keys.size()) ? m_keys[size_t(row)] : -1;
+}
+
+int Recordset::positionOfKey(qint64 id) const {
+    const auto it = std::find(m_keys.begin(), m_keys.end(), id);
+    if (it != m_keys.end()) return int(it - m_keys.begin());
+    if (m_unknownKeys == 0) return -1;
+    if (m_orderIsRowid) {
+        // In the order rows were added, a row's place is the number of rows of the set before it.
+        QString sql =
+            QStringLiteral("SELECT count(*) FROM %1 WHERE %1.rowid < ?%2")
+                .arg(bracket(m_table),
+                     m_keyWhere.isEmpty() ? QString() : QStringLiteral(" AND (%1)").arg(m_keyWhere));
+        QVariantList params{id};
+        params << m_params;
+        useIndexForLike(sql, params);
+        Statement st(*m_db, sql);
+        st.bindAll(params);
+        const int pos = st.next() ? int(st.int64(0)) : -1;
+        if (pos >= 0 && pos < int(m_keys.size()) && keyAt(pos) == id) return pos;
+    }
+    completeKeys();
+    const auto again = std::find(m_keys.begin(), m_keys.end(), id);
+    return again != m_keys.end() ? int(again - m_keys.begin()) : -1;
 }
 
 void Recordset::refresh() {
@@ -291,11 +428,11 @@ int Recordset::absolutePosition() const {
 }
 
 qint64 Recordset::currentRowId() const {
-    return hasCurrent() ? m_keys[size_t(m_pos)] : -1;
+    return hasCurrent() ? keyAt(m_pos) : -1;
 }
 
 qint64 Recordset::rowIdAt(int row) const {
-    return row >= 0 && row < recordCount() ? m_keys[size_t(row)] : -1;
+    return row >= 0 && row < recordCount() ? keyAt(row) : -1;
 }
 
 void Recordset::setPosition(int pos) {
@@ -363,10 +500,10 @@ bool Recordset::findFirst(const QString& criteria, const QVariantList& params) {
         Statement st(*m_db, sql);
         st.bindAll(all);
         const bool found = st.next();
-        const auto it = found ? std::find(m_keys.begin(), m_keys.end(), st.int64(0)) : m_keys.end();
-        if (it != m_keys.end()) {
+        const int pos = found ? positionOfKey(st.int64(0)) : -1;
+        if (pos >= 0) {
             m_noMatch = false;
-            setPosition(int(it - m_keys.begin()));
+            setPosition(pos);
             return true;
         }
         // Unless rows changed since the set was read (a row of the set may no longer meet the source's
@@ -383,6 +520,7 @@ bool Recordset::findFirst(const QString& criteria, const QVariantList& params) {
     useIndexForLike(sql, all);
     Statement st(*m_db, sql);
     st.bindAll(all);
+    completeKeys();
     if (!m_positionsValid) {
         m_positionOf.clear();
         m_positionOf.reserve(int(m_keys.size()));
@@ -446,7 +584,7 @@ const QVector<QVariant>& Recordset::cachedRow(int row) const {
         m_cache.clear();
         m_cacheGeneration = m_db->generation();
     }
-    const qint64 id = m_keys[size_t(row)];
+    const qint64 id = keyAt(row);
     auto it = m_cache.find(id);
     if (it == m_cache.end()) it = m_cache.insert(id, fetchRow(id));
     return it.value();
@@ -628,7 +766,7 @@ void Recordset::edit() {
     m_buffer = row;
     m_dirty = QVector<bool>(m_columns.size(), false);
     m_editMode = EditMode::Edit;
-    m_editRowId = m_keys[size_t(m_pos)];
+    m_editRowId = keyAt(m_pos);
 }
 
 void Recordset::cancelPending() {
@@ -638,7 +776,7 @@ void Recordset::cancelPending() {
 void Recordset::resync() {
     if (!m_open) return;
     cancelPending();
-    const qint64 current = hasCurrent() ? m_keys[size_t(m_pos)] : -1;
+    const qint64 current = hasCurrent() ? keyAt(m_pos) : -1;
     const bool deleted = m_currentDeleted;
     m_cache.clear();
     if (!m_snapshot.isEmpty()) {
@@ -647,6 +785,7 @@ void Recordset::resync() {
         analyse();
     }
     readKeys();
+    completeKeys();
     m_positionsValid = false;
     int pos = -1;
     for (size_t i = 0; current >= 0 && i < m_keys.size(); ++i)
@@ -740,7 +879,7 @@ void Recordset::deleteRow() {
         throw DbError(err::ReadOnly,
                       QStringLiteral("Impossibile aggiornare: l'insieme di record è di sola lettura."));
     requireCurrent();
-    const qint64 id = m_keys[size_t(m_pos)];
+    const qint64 id = keyAt(m_pos);
     Statement st(*m_db, QStringLiteral("DELETE FROM %1 WHERE rowid=?").arg(bracket(m_table)));
     st.bind(0, id);
     const int changed = st.exec();

@@ -116,6 +116,11 @@ private:
     };
     void analyse();
     void readKeys();
+    void readAllKeys() const;
+    void completeKeys() const;
+    void loadPage(int row) const;
+    qint64 keyAt(int row) const;
+    int positionOfKey(qint64 id) const;
     void materialise();
     void dropSnapshot();
     QVector<QVariant> fetchRow(qint64 rowId) const;
@@ -144,7 +149,13 @@ private:
     QString m_snapshot;           // name of the private snapshot table, when any
     QVector<Column> m_columns;
 
-    std::vector<qint64> m_keys;
+    // The row ids in the set's order. A big set reads them in pages as moves and the view need them
+    // (unknown ids hold kUnknownKey) and finishes reading before anything is written.
+    mutable std::vector<qint64> m_keys;
+    mutable int m_unknownKeys = 0;
+    QString m_reverseOrder; // m_keyOrder reversed, "" when ids are read all at once
+    bool m_orderIsRowid = false;
+    int m_writeListener = 0;
     mutable QHash<qint64, int> m_positionOf; // built on first findFirst
     mutable bool m_positionsValid = false;
     int m_pos = -1;

@@ -22,7 +22,8 @@ Statement::~Statement() {
     if (m_stmt) sqlite3_finalize(m_stmt);
 }
 
-Statement::Statement(Statement&& other) noexcept : m_db(other.m_db), m_stmt(other.m_stmt) {
+Statement::Statement(Statement&& other) noexcept
+    : m_db(other.m_db), m_stmt(other.m_stmt), m_stepped(other.m_stepped) {
     other.m_stmt = nullptr;
 }
 
@@ -84,6 +85,10 @@ Statement& Statement::bindAll(const QVariantList& values) {
 }
 
 bool Statement::next() {
+    if (!m_stepped) {
+        m_stepped = true;
+        if (!sqlite3_stmt_readonly(m_stmt)) m_db->aboutToWrite();
+    }
     const int rc = sqlite3_step(m_stmt);
     if (rc == SQLITE_ROW) return true;
     if (rc == SQLITE_DONE) {
@@ -91,6 +96,7 @@ bool Statement::next() {
         return false;
     }
     sqlite3_reset(m_stmt);
+    m_stepped = false;
     m_db->raise(rc);
 }
 
@@ -101,6 +107,7 @@ int Statement::exec() {
 }
 
 void Statement::reset() {
+    m_stepped = false;
     sqlite3_reset(m_stmt);
     sqlite3_clear_bindings(m_stmt);
 }

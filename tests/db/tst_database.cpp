@@ -68,6 +68,8 @@ private slots:
     void numberTooBigIsRefused_data();
     void numberTooBigIsRefused();
     void oneNumberText();
+    void bigSetsReadTheirRowsInPages_data();
+    void bigSetsReadTheirRowsInPages();
     void likeByIndexSelectsTheSameRows_data();
     void likeByIndexSelectsTheSameRows();
     void openingFailuresAreToldApart_data();
@@ -662,6 +664,74 @@ void TestDatabase::oneNumberText() {
     card.setField("citta", 1234.5);
     card.update();
     QCOMPARE(card.text("citta"), "1234,5");
+}
+
+void TestDatabase::bigSetsReadTheirRowsInPages_data() {
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("order"); // the same rows by a plain query
+    QTest::newRow("table") << "grande" << "select [nome] from grande order by rowid";
+    QTest::newRow("by text, descending")
+        << "select * from grande order by [gruppo] desc, [nome]" << "select [nome] from grande order by [gruppo] desc, [nome], rowid";
+    QTest::newRow("condition and order") << "select * from grande where [gruppo] like 'b*' order by [gruppo]desc"
+                                         << "select [nome] from grande where [gruppo] like 'b*' order by [gruppo] desc, rowid";
+    QTest::newRow("condition, rows in added order") << "select * from grande where [numero] >= 100"
+                                                    << "select [nome] from grande where [numero] >= 100 order by rowid";
+}
+
+void TestDatabase::bigSetsReadTheirRowsInPages() {
+    QFETCH(QString, source);
+    QFETCH(QString, order);
+    Scratch s;
+    DatabasePtr d = Database::create("ambrevo4.mdb");
+    d->executeScript("CREATE TABLE [grande] ([id] INTEGER PRIMARY KEY AUTOINCREMENT, [nome] TEXT COLLATE ITALIAN,"
+                     " [gruppo] TEXT COLLATE ITALIAN, [numero] INTEGER)");
+    {
+        Transaction tx(*d);
+        for (int i = 0; i < 3000; ++i)
+            d->execute("insert into [grande] ([nome], [gruppo], [numero]) values (?, ?, ?)",
+                       {QString("N%1").arg(i, 4, 10, QChar('0')), QString(QChar(char16_t(i % 2 ? 'A' + i % 5 : 'a' + i % 5))),
+                        (i * 7919) % 3000});
+        tx.commit();
+    }
+    QStringList expected;
+    for (Statement st(*d, translateSql(order)); st.next();) expected << st.value(0).toString();
+    const int total = int(expected.size());
+    auto nameAt = [&](const Recordset& rs, int row) { return rs.valueAt(row, rs.fieldIndex("nome")).toString(); };
+    {
+        // From the end, then from the middle, then from the start.
+        Recordset rs(d, source);
+        QCOMPARE(rs.recordCount(), expected.size());
+        rs.moveLast();
+        QCOMPARE(rs.text("nome"), expected.last());
+        rs.movePrevious();
+        QCOMPARE(rs.text("nome"), expected.at(expected.size() - 2));
+        for (int row : {total / 2, total / 3, 3, total - 300, 0})
+            QCOMPARE(nameAt(rs, row), expected.at(row));
+        // A search lands on the first match in the set's order.
+        const QString wanted = expected.at(expected.size() * 2 / 3);
+        Recordset fresh(d, source);
+        QVERIFY(fresh.findFirst("[nome] like ?", {wanted}));
+        QCOMPARE(fresh.absolutePosition(), expected.indexOf(wanted));
+        QVERIFY(!fresh.findFirst("[nome] = ?", {"nessuno"}));
+        QCOMPARE(fresh.absolutePosition(), expected.indexOf(wanted));
+    }
+    {
+        // A write anywhere leaves the set listing the rows it was opened on.
+        Recordset rs(d, source);
+        (void)nameAt(rs, 5);
+        const int gone = total / 3;
+        d->execute("Delete * from [grande] where [nome] = ?", {expected.at(gone)});
+        rs.addNew();
+        rs.setField("nome", "nuovo");
+        rs.setField("gruppo", "b");
+        rs.setField("numero", 2999);
+        rs.update();
+        QCOMPARE(rs.recordCount(), expected.size() + 1);
+        for (int row : {0, gone - 1, gone + 1, total - 1})
+            QCOMPARE(nameAt(rs, row), expected.at(row));
+        QVERIFY(nameAt(rs, gone).isEmpty()); // deleted elsewhere
+        QCOMPARE(nameAt(rs, expected.size()), "nuovo");
+    }
 }
 
 void TestDatabase::likeByIndexSelectsTheSameRows_data() {
