@@ -120,6 +120,8 @@ void Recordset::analyse() {
     m_fetch.reset();
     dropSnapshot();
     m_keyset = false;
+    m_inMemory = false;
+    m_rows.clear();
     m_table.clear();
     m_columns.clear();
 
@@ -219,34 +221,59 @@ void Recordset::analyse() {
         return;
     }
 
-    // Anything else is read once into a private snapshot table, in the query's order.
-    Statement probe(*m_db, sql);
-    m_snapshot = QStringLiteral("_rs_%1").arg(++g_snapshotSerial);
-    QStringList defs, names;
-    for (int i = 0; i < probe.columnCount(); ++i) {
+    // Anything else (joins, grouping) is read once, in the query's order, into a private copy held in
+    // memory; a search copies it into a temporary table the first time it needs SQL on it.
+    QString readSql = sql;
+    QVariantList readParams = m_params;
+    useIndexForLike(readSql, readParams);
+    Statement st(*m_db, readSql);
+    st.bindAll(readParams);
+    QStringList names;
+    for (int i = 0; i < st.columnCount(); ++i) {
         Column c;
-        c.name = probe.columnName(i);
+        c.name = st.columnName(i);
         for (int n = 1; names.contains(c.name, Qt::CaseInsensitive); ++n)
-            c.name = QStringLiteral("%1_%2").arg(probe.columnName(i)).arg(n);
+            c.name = QStringLiteral("%1_%2").arg(st.columnName(i)).arg(n);
         names << c.name;
-        c.kind = kindOfDeclaredType(probe.columnDeclType(i));
+        c.kind = kindOfDeclaredType(st.columnDeclType(i));
         m_columns.push_back(c);
-        defs << QStringLiteral("%1 %2").arg(bracket(c.name), c.kind == FieldKind::Text ||
-                                                                     c.kind == FieldKind::Memo ||
-                                                                     c.kind == FieldKind::Any
-                                                                 ? QStringLiteral("COLLATE ITALIAN")
-                                                                 : QString());
     }
-    m_db->executeScript(QStringLiteral("CREATE TEMP TABLE %1 (%2)").arg(m_snapshot, defs.join(u',')));
-    QString fillSql = QStringLiteral("INSERT INTO temp.%1 %2").arg(m_snapshot, sql);
-    QVariantList fillParams = m_params;
-    useIndexForLike(fillSql, fillParams);
-    Statement fill(*m_db, fillSql);
-    fill.bindAll(fillParams);
-    fill.exec();
-    m_table = m_snapshot;
+    m_rows.clear();
+    while (st.next()) {
+        QVector<QVariant> row;
+        row.reserve(m_columns.size());
+        for (int i = 0; i < m_columns.size(); ++i)
+            row.push_back(st.value(i));
+        m_rows.push_back(row);
+    }
+    m_inMemory = true;
     m_selectList = QStringLiteral("*");
-    m_keySql = QStringLiteral("SELECT rowid FROM temp.%1 ORDER BY rowid").arg(m_snapshot);
+}
+
+void Recordset::materialise() {
+    if (!m_inMemory || !m_snapshot.isEmpty()) return;
+    const QString name = QStringLiteral("_rs_%1").arg(++g_snapshotSerial);
+    QStringList defs, columns, marks{QStringLiteral("?")};
+    for (const Column& c : m_columns) {
+        const bool text = c.kind == FieldKind::Text || c.kind == FieldKind::Memo || c.kind == FieldKind::Any;
+        defs << QStringLiteral("%1 %2").arg(bracket(c.name),
+                                            text ? QStringLiteral("COLLATE ITALIAN") : QString());
+        columns << bracket(c.name);
+        marks << QStringLiteral("?");
+    }
+    m_db->executeScript(QStringLiteral("CREATE TEMP TABLE %1 (%2)").arg(name, defs.join(u',')));
+    m_snapshot = name;
+    Statement fill(*m_db, QStringLiteral("INSERT INTO temp.%1 (rowid, %2) VALUES (%3)")
+                              .arg(name, columns.join(u','), marks.join(u',')));
+    for (int r = 0; r < m_rows.size(); ++r) {
+        fill.reset();
+        QVariantList values{qlonglong(r + 1)};
+        for (const QVariant& v : m_rows[r])
+            values << v;
+        fill.bindAll(values);
+        fill.exec();
+    }
+    m_table = m_snapshot;
 }
 
 namespace {
@@ -294,6 +321,11 @@ QString reversedOrder(const QString& order) {
 void Recordset::readAllKeys() const {
     m_keys.clear();
     m_unknownKeys = 0;
+    if (m_inMemory) {
+        for (int r = 0; r < m_rows.size(); ++r)
+            m_keys.push_back(r + 1);
+        return;
+    }
     QString sql = m_keySql;
     QVariantList params = m_snapshot.isEmpty() ? m_params : QVariantList();
     useIndexForLike(sql, params);
@@ -307,7 +339,7 @@ void Recordset::readKeys() {
     m_keysGeneration = m_db->generation();
     m_reverseOrder.clear();
     m_orderIsRowid = false;
-    if (!m_snapshot.isEmpty() || m_keyLimited) {
+    if (m_inMemory || m_keyLimited) {
         readAllKeys();
         return;
     }
@@ -488,7 +520,7 @@ void Recordset::movePrevious() {
 bool Recordset::findFirst(const QString& criteria, const QVariantList& params) {
     cancelPending();
     const QString condition = Database::translate(criteria);
-    if (m_snapshot.isEmpty() && !m_keyLimited) {
+    if (m_keyset && !m_keyLimited) {
         // One ordered query for the first match in the set's order.
         QString sql = QStringLiteral("SELECT %1.rowid FROM %1 WHERE (%2)%3 %4 LIMIT 1")
                           .arg(bracket(m_table), condition,
@@ -513,6 +545,7 @@ bool Recordset::findFirst(const QString& criteria, const QVariantList& params) {
             return false;
         }
     }
+    materialise();
     QString sql =
         QStringLiteral("SELECT %1.rowid FROM %1 WHERE (%2)")
             .arg(m_snapshot.isEmpty() ? bracket(m_table) : QStringLiteral("temp.") + m_snapshot, condition);
@@ -561,6 +594,15 @@ FieldKind Recordset::fieldKind(int column) const {
 }
 
 QVector<QVariant> Recordset::fetchRow(qint64 rowId) const {
+    if (m_inMemory) {
+        QVector<QVariant> row;
+        if (rowId < 1 || rowId > m_rows.size()) return row;
+        const QVector<QVariant>& raw = m_rows[int(rowId - 1)];
+        row.reserve(m_columns.size());
+        for (int i = 0; i < m_columns.size(); ++i)
+            row.push_back(convertForRead(m_columns[i], raw.value(i)));
+        return row;
+    }
     if (!m_fetch)
         m_fetch = std::make_unique<Statement>(
             *m_db, QStringLiteral("SELECT %1 FROM %2 WHERE %2.rowid = ?")
@@ -779,9 +821,8 @@ void Recordset::resync() {
     const qint64 current = hasCurrent() ? keyAt(m_pos) : -1;
     const bool deleted = m_currentDeleted;
     m_cache.clear();
-    if (!m_snapshot.isEmpty()) {
-        // A private copy made inside the rolled-back transaction went with it: read it again.
-        m_snapshot.clear();
+    if (m_inMemory) {
+        // A private copy read inside the rolled-back transaction may show what it undid: read it again.
         analyse();
     }
     readKeys();

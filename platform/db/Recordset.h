@@ -121,8 +121,8 @@ private:
     void loadPage(int row) const;
     qint64 keyAt(int row) const;
     int positionOfKey(qint64 id) const;
-    void materialise();
     void dropSnapshot();
+    void materialise();
     QVector<QVariant> fetchRow(qint64 rowId) const;
     const QVector<QVariant>& cachedRow(int row) const;
     void requireCurrent() const;
@@ -148,6 +148,8 @@ private:
     quint64 m_keysGeneration = 0; // the database's generation when the ids were read
     QString m_snapshot;           // name of the private snapshot table, when any
     QVector<Column> m_columns;
+    bool m_inMemory = false;           // a source read once into m_rows (joins, grouping)
+    QVector<QVector<QVariant>> m_rows; // its rows as read
 
     // The row ids in the set's order. A big set reads them in pages as moves and the view need them
     // (unknown ids hold kUnknownKey) and finishes reading before anything is written.
