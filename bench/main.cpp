@@ -1,13 +1,15 @@
 // Data generator and benchmark of the operations users wait on. Run by hand:
-//   ambrevo_bench generate <folder> [articles]   fills a database with a big firm's data
-//   ambrevo_bench run <folder>                    prints one line per operation with its median
-//   ambrevo_bench layouts <folder>                lays out a 200-line receipt by its print layout
+//   ambrevo_bench all <folder>        generates what is missing, then runs every operation
+//   ambrevo_bench generate <folder>   only fills the database
+//   ambrevo_bench run <folder>        only runs the operations
+//   ambrevo_bench layouts <folder>    lays out a 200-line receipt by its print layout
 //   ambrevo_bench accounts <folder> [rows a year]  payment registers, cash book and due dates
-#include "platform/db/Database.h"
+// Each operation is timed against the best plain SQLite query giving the user the same answer on the
+// same file, alternating the two; one line per operation "name | ms | raw ms | ratio" (medians), then
+// the worst ratio.
+#include "Generator.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Statement.h"
-#include "platform/db/Transaction.h"
-#include "products/Repricing.h"
 #include "schema/Schema.h"
 
 #include <QCoreApplication>
@@ -15,229 +17,197 @@
 #include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <vector>
 
-int runLayouts(const QString& folder); // layouts.cpp
-
 namespace {
 
-const char* const kWords[] = {"VITE", "BULLONE", "DADO", "ROSETTA", "TUBO", "RACCORDO", "VALVOLA", "GUARNIZIONE",
-                              "CAVO", "INTERRUTTORE", "PRESA", "LAMPADA", "FILTRO", "POMPA", "MOTORE", "CINGHIA",
-                              "CUSCINETTO", "MOLLA", "STAFFA", "PANNELLO", "ZINCATO", "INOX", "OTTONE", "RAME"};
+struct Result {
+    QString name;
+    double ms = 0, raw = 0;
+    double ratio() const { return ms / std::max(raw, 0.001); }
+};
 
-QString description(QRandomGenerator& rng) {
-    QStringList words;
-    const int n = 2 + int(rng.bounded(3));
-    for (int i = 0; i < n; ++i) words << QString::fromLatin1(kWords[rng.bounded(int(std::size(kWords)))]);
-    words << QString::number(rng.bounded(1000));
-    return words.join(u' ');
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
 }
 
-// 50,000 customers with Italian names in mixed case, accents and apostrophes.
-void generateCustomers(db::Database& d) {
-    const int have = d.scalar(QStringLiteral("select count(*) from clienti")).toInt();
-    if (have >= 50000) return;
-    const char* const names[] = {"Rossi", "BIANCHI", "dell'Orto", "Città Nuova", "Ferri", "ÉLITE", "Mancini",
-                                 "Zanetti", "Àncora", "Lombardi", "Esposito", "Gallo", "Ricci", "Marino"};
-    QRandomGenerator rng(11);
-    db::Transaction tx(d);
-    db::Statement st(d, QStringLiteral("INSERT INTO clienti (nominativo, citta, piva, tel, listino) VALUES (?,?,?,?,'1')"));
-    for (int i = have; i < 50000; ++i) {
-        st.reset();
-        st.bindAll({QStringLiteral("%1 %2 %3").arg(QString::fromUtf8(names[rng.bounded(int(std::size(names)))]),
-                                                   QString::fromUtf8(names[rng.bounded(int(std::size(names)))]))
-                        .arg(i),
-                    QStringLiteral("MILANO"), QStringLiteral("IT%1").arg(i, 11, 10, QLatin1Char('0')),
-                    QStringLiteral("02 %1").arg(rng.bounded(1000000))});
-        st.exec();
-    }
-    tx.commit();
-}
-
-int generate(const QString& folder, int articles) {
-    QDir().mkpath(folder);
-    QDir::setCurrent(folder);
-    db::DatabasePtr d = schema::openAmbrevo();
-    generateCustomers(*d);
-    QRandomGenerator rng(42);
-    QElapsedTimer t;
-    t.start();
-    db::Transaction tx(*d);
-    db::Statement st(*d, QStringLiteral("INSERT INTO [articoli] ([codice],[descrizione],[unita],[iva],[costo],"
-                                        "[costoeuro],[pre1],[euro1],[ric1],[esistenza],[categoria],[fornitore],"
-                                        "[articolocomposto]) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?)"));
-    const int first = d->scalar(QStringLiteral("select count(*) from articoli")).toInt();
-    for (int i = first; i < first + articles; ++i) {
-        const double costEuro = 0.5 + rng.bounded(50000) / 100.0;
-        const double cost = std::round(costEuro * 1936.27);
-        st.reset();
-        st.bindAll({QStringLiteral("A%1").arg(i, 7, 10, QLatin1Char('0')), description(rng), QStringLiteral("PZ"), 20.0,
-                    cost, costEuro, std::round(cost * 1.3), std::round(costEuro * 130) / 100, 30,
-                    double(rng.bounded(500)), QStringLiteral("CATEGORIA %1").arg(rng.bounded(40)),
-                    QStringLiteral("FORNITORE %1").arg(rng.bounded(300)), rng.bounded(50) == 0});
-        st.exec();
-    }
-    tx.commit();
-    std::printf("generated %d articles in %lld ms\n", articles, qint64(t.elapsed()));
-    return 0;
-}
-
-double median(int repeats, const std::function<void()>& op) {
-    std::vector<double> times;
+// Times the program's way and the raw query alternately; prints and returns the medians.
+Result compare(const QString& name, int repeats, const std::function<void()>& op,
+               const std::function<void()>& raw) {
+    std::vector<double> ours, plain;
+    op(); // warm both once
+    raw();
     for (int i = 0; i < repeats; ++i) {
         QElapsedTimer t;
         t.start();
         op();
-        times.push_back(t.nsecsElapsed() / 1e6);
+        ours.push_back(t.nsecsElapsed() / 1e6);
+        t.restart();
+        raw();
+        plain.push_back(t.nsecsElapsed() / 1e6);
     }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    Result r{name, median(ours), median(plain)};
+    std::printf("%s | %.2f | %.2f | %.1f\n", qPrintable(r.name), r.ms, r.raw, r.ratio());
+    std::fflush(stdout);
+    return r;
 }
 
-void measure(const char* name, int repeats, const std::function<void()>& op) {
-    std::printf("%-55s median %8.2f ms  (n=%d)\n", name, median(repeats, op), repeats);
+// Steps a raw query to the end, reading every column of every row.
+int rawRows(db::Database& d, const QString& sql, const QVariantList& params = {}) {
+    db::Statement st(d, sql);
+    st.bindAll(params);
+    int n = 0;
+    while (st.next()) {
+        for (int c = 0; c < st.columnCount(); ++c)
+            (void)st.value(c);
+        ++n;
+    }
+    return n;
 }
 
-// An operation of a window beside the plain SQLite query that gives the user the same answer.
-void compare(const char* name, int repeats, const std::function<void()>& op, const std::function<void()>& raw) {
-    const double ms = median(repeats, op);
-    const double rawMs = median(repeats, raw);
-    std::printf("%-55s | %8.2f | %8.2f | %6.2f\n", name, ms, rawMs, rawMs > 0 ? ms / rawMs : 0.0);
+void readRows(const db::Recordset& rs, int first, int count) {
+    for (int r = first; r < first + count && r < rs.recordCount(); ++r)
+        for (int c = 0; c < rs.fieldCount(); ++c)
+            (void)rs.valueAt(r, c);
 }
 
-// The product list: opening it on all articles by code, the searches and a repricing of one list.
-void productOperations(const db::DatabasePtr& d, int count) {
-    QRandomGenerator rng(11);
-    const QString byCode = QStringLiteral("Select * from articoli order by [codice]");
-    std::printf("%-55s | %8s | %8s | %6s\n", "operation", "ms", "raw ms", "ratio");
-    compare("product list: open by code, first screenful", 9,
-            [&] {
-                db::Recordset rs(d, byCode);
-                for (int r = 0; r < std::min(40, rs.recordCount()); ++r)
-                    for (int c = 0; c < rs.fieldCount(); ++c) (void)rs.valueAt(r, c);
-            },
-            [&] {
-                db::Statement st(*d, QStringLiteral("SELECT * FROM articoli ORDER BY codice LIMIT 40"));
-                while (st.next()) (void)st.value(1);
-            });
-    db::Recordset list(d, byCode);
-    compare("product list: search by code prefix", 21,
-            [&] {
-                list.findFirst(QStringLiteral("[codice] like ?"),
-                               {QStringLiteral("A%1*").arg(rng.bounded(count / 10), 6, 10, QLatin1Char('0'))});
-            },
-            [&] {
-                db::Statement st(*d, QStringLiteral("SELECT [id articolo] FROM articoli WHERE codice >= ? "
-                                                    "ORDER BY codice LIMIT 1"));
-                st.bind(0, QStringLiteral("A%1").arg(rng.bounded(count / 10), 6, 10, QLatin1Char('0')));
-                (void)st.next();
-            });
-    compare("product list: search a word of the description", 9,
-            [&] {
-                db::Recordset found(d, QStringLiteral("Select * from articoli where [descrizione] like ? order by [codice]"),
-                                    {QStringLiteral("*GUARNIZIONE*")});
-                (void)found.field(QStringLiteral("codice"));
-            },
-            [&] {
-                db::Statement st(*d, QStringLiteral("SELECT [id articolo] FROM articoli WHERE instr(upper(descrizione), "
-                                                    "'GUARNIZIONE') > 0 ORDER BY codice"));
-                while (st.next()) {
-                }
-            });
-    compare("markup repricing of one list", 3, [&] { products::repriceList(*d, 2, 35); },
-            [&] {
-                db::Transaction tx(*d);
-                d->executeScript(QStringLiteral("UPDATE articoli SET ric2 = 35, pre2 = CAST(costo / 100.0 * 35 + costo "
-                                                "AS INTEGER), euro2 = round(costoeuro / 100.0 * 35 + costoeuro, 2), "
-                                                "man2 = 0; UPDATE Numerazioni SET ricarico1 = 35;"));
-                tx.commit();
-            });
-}
-
-// The customer list: opened on every customer by name, then narrowed to one letter, with the plain
-// SQLite queries that give the same rows.
-void runCustomers(const db::DatabasePtr& d) {
-    measure("customer list: open by name and show the first screen", 9, [&] {
-        db::Recordset rs(d, QStringLiteral("Select * from clienti order by [nominativo]"));
-        for (int r = 0; r < std::min(40, rs.recordCount()); ++r) (void)rs.valueAt(r, 1);
-    });
-    measure("  raw: select ids by name, first screen", 9, [&] {
-        db::Recordset rs(d, QStringLiteral("select [id cliente], nominativo from clienti order by nominativo"));
-        (void)rs.recordCount();
-    });
-    measure("customer list: letter M and its count", 9, [&] {
-        db::Recordset rs(d, QStringLiteral("Select * from CLienti where [Nominativo] like ?"), {QStringLiteral("M*")});
-        (void)rs.recordCount();
-        for (int r = 0; r < std::min(40, rs.recordCount()); ++r) (void)rs.valueAt(r, 1);
-    });
-    measure("  raw: count of names like 'M*'", 9, [&] {
-        (void)d->scalar(QStringLiteral("select count(*) from clienti where nominativo like ?"), {QStringLiteral("M*")});
-    });
-}
-
-int run(const QString& folder) {
-    QDir::setCurrent(folder);
+int run() {
     db::DatabasePtr d = db::Database::open(schema::kAmbrevoFile);
-    runCustomers(d);
-    const int count = d->scalar(QStringLiteral("select count(*) from articoli")).toInt();
-    std::printf("articles: %d\n", count);
+    const int articles = d->scalar(QStringLiteral("select count(*) from articoli")).toInt();
+    const int customers = d->scalar(QStringLiteral("select count(*) from clienti")).toInt();
+    const int invoices = d->scalar(QStringLiteral("select count(*) from fattura")).toInt();
+    std::printf("articles %d, customers %d, invoices %d\n", articles, customers, invoices);
+    std::printf("operation | ms | raw ms | ratio\n");
     QRandomGenerator rng(7);
-    measure("open the articles record set and move to the last row", 9, [&] {
-        db::Recordset rs(d, QStringLiteral("articoli"));
-        rs.moveLast();
-        (void)rs.field(QStringLiteral("descrizione"));
+    QList<Result> results;
+    const int n = 9;
+
+    results << compare(
+        "articles: open on the last row", n,
+        [&] {
+            db::Recordset rs(d, QStringLiteral("articoli"));
+            rs.moveLast();
+            (void)rs.field(QStringLiteral("descrizione"));
+        },
+        [&] { rawRows(*d, QStringLiteral("SELECT * FROM articoli ORDER BY rowid DESC LIMIT 1")); });
+    results << compare(
+        "articles by description: first screen", n,
+        [&] {
+            db::Recordset rs(d, QStringLiteral("select * from articoli order by [descrizione]"));
+            readRows(rs, 0, 40);
+        },
+        [&] { rawRows(*d, QStringLiteral("SELECT * FROM articoli ORDER BY descrizione LIMIT 40")); });
+    results << compare(
+        "customers by name: open on the last row", n,
+        [&] {
+            db::Recordset rs(d, QStringLiteral("select * from clienti order by [nominativo]"));
+            rs.moveLast();
+            (void)rs.field(QStringLiteral("nominativo"));
+        },
+        [&] { rawRows(*d, QStringLiteral("SELECT * FROM clienti ORDER BY nominativo DESC LIMIT 1")); });
+    QString code;
+    results << compare(
+        "articles: FindFirst by code on a fresh set", n,
+        [&] {
+            code = QStringLiteral("A%1").arg(rng.bounded(articles), 7, 10, QLatin1Char('0'));
+            db::Recordset rs(d, QStringLiteral("articoli"));
+            rs.findFirst(QStringLiteral("[codice] like ?"), {code});
+            (void)rs.field(QStringLiteral("descrizione"));
+        },
+        [&] { rawRows(*d, QStringLiteral("SELECT * FROM articoli WHERE codice = ? LIMIT 1"), {code}); });
+    results << compare(
+        "articles: search by description prefix, first screen", n,
+        [&] {
+            db::Recordset rs(
+                d, QStringLiteral("select * from articoli where [descrizione] like ? order by [descrizione]"),
+                {QStringLiteral("guarnizione r*")});
+            readRows(rs, 0, 40);
+        },
+        [&] {
+            rawRows(*d,
+                    QStringLiteral("SELECT * FROM articoli WHERE descrizione >= ? AND descrizione < ? "
+                                   "ORDER BY descrizione LIMIT 40"),
+                    {QStringLiteral("guarnizione r"), QStringLiteral("guarnizione s")});
+        });
+    results << compare(
+        "articles: search by a word in the description, count", n,
+        [&] {
+            db::Recordset rs(d, QStringLiteral("select * from articoli where [descrizione] like ?"),
+                             {QStringLiteral("*caffè ottone*")});
+            (void)rs.recordCount();
+        },
+        [&] {
+            rawRows(*d,
+                    QStringLiteral("SELECT count(*) FROM articoli WHERE instr(lower(descrizione), ?) > 0"),
+                    {QStringLiteral("caffè ottone")});
+        });
+    qint64 invoice = 0;
+    results << compare(
+        "invoice: lines and VAT summary of one document", 21,
+        [&] {
+            invoice = 1 + rng.bounded(std::max(invoices, 1));
+            db::Recordset lines(d, QStringLiteral("select * from fattura_voci where [id fattura]=?"),
+                                {invoice});
+            readRows(lines, 0, lines.recordCount());
+            db::Recordset vat(
+                d,
+                QStringLiteral("select [aliquota], sum([importo]) from fattura_voci where [id fattura]=? "
+                               "group by [aliquota]"),
+                {invoice});
+            readRows(vat, 0, vat.recordCount());
+        },
+        [&] {
+            rawRows(*d, QStringLiteral("SELECT * FROM fattura_voci WHERE [id fattura]=?"), {invoice});
+            rawRows(*d,
+                    QStringLiteral(
+                        "SELECT aliquota, sum(importo) FROM fattura_voci WHERE [id fattura]=? GROUP BY "
+                        "aliquota"),
+                    {invoice});
+        });
+    results << compare(
+        "statistics: one year's sales by month", 5,
+        [&] {
+            db::Recordset rs(d,
+                             QStringLiteral("select Month([data_fattura]), count(*) from fattura where "
+                                            "[anno_fattura]=? group by Month([data_fattura])"),
+                             {2001});
+            readRows(rs, 0, rs.recordCount());
+        },
+        [&] {
+            rawRows(*d,
+                    QStringLiteral(
+                        "SELECT substr(data_fattura, 6, 2), count(*) FROM fattura WHERE anno_fattura=? "
+                        "GROUP BY substr(data_fattura, 6, 2)"),
+                    {2001});
+        });
+
+    const auto worst = std::max_element(results.begin(), results.end(), [](const Result& a, const Result& b) {
+        return a.ratio() < b.ratio();
     });
-    measure("open the articles ordered by code", 9, [&] {
-        db::Recordset rs(d, QStringLiteral("select * from articoli order by [codice]"));
-        (void)rs.field(QStringLiteral("codice"));
-    });
-    db::Recordset rs(d, QStringLiteral("articoli"));
-    measure("FindFirst by code", 21, [&] {
-        const QString code = QStringLiteral("A%1").arg(rng.bounded(count), 7, 10, QLatin1Char('0'));
-        rs.findFirst(QStringLiteral("[codice] like ?"), {code});
-    });
-    measure("FindFirst by code prefix", 21, [&] {
-        rs.findFirst(QStringLiteral("[codice] like ?"), {QStringLiteral("A00%1*").arg(rng.bounded(100), 2, 10, QLatin1Char('0'))});
-    });
-    measure("search by description (like '*word*')", 9, [&] {
-        db::Recordset found(d, QStringLiteral("select * from articoli where [descrizione] like ?"),
-                            {QStringLiteral("*GUARNIZIONE ZINC*")});
-        (void)found.recordCount();
-    });
-    measure("count by description (like '*word*') in SQL", 9, [&] {
-        (void)d->scalar(QStringLiteral("select count(*) from articoli where [descrizione] like ?"),
-                        {QStringLiteral("*GUARNIZIONE ZINC*")});
-    });
-    measure("count all rows", 9, [&] { (void)d->scalar(QStringLiteral("select count(*) from articoli")); });
-    measure("scan all descriptions (length)", 9, [&] {
-        (void)d->scalar(QStringLiteral("select sum(length([descrizione])) from articoli"));
-    });
-    measure("read a screenful (40 rows) at the end of the set", 21, [&] {
-        db::Recordset page(d, QStringLiteral("articoli"));
-        for (int r = page.recordCount() - 40; r < page.recordCount(); ++r)
-            for (int c = 0; c < page.fieldCount(); ++c) (void)page.valueAt(r, c);
-    });
-    productOperations(d, count);
+    std::printf("worst ratio: %.1f (%s)\n", worst->ratio(), qPrintable(worst->name));
     return 0;
 }
 
 } // namespace
 
+int runLayouts(const QString& folder);
 int runAccounts(const QString& folder, int rowsPerYear);
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() >= 3 && args[1] == QLatin1String("generate"))
-        return generate(args[2], args.size() >= 4 ? args[3].toInt() : 100000);
-    if (args.size() >= 3 && args[1] == QLatin1String("run")) return run(args[2]);
-    if (args.size() >= 3 && args[1] == QLatin1String("layouts")) return runLayouts(args[2]);
-    if (args.size() >= 3 && args[1] == QLatin1String("accounts"))
-        return runAccounts(args[2], args.size() >= 4 ? args[3].toInt() : 20000);
-    std::fprintf(stderr, "usage: ambrevo_bench generate <folder> [articles] | run <folder> | layouts <folder> | "
-                         "accounts <folder> [rows]\n");
-    return 2;
+    if (args.size() >= 3 && args[1] == u"layouts") return runLayouts(args[2]);
+    if (args.size() >= 3 && args[1] == u"accounts") return runAccounts(args[2], args.size() >= 4 ? args[3].toInt() : 20000);
+    if (args.size() < 3 || (args[1] != u"all" && args[1] != u"generate" && args[1] != u"run")) {
+        std::fprintf(stderr, "usage: ambrevo_bench all|generate|run <folder>\n");
+        return 2;
+    }
+    QDir().mkpath(args[2]);
+    QDir::setCurrent(args[2]);
+    if (args[1] != u"run") bench::generate(*schema::openAmbrevo(), {});
+    if (args[1] == u"generate") return 0;
+    return run();
 }

@@ -4,10 +4,12 @@
 #include "Statement.h"
 #include "TextRules.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QMap>
 #include <QRegularExpression>
+#include <cstdlib>
 #include <sqlite3.h>
 
 namespace db {
@@ -20,7 +22,9 @@ QMap<QString, DatabasePtr>& connections() {
     return map;
 }
 
-QString lowerKey(const QString& name) { return name.toLower(); }
+QString lowerKey(const QString& name) {
+    return name.toLower();
+}
 
 } // namespace
 
@@ -31,14 +35,16 @@ FieldKind kindOfDeclaredType(const QString& declType) {
     if (t.contains(QLatin1String("BOOL")) || t.contains(QLatin1String("YESNO")) || t == QLatin1String("BIT"))
         return FieldKind::Boolean;
     if (t.contains(QLatin1String("DATE")) || t.contains(QLatin1String("TIME"))) return FieldKind::Date;
-    if (t.contains(QLatin1String("INT")) || t.contains(QLatin1String("COUNTER")) || t.contains(QLatin1String("LONG")) ||
-        t.contains(QLatin1String("BYTE")))
+    if (t.contains(QLatin1String("INT")) || t.contains(QLatin1String("COUNTER")) ||
+        t.contains(QLatin1String("LONG")) || t.contains(QLatin1String("BYTE")))
         return FieldKind::Integer;
-    if (t.contains(QLatin1String("REAL")) || t.contains(QLatin1String("DOUB")) || t.contains(QLatin1String("FLOA")) ||
-        t.contains(QLatin1String("CURRENCY")) || t.contains(QLatin1String("NUM")) || t.contains(QLatin1String("DEC")) ||
+    if (t.contains(QLatin1String("REAL")) || t.contains(QLatin1String("DOUB")) ||
+        t.contains(QLatin1String("FLOA")) || t.contains(QLatin1String("CURRENCY")) ||
+        t.contains(QLatin1String("NUM")) || t.contains(QLatin1String("DEC")) ||
         t.contains(QLatin1String("SINGLE")))
         return FieldKind::Real;
-    if (t.contains(QLatin1String("CHAR")) || t.contains(QLatin1String("TEXT")) || t.contains(QLatin1String("CLOB")))
+    if (t.contains(QLatin1String("CHAR")) || t.contains(QLatin1String("TEXT")) ||
+        t.contains(QLatin1String("CLOB")))
         return FieldKind::Text;
     if (t.contains(QLatin1String("BLOB")) || t.contains(QLatin1String("OLE"))) return FieldKind::Blob;
     return FieldKind::Any;
@@ -53,7 +59,9 @@ int TableInfo::indexOf(const QString& column) const {
 Database::Database(const QString& path) : m_path(path) {}
 
 Database::~Database() {
-    if (m_handle) sqlite3_close_v2(m_handle);
+    if (!m_handle) return;
+    checkpoint();
+    sqlite3_close_v2(m_handle);
 }
 
 QString Database::resolve(const QString& fileName) {
@@ -64,66 +72,152 @@ QString Database::resolve(const QString& fileName) {
     const QString wanted = given.fileName();
     const QStringList entries = dir.entryList(QDir::Files | QDir::Hidden);
     for (const QString& entry : entries)
-        if (entry.compare(wanted, Qt::CaseInsensitive) == 0) return QFileInfo(dir.filePath(entry)).canonicalFilePath();
+        if (entry.compare(wanted, Qt::CaseInsensitive) == 0)
+            return QFileInfo(dir.filePath(entry)).canonicalFilePath();
     return {};
 }
 
-void Database::closeAll() { connections().clear(); }
+namespace {
+
+QString nativePath(const QString& path) {
+    return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+}
+
+[[noreturn]] void notADatabase(const QString& path) {
+    throw DbError(err::FileNotDatabase,
+                  QStringLiteral("Il file \"%1\" non è un database del programma o è danneggiato.")
+                      .arg(nativePath(path)));
+}
+
+[[noreturn]] void lockedFile(const QString& path) {
+    throw DbError(err::FileLocked,
+                  QStringLiteral("Il file \"%1\" è bloccato da un altro programma: chiudere quel "
+                                 "programma e riprovare.")
+                      .arg(nativePath(path)));
+}
+
+[[noreturn]] void readOnlyFile(const QString& path) {
+    throw DbError(err::FileReadOnly, QStringLiteral("Il file \"%1\" è di sola lettura: il programma non può "
+                                                    "registrarvi i dati.")
+                                         .arg(nativePath(path)));
+}
+
+[[noreturn]] void readOnlyFolder(const QString& path) {
+    throw DbError(
+        err::FileReadOnly,
+        QStringLiteral("La cartella \"%1\" è di sola lettura: il programma non può creare o aggiornare il "
+                       "file \"%2\".")
+            .arg(QDir::toNativeSeparators(QFileInfo(path).absolutePath()), QFileInfo(path).fileName()));
+}
+
+bool folderWritable(const QString& path) {
+    return QFileInfo(QFileInfo(path).absolutePath()).isWritable();
+}
+
+// On a normal end of the program every journal is folded back into its file.
+void checkpointAll() {
+    for (const DatabasePtr& db : connections())
+        db->checkpoint();
+}
+
+void foldJournalsAtExit() {
+    static bool registered = false;
+    if (registered) return;
+    registered = true;
+    qAddPostRoutine(checkpointAll);
+    std::atexit(checkpointAll);
+}
+
+} // namespace
+
+void Database::closeAll() {
+    checkpointAll();
+    connections().clear();
+}
 
 DatabasePtr Database::open(const QString& fileName) {
     const QString path = resolve(fileName);
     if (path.isEmpty())
-        throw DbError(err::FileNotFound, QStringLiteral("Impossibile trovare il file '%1'.").arg(fileName));
+        throw DbError(err::FileNotFound,
+                      QStringLiteral("Impossibile trovare il file \"%1\".").arg(nativePath(fileName)));
     auto& map = connections();
     if (auto it = map.find(path); it != map.end()) return it.value();
     DatabasePtr db(new Database(path));
     db->openHandle(false);
     map.insert(path, db);
+    foldJournalsAtExit();
     return db;
 }
 
 DatabasePtr Database::create(const QString& fileName) {
     if (!resolve(fileName).isEmpty())
-        throw DbError(err::Generic, QStringLiteral("Il file '%1' esiste già.").arg(fileName));
+        throw DbError(err::Generic, QStringLiteral("Il file \"%1\" esiste già.").arg(nativePath(fileName)));
     const QString path = QFileInfo(fileName).absoluteFilePath();
+    if (!folderWritable(path)) readOnlyFolder(path);
     DatabasePtr db(new Database(path));
     db->openHandle(true);
     db->m_path = QFileInfo(path).canonicalFilePath();
     connections().insert(db->m_path, db);
+    foldJournalsAtExit();
     return db;
 }
 
 void Database::openHandle(bool create) {
-    const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_FULLMUTEX;
+    // SQLITE_OPEN_EXCLUSIVE: a file that appears between the check and the creation is never replaced.
+    const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE | SQLITE_OPEN_EXCLUSIVE : 0) |
+                      SQLITE_OPEN_FULLMUTEX;
+    const bool folderOk = folderWritable(m_path);
+    auto fail = [&](int rc) {
+        sqlite3_close_v2(m_handle);
+        m_handle = nullptr;
+        const int primary = rc & 0xFF;
+        if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT) notADatabase(m_path);
+        if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) lockedFile(m_path);
+        if (!folderOk) readOnlyFolder(m_path);
+        if (primary == SQLITE_READONLY || primary == SQLITE_PERM || primary == SQLITE_CANTOPEN) {
+            if (QFileInfo::exists(m_path) && !QFileInfo(m_path).isWritable()) readOnlyFile(m_path);
+            if (primary == SQLITE_CANTOPEN && !QFileInfo::exists(m_path))
+                throw DbError(err::FileNotFound,
+                              QStringLiteral("Impossibile trovare il file \"%1\".").arg(nativePath(m_path)));
+            readOnlyFile(m_path);
+        }
+        notADatabase(m_path);
+    };
     const int rc = sqlite3_open_v2(m_path.toUtf8().constData(), &m_handle, flags, nullptr);
-    if (rc != SQLITE_OK) {
-        const QString msg = m_handle ? QString::fromUtf8(sqlite3_errmsg(m_handle)) : QString();
-        sqlite3_close_v2(m_handle);
-        m_handle = nullptr;
-        throw DbError(rc == SQLITE_CANTOPEN ? err::FileNotFound : err::FileNotDatabase,
-                      QStringLiteral("Impossibile aprire il database '%1'. %2").arg(m_path, msg));
-    }
+    if (rc != SQLITE_OK) fail(rc);
     sqlite3_extended_result_codes(m_handle, 1);
-    sqlite3_busy_timeout(m_handle, 5000);
+    // A file another program holds is told at once, not after the usual wait.
+    sqlite3_busy_timeout(m_handle, 1500);
     registerTextRules(m_handle);
-    // Reading the schema proves the file is a database; a damaged or foreign file fails here.
-    char* errmsg = nullptr;
-    const int check = sqlite3_exec(m_handle,
-                                   "PRAGMA foreign_keys=OFF; SELECT count(*) FROM sqlite_master; "
-                                   "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA cache_size=-65536;"
-                                   "PRAGMA mmap_size=268435456; PRAGMA temp_store=MEMORY;",
-                                   nullptr, nullptr, &errmsg);
-    if (check != SQLITE_OK) {
-        const QString msg = QString::fromUtf8(errmsg ? errmsg : "");
-        sqlite3_free(errmsg);
+    if (sqlite3_db_readonly(m_handle, "main") == 1) {
         sqlite3_close_v2(m_handle);
         m_handle = nullptr;
-        throw DbError(err::FileNotDatabase,
-                      QStringLiteral("Il file '%1' non è un database valido o è danneggiato. %2").arg(m_path, msg));
+        folderOk ? readOnlyFile(m_path) : readOnlyFolder(m_path);
     }
+    // Reading the schema proves the file is a database; a damaged or foreign file fails here.
+    // Committed writes reach the disk before the commit returns (synchronous FULL), so they survive
+    // a power cut; the journal is folded back into the file when the program ends.
+    for (const char* step : {"SELECT count(*) FROM sqlite_master", "PRAGMA foreign_keys=OFF",
+                             "PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL", "PRAGMA cache_size=-65536",
+                             "PRAGMA mmap_size=268435456", "PRAGMA temp_store=MEMORY",
+                             // Proves that the file (and its folder, for the journal) can be written.
+                             "BEGIN IMMEDIATE", "COMMIT"}) {
+        const int code = sqlite3_exec(m_handle, step, nullptr, nullptr, nullptr);
+        if (code != SQLITE_OK) fail(code);
+    }
+    sqlite3_busy_timeout(m_handle, 5000);
 }
 
-QString Database::translate(const QString& dialectSql) { return translateSql(dialectSql); }
+QString Database::translate(const QString& dialectSql) {
+    // Windows run the same few texts again and again: each is translated once (a refused text is
+    // translated, and refused, every time).
+    static QHash<QString, QString> cache;
+    if (const auto it = cache.constFind(dialectSql); it != cache.constEnd()) return it.value();
+    QString sql = translateSql(dialectSql);
+    if (cache.size() > 2000) cache.clear();
+    cache.insert(dialectSql, sql);
+    return sql;
+}
 
 int Database::execute(const QString& dialectSql, const QVariantList& params) {
     Statement st(*this, translate(dialectSql));
@@ -137,6 +231,7 @@ int Database::execute(const QString& dialectSql, const QVariantList& params) {
 }
 
 void Database::executeScript(const QString& sqliteSql) {
+    aboutToWrite();
     char* errmsg = nullptr;
     const int rc = sqlite3_exec(m_handle, sqliteSql.toUtf8().constData(), nullptr, nullptr, &errmsg);
     const QString msg = QString::fromUtf8(errmsg ? errmsg : "");
@@ -156,8 +251,9 @@ QVariant Database::scalar(const QString& dialectSql, const QVariantList& params)
 
 void Database::loadTables() {
     m_tables.clear();
-    Statement list(*this, QStringLiteral("SELECT name, type FROM sqlite_master WHERE type IN ('table','view') "
-                                         "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'"));
+    Statement list(*this,
+                   QStringLiteral("SELECT name, type FROM sqlite_master WHERE type IN ('table','view') "
+                                  "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'"));
     QList<TableInfo> infos;
     while (list.next()) {
         TableInfo info;
@@ -191,7 +287,9 @@ void Database::schemaChanged() {
     m_tables.clear();
 }
 
-bool Database::hasTable(const QString& name) { return tableInfo(name) != nullptr; }
+bool Database::hasTable(const QString& name) {
+    return tableInfo(name) != nullptr;
+}
 
 const TableInfo* Database::tableInfo(const QString& name) {
     if (!m_tablesLoaded) loadTables();
@@ -201,29 +299,73 @@ const TableInfo* Database::tableInfo(const QString& name) {
     return it == m_tables.constEnd() ? nullptr : &it.value();
 }
 
-bool Database::inTransaction() const { return !sqlite3_get_autocommit(m_handle); }
+bool Database::inTransaction() const {
+    return !sqlite3_get_autocommit(m_handle);
+}
+
+int Database::addRollbackListener(std::function<void()> listener) {
+    const int id = ++m_nextListener;
+    m_rollbackListeners.emplace(id, std::move(listener));
+    return id;
+}
+
+void Database::removeRollbackListener(int id) {
+    m_rollbackListeners.erase(id);
+}
+
+void Database::rolledBack() {
+    touch();
+    // A listener may open or close sets: walk a copy of the ids.
+    std::vector<int> ids;
+    for (const auto& [id, f] : m_rollbackListeners)
+        ids.push_back(id);
+    for (int id : ids)
+        if (auto it = m_rollbackListeners.find(id); it != m_rollbackListeners.end()) it->second();
+}
+
+int Database::addWriteListener(std::function<void()> listener) {
+    const int id = ++m_nextListener;
+    m_writeListeners.emplace(id, std::move(listener));
+    return id;
+}
+
+void Database::removeWriteListener(int id) {
+    m_writeListeners.erase(id);
+}
+
+void Database::aboutToWrite() {
+    for (const auto& [id, f] : m_writeListeners)
+        f();
+}
+
+void Database::checkpoint() {
+    if (m_handle) sqlite3_wal_checkpoint_v2(m_handle, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+}
 
 void Database::raise(int rc, const QString& context) const {
     const QString engine = m_handle ? QString::fromUtf8(sqlite3_errmsg(m_handle)) : QString();
     const int primary = rc & 0xFF;
     if (rc == SQLITE_CONSTRAINT_UNIQUE || rc == SQLITE_CONSTRAINT_PRIMARYKEY)
-        throw DbError(err::DuplicateKey,
-                      QStringLiteral("Le modifiche richieste non sono state apportate perché creerebbero valori "
-                                     "duplicati nell'indice o nella chiave primaria."));
+        throw DbError(
+            err::DuplicateKey,
+            QStringLiteral("Le modifiche richieste non sono state apportate perché creerebbero valori "
+                           "duplicati nell'indice o nella chiave primaria."));
     if (primary == SQLITE_ERROR && engine.startsWith(QLatin1String("no such table"))) {
         const QString table = engine.section(u':', 1).trimmed();
         throw DbError(err::MissingTable,
                       QStringLiteral("Impossibile trovare la tabella o la query '%1'.").arg(table));
     }
     if (primary == SQLITE_ERROR && engine.startsWith(QLatin1String("no such column")))
-        throw DbError(err::FieldNotFound, QStringLiteral("Elemento non trovato in questo insieme: %1").arg(engine));
+        throw DbError(err::FieldNotFound,
+                      QStringLiteral("Elemento non trovato in questo insieme: %1").arg(engine));
     if (primary == SQLITE_ERROR)
         throw DbError(err::SyntaxError,
                       QStringLiteral("Errore di sintassi nell'istruzione SQL: %1 (%2)").arg(engine, context));
     if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
         throw DbError(err::Locked, QStringLiteral("Il database è bloccato da un altro utente."));
     if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT)
-        throw DbError(err::FileNotDatabase, QStringLiteral("Il database è danneggiato o non è un database: %1").arg(engine));
+        throw DbError(err::FileNotDatabase,
+                      QStringLiteral("Il database è danneggiato o non è un database: %1").arg(engine));
     throw DbError(err::Generic, QStringLiteral("Errore del database: %1 %2").arg(engine, context));
 }
 

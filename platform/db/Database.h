@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVariantList>
+#include <functional>
+#include <map>
 #include <memory>
 
 struct sqlite3;
@@ -79,6 +81,20 @@ public:
 
     bool inTransaction() const;
 
+    // Record sets listen for rollbacks: rows a rolled-back transaction added are gone again and rows
+    // it removed are back, so every open set re-reads its row list.
+    int addRollbackListener(std::function<void()> listener);
+    void removeRollbackListener(int id);
+    void rolledBack();
+    // Called before anything is written through the connection: record sets that read their row ids
+    // in pages finish reading them, so that each still lists the rows of its source as it was read.
+    int addWriteListener(std::function<void()> listener);
+    void removeWriteListener(int id);
+    void aboutToWrite();
+
+    // Folds the write-ahead journal back into the file, so that the file alone holds every row.
+    void checkpoint();
+
     // Turns an SQLite result code into a DbError with the engine number the windows trap.
     [[noreturn]] void raise(int rc, const QString& context = {}) const;
 
@@ -90,6 +106,9 @@ private:
     sqlite3* m_handle = nullptr;
     quint64 m_generation = 0;
     QHash<QString, TableInfo> m_tables; // lower-case name -> info
+    std::map<int, std::function<void()>> m_rollbackListeners;
+    std::map<int, std::function<void()>> m_writeListeners;
+    int m_nextListener = 0;
     bool m_tablesLoaded = false;
     void loadTables();
 };

@@ -1,14 +1,18 @@
 #include "Recordset.h"
 
 #include "SqlDialect.h"
+#include "SqlLexer.h"
 #include "Statement.h"
 #include "platform/money/Money.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QRegularExpression>
+#include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <limits>
+#include <optional>
 #include <sqlite3.h>
 
 namespace db {
@@ -17,33 +21,81 @@ namespace {
 
 std::atomic<int> g_snapshotSerial{0};
 
-QString bracket(const QString& name) { return u'[' + name + u']'; }
+QString bracket(const QString& name) {
+    return u'[' + name + u']';
+}
 
 QRegularExpression keyword(const char* pattern) {
     return QRegularExpression(QString::fromLatin1(pattern), QRegularExpression::CaseInsensitiveOption);
 }
 
-QVariant dbNull() { return QVariant(); }
-
-[[noreturn]] void typeMismatch(const QString& field, const QVariant& v) {
-    throw DbError(err::TypeMismatch, QStringLiteral("Errore di conversione del tipo di dati: il valore \"%1\" "
-                                                    "non è valido per il campo '%2'.")
-                                         .arg(v.toString(), field));
+QVariant dbNull() {
+    return QVariant();
 }
 
-bool isNullValue(const QVariant& v) { return !v.isValid() || v.isNull(); }
+[[noreturn]] void typeMismatch(const QString& field, const QVariant& v) {
+    throw DbError(err::TypeMismatch,
+                  QStringLiteral("Errore di conversione del tipo di dati: il valore \"%1\" "
+                                 "non è valido per il campo '%2'.")
+                      .arg(v.toString(), field));
+}
+
+bool isNullValue(const QVariant& v) {
+    return !v.isValid() || v.isNull();
+}
+
+// The values an integer field holds, by its declared type: Byte, Integer (16 bits), Long (32 bits).
+void setIntegerRange(double& lowest, double& highest, const QString& declType) {
+    const QString t = declType.toUpper();
+    if (t.contains(QLatin1String("BYTE")) || t.contains(QLatin1String("TINYINT"))) {
+        lowest = 0;
+        highest = 255;
+    } else if (t.contains(QLatin1String("SMALLINT")) || t.contains(QLatin1String("SHORT"))) {
+        lowest = -32768;
+        highest = 32767;
+    } else {
+        lowest = -2147483648.0;
+        highest = 2147483647.0;
+    }
+}
+
+// The texts a Boolean field reads as True or False (the empty text is False); nullopt for others.
+std::optional<bool> booleanText(const QString& text) {
+    const QString s = text.trimmed().toLower();
+    static const QStringList yes{QStringLiteral("true"), QStringLiteral("vero"), QStringLiteral("sì"),
+                                 QStringLiteral("si"),   QStringLiteral("-1"),   QStringLiteral("1"),
+                                 QStringLiteral("on"),   QStringLiteral("yes")};
+    static const QStringList no{
+        QString(),           QStringLiteral("false"), QStringLiteral("falso"), QStringLiteral("no"),
+        QStringLiteral("0"), QStringLiteral("off")};
+    if (yes.contains(s)) return true;
+    if (no.contains(s)) return false;
+    return std::nullopt;
+}
+
+[[noreturn]] void overflow(const QString& field, const QVariant& v) {
+    throw DbError(
+        err::NumericOverflow,
+        QStringLiteral("Overflow del campo numerico: il valore \"%1\" non è valido per il campo '%2'.")
+            .arg(v.toString(), field));
+}
 
 } // namespace
 
-Recordset::Recordset(DatabasePtr db, QObject* parent) : QObject(parent), m_db(std::move(db)) {}
+Recordset::Recordset(DatabasePtr db, QObject* parent) : QObject(parent), m_db(std::move(db)) {
+    m_rollbackListener = m_db->addRollbackListener([this] { resync(); });
+    m_writeListener = m_db->addWriteListener([this] { completeKeys(); });
+}
 
 Recordset::Recordset(DatabasePtr db, const QString& source, const QVariantList& params, QObject* parent)
-    : QObject(parent), m_db(std::move(db)) {
+    : Recordset(std::move(db), parent) {
     setRecordSource(source, params);
     refresh();
 }
 
 Recordset::~Recordset() {
+    m_db->removeRollbackListener(m_rollbackListener);
+    m_db->removeWriteListener(m_writeListener);
     m_fetch.reset();
     try {
         dropSnapshot();
@@ -52,6 +104,7 @@ Recordset::~Recordset() {
 }
 
 void Recordset::setRecordSource(const QString& source, const QVariantList& params) {
+    cancelPending();
     m_source = source;
     m_params = params;
 }
@@ -67,6 +120,8 @@ void Recordset::analyse() {
     m_fetch.reset();
     dropSnapshot();
     m_keyset = false;
+    m_inMemory = false;
+    m_rows.clear();
     m_table.clear();
     m_columns.clear();
 
@@ -85,6 +140,9 @@ void Recordset::analyse() {
             m_table = info->name;
             m_selectList = QStringLiteral("*");
             m_keySql = QStringLiteral("SELECT rowid FROM %1 ORDER BY rowid").arg(bracket(m_table));
+            m_keyWhere.clear();
+            m_keyOrder = QStringLiteral("ORDER BY %1.rowid").arg(bracket(m_table));
+            m_keyLimited = false;
         } else {
             sql = QStringLiteral("SELECT * FROM %1").arg(bracket(info->name));
         }
@@ -113,26 +171,46 @@ void Recordset::analyse() {
             QString tableName = tm.hasMatch() ? tm.captured(1) : QString();
             if (tableName.startsWith(u'[')) tableName = tableName.mid(1, tableName.size() - 2);
             const TableInfo* info = tableName.isEmpty() ? nullptr : m_db->tableInfo(tableName);
-            if (info && !info->isView && !aggregateRe.match(listMasked).hasMatch() && !listMasked.contains(u'?')) {
+            if (info && !info->isView && !aggregateRe.match(listMasked).hasMatch() &&
+                !listMasked.contains(u'?')) {
                 m_keyset = true;
                 m_table = info->name;
                 m_selectList = list;
-                m_keySql = QStringLiteral("SELECT %1.rowid FROM %1 %2").arg(bracket(m_table), sql.mid(tail));
-                // Without an order of its own the set lists the rows in the order they were added.
-                static const QRegularExpression orderRe = keyword(R"((order\s+by|limit)\b)");
-                if (findTopLevel(m, orderRe, tail) < 0) m_keySql += QStringLiteral(" ORDER BY %1.rowid").arg(bracket(m_table));
+                // The condition and the order, apart: a search adds its criteria to the condition and
+                // keeps the order. Rows of equal order keys follow the order they were added in.
+                static const QRegularExpression whereRe = keyword(R"(where\b)");
+                static const QRegularExpression orderRe = keyword(R"(order\s+by\b)");
+                static const QRegularExpression limitRe = keyword(R"(limit\b)");
+                const int where = findTopLevel(m, whereRe, tail);
+                const int order = findTopLevel(m, orderRe, tail);
+                const int limit = findTopLevel(m, limitRe, tail);
+                const int whereEnd = order >= 0 ? order : limit >= 0 ? limit : int(sql.size());
+                m_keyWhere = where >= 0 ? sql.mid(where + 5, whereEnd - where - 5).trimmed() : QString();
+                m_keyLimited = limit >= 0;
+                const QString rowid = QStringLiteral("%1.rowid").arg(bracket(m_table));
+                m_keyOrder = order >= 0
+                                 ? sql.mid(order, (limit >= 0 ? limit : int(sql.size())) - order).trimmed() +
+                                       QStringLiteral(", ") + rowid
+                                 : QStringLiteral("ORDER BY ") + rowid;
+                m_keySql = QStringLiteral("SELECT %1 FROM %2 %3 %4 %5")
+                               .arg(rowid, bracket(m_table),
+                                    m_keyWhere.isEmpty() ? QString() : QStringLiteral("WHERE ") + m_keyWhere,
+                                    m_keyOrder, limit >= 0 ? sql.mid(limit) : QString());
             }
         }
     }
 
     if (m_keyset) {
         const TableInfo* info = m_db->tableInfo(m_table);
-        Statement probe(*m_db, QStringLiteral("SELECT %1 FROM %2 WHERE %2.rowid = ?").arg(m_selectList, bracket(m_table)));
+        Statement probe(
+            *m_db,
+            QStringLiteral("SELECT %1 FROM %2 WHERE %2.rowid = ?").arg(m_selectList, bracket(m_table)));
         for (int i = 0; i < probe.columnCount(); ++i) {
             Column c;
             c.name = probe.columnName(i);
             const QString decl = probe.columnDeclType(i);
             c.kind = kindOfDeclaredType(decl);
+            setIntegerRange(c.lowest, c.highest, decl);
             const int tc = decl.isEmpty() ? -1 : info->indexOf(c.name);
             if (tc >= 0) {
                 c.tableColumn = tc;
@@ -143,41 +221,213 @@ void Recordset::analyse() {
         return;
     }
 
-    // Anything else is read once into a private snapshot table, in the query's order.
-    Statement probe(*m_db, sql);
-    m_snapshot = QStringLiteral("_rs_%1").arg(++g_snapshotSerial);
-    QStringList defs, names;
-    for (int i = 0; i < probe.columnCount(); ++i) {
+    // Anything else (joins, grouping) is read once, in the query's order, into a private copy held in
+    // memory; a search copies it into a temporary table the first time it needs SQL on it.
+    QString readSql = sql;
+    QVariantList readParams = m_params;
+    useIndexForLike(readSql, readParams);
+    Statement st(*m_db, readSql);
+    st.bindAll(readParams);
+    QStringList names;
+    for (int i = 0; i < st.columnCount(); ++i) {
         Column c;
-        c.name = probe.columnName(i);
+        c.name = st.columnName(i);
         for (int n = 1; names.contains(c.name, Qt::CaseInsensitive); ++n)
-            c.name = QStringLiteral("%1_%2").arg(probe.columnName(i)).arg(n);
+            c.name = QStringLiteral("%1_%2").arg(st.columnName(i)).arg(n);
         names << c.name;
-        c.kind = kindOfDeclaredType(probe.columnDeclType(i));
+        c.kind = kindOfDeclaredType(st.columnDeclType(i));
         m_columns.push_back(c);
-        defs << QStringLiteral("%1 %2").arg(bracket(c.name),
-                                            c.kind == FieldKind::Text || c.kind == FieldKind::Memo || c.kind == FieldKind::Any
-                                                ? QStringLiteral("COLLATE ITALIAN")
-                                                : QString());
     }
-    m_db->executeScript(QStringLiteral("CREATE TEMP TABLE %1 (%2)").arg(m_snapshot, defs.join(u',')));
-    Statement fill(*m_db, QStringLiteral("INSERT INTO temp.%1 %2").arg(m_snapshot, sql));
-    fill.bindAll(m_params);
-    fill.exec();
-    m_table = m_snapshot;
+    m_rows.clear();
+    while (st.next()) {
+        QVector<QVariant> row;
+        row.reserve(m_columns.size());
+        for (int i = 0; i < m_columns.size(); ++i)
+            row.push_back(st.value(i));
+        m_rows.push_back(row);
+    }
+    m_inMemory = true;
     m_selectList = QStringLiteral("*");
-    m_keySql = QStringLiteral("SELECT rowid FROM temp.%1 ORDER BY rowid").arg(m_snapshot);
+}
+
+void Recordset::materialise() {
+    if (!m_inMemory || !m_snapshot.isEmpty()) return;
+    const QString name = QStringLiteral("_rs_%1").arg(++g_snapshotSerial);
+    QStringList defs, columns, marks{QStringLiteral("?")};
+    for (const Column& c : m_columns) {
+        const bool text = c.kind == FieldKind::Text || c.kind == FieldKind::Memo || c.kind == FieldKind::Any;
+        defs << QStringLiteral("%1 %2").arg(bracket(c.name),
+                                            text ? QStringLiteral("COLLATE ITALIAN") : QString());
+        columns << bracket(c.name);
+        marks << QStringLiteral("?");
+    }
+    m_db->executeScript(QStringLiteral("CREATE TEMP TABLE %1 (%2)").arg(name, defs.join(u',')));
+    m_snapshot = name;
+    Statement fill(*m_db, QStringLiteral("INSERT INTO temp.%1 (rowid, %2) VALUES (%3)")
+                              .arg(name, columns.join(u','), marks.join(u',')));
+    for (int r = 0; r < m_rows.size(); ++r) {
+        fill.reset();
+        QVariantList values{qlonglong(r + 1)};
+        for (const QVariant& v : m_rows[r])
+            values << v;
+        fill.bindAll(values);
+        fill.exec();
+    }
+    m_table = m_snapshot;
+}
+
+namespace {
+
+constexpr qint64 kUnknownKey = std::numeric_limits<qint64>::min();
+constexpr int kKeyPage = 256;
+
+// "ORDER BY a, b DESC, t.rowid" read backwards: "ORDER BY a DESC, b, t.rowid DESC".
+QString reversedOrder(const QString& order) {
+    QList<SqlToken> toks = lexSql(order);
+    QStringList terms;
+    QList<SqlToken> term;
+    int depth = 0;
+    auto flush = [&] {
+        while (!term.isEmpty() && term.last().kind == SqlToken::Kind::Space)
+            term.removeLast();
+        if (term.isEmpty()) return;
+        if (term.last().isWord(u"desc")) {
+            term.removeLast();
+            terms << joinTokens(term).trimmed();
+        } else {
+            if (term.last().isWord(u"asc")) term.removeLast();
+            terms << joinTokens(term).trimmed() + QStringLiteral(" DESC");
+        }
+        term.clear();
+    };
+    int start = 0;
+    while (start < toks.size() && !toks[start].isWord(u"by"))
+        ++start;
+    for (int i = start + 1; i < toks.size(); ++i) {
+        if (toks[i].isSymbol(u"(")) ++depth;
+        if (toks[i].isSymbol(u")")) --depth;
+        if (depth == 0 && toks[i].isSymbol(u",")) {
+            flush();
+            continue;
+        }
+        term << toks[i];
+    }
+    flush();
+    return QStringLiteral("ORDER BY ") + terms.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+void Recordset::readAllKeys() const {
+    m_keys.clear();
+    m_unknownKeys = 0;
+    if (m_inMemory) {
+        for (int r = 0; r < m_rows.size(); ++r)
+            m_keys.push_back(r + 1);
+        return;
+    }
+    QString sql = m_keySql;
+    QVariantList params = m_snapshot.isEmpty() ? m_params : QVariantList();
+    useIndexForLike(sql, params);
+    Statement st(*m_db, sql);
+    st.bindAll(params);
+    while (st.next())
+        m_keys.push_back(st.int64(0));
 }
 
 void Recordset::readKeys() {
+    m_keysGeneration = m_db->generation();
+    m_reverseOrder.clear();
+    m_orderIsRowid = false;
+    if (m_inMemory || m_keyLimited) {
+        readAllKeys();
+        return;
+    }
+    m_reverseOrder = reversedOrder(m_keyOrder);
+    m_orderIsRowid = m_keyOrder == QStringLiteral("ORDER BY %1.rowid").arg(bracket(m_table));
+    // The first page; a set that holds more is counted, and the rest is read as needed.
     m_keys.clear();
-    Statement st(*m_db, m_keySql);
-    if (m_snapshot.isEmpty()) st.bindAll(m_params);
-    while (st.next()) m_keys.push_back(st.int64(0));
+    m_unknownKeys = 0;
+    QString sql = m_keySql + QStringLiteral(" LIMIT %1").arg(kKeyPage);
+    QVariantList params = m_params;
+    useIndexForLike(sql, params);
+    Statement st(*m_db, sql);
+    st.bindAll(params);
+    while (st.next())
+        m_keys.push_back(st.int64(0));
+    if (int(m_keys.size()) < kKeyPage) return;
+    QString count =
+        QStringLiteral("SELECT count(*) FROM %1%2")
+            .arg(bracket(m_table), m_keyWhere.isEmpty() ? QString() : QStringLiteral(" WHERE ") + m_keyWhere);
+    QVariantList countParams = m_params;
+    useIndexForLike(count, countParams);
+    Statement counter(*m_db, count);
+    counter.bindAll(countParams);
+    const int total = counter.next() ? int(counter.int64(0)) : 0;
+    if (total <= int(m_keys.size())) return;
+    m_unknownKeys = total - int(m_keys.size());
+    m_keys.resize(size_t(total), kUnknownKey);
+}
+
+void Recordset::completeKeys() const {
+    if (m_unknownKeys > 0) readAllKeys();
+}
+
+void Recordset::loadPage(int row) const {
+    const int n = int(m_keys.size());
+    const bool fromEnd = row >= n / 2;
+    const int offset = ((fromEnd ? n - 1 - row : row) / kKeyPage) * kKeyPage;
+    QString sql =
+        QStringLiteral("SELECT %1.rowid FROM %1%2 %3 LIMIT %4 OFFSET %5")
+            .arg(bracket(m_table), m_keyWhere.isEmpty() ? QString() : QStringLiteral(" WHERE ") + m_keyWhere,
+                 fromEnd ? m_reverseOrder : m_keyOrder)
+            .arg(kKeyPage)
+            .arg(offset);
+    QVariantList params = m_params;
+    useIndexForLike(sql, params);
+    Statement st(*m_db, sql);
+    st.bindAll(params);
+    int read = 0;
+    for (; st.next(); ++read) {
+        const int at = fromEnd ? n - 1 - offset - read : offset + read;
+        if (at < 0 || at >= n) break;
+        if (m_keys[size_t(at)] == kUnknownKey) --m_unknownKeys;
+        m_keys[size_t(at)] = st.int64(0);
+    }
+    // The rows are no longer those that were counted: read them all again.
+    if (m_keys[size_t(row)] == kUnknownKey) readAllKeys();
+}
+
+qint64 Recordset::keyAt(int row) const {
+    if (m_keys[size_t(row)] == kUnknownKey) loadPage(row);
+    return row < int(m_keys.size()) ? m_keys[size_t(row)] : -1;
+}
+
+int Recordset::positionOfKey(qint64 id) const {
+    const auto it = std::find(m_keys.begin(), m_keys.end(), id);
+    if (it != m_keys.end()) return int(it - m_keys.begin());
+    if (m_unknownKeys == 0) return -1;
+    if (m_orderIsRowid) {
+        // In the order rows were added, a row's place is the number of rows of the set before it.
+        QString sql =
+            QStringLiteral("SELECT count(*) FROM %1 WHERE %1.rowid < ?%2")
+                .arg(bracket(m_table),
+                     m_keyWhere.isEmpty() ? QString() : QStringLiteral(" AND (%1)").arg(m_keyWhere));
+        QVariantList params{id};
+        params << m_params;
+        useIndexForLike(sql, params);
+        Statement st(*m_db, sql);
+        st.bindAll(params);
+        const int pos = st.next() ? int(st.int64(0)) : -1;
+        if (pos >= 0 && pos < int(m_keys.size()) && keyAt(pos) == id) return pos;
+    }
+    completeKeys();
+    const auto again = std::find(m_keys.begin(), m_keys.end(), id);
+    return again != m_keys.end() ? int(again - m_keys.begin()) : -1;
 }
 
 void Recordset::refresh() {
-    m_editMode = EditMode::None;
+    cancelPending();
     m_open = false;
     m_cache.clear();
     analyse();
@@ -197,21 +447,28 @@ void Recordset::refresh() {
     emit currentChanged(absolutePosition());
 }
 
-int Recordset::recordCount() const { return int(m_keys.size()); }
+int Recordset::recordCount() const {
+    return int(m_keys.size());
+}
 
 bool Recordset::hasCurrent() const {
     return m_open && !m_bof && !m_eof && !m_currentDeleted && m_pos >= 0 && m_pos < recordCount();
 }
 
-int Recordset::absolutePosition() const { return hasCurrent() ? m_pos : -1; }
+int Recordset::absolutePosition() const {
+    return hasCurrent() ? m_pos : -1;
+}
 
-qint64 Recordset::currentRowId() const { return hasCurrent() ? m_keys[size_t(m_pos)] : -1; }
+qint64 Recordset::currentRowId() const {
+    return hasCurrent() ? keyAt(m_pos) : -1;
+}
 
 qint64 Recordset::rowIdAt(int row) const {
-    return row >= 0 && row < recordCount() ? m_keys[size_t(row)] : -1;
+    return row >= 0 && row < recordCount() ? keyAt(row) : -1;
 }
 
 void Recordset::setPosition(int pos) {
+    cancelPending();
     m_currentDeleted = false;
     m_pos = pos;
     m_bof = pos < 0;
@@ -228,38 +485,80 @@ void Recordset::setAbsolutePosition(int row) {
     setPosition(row);
 }
 
-static void noCurrent() { throw DbError(err::NoCurrentRecord, QStringLiteral("Nessun record corrente.")); }
+static void deletedElsewhere() {
+    throw DbError(err::RecordDeleted, QStringLiteral("Il record è stato eliminato."));
+}
+
+static void noCurrent() {
+    throw DbError(err::NoCurrentRecord, QStringLiteral("Nessun record corrente."));
+}
 
 void Recordset::moveFirst() {
+    cancelPending();
     if (recordCount() == 0) noCurrent();
     setPosition(0);
 }
 
 void Recordset::moveLast() {
+    cancelPending();
     if (recordCount() == 0) noCurrent();
     setPosition(recordCount() - 1);
 }
 
 void Recordset::moveNext() {
+    cancelPending();
     if (m_eof) noCurrent();
     setPosition(m_currentDeleted ? m_pos : m_pos + 1);
 }
 
 void Recordset::movePrevious() {
+    cancelPending();
     if (m_bof) noCurrent();
     setPosition(m_pos - 1);
 }
 
 bool Recordset::findFirst(const QString& criteria, const QVariantList& params) {
-    const QString sql = QStringLiteral("SELECT %1.rowid FROM %1 WHERE (%2)")
-                            .arg(m_snapshot.isEmpty() ? bracket(m_table) : QStringLiteral("temp.") + m_snapshot,
-                                 Database::translate(criteria));
+    cancelPending();
+    const QString condition = Database::translate(criteria);
+    if (m_keyset && !m_keyLimited) {
+        // One ordered query for the first match in the set's order.
+        QString sql = QStringLiteral("SELECT %1.rowid FROM %1 WHERE (%2)%3 %4 LIMIT 1")
+                          .arg(bracket(m_table), condition,
+                               m_keyWhere.isEmpty() ? QString() : QStringLiteral(" AND (%1)").arg(m_keyWhere),
+                               m_keyOrder);
+        QVariantList all = params;
+        all << m_params;
+        useIndexForLike(sql, all);
+        Statement st(*m_db, sql);
+        st.bindAll(all);
+        const bool found = st.next();
+        const int pos = found ? positionOfKey(st.int64(0)) : -1;
+        if (pos >= 0) {
+            m_noMatch = false;
+            setPosition(pos);
+            return true;
+        }
+        // Unless rows changed since the set was read (a row of the set may no longer meet the source's
+        // condition, a new one may meet it), the answer is final.
+        if (!found && m_keysGeneration == m_db->generation()) {
+            m_noMatch = true;
+            return false;
+        }
+    }
+    materialise();
+    QString sql =
+        QStringLiteral("SELECT %1.rowid FROM %1 WHERE (%2)")
+            .arg(m_snapshot.isEmpty() ? bracket(m_table) : QStringLiteral("temp.") + m_snapshot, condition);
+    QVariantList all = params;
+    useIndexForLike(sql, all);
     Statement st(*m_db, sql);
-    st.bindAll(params);
+    st.bindAll(all);
+    completeKeys();
     if (!m_positionsValid) {
         m_positionOf.clear();
         m_positionOf.reserve(int(m_keys.size()));
-        for (size_t i = 0; i < m_keys.size(); ++i) m_positionOf.insert(m_keys[i], int(i));
+        for (size_t i = 0; i < m_keys.size(); ++i)
+            m_positionOf.insert(m_keys[i], int(i));
         m_positionsValid = true;
     }
     int best = -1;
@@ -277,7 +576,8 @@ bool Recordset::findFirst(const QString& criteria, const QVariantList& params) {
 
 QStringList Recordset::fieldNames() const {
     QStringList names;
-    for (const Column& c : m_columns) names << c.name;
+    for (const Column& c : m_columns)
+        names << c.name;
     return names;
 }
 
@@ -294,6 +594,15 @@ FieldKind Recordset::fieldKind(int column) const {
 }
 
 QVector<QVariant> Recordset::fetchRow(qint64 rowId) const {
+    if (m_inMemory) {
+        QVector<QVariant> row;
+        if (rowId < 1 || rowId > m_rows.size()) return row;
+        const QVector<QVariant>& raw = m_rows[int(rowId - 1)];
+        row.reserve(m_columns.size());
+        for (int i = 0; i < m_columns.size(); ++i)
+            row.push_back(convertForRead(m_columns[i], raw.value(i)));
+        return row;
+    }
     if (!m_fetch)
         m_fetch = std::make_unique<Statement>(
             *m_db, QStringLiteral("SELECT %1 FROM %2 WHERE %2.rowid = ?")
@@ -317,7 +626,7 @@ const QVector<QVariant>& Recordset::cachedRow(int row) const {
         m_cache.clear();
         m_cacheGeneration = m_db->generation();
     }
-    const qint64 id = m_keys[size_t(row)];
+    const qint64 id = keyAt(row);
     auto it = m_cache.find(id);
     if (it == m_cache.end()) it = m_cache.insert(id, fetchRow(id));
     return it.value();
@@ -331,7 +640,8 @@ void Recordset::requireCurrent() const {
 QVariant Recordset::field(const QString& name) const {
     const int i = fieldIndex(name);
     if (i < 0)
-        throw DbError(err::FieldNotFound, QStringLiteral("Elemento non trovato in questo insieme: %1").arg(name));
+        throw DbError(err::FieldNotFound,
+                      QStringLiteral("Elemento non trovato in questo insieme: %1").arg(name));
     if (m_editMode != EditMode::None) return m_buffer[i];
     requireCurrent();
     const QVector<QVariant>& row = cachedRow(m_pos);
@@ -343,7 +653,8 @@ QString Recordset::text(const QString& name) const {
     const QVariant v = field(name);
     if (isNullValue(v)) return {};
     if (v.typeId() == QMetaType::QDate) return money::formatDate(v.toDate());
-    if (v.typeId() == QMetaType::Double) return money::italian().toString(v.toDouble(), 'g', 15);
+    if (v.typeId() == QMetaType::QDateTime) return money::dateTimeText(v.toDateTime());
+    if (v.typeId() == QMetaType::Double) return money::numberText(v.toDouble());
     return v.toString();
 }
 
@@ -354,7 +665,9 @@ double Recordset::number(const QString& name) const {
     return v.toDouble();
 }
 
-bool Recordset::isNull(const QString& name) const { return isNullValue(field(name)); }
+bool Recordset::isNull(const QString& name) const {
+    return isNullValue(field(name));
+}
 
 QVariant Recordset::valueAt(int row, int column) const {
     if (row < 0 || row >= recordCount() || column < 0 || column >= m_columns.size()) return {};
@@ -375,7 +688,11 @@ QVariant Recordset::convertForRead(const Column& c, const QVariant& v) const {
         return dt.isValid() ? QVariant(dt) : v;
     }
     case FieldKind::Boolean:
-        return v.typeId() == QMetaType::QString ? v : QVariant(v.toLongLong() != 0);
+        if (v.typeId() == QMetaType::QString) {
+            const auto b = booleanText(v.toString());
+            return b ? QVariant(*b) : v;
+        }
+        return QVariant(v.toLongLong() != 0);
     case FieldKind::Integer:
         return v.typeId() == QMetaType::Double ? QVariant(qlonglong(std::llround(v.toDouble()))) : v;
     case FieldKind::Real:
@@ -397,15 +714,16 @@ QVariant Recordset::convertForStore(const Column& c, const QVariant& v) const {
     case FieldKind::Memo: {
         QString s;
         if (type == QMetaType::Double || type == QMetaType::Float)
-            s = money::italian().toString(v.toDouble(), 'g', 15).remove(money::italian().groupSeparator());
+            s = money::numberText(v.toDouble());
         else if (type == QMetaType::QDate)
             s = money::formatDate(v.toDate());
         else
             s = v.toString();
         if (c.width > 0 && s.size() > c.width)
-            throw DbError(err::FieldTooSmall,
-                          QStringLiteral("Il campo '%1' è troppo piccolo per i dati che si è tentato di inserire.")
-                              .arg(c.name));
+            throw DbError(
+                err::FieldTooSmall,
+                QStringLiteral("Il campo '%1' è troppo piccolo per i dati che si è tentato di inserire.")
+                    .arg(c.name));
         return s;
     }
     case FieldKind::Integer:
@@ -422,9 +740,15 @@ QVariant Recordset::convertForStore(const Column& c, const QVariant& v) const {
         } else {
             bool ok = false;
             x = v.toDouble(&ok);
-            if (!ok || !std::isfinite(x)) typeMismatch(c.name, v);
+            if (!ok) typeMismatch(c.name, v);
         }
-        if (c.kind == FieldKind::Integer) return QVariant(qlonglong(std::nearbyint(x)));
+        if (!std::isfinite(x)) overflow(c.name, v);
+        if (c.kind == FieldKind::Integer) {
+            // Rounded half to even, as the engine does; a value outside the field's range is refused.
+            const double n = std::nearbyint(x);
+            if (n < c.lowest || n > c.highest) overflow(c.name, v);
+            return QVariant(qlonglong(n));
+        }
         return QVariant(x);
     }
     case FieldKind::Date: {
@@ -443,13 +767,7 @@ QVariant Recordset::convertForStore(const Column& c, const QVariant& v) const {
     }
     case FieldKind::Boolean: {
         if (!isText) return QVariant(v.toDouble() != 0 || (type == QMetaType::Bool && v.toBool()) ? 1 : 0);
-        const QString s = v.toString().trimmed().toLower();
-        if (s == QLatin1String("true") || s == QLatin1String("vero") || s == QLatin1String("sì") ||
-            s == QLatin1String("si") || s == QLatin1String("-1") || s == QLatin1String("1"))
-            return 1;
-        if (s.isEmpty() || s == QLatin1String("false") || s == QLatin1String("falso") || s == QLatin1String("no") ||
-            s == QLatin1String("0"))
-            return 0;
+        if (const auto b = booleanText(v.toString())) return *b ? 1 : 0;
         typeMismatch(c.name, v);
     }
     default:
@@ -462,7 +780,8 @@ void Recordset::setField(const QString& name, const QVariant& value) {
         throw DbError(err::NotInEditMode, QStringLiteral("Aggiornamento senza AddNew o Edit."));
     const int i = fieldIndex(name);
     if (i < 0)
-        throw DbError(err::FieldNotFound, QStringLiteral("Elemento non trovato in questo insieme: %1").arg(name));
+        throw DbError(err::FieldNotFound,
+                      QStringLiteral("Elemento non trovato in questo insieme: %1").arg(name));
     const Column& c = m_columns[i];
     if (c.tableColumn < 0)
         throw DbError(err::ReadOnly, QStringLiteral("Il campo '%1' non può essere aggiornato.").arg(c.name));
@@ -472,7 +791,8 @@ void Recordset::setField(const QString& name, const QVariant& value) {
 
 void Recordset::addNew() {
     if (!m_keyset || !m_open)
-        throw DbError(err::ReadOnly, QStringLiteral("Impossibile aggiornare: l'insieme di record è di sola lettura."));
+        throw DbError(err::ReadOnly,
+                      QStringLiteral("Impossibile aggiornare: l'insieme di record è di sola lettura."));
     m_editMode = EditMode::AddNew;
     m_buffer = QVector<QVariant>(m_columns.size());
     m_dirty = QVector<bool>(m_columns.size(), false);
@@ -480,24 +800,69 @@ void Recordset::addNew() {
 
 void Recordset::edit() {
     if (!m_keyset)
-        throw DbError(err::ReadOnly, QStringLiteral("Impossibile aggiornare: l'insieme di record è di sola lettura."));
+        throw DbError(err::ReadOnly,
+                      QStringLiteral("Impossibile aggiornare: l'insieme di record è di sola lettura."));
     requireCurrent();
     const QVector<QVariant>& row = cachedRow(m_pos);
     if (row.isEmpty()) throw DbError(err::RecordDeleted, QStringLiteral("Il record è stato eliminato."));
     m_buffer = row;
     m_dirty = QVector<bool>(m_columns.size(), false);
     m_editMode = EditMode::Edit;
+    m_editRowId = keyAt(m_pos);
+}
+
+void Recordset::cancelPending() {
+    if (m_editMode != EditMode::None) cancelUpdate();
+}
+
+void Recordset::resync() {
+    if (!m_open) return;
+    cancelPending();
+    const qint64 current = hasCurrent() ? keyAt(m_pos) : -1;
+    const bool deleted = m_currentDeleted;
+    m_cache.clear();
+    if (m_inMemory) {
+        // A private copy read inside the rolled-back transaction may show what it undid: read it again.
+        analyse();
+    }
+    readKeys();
+    completeKeys();
+    m_positionsValid = false;
+    int pos = -1;
+    for (size_t i = 0; current >= 0 && i < m_keys.size(); ++i)
+        if (m_keys[i] == current) {
+            pos = int(i);
+            break;
+        }
+    emit reset();
+    if (pos >= 0) {
+        m_pos = pos;
+        m_bof = m_eof = false;
+        m_currentDeleted = false;
+    } else if (m_keys.empty()) {
+        m_pos = -1;
+        m_bof = m_eof = true;
+        m_currentDeleted = false;
+    } else {
+        // The current row went with the rollback (or was already deleted): no current row until a move.
+        m_pos = std::min<int>(std::max(m_pos, 0), recordCount());
+        m_currentDeleted = current >= 0 || deleted;
+    }
+    emit currentChanged(absolutePosition());
 }
 
 void Recordset::cancelUpdate() {
     m_editMode = EditMode::None;
+    m_editRowId = -1;
     m_buffer.clear();
     m_dirty.clear();
 }
 
 void Recordset::update() {
-    if (m_editMode == EditMode::None)
+    if (m_editMode == EditMode::None) {
+        if (!hasCurrent()) noCurrent();
         throw DbError(err::NotInEditMode, QStringLiteral("Aggiornamento senza AddNew o Edit."));
+    }
     QStringList names, marks;
     QVariantList values;
     for (int i = 0; i < m_columns.size(); ++i) {
@@ -507,9 +872,10 @@ void Recordset::update() {
         values << convertForStore(m_columns[i], m_buffer[i]);
     }
     if (m_editMode == EditMode::AddNew) {
-        const QString sql = names.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(bracket(m_table))
-                                            : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                                  .arg(bracket(m_table), names.join(u','), marks.join(u','));
+        const QString sql = names.isEmpty()
+                                ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(bracket(m_table))
+                                : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                      .arg(bracket(m_table), names.join(u','), marks.join(u','));
         Statement st(*m_db, sql);
         st.bindAll(values);
         st.exec();
@@ -524,15 +890,24 @@ void Recordset::update() {
         emit rowAppended(recordCount() - 1);
         return;
     }
-    const qint64 id = m_keys[size_t(m_pos)];
-    if (!names.isEmpty()) {
+    const qint64 id = m_editRowId;
+    if (!hasCurrent() || currentRowId() != id) noCurrent(); // cannot happen: every move cancels the edit
+    if (names.isEmpty()) {
+        // Nothing changed, but the row must still exist for the update to succeed.
+        Statement probe(*m_db, QStringLiteral("SELECT 1 FROM %1 WHERE rowid=?").arg(bracket(m_table)));
+        probe.bind(0, id);
+        if (!probe.next()) deletedElsewhere();
+    } else {
         QStringList sets;
-        for (const QString& n : names) sets << n + QStringLiteral("=?");
-        Statement st(*m_db, QStringLiteral("UPDATE %1 SET %2 WHERE rowid=?").arg(bracket(m_table), sets.join(u',')));
+        for (const QString& n : names)
+            sets << n + QStringLiteral("=?");
+        Statement st(*m_db,
+                     QStringLiteral("UPDATE %1 SET %2 WHERE rowid=?").arg(bracket(m_table), sets.join(u',')));
         values << id;
         st.bindAll(values);
-        st.exec();
+        const int changed = st.exec();
         m_db->touch();
+        if (changed == 0) deletedElsewhere();
     }
     m_lastModified = id;
     cancelUpdate();
@@ -540,14 +915,17 @@ void Recordset::update() {
 }
 
 void Recordset::deleteRow() {
+    cancelPending();
     if (!m_keyset)
-        throw DbError(err::ReadOnly, QStringLiteral("Impossibile aggiornare: l'insieme di record è di sola lettura."));
+        throw DbError(err::ReadOnly,
+                      QStringLiteral("Impossibile aggiornare: l'insieme di record è di sola lettura."));
     requireCurrent();
-    const qint64 id = m_keys[size_t(m_pos)];
+    const qint64 id = keyAt(m_pos);
     Statement st(*m_db, QStringLiteral("DELETE FROM %1 WHERE rowid=?").arg(bracket(m_table)));
     st.bind(0, id);
-    st.exec();
+    const int changed = st.exec();
     m_db->touch();
+    if (changed == 0) deletedElsewhere();
     const int removed = m_pos;
     emit rowAboutToBeRemoved(removed);
     m_keys.erase(m_keys.begin() + removed);

@@ -22,6 +22,10 @@ class Statement;
 // - a row added with addNew()/update() joins the end of the set while the current row stays;
 // - findFirst() searches in the set's order; without a match the current row stays where it was;
 // - deleteRow() leaves no current row until a move or refresh();
+// - a pending addNew()/edit() is cancelled, writing nothing, by any move, findFirst(), refresh(),
+//   deleteRow() or re-pointing of the set, so an update never lands on another row; update() and
+//   deleteRow() on a row removed elsewhere raise 3167 and write nothing;
+// - after a rollback the set re-reads its rows: none the rollback removed, every one it restored;
 // - text written into a number field is read the Italian way ("12,5" is 12.5, "" is Null) and
 //   text that is not a number raises 3421 and is never stored; likewise "dd/mm/yyyy" for dates;
 // - several windows may share one record set; a bound grid's selected row is the current row.
@@ -74,7 +78,7 @@ public:
     // The current row's value (or the edit buffer's during addNew/edit); Null is an invalid QVariant.
     QVariant field(const QString& name) const;
     QVariant operator[](const QString& name) const { return field(name); }
-    QString text(const QString& name) const; // Null reads as ""
+    QString text(const QString& name) const;  // Null reads as ""
     double number(const QString& name) const; // Null reads as 0
     bool isNull(const QString& name) const;
     void setField(const QString& name, const QVariant& value);
@@ -94,28 +98,36 @@ public:
     qint64 rowIdAt(int row) const;
 
 signals:
-    void reset();               // re-read or re-pointed
+    void reset(); // re-read or re-pointed
     void currentChanged(int row);
-    void rowChanged(int row);   // a row stored by edit()/update()
+    void rowChanged(int row); // a row stored by edit()/update()
     void rowAboutToBeAppended(int row);
-    void rowAppended(int row);  // a row added by addNew()/update()
+    void rowAppended(int row); // a row added by addNew()/update()
     void rowAboutToBeRemoved(int row);
-    void rowRemoved(int row);   // a row removed by deleteRow()
+    void rowRemoved(int row); // a row removed by deleteRow()
 
 private:
     struct Column {
         QString name;
         FieldKind kind = FieldKind::Any;
         int width = 0;
-        int tableColumn = -1; // index in the base table's columns, -1 when not writable
+        int tableColumn = -1;           // index in the base table's columns, -1 when not writable
+        double lowest = 0, highest = 0; // the range of an integer field
     };
     void analyse();
     void readKeys();
-    void materialise();
+    void readAllKeys() const;
+    void completeKeys() const;
+    void loadPage(int row) const;
+    qint64 keyAt(int row) const;
+    int positionOfKey(qint64 id) const;
     void dropSnapshot();
+    void materialise();
     QVector<QVariant> fetchRow(qint64 rowId) const;
     const QVector<QVariant>& cachedRow(int row) const;
     void requireCurrent() const;
+    void cancelPending();
+    void resync();
     void setPosition(int pos);
     QVariant convertForStore(const Column& c, const QVariant& v) const;
     QVariant convertForRead(const Column& c, const QVariant& v) const;
@@ -126,14 +138,26 @@ private:
     bool m_open = false;
 
     // Analysed source.
-    bool m_keyset = false;     // rows read by id from m_table
-    QString m_table;           // base table (or private snapshot table)
-    QString m_selectList;      // column list to fetch, SQLite text
-    QString m_keySql;          // SQLite text listing the row ids in order
-    QString m_snapshot;        // name of the private snapshot table, when any
+    bool m_keyset = false;        // rows read by id from m_table
+    QString m_table;              // base table (or private snapshot table)
+    QString m_selectList;         // column list to fetch, SQLite text
+    QString m_keySql;             // SQLite text listing the row ids in order
+    QString m_keyWhere;           // the source's condition, "" when none
+    QString m_keyOrder;           // the source's order ("ORDER BY ..."), ending with the row id
+    bool m_keyLimited = false;    // the source has a LIMIT: searches go through the id list
+    quint64 m_keysGeneration = 0; // the database's generation when the ids were read
+    QString m_snapshot;           // name of the private snapshot table, when any
     QVector<Column> m_columns;
+    bool m_inMemory = false;           // a source read once into m_rows (joins, grouping)
+    QVector<QVector<QVariant>> m_rows; // its rows as read
 
-    std::vector<qint64> m_keys;
+    // The row ids in the set's order. A big set reads them in pages as moves and the view need them
+    // (unknown ids hold kUnknownKey) and finishes reading before anything is written.
+    mutable std::vector<qint64> m_keys;
+    mutable int m_unknownKeys = 0;
+    QString m_reverseOrder; // m_keyOrder reversed, "" when ids are read all at once
+    bool m_orderIsRowid = false;
+    int m_writeListener = 0;
     mutable QHash<qint64, int> m_positionOf; // built on first findFirst
     mutable bool m_positionsValid = false;
     int m_pos = -1;
@@ -143,6 +167,8 @@ private:
     bool m_currentDeleted = false;
 
     EditMode m_editMode = EditMode::None;
+    qint64 m_editRowId = -1; // the row edit() started on
+    int m_rollbackListener = 0;
     QVector<QVariant> m_buffer;
     QVector<bool> m_dirty;
     qint64 m_lastModified = -1;

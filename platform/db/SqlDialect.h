@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 #include <QString>
+#include <QVariantList>
 
 namespace db {
 
@@ -13,6 +14,12 @@ namespace db {
 // - an unnamed computed column of the outer select list is named Expr1000, Expr1001, ...
 // like patterns keep "*" and "?": the registered like operator reads them.
 QString translateSql(const QString& dialectSql);
+
+// Lets an index serve the like conditions of an SQLite text whose pattern is a bound parameter:
+// "column like ?" with a pattern without wildcards becomes "column = ?"; with a literal prefix it
+// becomes a range of the column under its collation, the like kept as the last filter. The
+// parameters are rewritten to match. The rows selected are the same.
+void useIndexForLike(QString& sqliteSql, QVariantList& params);
 
 // The text with string literals and bracketed names replaced by 'x' of the same length, so that
 // keywords are looked for only where they are SQL.

@@ -22,7 +22,8 @@ Statement::~Statement() {
     if (m_stmt) sqlite3_finalize(m_stmt);
 }
 
-Statement::Statement(Statement&& other) noexcept : m_db(other.m_db), m_stmt(other.m_stmt) {
+Statement::Statement(Statement&& other) noexcept
+    : m_db(other.m_db), m_stmt(other.m_stmt), m_stepped(other.m_stepped) {
     other.m_stmt = nullptr;
 }
 
@@ -78,11 +79,16 @@ Statement& Statement::bind(int index, const QVariant& value) {
 }
 
 Statement& Statement::bindAll(const QVariantList& values) {
-    for (int i = 0; i < values.size(); ++i) bind(i, values.at(i));
+    for (int i = 0; i < values.size(); ++i)
+        bind(i, values.at(i));
     return *this;
 }
 
 bool Statement::next() {
+    if (!m_stepped) {
+        m_stepped = true;
+        if (!sqlite3_stmt_readonly(m_stmt)) m_db->aboutToWrite();
+    }
     const int rc = sqlite3_step(m_stmt);
     if (rc == SQLITE_ROW) return true;
     if (rc == SQLITE_DONE) {
@@ -90,6 +96,7 @@ bool Statement::next() {
         return false;
     }
     sqlite3_reset(m_stmt);
+    m_stepped = false;
     m_db->raise(rc);
 }
 
@@ -100,13 +107,18 @@ int Statement::exec() {
 }
 
 void Statement::reset() {
+    m_stepped = false;
     sqlite3_reset(m_stmt);
     sqlite3_clear_bindings(m_stmt);
 }
 
-int Statement::columnCount() const { return sqlite3_column_count(m_stmt); }
+int Statement::columnCount() const {
+    return sqlite3_column_count(m_stmt);
+}
 
-QString Statement::columnName(int i) const { return QString::fromUtf8(sqlite3_column_name(m_stmt, i)); }
+QString Statement::columnName(int i) const {
+    return QString::fromUtf8(sqlite3_column_name(m_stmt, i));
+}
 
 QString Statement::columnDeclType(int i) const {
     const char* t = sqlite3_column_decltype(m_stmt, i);
@@ -130,8 +142,12 @@ QVariant Statement::value(int i) const {
     }
 }
 
-qint64 Statement::int64(int i) const { return sqlite3_column_int64(m_stmt, i); }
+qint64 Statement::int64(int i) const {
+    return sqlite3_column_int64(m_stmt, i);
+}
 
-bool Statement::isNull(int i) const { return sqlite3_column_type(m_stmt, i) == SQLITE_NULL; }
+bool Statement::isNull(int i) const {
+    return sqlite3_column_type(m_stmt, i) == SQLITE_NULL;
+}
 
 } // namespace db

@@ -44,6 +44,7 @@ private:
     void check(int rc) const;
     Database* m_db;
     sqlite3_stmt* m_stmt = nullptr;
+    bool m_stepped = false; // stepped since it was prepared or reset
 };
 
 } // namespace db

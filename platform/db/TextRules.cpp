@@ -67,7 +67,8 @@ inline char32_t decode(const unsigned char* s, int n, int& i) {
     } else {
         return c;
     }
-    for (int k = 0; k < extra && i < n; ++k) cp = (cp << 6) | (s[i++] & 0x3F);
+    for (int k = 0; k < extra && i < n; ++k)
+        cp = (cp << 6) | (s[i++] & 0x3F);
     return cp;
 }
 
@@ -123,7 +124,8 @@ struct LikeToken {
 QVector<char32_t> lowered(const QString& s) {
     QVector<char32_t> out;
     out.reserve(s.size());
-    for (char32_t c : s.toUcs4()) out.push_back(lowerOf(c));
+    for (char32_t c : s.toUcs4())
+        out.push_back(lowerOf(c));
     return out;
 }
 
@@ -133,7 +135,8 @@ QVector<LikeToken> compileLike(const QString& pattern) {
     for (int i = 0; i < p.size(); ++i) {
         const char32_t c = p[i];
         if (c == '*') {
-            if (tokens.isEmpty() || tokens.last().kind != LikeToken::AnyRun) tokens.push_back({LikeToken::AnyRun});
+            if (tokens.isEmpty() || tokens.last().kind != LikeToken::AnyRun)
+                tokens.push_back({LikeToken::AnyRun});
         } else if (c == '?') {
             tokens.push_back({LikeToken::AnyOne});
         } else if (c == '#') {
@@ -196,7 +199,8 @@ bool matchTokens(const QVector<LikeToken>& tokens, const unsigned char* s, int n
             return false;
         }
     }
-    while (p < np && tokens[p].kind == LikeToken::AnyRun) ++p;
+    while (p < np && tokens[p].kind == LikeToken::AnyRun)
+        ++p;
     return p == np;
 }
 
@@ -214,6 +218,25 @@ void likeFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
         sqlite3_result_null(ctx);
         return;
     }
+    if (argc == 3) {
+        // like ... ESCAPE 'c': the character after c stands for itself.
+        const QString escape = argText(argv[2]);
+        if (escape.size() != 1) {
+            sqlite3_result_error(ctx, "ESCAPE richiede un solo carattere", -1);
+            return;
+        }
+        const QString pattern = argText(argv[0]);
+        QString literal;
+        for (int i = 0; i < pattern.size(); ++i) {
+            if (pattern[i] == escape[0] && i + 1 < pattern.size()) {
+                literal += likeEscape(pattern.mid(++i, 1), u"*?#[");
+                continue;
+            }
+            literal += pattern[i];
+        }
+        sqlite3_result_int(ctx, likeMatch(literal, argText(argv[1])) ? 1 : 0);
+        return;
+    }
     auto* compiled = static_cast<QVector<LikeToken>*>(sqlite3_get_auxdata(ctx, 0));
     if (!compiled) {
         compiled = new QVector<LikeToken>(compileLike(argText(argv[0])));
@@ -225,8 +248,8 @@ void likeFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
             return;
         }
     }
-    sqlite3_result_int(ctx, matchTokens(*compiled, sqlite3_value_text(argv[1]), sqlite3_value_bytes(argv[1])) ? 1 : 0);
-    Q_UNUSED(argc);
+    sqlite3_result_int(
+        ctx, matchTokens(*compiled, sqlite3_value_text(argv[1]), sqlite3_value_bytes(argv[1])) ? 1 : 0);
 }
 
 // Date parts of a stored date ("yyyy-mm-dd" with an optional time).
@@ -266,6 +289,18 @@ double numberArg(sqlite3_value* v, bool* ok = nullptr) {
     }
 }
 
+// A value as text, numbers the one way the program writes them.
+QString valueText(sqlite3_value* v) {
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_NULL:
+        return {};
+    case SQLITE_FLOAT:
+        return money::numberText(sqlite3_value_double(v));
+    default:
+        return argText(v);
+    }
+}
+
 void resultNumber(sqlite3_context* ctx, double x) {
     if (std::floor(x) == x && std::fabs(x) < 9e15)
         sqlite3_result_int64(ctx, sqlite3_int64(x));
@@ -290,11 +325,14 @@ int compareText(const QString& a, const QString& b) {
                        reinterpret_cast<const unsigned char*>(ub.constData()), int(ub.size()));
 }
 
-bool sameText(const QString& a, const QString& b) { return compareText(a, b) == 0; }
+bool sameText(const QString& a, const QString& b) {
+    return compareText(a, b) == 0;
+}
 
 bool likeMatch(const QString& pattern, const QString& text) {
     const QByteArray utf8 = text.toUtf8();
-    return matchTokens(compileLike(pattern), reinterpret_cast<const unsigned char*>(utf8.constData()), int(utf8.size()));
+    return matchTokens(compileLike(pattern), reinterpret_cast<const unsigned char*>(utf8.constData()),
+                       int(utf8.size()));
 }
 
 QString likeEscape(const QString& text, QStringView special) {
@@ -312,7 +350,9 @@ QString likeEscape(const QString& text, QStringView special) {
     return out;
 }
 
-QString likeLiteral(const QString& text) { return likeEscape(text, u"*?#["); }
+QString likeLiteral(const QString& text) {
+    return likeEscape(text, u"*?#[");
+}
 
 void registerTextRules(sqlite3* h) {
     sqlite3_create_collation_v2(h, "ITALIAN", SQLITE_UTF8, nullptr, collate, nullptr);
@@ -356,9 +396,64 @@ void registerTextRules(sqlite3* h) {
         sqlite3_result_int64(c, sqlite3_int64(std::nearbyint(x)));
     });
     reg(h, "cstr", 1, [](sqlite3_context* c, int, sqlite3_value** v) {
-        if (sqlite3_value_type(v[0]) == SQLITE_FLOAT)
-            return resultText(c, money::italian().toString(sqlite3_value_double(v[0]), 'g', 15));
-        resultText(c, argText(v[0]));
+        if (sqlite3_value_type(v[0]) == SQLITE_NULL) return sqlite3_result_null(c);
+        resultText(c, valueText(v[0]));
+    });
+    // "a & b": texts joined, Null read as the empty text; Null only when both are Null.
+    reg(h, "jetconcat", 2, [](sqlite3_context* c, int, sqlite3_value** v) {
+        if (sqlite3_value_type(v[0]) == SQLITE_NULL && sqlite3_value_type(v[1]) == SQLITE_NULL)
+            return sqlite3_result_null(c);
+        resultText(c, valueText(v[0]) + valueText(v[1]));
+    });
+    // "a mod b" and "a \ b" round their operands to whole numbers first (half to even).
+    reg(h, "jetmod", 2, [](sqlite3_context* c, int, sqlite3_value** v) {
+        bool okA, okB;
+        const double a = numberArg(v[0], &okA), b = numberArg(v[1], &okB);
+        if (!okA || !okB) return sqlite3_result_null(c);
+        const double ia = std::nearbyint(a), ib = std::nearbyint(b);
+        if (ib == 0) return sqlite3_result_error(c, "Divisione per zero", -1);
+        sqlite3_result_int64(c, sqlite3_int64(std::fmod(ia, ib)));
+    });
+    reg(h, "jetintdiv", 2, [](sqlite3_context* c, int, sqlite3_value** v) {
+        bool okA, okB;
+        const double a = numberArg(v[0], &okA), b = numberArg(v[1], &okB);
+        if (!okA || !okB) return sqlite3_result_null(c);
+        const double ia = std::nearbyint(a), ib = std::nearbyint(b);
+        if (ib == 0) return sqlite3_result_error(c, "Divisione per zero", -1);
+        sqlite3_result_int64(c, sqlite3_int64(std::trunc(ia / ib)));
+    });
+    reg(h, "jetisnull", 1, [](sqlite3_context* c, int, sqlite3_value** v) {
+        sqlite3_result_int(c, sqlite3_value_type(v[0]) == SQLITE_NULL ? 1 : 0);
+    });
+    // Str: the number with a point for decimals and a leading blank for the sign of a positive one.
+    reg(h, "str", 1, [](sqlite3_context* c, int, sqlite3_value** v) {
+        bool ok;
+        const double x = numberArg(v[0], &ok);
+        if (!ok) return sqlite3_result_null(c);
+        const QString digits = QString::number(x, 'g', 15);
+        resultText(c, x < 0 ? digits : u' ' + digits);
+    });
+    reg(h, "ccur", 1, [](sqlite3_context* c, int, sqlite3_value** v) {
+        bool ok;
+        const double x = numberArg(v[0], &ok);
+        if (!ok) return sqlite3_result_null(c);
+        sqlite3_result_double(c, money::roundHalfAway(x, 4));
+    });
+    reg(h, "cint", 1, [](sqlite3_context* c, int, sqlite3_value** v) {
+        bool ok;
+        const double x = numberArg(v[0], &ok);
+        if (!ok) return sqlite3_result_null(c);
+        const double n = std::nearbyint(x);
+        if (n < -32768 || n > 32767) return sqlite3_result_error(c, "Overflow", -1);
+        sqlite3_result_int(c, int(n));
+    });
+    reg(h, "jetleft", 2, [](sqlite3_context* c, int, sqlite3_value** v) {
+        if (sqlite3_value_type(v[0]) == SQLITE_NULL) return sqlite3_result_null(c);
+        resultText(c, valueText(v[0]).left(qMax(0, sqlite3_value_int(v[1]))));
+    });
+    reg(h, "jetright", 2, [](sqlite3_context* c, int, sqlite3_value** v) {
+        if (sqlite3_value_type(v[0]) == SQLITE_NULL) return sqlite3_result_null(c);
+        resultText(c, valueText(v[0]).right(qMax(0, sqlite3_value_int(v[1]))));
     });
     reg(h, "left", 2, [](sqlite3_context* c, int, sqlite3_value** v) {
         if (sqlite3_value_type(v[0]) == SQLITE_NULL) return sqlite3_result_null(c);
@@ -409,7 +504,8 @@ void registerTextRules(sqlite3* h) {
             const QDate d = dateArg(v[0]);
             if (!d.isValid()) return resultText(c, argText(v[0]));
             QString qt = lower;
-            qt.replace(QStringLiteral("mmmm"), QStringLiteral("MMMM")).replace(QStringLiteral("mm"), QStringLiteral("MM"));
+            qt.replace(QStringLiteral("mmmm"), QStringLiteral("MMMM"))
+                .replace(QStringLiteral("mm"), QStringLiteral("MM"));
             return resultText(c, money::italian().toString(d, qt));
         }
         bool ok;

@@ -33,7 +33,7 @@ void Transaction::rollback() {
     if (!m_open) return;
     m_open = false;
     m_db.executeScript(QStringLiteral("ROLLBACK TO SAVEPOINT %1; RELEASE SAVEPOINT %1").arg(m_name));
-    m_db.touch();
+    m_db.rolledBack();
 }
 
 } // namespace db

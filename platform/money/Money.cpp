@@ -273,3 +273,19 @@ double leadingNumber(const QString& text) {
 }
 
 } // namespace money
+
+namespace money {
+
+QString numberText(double x) {
+    if (x == 0) return QStringLiteral("0"); // also -0
+    return italian().toString(x, 'g', 15).remove(italian().groupSeparator());
+}
+
+QString dateTimeText(const QDateTime& dateTime) {
+    if (!dateTime.isValid()) return {};
+    const QTime t = dateTime.time();
+    if (t == QTime(0, 0)) return formatDate(dateTime.date());
+    return formatDate(dateTime.date()) + u' ' + t.toString(QStringLiteral("HH.mm.ss"));
+}
+
+} // namespace money

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QDateTime>
 #include <QLocale>
 #include <QString>
 #include <QTime>
@@ -33,6 +34,14 @@ double roundHalfAway(double x, int decimals);
 // A value that rounds to zero shows without sign ("0,00", never "-0,00").
 // Negative decimals count as 0.
 QString formatNumber(double x, int decimals, bool grouping = true);
+
+// The one text of a number wherever a value is turned into text without a format of its own
+// (record-set text, grid cells, CStr in SQL): up to 15 significant digits, comma decimals, no
+// thousands dots ("1234,5", "0,1", "-3"), as the regional number form without grouping.
+QString numberText(double x);
+// A stored date and time as the user reads it: "dd/mm/yyyy hh.nn.ss"; only the date when the time is
+// midnight.
+QString dateTimeText(const QDateTime& dateTime);
 
 // Formats with a Basic-style pattern such as "#,##0.00", "0.000" or "###0". A ',' among
 // the integer placeholders asks for thousands grouping, '.' is the decimal point, and

@@ -16,11 +16,17 @@ void setUp(ReportControl& control, const PrintOptions& options) {
 }
 
 // Sets the action under the error trap: an error goes to GestioneErroreStampa and ends the step.
+// A report file that cannot be found is told by name, and the preview it would have filled closes:
+// an empty preview would look like a report without rows.
 bool runTrapped(ReportControl& control) {
     try {
         control.setAction(1);
         return true;
     } catch (const ReportError& e) {
+        if (e.number == err::FileNotFound) {
+            Form2::closeIfOpen();
+            ui::Messages::show(e.text, ui::Buttons::Ok, ui::Icon::Exclamation, QStringLiteral("Attenzione"));
+        }
         GestioneErroreStampa(e.number);
         return false;
     }

@@ -19,7 +19,7 @@ namespace {
 }
 
 class Reader {
-  public:
+public:
     explicit Reader(const QString& fileName) : m_fileName(fileName) {}
 
     QString text(const QJsonObject& o, const char* key, const QString& fallback = {}) const {
@@ -115,7 +115,7 @@ class Reader {
         return out;
     }
 
-  private:
+private:
     QString m_fileName;
 };
 
@@ -123,17 +123,28 @@ class Reader {
 
 QString ReportDefinition::resolve(const QString& fileName) {
     if (fileName.isEmpty() || fileName.contains(u'/') || fileName.contains(u'\\')) return {};
-    const QDir dir = QDir::current();
-    for (const QString& entry : dir.entryList(QDir::Files)) {
-        if (entry.compare(fileName, Qt::CaseInsensitive) == 0) return dir.filePath(entry);
-    }
+    // The data folder's "reports" folder (where the program's files are installed), then the data
+    // folder itself; names match whatever their letter case.
+    const QDir data = QDir::current();
+    QList<QDir> folders;
+    for (const QString& sub : data.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        if (sub.compare(QLatin1String("reports"), Qt::CaseInsensitive) == 0)
+            folders << QDir(data.filePath(sub));
+    folders << data;
+    for (const QDir& dir : folders)
+        for (const QString& entry : dir.entryList(QDir::Files))
+            if (entry.compare(fileName, Qt::CaseInsensitive) == 0) return dir.filePath(entry);
     return {};
 }
 
 ReportDefinition ReportDefinition::load(const QString& fileName) {
     const QString path = resolve(fileName.trimmed());
     if (path.isEmpty())
-        throw ReportError(err::FileNotFound, QStringLiteral("File di stampa %1 non trovato").arg(fileName));
+        throw ReportError(
+            err::FileNotFound,
+            QStringLiteral("Impossibile trovare il file di stampa \"%1\" nella cartella \"reports\" "
+                           "né nella cartella dei dati (%2).")
+                .arg(fileName.trimmed(), QDir::toNativeSeparators(QDir::currentPath())));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw ReportError(err::FileNotFound, QStringLiteral("File di stampa %1 non leggibile").arg(fileName));

@@ -3,6 +3,7 @@
 #include "ReportError.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
+#include "platform/db/SqlLexer.h"
 #include "platform/db/Statement.h"
 
 namespace report {
@@ -18,38 +19,18 @@ struct FromToken {
 
 QList<FromToken> tokenizeFrom(const QString& s) {
     QList<FromToken> out;
-    int i = 0;
-    const int n = s.size();
-    while (i < n) {
-        const QChar c = s.at(i);
-        if (c.isSpace()) {
-            ++i;
-        } else if (c == u'[') {
-            const int close = s.indexOf(u']', i + 1);
-            const int end = close < 0 ? n : close;
-            out << FromToken{FromTok::Name, s.mid(i + 1, end - i - 1)};
-            i = end + 1;
-        } else if (c == u'\'' || c == u'"') {
-            int j = s.indexOf(c, i + 1);
-            if (j < 0) j = n;
-            out << FromToken{FromTok::Other, {}};
-            i = j + 1;
-        } else if (c.isLetter() || c == u'_') {
-            int j = i;
-            while (j < n && (s.at(j).isLetterOrNumber() || s.at(j) == u'_'))
-                ++j;
-            out << FromToken{FromTok::Word, s.mid(i, j - i)};
-            i = j;
-        } else if (c == u',') {
-            out << FromToken{FromTok::Comma, {}};
-            ++i;
-        } else {
-            int j = i + 1;
-            if (c.isDigit())
-                while (j < n && (s.at(j).isLetterOrNumber() || s.at(j) == u'.'))
-                    ++j;
-            out << FromToken{FromTok::Other, s.mid(i, j - i)};
-            i = j;
+    for (const db::SqlToken& t : db::lexSql(s)) {
+        switch (t.kind) {
+        case db::SqlToken::Kind::Space:
+            break;
+        case db::SqlToken::Kind::Name:
+            out << FromToken{FromTok::Name, t.value};
+            break;
+        case db::SqlToken::Kind::Word:
+            out << FromToken{FromTok::Word, t.text};
+            break;
+        default:
+            out << FromToken{t.isSymbol(u",") ? FromTok::Comma : FromTok::Other, t.text};
         }
     }
     return out;

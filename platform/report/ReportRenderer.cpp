@@ -61,7 +61,7 @@ QFont makeFont(double points, bool bold = false) {
 
 // Builds the bands of a report for one device and splits them into pages.
 class PageBuilder {
-  public:
+public:
     PageBuilder(const ReportDocument& doc, QPaintDevice& device)
         : m_doc(doc), m_device(device), m_mm(device.logicalDpiY() / 25.4),
           m_page(0, 0, device.width(), device.height()), m_body(makeFont(9)), m_bold(makeFont(9, true)),
@@ -100,7 +100,7 @@ class PageBuilder {
         }
     }
 
-  private:
+private:
     QFontMetricsF metrics(const QFont& font) const { return QFontMetricsF(font, &m_device); }
     double mm(double millimetres) const { return millimetres * m_mm; }
 
@@ -115,8 +115,31 @@ class PageBuilder {
         const double pad = mm(1.2);
         const QRectF inner = cell.adjusted(pad, 0, -pad, 0);
         painter.setFont(font);
-        painter.drawText(inner, int(align | Qt::AlignVCenter),
-                         metrics(font).elidedText(text, Qt::ElideRight, inner.width()));
+        if (metrics(font).horizontalAdvance(text) <= inner.width() || !isFigure(text)) {
+            painter.drawText(inner, int(align | Qt::AlignVCenter),
+                             metrics(font).elidedText(text, Qt::ElideRight, inner.width()));
+            return;
+        }
+        // A number, amount or date is never cut: it is written smaller until the column holds it.
+        QFont smaller = font;
+        double size = font.pointSizeF();
+        while (size > 1 && metrics(smaller).horizontalAdvance(text) > inner.width()) {
+            size *= 0.92;
+            smaller.setPointSizeF(size);
+        }
+        painter.setFont(smaller);
+        painter.drawText(inner, int(align | Qt::AlignVCenter | Qt::TextDontClip), text);
+        painter.setFont(font);
+    }
+
+    // Figures: numbers, amounts, percentages and dates (no letters in them).
+    static bool isFigure(const QString& text) {
+        bool digit = false;
+        for (const QChar c : text) {
+            if (c.isLetter()) return false;
+            digit = digit || c.isDigit();
+        }
+        return digit;
     }
 
     // ---- page header ----

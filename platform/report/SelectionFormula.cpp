@@ -1,6 +1,7 @@
 #include "SelectionFormula.h"
 
 #include "ReportError.h"
+#include "platform/db/SqlLexer.h"
 #include "platform/db/TextRules.h"
 
 #include <QDate>
@@ -27,111 +28,81 @@ struct Token {
 }
 
 QList<Token> tokenize(const QString& s) {
+    using Kind = db::SqlToken::Kind;
     QList<Token> out;
-    int i = 0;
-    const int n = s.size();
-    while (i < n) {
-        const QChar c = s.at(i);
-        if (c.isSpace()) {
-            ++i;
-            continue;
-        }
+    for (const db::SqlToken& lexed : db::lexSql(s, {.braces = true, .dates = false})) {
         Token t;
-        t.position = i;
-        if (c == u'{') {
-            const int close = s.indexOf(u'}', i + 1);
-            if (close < 0) formulaError(QStringLiteral("manca la parentesi graffa di chiusura"), i);
-            const QString inside = s.mid(i + 1, close - i - 1);
-            const int dot = inside.indexOf(u'.');
-            if (dot < 0) formulaError(QStringLiteral("il campo {%1} non indica la tabella").arg(inside), i);
+        t.position = lexed.position;
+        switch (lexed.kind) {
+        case Kind::Space:
+            continue;
+        case Kind::Field: {
+            if (!lexed.closed)
+                formulaError(QStringLiteral("manca la parentesi graffa di chiusura"), t.position);
+            const QString inside = lexed.value;
+            const int dot = int(inside.indexOf(u'.'));
+            if (dot < 0)
+                formulaError(QStringLiteral("il campo {%1} non indica la tabella").arg(inside), t.position);
             t.kind = Tok::Field;
             t.text = inside.left(dot).trimmed();
             t.field = inside.mid(dot + 1).trimmed();
             if (t.text.isEmpty() || t.field.isEmpty())
-                formulaError(QStringLiteral("campo {%1} incompleto").arg(inside), i);
-            i = close + 1;
-        } else if (c == u'\'' || c == u'"') {
-            QString text;
-            int j = i + 1;
-            for (;;) {
-                if (j >= n) formulaError(QStringLiteral("testo senza virgoletta di chiusura"), i);
-                if (s.at(j) == c) {
-                    if (j + 1 < n && s.at(j + 1) == c) {
-                        text += c;
-                        j += 2;
-                        continue;
-                    }
-                    break;
-                }
-                text += s.at(j++);
-            }
+                formulaError(QStringLiteral("campo {%1} incompleto").arg(inside), t.position);
+            break;
+        }
+        case Kind::Text:
+            if (!lexed.closed) formulaError(QStringLiteral("testo senza virgoletta di chiusura"), t.position);
             t.kind = Tok::Text;
-            t.text = text;
-            i = j + 1;
-        } else if (c.isDigit() || (c == u'.' && i + 1 < n && s.at(i + 1).isDigit())) {
-            int j = i;
-            while (j < n && s.at(j).isDigit())
-                ++j;
-            bool decimal = false;
-            if (j < n && s.at(j) == u'.') {
-                decimal = true;
-                ++j;
-                while (j < n && s.at(j).isDigit())
-                    ++j;
-            }
-            const QString digits = s.mid(i, j - i);
+            t.text = lexed.value;
+            break;
+        case Kind::Number: {
             bool ok = false;
             t.kind = Tok::Number;
-            if (decimal) {
-                t.value = digits.toDouble(&ok);
+            if (lexed.text.contains(u'.') || lexed.text.contains(u'e', Qt::CaseInsensitive)) {
+                t.value = lexed.text.toDouble(&ok);
             } else {
-                t.value = digits.toLongLong(&ok);
-                if (!ok) t.value = digits.toDouble(&ok);
+                t.value = lexed.text.toLongLong(&ok);
+                if (!ok) t.value = lexed.text.toDouble(&ok);
             }
-            if (!ok) formulaError(QStringLiteral("numero %1 non valido").arg(digits), i);
-            i = j;
-        } else if (c.isLetter() || c == u'_') {
-            int j = i;
-            while (j < n && (s.at(j).isLetterOrNumber() || s.at(j) == u'_'))
-                ++j;
+            if (!ok) formulaError(QStringLiteral("numero %1 non valido").arg(lexed.text), t.position);
+            break;
+        }
+        case Kind::Word:
             t.kind = Tok::Word;
-            t.text = s.mid(i, j - i).toLower();
-            i = j;
-        } else if (c == u'(' || c == u')' || c == u',') {
-            t.kind = c == u'(' ? Tok::LParen : c == u')' ? Tok::RParen : Tok::Comma;
-            t.text = c;
-            ++i;
-        } else if (c == u'=' || c == u'<' || c == u'>') {
-            t.kind = Tok::Op;
-            const QString two = s.mid(i, 2);
-            if (two == u"<>" || two == u"<=" || two == u">=") {
-                t.text = two;
-                i += 2;
-            } else {
-                t.text = c;
-                ++i;
+            t.text = lexed.text.toLower();
+            break;
+        case Kind::Symbol:
+            if (lexed.text == u"(" || lexed.text == u")" || lexed.text == u",") {
+                t.kind = lexed.text == u"(" ? Tok::LParen : lexed.text == u")" ? Tok::RParen : Tok::Comma;
+                t.text = lexed.text;
+                break;
             }
-        } else if (c == u'-') {
-            t.kind = Tok::Op;
-            t.text = c;
-            ++i;
-        } else {
-            formulaError(QStringLiteral("carattere \"%1\" non ammesso").arg(c), i);
+            if (lexed.text == u"=" || lexed.text == u"<" || lexed.text == u">" || lexed.text == u"<>" ||
+                lexed.text == u"<=" || lexed.text == u">=" || lexed.text == u"-") {
+                t.kind = Tok::Op;
+                t.text = lexed.text;
+                break;
+            }
+            formulaError(QStringLiteral("carattere \"%1\" non ammesso").arg(lexed.text.left(1)), t.position);
+        default:
+            formulaError(QStringLiteral("carattere \"%1\" non ammesso").arg(lexed.text.left(1)), t.position);
         }
         out << t;
     }
     Token end;
-    end.position = n;
+    end.position = int(s.size());
     out << end;
     return out;
 }
 
 // Crystal-style like patterns know only * and ?; the database's matcher also reads # and [...],
 // which are made literal here.
-QString likePattern(const QString& pattern) { return db::likeEscape(pattern, u"#["); }
+QString likePattern(const QString& pattern) {
+    return db::likeEscape(pattern, u"#[");
+}
 
 class Parser {
-  public:
+public:
     Parser(const QList<Token>& tokens, const FieldResolver& resolve) : m_tokens(tokens), m_resolve(resolve) {}
 
     SqlCondition run() {
@@ -143,7 +114,7 @@ class Parser {
         return c;
     }
 
-  private:
+private:
     const Token& peek() const { return m_tokens.at(m_pos); }
     Token take() { return m_tokens.at(m_pos++); }
     bool isWord(const char* word) const {

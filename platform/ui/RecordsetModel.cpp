@@ -66,12 +66,10 @@ QString RecordsetModel::displayText(const QVariant& value, const QString& format
     switch (value.typeId()) {
     case QMetaType::QDate:
         return money::formatDate(value.toDate());
-    case QMetaType::QDateTime: {
-        const QDateTime dt = value.toDateTime();
-        return money::formatDate(dt.date()) + u' ' + dt.time().toString(QStringLiteral("HH:mm:ss"));
-    }
+    case QMetaType::QDateTime:
+        return money::dateTimeText(value.toDateTime());
     case QMetaType::Double:
-        return format.isEmpty() ? money::italian().toString(value.toDouble(), 'g', 15).remove(money::italian().groupSeparator())
+        return format.isEmpty() ? money::numberText(value.toDouble())
                                 : money::formatPattern(value.toDouble(), format);
     case QMetaType::LongLong:
     case QMetaType::Int:

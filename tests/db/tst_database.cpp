@@ -4,7 +4,15 @@
 #include "platform/db/SqlDialect.h"
 #include "platform/db/Statement.h"
 #include "platform/db/TextRules.h"
+#include "platform/db/RowEdit.h"
 #include "platform/db/Transaction.h"
+#include "platform/ui/RecordsetModel.h"
+#include "schema/Schema.h"
+
+#include <QRandomGenerator>
+#include <QStandardPaths>
+#include <sqlite3.h>
+#include <unistd.h>
 
 #include <QProcess>
 #include <QtTest>
@@ -52,30 +60,80 @@ private slots:
     void dateLiteralSelectsTheRightDay();
     void transactionsAreAllOrNothing();
     void killedWriterLeavesNoTrace();
+    void pendingEditFollowsTheSet_data();
+    void pendingEditFollowsTheSet();
+    void rowEditCancelsUnlessCommitted();
+    void setsStayInStepAfterRollback_data();
+    void setsStayInStepAfterRollback();
+    void numberTooBigIsRefused_data();
+    void numberTooBigIsRefused();
+    void oneNumberText();
+    void bigSetsReadTheirRowsInPages_data();
+    void bigSetsReadTheirRowsInPages();
+    void likeByIndexSelectsTheSameRows_data();
+    void likeByIndexSelectsTheSameRows();
+    void openingFailuresAreToldApart_data();
+    void openingFailuresAreToldApart();
+    void commitsSurviveKilledWriters();
+    void normalExitLeavesEveryRowInTheFile();
 };
 
 void TestDatabase::translation_data() {
-    QTest::addColumn<QString>("dialect");
-    QTest::addColumn<QString>("sqlite");
-    QTest::newRow("date literal") << "Delete * from [DDT] where [data_fattura]>=#03/05/2001# and [data_fattura]<=#12/31/2001#"
-                                  << "DELETE FROM [DDT] where [data_fattura]>='2001-03-05' and [data_fattura]<='2001-12-31'";
-    QTest::newRow("booleans") << "select * from articoli where [inlire]=true and [articolocomposto]=false"
-                              << "select * from articoli where [inlire]=1 and [articolocomposto]=0";
-    QTest::newRow("quoted words stay") << "select * from t where [a]='true & #1/1/2001#' and [b]=\"x'y\""
-                                       << "select * from t where [a]='true & #1/1/2001#' and [b]='x''y'";
-    QTest::newRow("unnamed aggregate") << "Select sum([importo]) from pagamenticlienti where [tipo_documento]<>'FT'"
-                                       << "Select sum([importo]) AS Expr1000 from pagamenticlienti where [tipo_documento]<>'FT'";
-    QTest::newRow("named and plain columns") << "select [id cliente], count(*) as n, max([fido]), t.[x] from t"
-                                             << "select [id cliente], count(*) as n, max([fido]) AS Expr1000, t.[x] from t";
-    QTest::newRow("order desc without blank") << "select * from primanota order by [data_reg]desc"
-                                              << "select * from primanota order by [data_reg]desc";
-    QTest::newRow("concatenation") << "select [a] & ' ' & [b] as c from t" << "select [a] || ' ' || [b] as c from t";
+    QTest::addColumn<QString>("dialect"); // a query of the dialect on the customer fixture
+    QTest::addColumn<QString>("result");  // its rows, each row's columns joined by "|", rows by ";"
+    QTest::addColumn<int>("error");       // refused at translation or run: the number, else 0
+    QTest::newRow("date literal, month first") << "select [nominativo] from clienti where [nato]>=#03/05/2001# and [nato]<=#12/31/2001#" << "ROSSI" << 0;
+    QTest::newRow("date literal, day first when the month cannot be") << "select count(*) from clienti where [nato]=#13/05/2001#" << "0" << 0;
+    QTest::newRow("impossible date literal") << "select count(*) from clienti where [nato]=#31/31/2001#" << "" << int(err::SyntaxError);
+    QTest::newRow("booleans") << "select [nominativo] from clienti where [attivo]=true and [nato]<#01/01/2000#" << "bianchi" << 0;
+    QTest::newRow("quoted words stay") << "select 'true & #1/1/2001#', \"x'y\"" << "true & #1/1/2001#|x'y" << 0;
+    QTest::newRow("unnamed aggregate") << "Select sum([fido]) from clienti where [citta]<>'Roma'" << "12.5" << 0;
+    QTest::newRow("delete star") << "Delete * from clienti where [citta]='Roma'" << "" << 0;
+    QTest::newRow("order desc without blank") << "select [nominativo] from clienti order by [id cliente]desc" << "50% *SCONTO*;bianchi;D'ANGELO;ROSSI" << 0;
+    QTest::newRow("& reads Null as empty text") << "select [nominativo] & ' ' & [fido] from clienti where [id cliente]=2" << "D'ANGELO " << 0;
+    QTest::newRow("& with numbers") << "select [nominativo] & '-' & [fido]*2 from clienti where [id cliente]=1" << "ROSSI-21" << 0;
+    QTest::newRow("& of two Nulls is Null") << "select IsNull([fido] & [nato]) from clienti where [id cliente]=2" << "1" << 0;
+    QTest::newRow("Left and Right") << "select Left([nominativo], 2) & Right([citta], 2) from clienti where [id cliente]=1" << "ROTÀ" << 0;
+    QTest::newRow("left join still a join") << "select count(*) from clienti left join clienti as c2 on clienti.[id cliente]=c2.[id cliente]" << "4" << 0;
+    QTest::newRow("mod rounds its operands") << "select 7.9 mod 3, 10 mod 4 + 1, -7 mod 3" << "2|3|-1" << 0;
+    QTest::newRow("integer division") << "select 7.6 \\ 2, 1 + 9 \\ 2 * 1" << "4|5" << 0;
+    QTest::newRow("DISTINCTROW keeps every row") << "select distinctrow [citta] from clienti where [citta] like 'c*'" << "CITTÀ;città" << 0;
+    QTest::newRow("like escape honoured") << "select count(*) from clienti where [nominativo] like '50% !*S*' escape '!'" << "1" << 0;
+    QTest::newRow("like escape makes * literal") << "select count(*) from clienti where [nominativo] like 'ROSS!*' escape '!'" << "0" << 0;
+    QTest::newRow("= on an expression uses the collation") << "select count(*) from clienti where UCase([citta])='città'" << "2" << 0;
+    QTest::newRow("TOP") << "select top 2 [nominativo] from clienti order by [nominativo]" << "50% *SCONTO*;bianchi" << 0;
+    QTest::newRow("TOP in a subquery") << "select count(*) from clienti where [id cliente] in (select top 1 [id cliente] from clienti order by [id cliente] desc)" << "1" << 0;
+    QTest::newRow("TOP PERCENT refused") << "select top 10 percent * from clienti" << "" << int(err::SyntaxError);
+    QTest::newRow("IsNull") << "select count(*) from clienti where IsNull([fido])" << "1" << 0;
+    QTest::newRow("Str") << "select Str(12.5) & '|' & Str(-3)" << " 12.5|-3" << 0;
+    QTest::newRow("CCur and CInt") << "select CCur(1.23456), CInt(2.5), CInt(3.5)" << "1.2346|2|4" << 0;
+    QTest::newRow("CStr") << "select CStr(1234.5)" << "1234,5" << 0;
+    QTest::newRow("unclosed text refused") << "select 'abc from clienti" << "" << int(err::SyntaxError);
 }
 
 void TestDatabase::translation() {
     QFETCH(QString, dialect);
-    QFETCH(QString, sqlite);
-    QCOMPARE(translateSql(dialect), sqlite);
+    QFETCH(QString, result);
+    QFETCH(int, error);
+    Scratch s;
+    DatabasePtr d = customerDatabase();
+    try {
+        Statement st(*d, translateSql(dialect));
+        QStringList rows;
+        while (st.next()) {
+            QStringList cols;
+            for (int i = 0; i < st.columnCount(); ++i) cols << st.value(i).toString();
+            rows << cols.join(u'|');
+        }
+        QCOMPARE(0, error);
+        QCOMPARE(rows.join(u';'), result);
+    } catch (const DbError& e) {
+        QVERIFY2(error != 0, qPrintable(e.text()));
+        QCOMPARE(e.number(), error);
+    }
+    // The unnamed computed column is read as Expr1000.
+    Recordset sum(d, "Select sum([fido]) from clienti");
+    QCOMPARE(sum.field("expr1000").toDouble(), 12.5);
 }
 
 void TestDatabase::likeMatcher_data() {
@@ -283,6 +341,9 @@ void TestDatabase::fieldConversions_data() {
     QTest::newRow("impossible date") << "nato" << QVariant("31/02/2001") << QVariant(QVariant::fromValue(QString("refused")));
     QTest::newRow("boolean") << "attivo" << QVariant(true) << QVariant(true);
     QTest::newRow("number into text") << "citta" << QVariant(12.5) << QVariant("12,5");
+    QTest::newRow("Sì is True") << "attivo" << QVariant("Sì") << QVariant(true);
+    QTest::newRow("SI is True") << "attivo" << QVariant("SI") << QVariant(true);
+    QTest::newRow("No is False") << "attivo" << QVariant("No") << QVariant(false);
     QTest::newRow("text too long") << "citta" << QVariant(QString(31, 'x')) << QVariant(QVariant::fromValue(QString("refused")));
 }
 
@@ -393,6 +454,457 @@ void TestDatabase::killedWriterLeavesNoTrace() {
     QCOMPARE(d->scalar("select [nominativo] from clienti where [id cliente]=1").toString(), "ROSSI");
 }
 
+namespace {
+
+DatabasePtr lettersDatabase() {
+    DatabasePtr d = Database::create(QStringLiteral("ambrevo4.mdb"));
+    d->executeScript(QStringLiteral("CREATE TABLE [t] ([id] INTEGER PRIMARY KEY AUTOINCREMENT, [nome] TEXT(20) COLLATE ITALIAN);"
+                                    "INSERT INTO [t] ([nome]) VALUES ('A'), ('B'), ('C');"));
+    return d;
+}
+
+QString tableRows(Database& d) {
+    QStringList names;
+    Statement st(d, QStringLiteral("SELECT [nome] FROM [t] ORDER BY [id]"));
+    while (st.next()) names << st.value(0).toString();
+    return names.join(u',');
+}
+
+// What a set shows, row by row, without moving it.
+QString setRows(const Recordset& rs) {
+    QStringList names;
+    for (int r = 0; r < rs.recordCount(); ++r) names << rs.valueAt(r, rs.fieldIndex("nome")).toString();
+    return names.join(u',');
+}
+
+} // namespace
+
+void TestDatabase::pendingEditFollowsTheSet_data() {
+    QTest::addColumn<QString>("steps"); // run on a set over A,B,C; only the last step may fail
+    QTest::addColumn<int>("error");     // of the last step, 0 for none
+    QTest::addColumn<QString>("rows");  // the table afterwards
+    QTest::newRow("edit, update") << "edit;set X;update" << 0 << "X,B,C";
+    QTest::newRow("edit, move next, update") << "edit;set X;next;update" << err::NotInEditMode << "A,B,C";
+    QTest::newRow("edit, move previous, update") << "next;edit;set X;prev;update" << err::NotInEditMode << "A,B,C";
+    QTest::newRow("edit, move last, update") << "edit;set X;last;update" << err::NotInEditMode << "A,B,C";
+    QTest::newRow("edit, find, update") << "edit;set X;find C;update" << err::NotInEditMode << "A,B,C";
+    QTest::newRow("edit, failed find, update") << "edit;set X;find Z;update" << err::NotInEditMode << "A,B,C";
+    QTest::newRow("edit, refresh, update") << "edit;set X;refresh;update" << err::NotInEditMode << "A,B,C";
+    QTest::newRow("edit, delete, update") << "edit;set X;delete;update" << err::NoCurrentRecord << "B,C";
+    QTest::newRow("edit, delete, next, update") << "edit;set X;delete;next;update" << err::NotInEditMode << "B,C";
+    QTest::newRow("edit last, delete, update at EOF") << "last;edit;set X;delete;next;update" << err::NoCurrentRecord << "A,B";
+    QTest::newRow("add new, move, update") << "addnew;set X;next;update" << err::NotInEditMode << "A,B,C";
+    QTest::newRow("add new, refresh, update") << "addnew;set X;refresh;update" << err::NotInEditMode << "A,B,C";
+    QTest::newRow("add new, update") << "next;addnew;set X;update" << 0 << "A,B,C,X";
+    QTest::newRow("edit a row deleted elsewhere") << "next;edit;set X;gone B;update" << err::RecordDeleted << "A,C";
+    QTest::newRow("delete a row deleted elsewhere") << "next;gone B;delete" << err::RecordDeleted << "A,C";
+    QTest::newRow("delete at EOF") << "last;next;delete" << err::NoCurrentRecord << "A,B,C";
+    QTest::newRow("update at EOF") << "last;next;update" << err::NoCurrentRecord << "A,B,C";
+}
+
+void TestDatabase::pendingEditFollowsTheSet() {
+    QFETCH(QString, steps);
+    QFETCH(int, error);
+    QFETCH(QString, rows);
+    Scratch s;
+    DatabasePtr d = lettersDatabase();
+    auto rs = std::make_unique<Recordset>(d, "t");
+    const QStringList list = steps.split(u';');
+    for (int i = 0; i < list.size(); ++i) {
+        const QString step = list[i].section(u' ', 0, 0);
+        const QString arg = list[i].section(u' ', 1);
+        const bool last = i == list.size() - 1;
+        try {
+            if (step == "edit") rs->edit();
+            else if (step == "addnew") rs->addNew();
+            else if (step == "set") rs->setField("nome", arg);
+            else if (step == "update") rs->update();
+            else if (step == "next") rs->moveNext();
+            else if (step == "prev") rs->movePrevious();
+            else if (step == "last") rs->moveLast();
+            else if (step == "find") rs->findFirst("[nome] like ?", {arg});
+            else if (step == "refresh") rs->refresh();
+            else if (step == "delete") rs->deleteRow();
+            else if (step == "gone") d->execute("Delete * from [t] where [nome]=?", {arg});
+            else QFAIL(qPrintable("unknown step " + step));
+            if (last) QCOMPARE(0, error);
+        } catch (const DbError& e) {
+            if (!last) QFAIL(qPrintable(QString("step %1 failed: %2").arg(list[i], e.text())));
+            QCOMPARE(e.number(), error);
+        }
+    }
+    rs.reset(); // closing the set writes nothing either
+    QCOMPARE(tableRows(*d), rows);
+}
+
+void TestDatabase::rowEditCancelsUnlessCommitted() {
+    Scratch s;
+    DatabasePtr d = lettersDatabase();
+    Recordset rs(d, "t");
+    {
+        RowEdit row(rs);
+        row->setField("nome", "X");
+    }
+    QCOMPARE(rs.editMode(), Recordset::EditMode::None);
+    QVERIFY_THROWS_EXCEPTION(DbError, rs.update());
+    {
+        RowEdit row(rs, RowEdit::Kind::AddNew);
+        row->setField("nome", "Y");
+    }
+    QCOMPARE(tableRows(*d), "A,B,C");
+    {
+        RowEdit row(rs);
+        row->setField("nome", "Z");
+        row.commit();
+    }
+    {
+        RowEdit row(rs, RowEdit::Kind::AddNew);
+        row->setField("nome", "D");
+        row.commit();
+    }
+    QCOMPARE(tableRows(*d), "Z,B,C,D");
+    QCOMPARE(rs.recordCount(), 4);
+}
+
+void TestDatabase::setsStayInStepAfterRollback_data() {
+    QTest::addColumn<QString>("write"); // what the rolled-back transaction does
+    QTest::newRow("rows added through the set") << "addnew";
+    QTest::newRow("rows added by a statement") << "insert";
+    QTest::newRow("row deleted through the set") << "delete";
+    QTest::newRow("row deleted by a statement") << "gone";
+    QTest::newRow("set opened inside") << "reopen";
+}
+
+void TestDatabase::setsStayInStepAfterRollback() {
+    QFETCH(QString, write);
+    Scratch s;
+    DatabasePtr d = lettersDatabase();
+    Recordset rs(d, "t");
+    Recordset sorted(d, "select * from t order by [nome] desc");
+    {
+        Transaction tx(*d);
+        if (write == "addnew") {
+            for (const char* name : {"X", "Y"}) {
+                rs.addNew();
+                rs.setField("nome", name);
+                rs.update();
+            }
+        } else if (write == "insert") {
+            d->execute("insert into [t] ([nome]) values ('X')");
+        } else if (write == "delete") {
+            rs.moveNext();
+            rs.deleteRow();
+        } else if (write == "gone") {
+            d->execute("Delete * from [t] where [nome]='B'");
+        } else if (write == "reopen") {
+            d->execute("Delete * from [t] where [nome]='A'");
+            d->execute("insert into [t] ([nome]) values ('X')");
+            rs.refresh();
+            sorted.refresh();
+        }
+    }
+    QCOMPARE(setRows(rs), "A,B,C");
+    QCOMPARE(rs.recordCount(), 3);
+    QCOMPARE(setRows(sorted), "C,B,A");
+    rs.moveLast();
+    QCOMPARE(rs.text("nome"), "C");
+    rs.addNew();
+    rs.setField("nome", "D");
+    rs.update();
+    QCOMPARE(tableRows(*d), "A,B,C,D");
+}
+
+void TestDatabase::numberTooBigIsRefused_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QVariant>("written");
+    QTest::newRow("twenty nines") << "ordini" << QVariant("99999999999999999999");
+    QTest::newRow("past a long") << "ordini" << QVariant("2147483648");
+    QTest::newRow("double past a long") << "ordini" << QVariant(1e12);
+    QTest::newRow("below a long") << "ordini" << QVariant(-2147483649.0);
+    QTest::newRow("infinite") << "fido" << QVariant(qInf());
+}
+
+void TestDatabase::numberTooBigIsRefused() {
+    QFETCH(QString, field);
+    QFETCH(QVariant, written);
+    Scratch s;
+    DatabasePtr d = customerDatabase();
+    Recordset rs(d, "clienti");
+    rs.edit();
+    try {
+        rs.setField(field, written);
+        rs.update();
+        QFAIL("the number must be refused");
+    } catch (const DbError& e) {
+        QCOMPARE(e.number(), err::NumericOverflow);
+    }
+    rs.cancelUpdate();
+    QCOMPARE(d->scalar("select [ordini] from clienti where [id cliente]=1").toInt(), 3);
+    QCOMPARE(d->scalar("select [fido] from clienti where [id cliente]=1").toDouble(), 10.5);
+    // The largest value that fits is stored as it is.
+    rs.edit();
+    rs.setField("ordini", "2.147.483.647");
+    rs.update();
+    QCOMPARE(d->scalar("select [ordini] from clienti where [id cliente]=1").toLongLong(), 2147483647LL);
+}
+
+void TestDatabase::oneNumberText() {
+    Scratch s;
+    DatabasePtr d = customerDatabase();
+    d->execute("update clienti set [fido]=1234.5, [nato]='2001-05-13 08:05:09' where [id cliente]=1");
+    Recordset rs(d, "select [fido], [nato], CStr([fido]) as testo from clienti where [id cliente]=1");
+    QCOMPARE(rs.text("fido"), "1234,5");
+    QCOMPARE(rs.text("testo"), "1234,5");
+    QCOMPARE(ui::RecordsetModel::displayText(rs.field("fido"), {}), "1234,5");
+    QCOMPARE(rs.text("nato"), "13/05/2001 08.05.09");
+    QCOMPARE(ui::RecordsetModel::displayText(rs.field("nato"), {}), "13/05/2001 08.05.09");
+    // Written into a text field, the number reads the same way.
+    Recordset card(d, "clienti");
+    card.edit();
+    card.setField("citta", 1234.5);
+    card.update();
+    QCOMPARE(card.text("citta"), "1234,5");
+}
+
+void TestDatabase::bigSetsReadTheirRowsInPages_data() {
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("order"); // the same rows by a plain query
+    QTest::newRow("table") << "grande" << "select [nome] from grande order by rowid";
+    QTest::newRow("by text, descending")
+        << "select * from grande order by [gruppo] desc, [nome]" << "select [nome] from grande order by [gruppo] desc, [nome], rowid";
+    QTest::newRow("condition and order") << "select * from grande where [gruppo] like 'b*' order by [gruppo]desc"
+                                         << "select [nome] from grande where [gruppo] like 'b*' order by [gruppo] desc, rowid";
+    QTest::newRow("condition, rows in added order") << "select * from grande where [numero] >= 100"
+                                                    << "select [nome] from grande where [numero] >= 100 order by rowid";
+}
+
+void TestDatabase::bigSetsReadTheirRowsInPages() {
+    QFETCH(QString, source);
+    QFETCH(QString, order);
+    Scratch s;
+    DatabasePtr d = Database::create("ambrevo4.mdb");
+    d->executeScript("CREATE TABLE [grande] ([id] INTEGER PRIMARY KEY AUTOINCREMENT, [nome] TEXT COLLATE ITALIAN,"
+                     " [gruppo] TEXT COLLATE ITALIAN, [numero] INTEGER)");
+    {
+        Transaction tx(*d);
+        for (int i = 0; i < 3000; ++i)
+            d->execute("insert into [grande] ([nome], [gruppo], [numero]) values (?, ?, ?)",
+                       {QString("N%1").arg(i, 4, 10, QChar('0')), QString(QChar(char16_t(i % 2 ? 'A' + i % 5 : 'a' + i % 5))),
+                        (i * 7919) % 3000});
+        tx.commit();
+    }
+    QStringList expected;
+    for (Statement st(*d, translateSql(order)); st.next();) expected << st.value(0).toString();
+    const int total = int(expected.size());
+    auto nameAt = [&](const Recordset& rs, int row) { return rs.valueAt(row, rs.fieldIndex("nome")).toString(); };
+    {
+        // From the end, then from the middle, then from the start.
+        Recordset rs(d, source);
+        QCOMPARE(rs.recordCount(), expected.size());
+        rs.moveLast();
+        QCOMPARE(rs.text("nome"), expected.last());
+        rs.movePrevious();
+        QCOMPARE(rs.text("nome"), expected.at(expected.size() - 2));
+        for (int row : {total / 2, total / 3, 3, total - 300, 0})
+            QCOMPARE(nameAt(rs, row), expected.at(row));
+        // A search lands on the first match in the set's order.
+        const QString wanted = expected.at(expected.size() * 2 / 3);
+        Recordset fresh(d, source);
+        QVERIFY(fresh.findFirst("[nome] like ?", {wanted}));
+        QCOMPARE(fresh.absolutePosition(), expected.indexOf(wanted));
+        QVERIFY(!fresh.findFirst("[nome] = ?", {"nessuno"}));
+        QCOMPARE(fresh.absolutePosition(), expected.indexOf(wanted));
+    }
+    {
+        // A write anywhere leaves the set listing the rows it was opened on.
+        Recordset rs(d, source);
+        (void)nameAt(rs, 5);
+        const int gone = total / 3;
+        d->execute("Delete * from [grande] where [nome] = ?", {expected.at(gone)});
+        rs.addNew();
+        rs.setField("nome", "nuovo");
+        rs.setField("gruppo", "b");
+        rs.setField("numero", 2999);
+        rs.update();
+        QCOMPARE(rs.recordCount(), expected.size() + 1);
+        for (int row : {0, gone - 1, gone + 1, total - 1})
+            QCOMPARE(nameAt(rs, row), expected.at(row));
+        QVERIFY(nameAt(rs, gone).isEmpty()); // deleted elsewhere
+        QCOMPARE(nameAt(rs, expected.size()), "nuovo");
+    }
+}
+
+void TestDatabase::likeByIndexSelectsTheSameRows_data() {
+    QTest::addColumn<QString>("pattern");
+    for (const char* p : {"rossi", "ROSS*", "città*", "CITTÀ", "citta*", "d?angelo", "50% [*]*", "*o*", "b*", "Ù*", "zz*", ""})
+        QTest::newRow(p) << QString::fromUtf8(p);
+}
+
+void TestDatabase::likeByIndexSelectsTheSameRows() {
+    QFETCH(QString, pattern);
+    Scratch s;
+    DatabasePtr d = customerDatabase();
+    // The same names in a column compared byte by byte, to show that the rewriting keeps the like's rule.
+    d->executeScript("CREATE TABLE [grezzi] ([n] TEXT); CREATE INDEX [ix_n] ON [grezzi]([n]);"
+                     "CREATE INDEX [ix_citta] ON [clienti]([citta]);"
+                     "INSERT INTO [grezzi] SELECT [nominativo] FROM [clienti]; INSERT INTO [grezzi] SELECT [citta] FROM [clienti];"
+                     "INSERT INTO [clienti] ([nominativo], [citta]) VALUES ('Ùltimo', 'cittadella'), ('rossini', 'Città Nuova');");
+    for (const QString& source : {QString("select [nominativo] from clienti where [nominativo] like ?"),
+                                  QString("select [citta] from clienti where [citta] like ?"),
+                                  QString("select [n] from grezzi where [n] like ?")}) {
+        Recordset rs(d, source, {pattern});
+        QStringList expected;
+        Statement all(*d, translateSql(source.section(" where ", 0, 0) + " order by rowid"));
+        while (all.next())
+            if (likeMatch(pattern, all.value(0).toString())) expected << all.value(0).toString();
+        QCOMPARE(rs.recordCount(), expected.size());
+        Recordset fresh(d, source.section(" where ", 0, 0));
+        const QString column = source.section('[', 1, 1).section(']', 0, 0);
+        QCOMPARE(fresh.findFirst(QString("[%1] like ?").arg(column), {pattern}), !expected.isEmpty());
+        if (!expected.isEmpty()) QCOMPARE(fresh.text(column), expected.first());
+    }
+}
+
+// The child of openingFailuresAreToldApart and of the kill loop: runs one job in `folder`.
+static int childJob(const QString& job, const QString& folder);
+
+namespace {
+
+// Runs this test program as a child doing `job`; as root the child drops to nobody so that
+// file permissions count.
+QProcess* startChild(const QString& job, const QString& folder, bool unprivileged = false) {
+    auto* child = new QProcess;
+    if (unprivileged && ::geteuid() == 0) {
+        child->setProgram(QStringLiteral("setpriv"));
+        child->setArguments({"--reuid=65534", "--regid=65534", "--clear-groups", QCoreApplication::applicationFilePath(),
+                             "--child", job, folder});
+    } else {
+        child->setProgram(QCoreApplication::applicationFilePath());
+        child->setArguments({"--child", job, folder});
+    }
+    child->setProcessChannelMode(QProcess::SeparateChannels);
+    child->start();
+    return child;
+}
+
+QByteArray fileBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+void TestDatabase::openingFailuresAreToldApart_data() {
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<QString>("message"); // a piece of the message; "" when opening succeeds
+    QTest::newRow("missing: created") << "missing" << "";
+    QTest::newRow("not a database") << "garbage" << "non è un database del programma o è danneggiato";
+    QTest::newRow("locked by another program") << "locked" << "è bloccato da un altro programma";
+    QTest::newRow("read-only file") << "readonly-file" << "è di sola lettura: il programma non può registrarvi";
+    QTest::newRow("read-only folder") << "readonly-folder" << "La cartella";
+}
+
+void TestDatabase::openingFailuresAreToldApart() {
+    QFETCH(QString, state);
+    QFETCH(QString, message);
+    Scratch s;
+    const QString folder = s.file("dati");
+    QDir().mkpath(folder);
+    const QString file = folder + "/ambrevo4.mdb";
+    if (state != "missing" && state != "garbage") {
+        DatabasePtr d = lettersDatabase();
+        Database::closeAll();
+        QVERIFY(QFile::rename(s.file("ambrevo4.mdb"), file));
+    }
+    if (state == "garbage") {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray("Questo non è un database, ma una lettera.\n").repeated(200));
+    }
+    // Read before the other program locks the file: closing any handle of it drops this process's locks.
+    const QByteArray before = fileBytes(file);
+    // The other program: a connection of its own that holds the file exclusively.
+    sqlite3* other = nullptr;
+    if (state == "locked") {
+        QCOMPARE(sqlite3_open(file.toUtf8().constData(), &other), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; INSERT INTO [t] ([nome]) VALUES ('Z');",
+                              nullptr, nullptr, nullptr),
+                 SQLITE_OK);
+    }
+    QFile::setPermissions(s.path(), QFile::permissions(s.path()) | QFile::ExeOther | QFile::ReadOther);
+    QFile::setPermissions(folder, QFile::Permissions(0x7777));
+    if (state == "readonly-file") QFile::setPermissions(file, QFile::ReadOwner | QFile::ReadOther | QFile::ReadGroup);
+    if (state == "readonly-folder") {
+        QFile::setPermissions(file, QFile::Permissions(0x6666));
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther);
+    }
+    const bool needsUser = state.startsWith("readonly");
+    if (needsUser && ::geteuid() == 0 && QStandardPaths::findExecutable("setpriv").isEmpty())
+        QSKIP("running as root without setpriv: file permissions cannot be shown");
+    std::unique_ptr<QProcess> child(startChild("open", folder, needsUser));
+    QVERIFY(child->waitForFinished(30000));
+    const QString out = QString::fromUtf8(child->readAllStandardOutput()).trimmed();
+    if (other) sqlite3_close(other);
+    QFile::setPermissions(folder, QFile::Permissions(0x7777));
+    if (message.isEmpty()) {
+        QCOMPARE(out, QString("aperto"));
+        QVERIFY(QFileInfo(file).size() > 0);
+        return;
+    }
+    QVERIFY2(out.contains(message), qPrintable(out));
+    QVERIFY2(out.contains(state == "readonly-folder" ? QString("ambrevo4.mdb") : QDir::toNativeSeparators(file)),
+             qPrintable(out));
+    // Italian only: no text of the engine's own.
+    for (const char* english : {"file is not", "unable", "locked", "readonly", "attempt to"})
+        QVERIFY2(!out.contains(QLatin1String(english)), qPrintable(out));
+    QCOMPARE(out.contains("danneggiato"), state == "garbage");
+    QCOMPARE(fileBytes(file), before);
+}
+
+void TestDatabase::commitsSurviveKilledWriters() {
+    Scratch s;
+    const QString folder = s.path();
+    QRandomGenerator random(20260517);
+    qint64 lastSeen = 0;
+    for (int round = 0; round < 12; ++round) {
+        std::unique_ptr<QProcess> child(startChild("commit-loop", folder));
+        QVERIFY(child->waitForStarted());
+        QVERIFY(child->waitForReadyRead(20000));
+        QThread::msleep(30 + random.bounded(120));
+        child->kill();
+        child->waitForFinished();
+        const QList<QByteArray> lines = child->readAllStandardOutput().split('\n');
+        qint64 committed = 0;
+        for (const QByteArray& line : lines)
+            if (!line.trimmed().isEmpty()) committed = line.trimmed().toLongLong();
+        DatabasePtr d = Database::open("ambrevo4.mdb");
+        QCOMPARE(d->scalar("PRAGMA integrity_check").toString(), "ok");
+        // Every transaction rewrites every row with its number: all rows carry one number, at least
+        // the last one the writer saw committed.
+        QCOMPARE(d->scalar("select count(*) from [giri]").toInt(), 300);
+        QCOMPARE(d->scalar("select count(distinct [giro]) from [giri]").toInt(), 1);
+        const qint64 stored = d->scalar("select max([giro]) from [giri]").toLongLong();
+        QVERIFY2(stored >= committed && stored >= lastSeen,
+                 qPrintable(QString("round %1: stored %2, committed %3").arg(round).arg(stored).arg(committed)));
+        lastSeen = stored;
+        Database::closeAll();
+    }
+}
+
+void TestDatabase::normalExitLeavesEveryRowInTheFile() {
+    Scratch s;
+    std::unique_ptr<QProcess> child(startChild("write-and-exit", s.path()));
+    QVERIFY(child->waitForFinished(30000));
+    QCOMPARE(child->exitCode(), 0);
+    // Users back up by copying the one file: the copy alone holds every committed row.
+    QDir().mkpath(s.file("copia"));
+    QVERIFY(QFile::copy(s.file("ambrevo4.mdb"), s.file("copia/ambrevo4.mdb")));
+    QDir::setCurrent(s.file("copia"));
+    DatabasePtr d = Database::open("ambrevo4.mdb");
+    QCOMPARE(d->scalar("select count(*) from [t]").toInt(), 3 + 500);
+    QDir::setCurrent(s.path());
+}
+
 // The child of killedWriterLeavesNoTrace: half of a multi-row write, then it waits to be killed.
 static int writeAndWait(const QString& folder) {
     QDir::setCurrent(folder);
@@ -407,9 +919,58 @@ static int writeAndWait(const QString& folder) {
     return 0;
 }
 
+static int childJob(const QString& job, const QString& folder) {
+    QDir::setCurrent(folder);
+    if (job == "open") {
+        try {
+            schema::openAmbrevo();
+            fputs("aperto\n", stdout);
+        } catch (const DbError& e) {
+            fputs(e.text().toUtf8().constData(), stdout);
+        }
+        return 0;
+    }
+    if (job == "write-and-exit") {
+        DatabasePtr d = lettersDatabase();
+        // A set left open to the end, as a window may leave one.
+        new Recordset(d, "t");
+        for (int batch = 0; batch < 5; ++batch) {
+            Transaction tx(*d);
+            for (int i = 0; i < 100; ++i) d->execute("insert into [t] ([nome]) values (?)", {QString("N%1").arg(i)});
+            tx.commit();
+        }
+        return 0;
+    }
+    if (job == "commit-loop") {
+        DatabasePtr d = Database::resolve("ambrevo4.mdb").isEmpty() ? Database::create("ambrevo4.mdb")
+                                                                     : Database::open("ambrevo4.mdb");
+        // Journaling turned off shows what the test guards against.
+        if (qEnvironmentVariableIsSet("AMBREVO_TEST_JOURNAL_OFF")) d->executeScript("PRAGMA journal_mode=OFF");
+        if (!d->hasTable("giri")) {
+            Transaction tx(*d);
+            d->executeScript("CREATE TABLE [giri] ([id] INTEGER PRIMARY KEY AUTOINCREMENT, [giro] INTEGER, [testo] TEXT)");
+            for (int i = 0; i < 300; ++i)
+                d->execute("insert into [giri] ([giro], [testo]) values (0, ?)", {QString(1000, QChar(char16_t('a' + i % 26)))});
+            tx.commit();
+        }
+        qint64 round = d->scalar("select max([giro]) from [giri]").toLongLong();
+        for (;;) {
+            ++round;
+            Transaction tx(*d);
+            d->execute("update [giri] set [giro]=?, [testo]=? ", {round, QString(1000, QChar(char16_t('a' + round % 26)))});
+            tx.commit();
+            fprintf(stdout, "%lld\n", round);
+            fflush(stdout);
+        }
+    }
+    return 1;
+}
+
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     if (argc == 3 && QByteArray(argv[1]) == "--write-and-wait") return writeAndWait(QString::fromLocal8Bit(argv[2]));
+    if (argc == 4 && QByteArray(argv[1]) == "--child")
+        return childJob(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
     TestDatabase t;
     return QTest::qExec(&t, argc, argv);
 }

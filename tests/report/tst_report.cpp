@@ -13,6 +13,7 @@
 #include "platform/ui/CommonDialogs.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Windows.h"
+#include "schema/Schema.h"
 
 #include <QAction>
 #include <QApplication>
@@ -22,7 +23,10 @@
 #include <QMdiSubWindow>
 #include <QPdfWriter>
 #include <QPrintPreviewWidget>
+
+#include <QPaintEngine>
 #include <QPrinterInfo>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
 #include <memory>
@@ -97,6 +101,40 @@ void writeFile(const QString& name, const QByteArray& text) {
     QFile file(name);
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(text);
+}
+
+// What a report paints, text by text: a PDF writer whose painting goes to a recorder instead.
+class PaintedTextEngine : public QPaintEngine {
+  public:
+    PaintedTextEngine() : QPaintEngine(QPaintEngine::AllFeatures) {}
+    bool begin(QPaintDevice*) override { return true; }
+    bool end() override { return true; }
+    void updateState(const QPaintEngineState&) override {}
+    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+    void drawPath(const QPainterPath&) override {}
+    void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+    void drawTextItem(const QPointF&, const QTextItem& item) override { texts << item.text(); }
+    Type type() const override { return QPaintEngine::User; }
+    QStringList texts;
+};
+
+class PaintedText : public QPdfWriter {
+  public:
+    explicit PaintedText(const QString& file) : QPdfWriter(file) {}
+    QStringList texts() const { return m_engine.texts; }
+
+  protected:
+    QPaintEngine* paintEngine() const override { return &m_engine; }
+
+  private:
+    mutable PaintedTextEngine m_engine;
+};
+
+QStringList paintedTexts(const report::ReportDocument& doc, const QString& file) {
+    PaintedText device(file);
+    report::ReportRenderer::setUpPage(device, doc.definition.orientation);
+    report::ReportRenderer(doc).render(device);
+    return device.texts();
 }
 
 int pdfPages(const QString& path) {
@@ -509,16 +547,62 @@ class TestReport : public QObject {
         QVERIFY(!QApplication::overrideCursor());
     }
 
-    void missingReportFileIsSilent() {
+    void missingReportFileIsNamed() {
         const QString pdf = m_scratch->file(QStringLiteral("stampa.pdf"));
         report::setPrintToFile(pdf);
         report::ReportControl cri;
         QVERIFY(!report::preview(cri, {QStringLiteral("k4nonc.rpt"), {}}));
-        QVERIFY(report::Form2::instance()); // opened by the preview, left empty
+        flushClosedWindows();
+        QVERIFY(!report::Form2::instance()); // no empty preview
+        QCOMPARE(ui::Messages::shown().size(), 1);
+        QVERIFY(ui::Messages::shown().constFirst().text.contains(QStringLiteral("\"k4nonc.rpt\"")));
         QVERIFY(!report::print(cri, {.ask = false}));
-        QVERIFY(ui::Messages::shown().isEmpty());
+        QCOMPARE(ui::Messages::shown().size(), 2);
         QVERIFY(!QFile::exists(pdf));
         QVERIFY(!QApplication::overrideCursor());
+    }
+
+    // The data folder as the run command lays it out: the program's files copied in, the reports in
+    // its "reports" folder.
+    void previewFromTheInstalledLayout() {
+        const QString data = m_scratch->file(QStringLiteral("Ambrevo4LT"));
+        QDir().mkpath(data);
+        QCOMPARE(QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-r"), Scratch::resourcesFolder() + "/.", data}), 0);
+        QVERIFY(QFile::exists(data + QStringLiteral("/reports/k4ana.rpt")));
+        QFile::remove(m_scratch->file(QStringLiteral("k4ana.rpt")));
+        QDir::setCurrent(data);
+        db::Database::closeAll();
+        m_db = schema::openAmbrevo();
+        m_db->execute(QStringLiteral("update [Anagrafica Azienda] set [ragione]='ACME SRL', [telefo2]='0543 654321'"));
+        report::ReportControl cri;
+        QVERIFY(report::preview(cri, {QStringLiteral("k4ana.rpt"), {}}));
+        QVERIFY(ui::Messages::shown().isEmpty());
+        report::ReportPreview* preview = report::Form2::instance()->preview();
+        QVERIFY(preview && preview->document());
+        QVERIFY(preview->pageCount() >= 1);
+        const QStringList painted = paintedTexts(*preview->document(), m_scratch->file(QStringLiteral("p.pdf")));
+        QVERIFY2(painted.join(u' ').contains(QStringLiteral("ACME SRL")), qPrintable(painted.join(u'|')));
+        QDir::setCurrent(m_scratch->path());
+    }
+
+    void figuresAreNeverCut() {
+        m_db->execute(QStringLiteral("update clienti set fido=123456789, [data nascita]='2001-12-31' where nome='Bianchi'"));
+        const char* const narrow = R"({
+          "title": "Fidi", "layout": "list", "select": "nome, fido, [data nascita]", "from": "clienti",
+          "columns": [
+            {"title": "Nome", "field": "nome", "width": 30},
+            {"title": "Nato il", "field": "data nascita", "format": "date", "width": 1},
+            {"title": "Fido", "field": "fido", "format": "#,##0.00", "width": 1}
+          ],
+          "totals": ["fido"]
+        })";
+        const QStringList painted = paintedTexts(build(narrow), m_scratch->file(QStringLiteral("fidi.pdf")));
+        const QString all = painted.join(u'|');
+        QVERIFY2(painted.contains(QStringLiteral("123.456.789,00")), qPrintable(all));
+        QVERIFY2(painted.contains(QStringLiteral("31/12/2001")), qPrintable(all));
+        QVERIFY2(painted.contains(QStringLiteral("123.458.539,75")), qPrintable(all)); // the total
+        for (const QString& text : painted)
+            if (!text.isEmpty() && text.at(0).isDigit()) QVERIFY2(!text.contains(QChar(0x2026)), qPrintable(text));
     }
 
     void previewSavesPdf() {
