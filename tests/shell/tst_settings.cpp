@@ -17,6 +17,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QDir>
+#include <QFile>
 #include <QTest>
 #include <QTimer>
 #include <memory>
@@ -287,6 +289,40 @@ private slots:
         QVERIFY(w.save());
         QCOMPARE(stored("configura", "euro").toString(), QStringLiteral("0"));
         QCOMPARE(Modulo1::valoreeuro, 0.0);
+    }
+
+    // Every comma typed stays in the rate field, so a mistyped rate is refused rather than stored as
+    // another number.
+    void typedRateKeepsEveryComma() {
+        const QString before = settingsRows();
+        Confi& w = open();
+        w.Text1->setText(QStringLiteral("/bin/ed"));
+        w.Text7[4]->clear();
+        QTest::keyClicks(w.Text7[4], QStringLiteral("1,23,4"));
+        QCOMPARE(w.Text7[4]->text(), QStringLiteral("1,23,4"));
+        QVERIFY(!w.save());
+        QCOMPARE(Messages::last().text, QStringLiteral("Euro: valore non valido !"));
+        QCOMPARE(settingsRows(), before);
+    }
+
+    // A newcomer's settings: the path is the desktop's editor found on the PATH, so the first save
+    // passes; the tips box shows what the start-up does.
+    void firstOpeningOffersDesktopEditor() {
+        const QString folder = scratch->file(QStringLiteral("bin"));
+        QVERIFY(QDir().mkpath(folder));
+        QFile editor(folder + QStringLiteral("/mousepad"));
+        QVERIFY(editor.open(QIODevice::WriteOnly));
+        editor.close();
+        editor.setPermissions(QFile::ReadOwner | QFile::ExeOwner);
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", folder.toLocal8Bit());
+        Confi& w = open();
+        qputenv("PATH", path);
+        QCOMPARE(w.Text1->text(), editor.fileName());
+        QVERIFY(w.Check1->isChecked()); // tips are shown at start-up until switched off
+        QVERIFY(w.save());
+        QCOMPARE(stored("configura", "percorso").toString(), editor.fileName());
+        QCOMPARE(stored("configura", "suggerimentisino").toInt(), 5);
     }
 
     void fieldFilters() {
