@@ -228,17 +228,8 @@ void LookupTableWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (m_shown) return;
     m_shown = true;
-    fixFrameOnce();
     // Opening a table window arranges the main window's children in cascade, this one included.
     QTimer::singleShot(0, this, [] { ui::Windows::cascade(); });
-}
-
-void LookupTableWindow::fixFrameOnce() {
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
-        sub->setWindowFlags(Qt::SubWindow | FrameFlags);
-        sub->setWindowIcon(QIcon());
-        sub->show();
-    }
 }
 
 void LookupTableWindow::closeEvent(QCloseEvent* event) {

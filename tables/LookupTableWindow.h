@@ -59,7 +59,6 @@ private:
     QWidget* buildFrame();
     void buildGrid();
     void load();
-    void fixFrameOnce();
 
     void onToolBar(int index);
     void newEntry();

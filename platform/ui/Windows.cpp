@@ -1,5 +1,6 @@
 #include "platform/ui/Windows.h"
 
+#include <QApplication>
 #include <QHash>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -97,7 +98,13 @@ void Windows::adopt(QWidget* window, const QString& className) {
         window->activateWindow();
         return;
     }
-    QMdiSubWindow* sub = area->addSubWindow(window);
+    // The frame takes the window's own title-bar buttons (a window without minimise or maximise box
+    // keeps it so inside the main window) and the program's icon.
+    const Qt::WindowFlags own = window->windowFlags();
+    QMdiSubWindow* sub = own.testFlag(Qt::CustomizeWindowHint)
+                             ? area->addSubWindow(window, Qt::SubWindow | (own & ~Qt::WindowType_Mask))
+                             : area->addSubWindow(window);
+    sub->setWindowIcon(QApplication::windowIcon());
     // Closing the sub-window deletes it with the widget; a widget that closes itself is deleted alone
     // and takes its now empty frame with it.
     QObject::connect(window, &QObject::destroyed, sub, &QObject::deleteLater);
