@@ -1,5 +1,7 @@
 #include "platform/ui/Windows.h"
 
+#include "platform/ui/AccessKeys.h"
+
 #include <QApplication>
 #include <QHash>
 #include <QMdiArea>
@@ -89,6 +91,7 @@ void Windows::bringToFront(QWidget* window) {
 void Windows::adopt(QWidget* window, const QString& className) {
     window->setObjectName(className);
     window->setAttribute(Qt::WA_DeleteOnClose);
+    installAccessKeys(window);
     registry().open.insert(className, window);
 
     QMdiArea* area = mdiArea();
@@ -118,6 +121,7 @@ QDialog* Windows::createDialog(const std::function<QWidget*()>& factory, const Q
     auto* dialog = qobject_cast<QDialog*>(created);
     Q_ASSERT_X(dialog, "Windows", "a modal window must be a QDialog");
     dialog->setObjectName(className);
+    installAccessKeys(dialog);
     if (QWidget* parent = mainWindow()) dialog->setParent(parent, dialog->windowFlags());
     return dialog;
 }

@@ -402,7 +402,12 @@ private slots:
         QTRY_VERIFY(edit->hasFocus());
 
         Messages::queueAnswer(ui::Answer::No); // the closing question of Ctrl+U
+        // The user answers with a key while the question shows: the shortcut's key press must be
+        // spent by then, or the field would take it (Ctrl+U empties a field).
+        QWidget keyboard;
+        Messages::onShown([&](const ui::Message&) { QTest::keyClick(&keyboard, Qt::Key_N); });
         QTest::keySequence(edit, keys);
+        Messages::onShown({});
 
         if (window.isEmpty()) {
             QCOMPARE(Messages::shown().size(), 1);

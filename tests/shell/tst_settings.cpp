@@ -11,14 +11,14 @@
 
 #include <QCheckBox>
 #include <QDialog>
+#include <QDir>
+#include <QFile>
 #include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
-#include <QDir>
-#include <QFile>
 #include <QTest>
 #include <QTimer>
 #include <memory>
@@ -323,6 +323,37 @@ private slots:
         QVERIFY(w.save());
         QCOMPARE(stored("configura", "percorso").toString(), editor.fileName());
         QCOMPARE(stored("configura", "suggerimentisino").toInt(), 5);
+    }
+
+    // An access key pressed while another tab is shown brings the key's tab forward and acts there.
+    void accessKeysBringTheirTabForward() {
+        ui::Windows::registerWindow<Confi>({.opening = ui::Opening::Modal});
+        bool asked = false;
+        int tabAfterReset = -1;
+        bool closedByKey = false;
+        Messages::queueAnswer(Answer::No);
+        Messages::onShown(
+            [&](const ui::Message& m) { asked = m.text.startsWith(QStringLiteral("Azzeriamo")); });
+        QTimer::singleShot(0, [&] {
+            auto* w = qobject_cast<Confi*>(QApplication::activeModalWidget());
+            if (!w) return;
+            // Once shown and active, so that its activation does not reload it under the keys.
+            if (QTest::qWaitForWindowActive(w)) {
+                w->showTab(Confi::Tab::Opzioni);
+                w->Text7[0]->setFocus();
+                QTest::keyClick(w->Text7[0], Qt::Key_Z, Qt::AltModifier);
+                if (QTest::qWaitFor([&] { return asked; })) tabAfterReset = w->tabbe->currentIndex();
+                w->Text3[0]->setFocus();
+                QTest::keyClick(w->Text3[0], Qt::Key_U, Qt::AltModifier);
+                closedByKey = QTest::qWaitFor([&] { return !w->isVisible(); });
+            }
+            if (w->isVisible()) w->reject();
+        });
+        ui::Windows::openByName(QStringLiteral("Confi"));
+        Messages::onShown({});
+        QVERIFY(asked);
+        QCOMPARE(tabAfterReset, int(Confi::Tab::Varie));
+        QVERIFY(closedByKey);
     }
 
     void fieldFilters() {
