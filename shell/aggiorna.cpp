@@ -122,8 +122,8 @@ void aggiorna::buildControls() {
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-// Confirm: the upgrade runs whole or not at all; on a failure the window stays open, so the user may
-// try again or leave the program.
+// Confirm: the upgrade runs whole or not at all; on a failure the window stays open with only Cancel,
+// which leaves the program.
 void aggiorna::aggiornaarchivi() {
     Label2->show();
     bottone[0]->setEnabled(false);
@@ -132,12 +132,13 @@ void aggiorna::aggiornaarchivi() {
         ui::WaitCursor hourglass;
         db::DatabasePtr database = db::Database::open(schema::kAmbrevoFile);
         shell::DatabaseUpgrade(*database).run();
-    } catch (const db::DbError& e) {
+    } catch (const db::DbError&) {
+        // The engine's own text speaks SQL; the user is told what happened and what is left to do.
+        // Confirm stays disabled: the same archives would fail the same way until the window is
+        // opened again at the next start.
         Label2->hide();
-        bottone[0]->setEnabled(true);
         ui::Messages::refuse(QStringLiteral("Aggiornamento archivi non riuscito: gli archivi non sono stati "
-                                            "modificati.\n\n%1")
-                                 .arg(e.text()));
+                                            "modificati.\nChiudere il programma e riprovare."));
         return;
     }
     bottone[1]->setEnabled(false);

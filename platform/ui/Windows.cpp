@@ -201,6 +201,17 @@ bool Windows::closeAll() {
     return true;
 }
 
+void Windows::fitToArea(QWidget* window) {
+    QMdiSubWindow* sub = subWindowOf(window);
+    QMdiArea* area = mdiArea();
+    if (!sub || !area) return;
+    const QRect free = area->viewport()->rect();
+    const QSize size(free.width() * 9 / 10, free.height() * 9 / 10);
+    if (sub->isMaximized()) sub->showNormal();
+    sub->setGeometry(
+        QRect(QPoint((free.width() - size.width()) / 2, (free.height() - size.height()) / 2), size));
+}
+
 void Windows::cascade() {
     if (QMdiArea* area = mdiArea()) area->cascadeSubWindows();
 }
