@@ -228,6 +228,11 @@ void LookupTableWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (m_shown) return;
     m_shown = true;
+    // A plain child widget keeps no title-bar hints of its own: its frame is given them here.
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+        sub->setWindowFlags(Qt::SubWindow | FrameFlags);
+        sub->show();
+    }
     // Opening a table window arranges the main window's children in cascade, this one included.
     QTimer::singleShot(0, this, [] { ui::Windows::cascade(); });
 }
