@@ -215,8 +215,11 @@ void LookupTableWindow::load() {
 
     QList<ui::GridColumn> columns;
     for (const LookupGridColumn& c : m_config.grid)
-        columns << ui::GridColumn{c.column, c.title,      ui::twips(c.widthTwips), c.hidden, {},
-                                  false,    Qt::AlignLeft};
+        columns << ui::GridColumn{.field = c.column,
+                                  .title = c.title,
+                                  .width = ui::twips(c.widthTwips),
+                                  .hidden = c.hidden,
+                                  .alignment = Qt::AlignLeft};
     m_model = new ui::RecordsetModel(m_data1, columns, this);
     ui::bindGrid(m_grid, m_model);
 
