@@ -141,7 +141,10 @@ void CommandRunner::showHelp() {
                                  .arg(GuidaInLinea::kFileName));
         return;
     }
-    ui::Windows::open<GuidaInLinea>();
+    const bool wasOpen = ui::Windows::instance<GuidaInLinea>() != nullptr;
+    GuidaInLinea* help = ui::Windows::open<GuidaInLinea>();
+    // Opened over most of the main window, to be read; an open one keeps the size the user gave it.
+    if (!wasOpen) ui::Windows::fitToArea(help);
 }
 
 } // namespace shell

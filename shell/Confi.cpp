@@ -5,6 +5,7 @@
 #include "platform/db/Transaction.h"
 #include "platform/system/AppSettings.h"
 #include "platform/system/Modulo1.h"
+#include "platform/system/Programs.h"
 #include "platform/ui/DialogButtons.h"
 #include "platform/ui/FieldLook.h"
 #include "platform/ui/FieldPreset.h"
@@ -38,19 +39,11 @@ const QColor lightGrey{0xE0, 0xE0, 0xE0};
 
 // The counter fields, in the order of Text3(0) ... Text3(6).
 const std::array<const char*, 7> counterFields{"FT", "BO", "RF", "NC", "PR", "OR", "OC"};
-// The address defaults and the rate, in the order of Text7(0) ... Text7(4).
-const std::array<const char*, 5> addressFields{"citta", "cap", "pr", "nazione", "euro"};
 // The switches, in the order of Check2(0) ... Check2(2).
 const std::array<const char*, 3> switchFields{"ci", "scarico", "moduli"};
 
 constexpr int suggerimentiSi = 5;
 constexpr int suggerimentiNo = 9;
-
-void paintBase(QLineEdit* field, const QColor& colour) {
-    QPalette palette = field->palette();
-    palette.setColor(QPalette::Base, colour);
-    field->setPalette(palette);
-}
 
 QLineEdit* lineEdit(QWidget* parent, const QString& name) {
     auto* field = new QLineEdit(parent);
@@ -66,14 +59,6 @@ bool isRate(const QString& text) {
 
 double rateValue(const QString& text) {
     return QString(text).replace(u',', u'.').toDouble();
-}
-
-// The numeric value of a counter field: its leading digits, 0 when there are none.
-qint64 leadingNumber(const QString& text) {
-    qsizetype digits = 0;
-    while (digits < text.size() && text[digits].isDigit() && text[digits] < u'\x80')
-        ++digits;
-    return digits == 0 ? 0 : text.left(digits).toLongLong();
 }
 
 } // namespace
@@ -93,6 +78,9 @@ Confi::Confi(QWidget* parent) : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHi
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(tabbe);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+    bindFields();
+    // Until the settings say otherwise, the box shows what the start-up does.
+    Check1->setChecked(sys::AppSettings::showTipsAtStartup());
 
     CaricaConfigurazione();
     showTab(Tab::Editor);
@@ -115,7 +103,6 @@ QWidget* Confi::buildEditorTab() {
         choices->addWidget(opt1[i]);
     }
     Text2 = lineEdit(SSPanel1, QStringLiteral("Text2"));
-    Text2->setMaxLength(25);
     auto* otherName = new QHBoxLayout;
     otherName->addSpacing(20);
     otherName->addWidget(Text2);
@@ -128,9 +115,8 @@ QWidget* Confi::buildEditorTab() {
     auto* Label1 = new QLabel(QStringLiteral("Percorso :"), SSPanel2);
     Label1->setObjectName(QStringLiteral("Label1"));
     Text1 = lineEdit(SSPanel2, QStringLiteral("Text1"));
-    Text1->setMaxLength(50);
     Text1->setMinimumWidth(280);
-    paintBase(Text1, ui::restingFieldColour);
+    ui::paintField(Text1, ui::restingFieldColour);
     auto* path = new QHBoxLayout(SSPanel2);
     path->addWidget(Label1);
     path->addWidget(Text1, 1);
@@ -172,7 +158,6 @@ QWidget* Confi::buildVarieTab() {
         Label2[i] = new QLabel(counters[i], SSFrame3);
         Label2[i]->setObjectName(QStringLiteral("Label2_%1").arg(i));
         Text3[i] = lineEdit(SSFrame3, QStringLiteral("Text3_%1").arg(i));
-        ui::setKeyFilter(Text3[i], ui::KeyFilter::Digits, 6);
         Text3[i]->setAlignment(Qt::AlignRight);
         Text3[i]->setFixedWidth(70);
         Text3[i]->installEventFilter(this);
@@ -208,11 +193,10 @@ QWidget* Confi::buildVarieTab() {
         ricarico[i]->setObjectName(QStringLiteral("ricarico_%1").arg(i));
         ricarico[i]->setAutoDefault(false);
         Text4[i] = lineEdit(SSFrame4, QStringLiteral("Text4_%1").arg(i));
-        Text4[i]->setMaxLength(10); // a markup has no upper limit
         Text4[i]->setAlignment(Qt::AlignRight);
         Text4[i]->setFixedWidth(70);
         Text4[i]->setEnabled(false);
-        paintBase(Text4[i], lightGrey);
+        ui::paintField(Text4[i], lightGrey);
         // Shown only, yet to be read: darker than the usual text of a disabled field.
         QPalette readable = Text4[i]->palette();
         readable.setColor(QPalette::Disabled, QPalette::Text, QColor(0x40, 0x40, 0x40));
@@ -259,11 +243,6 @@ QWidget* Confi::buildOpzioniTab() {
         Text7[i] = lineEdit(page, QStringLiteral("Text7_%1").arg(i));
         Text7[i]->installEventFilter(this);
     }
-    Text7[0]->setMaxLength(30);
-    Text7[1]->setMaxLength(6);
-    ui::setKeyFilter(Text7[2], ui::KeyFilter::PlainCapitals, 5);
-    Text7[3]->setMaxLength(25);
-    ui::setKeyFilter(Text7[4], ui::KeyFilter::DigitsComma, 7);
     Text7[1]->setFixedWidth(80);
     Text7[2]->setFixedWidth(70);
 
@@ -299,6 +278,42 @@ QWidget* Confi::buildOpzioniTab() {
     return page;
 }
 
+void Confi::bindFields() {
+    using ui::KeyFilter;
+    m_configura.bind({.control = Text2, .field = QStringLiteral("altroeditor"), .maxLength = 25});
+    m_configura.bind({.control = Text1, .field = QStringLiteral("percorso"), .maxLength = 50});
+    m_configura.bind({.control = Text7[0], .field = QStringLiteral("citta"), .maxLength = 30});
+    m_configura.bind({.control = Text7[1], .field = QStringLiteral("cap"), .maxLength = 6});
+    m_configura.bind({.control = Text7[2],
+                      .field = QStringLiteral("pr"),
+                      .filter = KeyFilter::PlainCapitals,
+                      .maxLength = 5});
+    m_configura.bind({.control = Text7[3], .field = QStringLiteral("nazione"), .maxLength = 25});
+    // Stored as typed once the save has checked its form.
+    m_configura.bind({.control = Text7[4],
+                      .field = QStringLiteral("euro"),
+                      .filter = KeyFilter::DigitsCommas,
+                      .maxLength = 7,
+                      .nullText = QStringLiteral("0")});
+
+    for (int i = 0; i < 7; ++i)
+        m_numerazioni.bind({.control = Text3[i],
+                            .field = QString::fromLatin1(counterFields[i]),
+                            .filter = KeyFilter::Digits,
+                            .maxLength = 6,
+                            .nullText = QStringLiteral("0"),
+                            .emptyValue = 0});
+    for (int i = 0; i < 3; ++i)
+        m_numerazioni.bind({.control = Check2[i], .field = QString::fromLatin1(switchFields[i])});
+    // Changed only through the markup window, which stores them itself.
+    for (int i = 0; i < 5; ++i)
+        m_numerazioni.bind({.control = Text4[i],
+                            .field = QStringLiteral("ricarico%1").arg(i),
+                            .maxLength = 10, // a markup has no upper limit
+                            .nullText = QStringLiteral("0"),
+                            .readOnly = true});
+}
+
 void Confi::showTab(Tab tab) {
     tabbe->setCurrentIndex(static_cast<int>(tab));
 }
@@ -308,18 +323,10 @@ void Confi::CaricaConfigurazione() {
     if (!Data1->hasCurrent() || !Data2->hasCurrent()) return;
 
     if (Data1->number(QStringLiteral("suggerimentisino")) == suggerimentiSi) Check1->setChecked(true);
-    for (int i = 0; i < 4; ++i)
-        Text7[i]->setText(Data1->text(QString::fromLatin1(addressFields[i])));
-    Text7[4]->setText(Data1->isNull(QStringLiteral("euro")) ? QStringLiteral("0")
-                                                            : Data1->text(QStringLiteral("euro")));
-    for (int i = 0; i < 7; ++i)
-        Text3[i]->setText(QString::number(qint64(Data2->number(QString::fromLatin1(counterFields[i])))));
-    for (int i = 0; i < 5; ++i)
-        Text4[i]->setText(QString::number(qint64(Data2->number(QStringLiteral("ricarico%1").arg(i)))));
-    for (int i = 0; i < 3; ++i)
-        Check2[i]->setChecked(Data2->field(QString::fromLatin1(switchFields[i])).toBool());
-    Text2->setText(Data1->text(QStringLiteral("altroeditor")));
-    Text1->setText(Data1->text(QStringLiteral("percorso")));
+    m_configura.load(*Data1);
+    m_numerazioni.load(*Data2);
+    // A path never chosen starts as the desktop's text editor, which the save then stores.
+    if (Text1->text().trimmed().isEmpty()) Text1->setText(sys::Programs::textEditor());
 
     if (!Data1->isNull(QStringLiteral("editor"))) {
         const int editor = int(Data1->number(QStringLiteral("editor")));
@@ -335,7 +342,7 @@ void Confi::chooseEditor(int index) {
     showTab(Tab::Editor);
     const bool other = index == 3;
     Text2->setEnabled(other);
-    paintBase(Text2, other ? ui::focusedFieldColour : lightGrey);
+    ui::paintField(Text2, other ? ui::focusedFieldColour : lightGrey);
     if (other) Text2->setFocus();
 }
 
@@ -371,20 +378,14 @@ bool Confi::save() {
     try {
         db::Transaction transaction(Data1->database());
         Data1->edit();
-        Data1->setField(QStringLiteral("altroeditor"), Text2->text());
-        Data1->setField(QStringLiteral("percorso"), Text1->text());
+        m_configura.store(*Data1);
         Data1->setField(QStringLiteral("editor"), chosenEditor());
         Data1->setField(QStringLiteral("suggerimentisino"),
                         Check1->isChecked() ? suggerimentiSi : suggerimentiNo);
-        for (int i = 0; i < 5; ++i)
-            Data1->setField(QString::fromLatin1(addressFields[i]), Text7[i]->text());
         Data1->update();
 
         Data2->edit();
-        for (int i = 0; i < 7; ++i)
-            Data2->setField(QString::fromLatin1(counterFields[i]), leadingNumber(Text3[i]->text()));
-        for (int i = 0; i < 3; ++i)
-            Data2->setField(QString::fromLatin1(switchFields[i]), Check2[i]->isChecked());
+        m_numerazioni.store(*Data2);
         Data2->update();
         transaction.commit();
     } catch (const db::DbError& error) {

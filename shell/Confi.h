@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/RecordForm.h"
+
 #include <QDialog>
 #include <array>
 
@@ -76,6 +78,7 @@ private:
     QWidget* buildEditorTab();
     QWidget* buildVarieTab();
     QWidget* buildOpzioniTab();
+    void bindFields();
     void chooseEditor(int index);
     int chosenEditor() const;
 
@@ -85,6 +88,8 @@ private:
     bool askQuestion(const QString& text, const QString& title);
     void showDone(const QString& text);
 
+    ui::RecordForm m_configura;   // Data1's fields but the editor choice and the tips box
+    ui::RecordForm m_numerazioni; // Data2's counters, switches and markups
     bool inOwnMessage_ = false;
     bool leftForOwnMessage_ = false;
     bool centred_ = false;

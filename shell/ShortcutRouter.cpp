@@ -6,6 +6,8 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <utility>
+
 namespace shell {
 
 namespace {
@@ -52,14 +54,19 @@ bool ShortcutRouter::eventFilter(QObject* receiver, QEvent* event) {
         // Accepted and consumed: neither the focused widget nor any other shortcut sees the key.
         key->accept();
         m_swallow = combinedKey(*key);
-        action->trigger();
+        m_pending = action;
         return true;
     }
     case QEvent::KeyPress: {
         if (!m_swallow) return false;
         const bool routed = combinedKey(*static_cast<QKeyEvent*>(event)) == m_swallow;
         m_swallow = 0;
-        return routed;
+        const QPointer<QAction> action = std::exchange(m_pending, nullptr);
+        if (!routed) return false;
+        // The key press is consumed before the command runs: a question the command asks cannot
+        // hand the key on to the field (a field would take Ctrl+U to empty itself).
+        if (action) action->trigger();
+        return true;
     }
     default:
         return false;

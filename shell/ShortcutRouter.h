@@ -14,8 +14,8 @@ namespace shell {
 // and Ctrl+W, and a child window's frame takes Ctrl+F4 and Ctrl+W to close itself.
 //
 // It watches every key of the application. When a key is one of the menu's shortcuts and the main
-// window or one of its children has the focus (no modal dialog, no open popup), the menu item runs
-// and the key goes no further.
+// window or one of its children has the focus (no modal dialog, no open popup), the key goes no
+// further and the menu item runs once its key press has been consumed.
 class ShortcutRouter : public QObject {
     Q_OBJECT
 public:
@@ -35,6 +35,7 @@ private:
     QPointer<QWidget> m_main;
     QHash<int, QPointer<QAction>> m_actions; // combined key code -> action
     int m_swallow = 0;                       // the key press that follows a routed shortcut
+    QPointer<QAction> m_pending;             // its action, run when that key press arrives
 };
 
 } // namespace shell

@@ -3,6 +3,7 @@
 #include "platform/db/Database.h"
 #include "platform/ui/DialogButtons.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/Pictures.h"
 #include "platform/ui/WaitCursor.h"
 #include "schema/Schema.h"
 #include "shell/DatabaseUpgrade.h"
@@ -18,36 +19,33 @@ namespace {
 
 // A database drum with a turning arrow: the archives being brought up to date.
 QPixmap upgradePicture() {
-    QPixmap picture(104, 140);
-    picture.fill(Qt::transparent);
-    QPainter p(&picture);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QColor body(0x3a, 0x6e, 0xa5);
-    const QColor top(0x8f, 0xb8, 0xe0);
-    QPen outline(QColor(0x1f, 0x3f, 0x63), 2);
-    p.setPen(outline);
-    for (int disc = 2; disc >= 0; --disc) {
-        const int y = 24 + disc * 28;
-        p.setBrush(body);
-        p.drawRect(12, y + 10, 80, 28);
-        p.drawEllipse(QRect(12, y + 28, 80, 20));
-        p.setPen(Qt::NoPen);
-        p.drawRect(13, y + 20, 78, 20);
+    return ui::paintedPicture(QSize(104, 140), [](QPainter& p) {
+        const QColor body(0x3a, 0x6e, 0xa5);
+        const QColor top(0x8f, 0xb8, 0xe0);
+        QPen outline(QColor(0x1f, 0x3f, 0x63), 2);
         p.setPen(outline);
-        p.setBrush(top);
-        p.drawEllipse(QRect(12, y, 80, 20));
-    }
-    QPainterPath arrow;
-    arrow.arcMoveTo(QRectF(30, 96, 44, 36), 200);
-    arrow.arcTo(QRectF(30, 96, 44, 36), 200, -260);
-    p.setPen(QPen(QColor(0x00, 0x80, 0x00), 5, Qt::SolidLine, Qt::RoundCap));
-    p.setBrush(Qt::NoBrush);
-    p.drawPath(arrow);
-    const QPointF tip = arrow.currentPosition();
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0x00, 0x80, 0x00));
-    p.drawPolygon(QPolygonF{tip + QPointF(-9, -7), tip + QPointF(9, -3), tip + QPointF(-1, 9)});
-    return picture;
+        for (int disc = 2; disc >= 0; --disc) {
+            const int y = 24 + disc * 28;
+            p.setBrush(body);
+            p.drawRect(12, y + 10, 80, 28);
+            p.drawEllipse(QRect(12, y + 28, 80, 20));
+            p.setPen(Qt::NoPen);
+            p.drawRect(13, y + 20, 78, 20);
+            p.setPen(outline);
+            p.setBrush(top);
+            p.drawEllipse(QRect(12, y, 80, 20));
+        }
+        QPainterPath arrow;
+        arrow.arcMoveTo(QRectF(30, 96, 44, 36), 200);
+        arrow.arcTo(QRectF(30, 96, 44, 36), 200, -260);
+        p.setPen(QPen(QColor(0x00, 0x80, 0x00), 5, Qt::SolidLine, Qt::RoundCap));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(arrow);
+        const QPointF tip = arrow.currentPosition();
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0x00, 0x80, 0x00));
+        p.drawPolygon(QPolygonF{tip + QPointF(-9, -7), tip + QPointF(9, -3), tip + QPointF(-1, 9)});
+    });
 }
 
 QLabel* colouredLabel(QWidget* parent, const QString& name, const QString& text, const QColor& colour,
@@ -122,8 +120,8 @@ void aggiorna::buildControls() {
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-// Confirm: the upgrade runs whole or not at all; on a failure the window stays open, so the user may
-// try again or leave the program.
+// Confirm: the upgrade runs whole or not at all; on a failure the window stays open with only Cancel,
+// which leaves the program.
 void aggiorna::aggiornaarchivi() {
     Label2->show();
     bottone[0]->setEnabled(false);
@@ -132,12 +130,13 @@ void aggiorna::aggiornaarchivi() {
         ui::WaitCursor hourglass;
         db::DatabasePtr database = db::Database::open(schema::kAmbrevoFile);
         shell::DatabaseUpgrade(*database).run();
-    } catch (const db::DbError& e) {
+    } catch (const db::DbError&) {
+        // The engine's own text speaks SQL; the user is told what happened and what is left to do.
+        // Confirm stays disabled: the same archives would fail the same way until the window is
+        // opened again at the next start.
         Label2->hide();
-        bottone[0]->setEnabled(true);
         ui::Messages::refuse(QStringLiteral("Aggiornamento archivi non riuscito: gli archivi non sono stati "
-                                            "modificati.\n\n%1")
-                                 .arg(e.text()));
+                                            "modificati.\nChiudere il programma e riprovare."));
         return;
     }
     bottone[1]->setEnabled(false);

@@ -27,26 +27,43 @@
 
 namespace {
 
-enum class Keys { Free, Capitals, Digits, DigitsSlash };
-
 struct Box {
     const char* field;
-    int width;
-    Keys keys;
+    int maxLength;
+    ui::KeyFilter filter = ui::KeyFilter::Free;
 };
 
 // Text1(0) ... Text1(28): field, maximum length and key filter.
 const std::array<Box, anagraficaditta::boxCount> boxes{{
-    {"ragione", 30, Keys::Capitals}, {"sociale", 30, Keys::Capitals}, {"indirizzo", 30, Keys::Free},
-    {"citta", 30, Keys::Free},       {"cap", 5, Keys::Digits},        {"pr", 2, Keys::Capitals},
-    {"natura", 50, Keys::Free},      {"piva", 11, Keys::Digits},      {"codfis", 16, Keys::Capitals},
-    {"telefo1", 30, Keys::Free},     {"telefo2", 30, Keys::Free},     {"telefax", 30, Keys::Free},
-    {"contatto", 30, Keys::Free},    {"cellulare", 30, Keys::Free},   {"email", 50, Keys::Free},
-    {"codiva", 5, Keys::Free},       {"attività", 50, Keys::Free},    {"tribunale", 16, Keys::DigitsSlash},
-    {"cciaa", 16, Keys::Free},       {"natoa", 30, Keys::Free},       {"natoil", 10, Keys::DigitsSlash},
-    {"banca1", 50, Keys::Free},      {"abi1", 5, Keys::Digits},       {"cab1", 5, Keys::Digits},
-    {"banca2", 50, Keys::Free},      {"abi2", 5, Keys::Digits},       {"cab2", 5, Keys::Digits},
-    {"NCC1", 15, Keys::Free},        {"NCC2", 15, Keys::Free},
+    {.field = "ragione", .maxLength = 30, .filter = ui::KeyFilter::PlainCapitals},
+    {.field = "sociale", .maxLength = 30, .filter = ui::KeyFilter::PlainCapitals},
+    {.field = "indirizzo", .maxLength = 30},
+    {.field = "citta", .maxLength = 30},
+    {.field = "cap", .maxLength = 5, .filter = ui::KeyFilter::Digits},
+    {.field = "pr", .maxLength = 2, .filter = ui::KeyFilter::PlainCapitals},
+    {.field = "natura", .maxLength = 50},
+    {.field = "piva", .maxLength = 11, .filter = ui::KeyFilter::Digits},
+    {.field = "codfis", .maxLength = 16, .filter = ui::KeyFilter::PlainCapitals},
+    {.field = "telefo1", .maxLength = 30},
+    {.field = "telefo2", .maxLength = 30},
+    {.field = "telefax", .maxLength = 30},
+    {.field = "contatto", .maxLength = 30},
+    {.field = "cellulare", .maxLength = 30},
+    {.field = "email", .maxLength = 50},
+    {.field = "codiva", .maxLength = 5},
+    {.field = "attività", .maxLength = 50},
+    {.field = "tribunale", .maxLength = 16, .filter = ui::KeyFilter::DigitsSlash},
+    {.field = "cciaa", .maxLength = 16},
+    {.field = "natoa", .maxLength = 30},
+    {.field = "natoil", .maxLength = 10, .filter = ui::KeyFilter::DigitsSlash},
+    {.field = "banca1", .maxLength = 50},
+    {.field = "abi1", .maxLength = 5, .filter = ui::KeyFilter::Digits},
+    {.field = "cab1", .maxLength = 5, .filter = ui::KeyFilter::Digits},
+    {.field = "banca2", .maxLength = 50},
+    {.field = "abi2", .maxLength = 5, .filter = ui::KeyFilter::Digits},
+    {.field = "cab2", .maxLength = 5, .filter = ui::KeyFilter::Digits},
+    {.field = "NCC1", .maxLength = 15},
+    {.field = "NCC2", .maxLength = 15},
 }};
 
 constexpr int ragione = 0;
@@ -85,21 +102,11 @@ anagraficaditta::anagraficaditta(QWidget* parent) : QWidget(parent) {
     for (int i = 0; i < boxCount; ++i) {
         auto* box = new QLineEdit(this);
         box->setObjectName(QStringLiteral("Text1_%1").arg(i));
-        switch (boxes[i].keys) {
-        case Keys::Free:
-            box->setMaxLength(boxes[i].width);
-            break;
-        case Keys::Capitals:
-            ui::setKeyFilter(box, ui::KeyFilter::PlainCapitals, boxes[i].width);
-            break;
-        case Keys::Digits:
-            ui::setKeyFilter(box, ui::KeyFilter::Digits, boxes[i].width);
-            break;
-        case Keys::DigitsSlash:
-            ui::setKeyFilter(box, ui::KeyFilter::DigitsSlash, boxes[i].width);
-            break;
-        }
-        sizeFor(box, boxes[i].width);
+        m_form.bind({.control = box,
+                     .field = QString::fromUtf8(boxes[i].field),
+                     .filter = boxes[i].filter,
+                     .maxLength = boxes[i].maxLength});
+        sizeFor(box, boxes[i].maxLength);
         Text1[i] = box;
     }
     Text1[15]->setAlignment(Qt::AlignCenter);
@@ -237,9 +244,10 @@ QWidget* anagraficaditta::buildBanchePage() {
 void anagraficaditta::load() {
     Data1->setRecordSource(QStringLiteral("Anagrafica azienda"));
     Data1->refresh();
-    const bool hasRow = Data1->hasCurrent();
-    for (int i = 0; i < boxCount; ++i)
-        Text1[i]->setText(hasRow ? Data1->text(fieldOf(i)) : QString());
+    if (Data1->hasCurrent())
+        m_form.load(*Data1);
+    else
+        m_form.clear();
 }
 
 void anagraficaditta::showPage(Page page, int focusBox) {
@@ -268,8 +276,7 @@ bool anagraficaditta::save() {
 
     try {
         Data1->edit();
-        for (int i = 0; i < boxCount; ++i)
-            Data1->setField(fieldOf(i), Text1[i]->text());
+        m_form.store(*Data1);
         Data1->update();
     } catch (const db::DbError& error) {
         if (Data1->editMode() != db::Recordset::EditMode::None) Data1->cancelUpdate();

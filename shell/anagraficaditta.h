@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/RecordForm.h"
+
 #include <QWidget>
 #include <array>
 
@@ -58,5 +60,6 @@ private:
     void load();
     void showPage(Page page, int focusBox);
 
+    ui::RecordForm m_form; // Text1 bound to the row's fields
     bool cascaded_ = false;
 };

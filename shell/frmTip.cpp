@@ -2,6 +2,7 @@
 
 #include "platform/system/AppSettings.h"
 #include "platform/ui/DialogButtons.h"
+#include "platform/ui/Pictures.h"
 
 #include <QCheckBox>
 #include <QDateTime>
@@ -44,23 +45,20 @@ QString decodeWindows1252(const QByteArray& bytes) {
 
 // A light bulb, the picture of the tip panel.
 QPixmap bulbPicture() {
-    QPixmap picture(48, 64);
-    picture.fill(Qt::transparent);
-    QPainter p(&picture);
-    p.setRenderHint(QPainter::Antialiasing);
-    QRadialGradient glass(QPointF(20, 18), 24);
-    glass.setColorAt(0, QColor(0xFF, 0xFF, 0xF0));
-    glass.setColorAt(1, QColor(0xF5, 0xC8, 0x20));
-    p.setPen(QPen(QColor(0x80, 0x60, 0x00), 1.5));
-    p.setBrush(glass);
-    p.drawEllipse(QRectF(6, 2, 36, 36));
-    p.drawRect(QRectF(16, 34, 16, 8));
-    p.setBrush(QColor(0x90, 0x90, 0x90));
-    p.setPen(QPen(QColor(0x50, 0x50, 0x50), 1.2));
-    for (int ring = 0; ring < 3; ++ring)
-        p.drawRoundedRect(QRectF(15, 42 + ring * 5, 18, 5), 2, 2);
-    p.drawEllipse(QRectF(20, 56, 8, 5));
-    return picture;
+    return ui::paintedPicture(QSize(48, 64), [](QPainter& p) {
+        QRadialGradient glass(QPointF(20, 18), 24);
+        glass.setColorAt(0, QColor(0xFF, 0xFF, 0xF0));
+        glass.setColorAt(1, QColor(0xF5, 0xC8, 0x20));
+        p.setPen(QPen(QColor(0x80, 0x60, 0x00), 1.5));
+        p.setBrush(glass);
+        p.drawEllipse(QRectF(6, 2, 36, 36));
+        p.drawRect(QRectF(16, 34, 16, 8));
+        p.setBrush(QColor(0x90, 0x90, 0x90));
+        p.setPen(QPen(QColor(0x50, 0x50, 0x50), 1.2));
+        for (int ring = 0; ring < 3; ++ring)
+            p.drawRoundedRect(QRectF(15, 42 + ring * 5, 18, 5), 2, 2);
+        p.drawEllipse(QRectF(20, 56, 8, 5));
+    });
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "shell/pexilo.h"
 
 #include "platform/ui/DialogButtons.h"
+#include "platform/ui/Pictures.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -51,24 +52,21 @@ QFrame* panel(QWidget* parent, const QString& name) {
 
 // The author's picture: a pen over a sheet.
 QPixmap authorPicture() {
-    QPixmap picture(64, 64);
-    picture.fill(Qt::transparent);
-    QPainter p(&picture);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(Qt::darkGray, 1));
-    p.setBrush(Qt::white);
-    p.drawRect(QRectF(10, 6, 38, 50));
-    p.setPen(QPen(QColor(0x90, 0x90, 0xB0), 1.5));
-    for (int y = 16; y < 50; y += 7)
-        p.drawLine(QPointF(15, y), QPointF(43, y));
-    p.translate(44, 40);
-    p.rotate(-45);
-    p.setPen(QPen(kNavy.darker(), 1));
-    p.setBrush(kNavy);
-    p.drawRect(QRectF(-3, -26, 6, 26));
-    p.setBrush(QColor(0xD0, 0xA0, 0x30));
-    p.drawPolygon(QPolygonF{QPointF(-3, 0), QPointF(3, 0), QPointF(0, 7)});
-    return picture;
+    return ui::paintedPicture(QSize(64, 64), [](QPainter& p) {
+        p.setPen(QPen(Qt::darkGray, 1));
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(10, 6, 38, 50));
+        p.setPen(QPen(QColor(0x90, 0x90, 0xB0), 1.5));
+        for (int y = 16; y < 50; y += 7)
+            p.drawLine(QPointF(15, y), QPointF(43, y));
+        p.translate(44, 40);
+        p.rotate(-45);
+        p.setPen(QPen(kNavy.darker(), 1));
+        p.setBrush(kNavy);
+        p.drawRect(QRectF(-3, -26, 6, 26));
+        p.setBrush(QColor(0xD0, 0xA0, 0x30));
+        p.drawPolygon(QPolygonF{QPointF(-3, 0), QPointF(3, 0), QPointF(0, 7)});
+    });
 }
 
 } // namespace

@@ -18,13 +18,18 @@ LookupTableConfig LookupTableConfig::descriptionTable(const QString& caption, co
     config.table = table;
     config.reportFile = reportFile;
     config.fields = {
-        {QStringLiteral("Descrizione"), QStringLiteral("descrizione"), descriptionLength, 4695},
-        {commentLabel, QStringLiteral("commento"), 25, 3375},
+        {.label = QStringLiteral("Descrizione"),
+         .column = QStringLiteral("descrizione"),
+         .maxLength = descriptionLength,
+         .widthTwips = 4695},
+        {.label = commentLabel, .column = QStringLiteral("commento"), .maxLength = 25, .widthTwips = 3375},
     };
     const int first = int(GridColumnsTwips * descriptionShare);
     config.grid = {
-        {QStringLiteral("descrizione"), QStringLiteral("Descrizione"), first},
-        {QStringLiteral("commento"), commentTitle, GridColumnsTwips - first},
+        {.column = QStringLiteral("descrizione"),
+         .title = QStringLiteral("Descrizione"),
+         .widthTwips = first},
+        {.column = QStringLiteral("commento"), .title = commentTitle, .widthTwips = GridColumnsTwips - first},
     };
     return config;
 }

@@ -109,7 +109,7 @@ void LookupTableWindow::buildControls() {
     m_text2->hide();
 
     ui::applyFieldLook(this);
-    paintFields(BrowsingFieldColour);
+    setMode(Mode::Browsing);
     for (int i = 0; i < m_text1.size(); ++i) {
         if (m_config.fields[i].selectAllOnEntry) m_text1[i]->installEventFilter(this);
     }
@@ -138,7 +138,10 @@ QWidget* LookupTableWindow::buildFrame() {
         label->setObjectName(QStringLiteral("Label1_%1").arg(i));
         auto* edit = new QLineEdit(m_frame);
         edit->setObjectName(QStringLiteral("Text1_%1").arg(i));
-        ui::setKeyFilter(edit, design.filter, design.maxLength);
+        m_form.bind({.control = edit,
+                     .field = design.column,
+                     .filter = design.filter,
+                     .maxLength = design.maxLength});
         if (design.widthTwips > 0) edit->setFixedWidth(ui::twips(design.widthTwips));
         if (design.centred) edit->setAlignment(Qt::AlignCenter);
         label->setBuddy(edit);
@@ -192,7 +195,6 @@ QWidget* LookupTableWindow::buildFrame() {
     grid->addLayout(buttons, qMax(rowIndex, 0), 2, Qt::AlignRight | Qt::AlignVCenter);
 
     ui::setFrameCaptionFont(m_frame, 9);
-    m_frame->setEnabled(false);
     return m_frame;
 }
 
@@ -213,8 +215,11 @@ void LookupTableWindow::load() {
 
     QList<ui::GridColumn> columns;
     for (const LookupGridColumn& c : m_config.grid)
-        columns << ui::GridColumn{c.column, c.title,      ui::twips(c.widthTwips), c.hidden, {},
-                                  false,    Qt::AlignLeft};
+        columns << ui::GridColumn{.field = c.column,
+                                  .title = c.title,
+                                  .width = ui::twips(c.widthTwips),
+                                  .hidden = c.hidden,
+                                  .alignment = Qt::AlignLeft};
     m_model = new ui::RecordsetModel(m_data1, columns, this);
     ui::bindGrid(m_grid, m_model);
 
@@ -226,21 +231,17 @@ void LookupTableWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (m_shown) return;
     m_shown = true;
-    fixFrameOnce();
+    // A plain child widget keeps no title-bar hints of its own: its frame is given them here.
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+        sub->setWindowFlags(Qt::SubWindow | FrameFlags);
+        sub->show();
+    }
     // Opening a table window arranges the main window's children in cascade, this one included.
     QTimer::singleShot(0, this, [] { ui::Windows::cascade(); });
 }
 
-void LookupTableWindow::fixFrameOnce() {
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
-        sub->setWindowFlags(Qt::SubWindow | FrameFlags);
-        sub->setWindowIcon(QIcon());
-        sub->show();
-    }
-}
-
 void LookupTableWindow::closeEvent(QCloseEvent* event) {
-    if (m_frame->isEnabled() && !ui::Messages::ask(CloseQuestion)) {
+    if (m_mode != Mode::Browsing && !ui::Messages::ask(CloseQuestion)) {
         event->ignore();
         m_text1[0]->setFocus();
         return;
@@ -283,29 +284,36 @@ void LookupTableWindow::onToolBar(int index) {
 }
 
 bool LookupTableWindow::browsingWithRows() const {
-    return m_grid->isEnabled() && m_data1->recordCount() > 0 && m_data1->hasCurrent();
+    return m_mode == Mode::Browsing && m_data1->recordCount() > 0 && m_data1->hasCurrent();
 }
 
 void LookupTableWindow::newEntry() {
-    if (!m_grid->isEnabled() || m_text2->text() == QLatin1String("new")) return;
-    enterEditing(Mode::Adding);
+    if (m_mode != Mode::Browsing) return;
+    setMode(Mode::Adding);
+    m_text1[0]->setFocus();
 }
 
 void LookupTableWindow::modify() {
     if (!browsingWithRows()) return;
-    for (int i = 0; i < m_text1.size(); ++i)
-        m_text1[i]->setText(m_data1->text(m_config.fields[i].column));
+    m_form.load(*m_data1);
     m_keyBeforeModify = m_data1->text(m_config.fields[m_config.duplicateField].column);
-    enterEditing(Mode::Modifying);
+    setMode(Mode::Modifying);
+    m_text1[0]->setFocus();
 }
 
-void LookupTableWindow::enterEditing(Mode mode) {
+void LookupTableWindow::setMode(Mode mode) {
     m_mode = mode;
-    paintFields(ui::restingFieldColour);
-    m_frame->setEnabled(true);
-    m_grid->setEnabled(false);
-    m_text2->setText(mode == Mode::Adding ? QStringLiteral("new") : QStringLiteral("old"));
-    m_text1[0]->setFocus();
+    const bool editing = mode != Mode::Browsing;
+    // The grid first: disabling the frame hands the focus on, and leaving a field repaints it, so
+    // the fields are painted last.
+    m_grid->setEnabled(!editing);
+    m_frame->setEnabled(editing);
+    // "" until the first entry or change, "new" while adding, "old" from then on.
+    if (mode == Mode::Adding)
+        m_text2->setText(QStringLiteral("new"));
+    else if (editing || !m_text2->text().isEmpty())
+        m_text2->setText(QStringLiteral("old"));
+    paintFields(editing ? ui::restingFieldColour : BrowsingFieldColour);
 }
 
 bool LookupTableWindow::isDuplicate(const QString& typed) {
@@ -331,7 +339,7 @@ bool LookupTableWindow::isDuplicate(const QString& typed) {
 }
 
 void LookupTableWindow::save() {
-    if (!m_frame->isEnabled()) return;
+    if (m_mode == Mode::Browsing) return;
     QLineEdit* required = m_text1[m_config.requiredField];
     if (required->text().isEmpty()) {
         ui::Messages::refuse(m_config.requiredMessage);
@@ -341,9 +349,6 @@ void LookupTableWindow::save() {
     QLineEdit* key = m_text1[m_config.duplicateField];
     if (isDuplicate(key->text())) {
         ui::Messages::refuse(DuplicateMessage);
-        for (QLineEdit* other : std::as_const(m_text1)) {
-            if (other != key) ui::paintField(other, ui::restingFieldColour);
-        }
         key->setFocus();
         return;
     }
@@ -353,8 +358,7 @@ void LookupTableWindow::save() {
             m_data1->addNew();
         else
             m_data1->edit();
-        for (int i = 0; i < m_text1.size(); ++i)
-            m_data1->setField(m_config.fields[i].column, m_text1[i]->text());
+        m_form.store(*m_data1);
         m_data1->update();
     } catch (const db::DbError& error) {
         m_data1->cancelUpdate();
@@ -372,24 +376,14 @@ void LookupTableWindow::save() {
 }
 
 void LookupTableWindow::cancel() {
-    if (!m_frame->isEnabled()) return;
+    if (m_mode == Mode::Browsing) return;
     backToBrowsing();
 }
 
 void LookupTableWindow::backToBrowsing() {
-    clearFields();
-    m_mode = Mode::Browsing;
-    m_text2->setText(QStringLiteral("old"));
-    m_frame->setEnabled(false);
-    m_grid->setEnabled(true);
+    m_form.clear();
+    setMode(Mode::Browsing);
     m_grid->setFocus();
-    // After the focus has left the fields, so that leaving them does not repaint them.
-    paintFields(BrowsingFieldColour);
-}
-
-void LookupTableWindow::clearFields() {
-    for (QLineEdit* edit : std::as_const(m_text1))
-        edit->clear();
 }
 
 void LookupTableWindow::paintFields(const QColor& colour) {

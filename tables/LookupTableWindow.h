@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/RecordForm.h"
 #include "tables/LookupTableConfig.h"
 
 #include <QList>
@@ -29,7 +30,8 @@ namespace tables {
 // eleven tables is a subclass that hands over its configuration.
 //
 // States: Browsing (frame disabled, grid enabled), Adding and Modifying (frame enabled, grid
-// disabled; only Exit acts on the toolbar). The hidden mode marker `Text2` reads "", "new" or "old".
+// disabled; only Exit acts on the toolbar). setMode() alone enables and disables the controls; every
+// command reads the mode. The hidden mode marker `Text2` reads "", "new" or "old".
 class LookupTableWindow : public QWidget {
     Q_OBJECT
 public:
@@ -57,7 +59,6 @@ private:
     QWidget* buildFrame();
     void buildGrid();
     void load();
-    void fixFrameOnce();
 
     void onToolBar(int index);
     void newEntry();
@@ -70,9 +71,8 @@ private:
 
     bool browsingWithRows() const;
     bool isDuplicate(const QString& typed);
-    void enterEditing(Mode mode);
+    void setMode(Mode mode);
     void backToBrowsing();
-    void clearFields();
     void paintFields(const QColor& colour);
 
     LookupTableConfig m_config;
@@ -83,6 +83,7 @@ private:
     QGroupBox* m_frame = nullptr;
     QList<QLabel*> m_label1;
     QList<QLineEdit*> m_text1;
+    ui::RecordForm m_form;            // m_text1 bound to the table's columns
     QList<QToolButton*> m_command3d1; // 0 Cancel, 1 Save
     QLineEdit* m_text2 = nullptr;
     QTableView* m_grid = nullptr;

@@ -10,15 +10,28 @@ LookupTableConfig configuration() {
     config.table = QStringLiteral("TabeCC");
     config.reportFile = QStringLiteral("k4tabe10.rpt");
     config.fields = {
-        {QStringLiteral("Banca"), QStringLiteral("descrizione_banca"), 50, 4455},
-        {QStringLiteral("Numero conto"), QStringLiteral("conto_numero"), 15, 3015, ui::KeyFilter::Free, false,
-         true},
+        {.label = QStringLiteral("Banca"),
+         .column = QStringLiteral("descrizione_banca"),
+         .maxLength = 50,
+         .widthTwips = 4455},
+        {.label = QStringLiteral("Numero conto"),
+         .column = QStringLiteral("conto_numero"),
+         .maxLength = 15,
+         .widthTwips = 3015,
+         .selectAllOnEntry = true},
     };
     // The grid shows the number before the bank, the edit frame the bank before the number.
     config.grid = {
-        {QStringLiteral("id conto"), QStringLiteral("ID CONTO"), 0, true},
-        {QStringLiteral("conto_numero"), QStringLiteral("Conto numero"), 1545},
-        {QStringLiteral("descrizione_banca"), QStringLiteral("Descrizione Banca"), 4110},
+        {.column = QStringLiteral("id conto"),
+         .title = QStringLiteral("ID CONTO"),
+         .widthTwips = 0,
+         .hidden = true},
+        {.column = QStringLiteral("conto_numero"),
+         .title = QStringLiteral("Conto numero"),
+         .widthTwips = 1545},
+        {.column = QStringLiteral("descrizione_banca"),
+         .title = QStringLiteral("Descrizione Banca"),
+         .widthTwips = 4110},
     };
     config.requiredMessage = QStringLiteral("Inserire una Banca valida !");
     config.duplicateField = 1;

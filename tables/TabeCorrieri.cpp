@@ -10,19 +10,34 @@ LookupTableConfig configuration() {
     config.table = QStringLiteral("TabeCorrieri");
     config.reportFile = QStringLiteral("k4tabe5.rpt");
     config.fields = {
-        {QStringLiteral("Corriere"), QStringLiteral("descrizione"), 30, 5895},
-        {QStringLiteral("Indirizzo"), QStringLiteral("indirizzo"), 30, 4575},
-        {QStringLiteral("Città"), QStringLiteral("Citta"), 20, 4575},
-        {QStringLiteral("Telefono"), QStringLiteral("telefono"), 15, 4575},
-        {QStringLiteral("Contatto"), QStringLiteral("contatto"), 20, 4575},
+        {.label = QStringLiteral("Corriere"),
+         .column = QStringLiteral("descrizione"),
+         .maxLength = 30,
+         .widthTwips = 5895},
+        {.label = QStringLiteral("Indirizzo"),
+         .column = QStringLiteral("indirizzo"),
+         .maxLength = 30,
+         .widthTwips = 4575},
+        {.label = QStringLiteral("Città"),
+         .column = QStringLiteral("Citta"),
+         .maxLength = 20,
+         .widthTwips = 4575},
+        {.label = QStringLiteral("Telefono"),
+         .column = QStringLiteral("telefono"),
+         .maxLength = 15,
+         .widthTwips = 4575},
+        {.label = QStringLiteral("Contatto"),
+         .column = QStringLiteral("contatto"),
+         .maxLength = 20,
+         .widthTwips = 4575},
     };
     // Wider together than the grid, which scrolls sideways.
     config.grid = {
-        {QStringLiteral("descrizione"), QStringLiteral("Corriere"), 3285},
-        {QStringLiteral("indirizzo"), QStringLiteral("Indirizzo"), 2280},
-        {QStringLiteral("Citta"), QStringLiteral("Città"), 1814},
-        {QStringLiteral("telefono"), QStringLiteral("Telefono"), 1814},
-        {QStringLiteral("contatto"), QStringLiteral("Contatto"), 1814},
+        {.column = QStringLiteral("descrizione"), .title = QStringLiteral("Corriere"), .widthTwips = 3285},
+        {.column = QStringLiteral("indirizzo"), .title = QStringLiteral("Indirizzo"), .widthTwips = 2280},
+        {.column = QStringLiteral("Citta"), .title = QStringLiteral("Città"), .widthTwips = 1814},
+        {.column = QStringLiteral("telefono"), .title = QStringLiteral("Telefono"), .widthTwips = 1814},
+        {.column = QStringLiteral("contatto"), .title = QStringLiteral("Contatto"), .widthTwips = 1814},
     };
     config.gridWidthTwips = 7515;
     return config;

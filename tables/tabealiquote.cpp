@@ -14,13 +14,20 @@ LookupTableConfig configuration() {
     config.table = QStringLiteral("TabeAliquote");
     config.reportFile = QStringLiteral("k4tabe1.rpt");
     config.fields = {
-        {QStringLiteral("% IVA"), QStringLiteral("descrizione"), 4, 1215, ui::KeyFilter::DigitsComma, false,
-         true},
-        {QStringLiteral("Descrizione"), QStringLiteral("commento"), 25, 3375},
+        {.label = QStringLiteral("% IVA"),
+         .column = QStringLiteral("descrizione"),
+         .maxLength = 4,
+         .widthTwips = 1215,
+         .filter = ui::KeyFilter::DigitsComma,
+         .selectAllOnEntry = true},
+        {.label = QStringLiteral("Descrizione"),
+         .column = QStringLiteral("commento"),
+         .maxLength = 25,
+         .widthTwips = 3375},
     };
     config.grid = {
-        {QStringLiteral("descrizione"), QStringLiteral("Aliquota %"), 1350},
-        {QStringLiteral("commento"), QStringLiteral("Commento"), 4200},
+        {.column = QStringLiteral("descrizione"), .title = QStringLiteral("Aliquota %"), .widthTwips = 1350},
+        {.column = QStringLiteral("commento"), .title = QStringLiteral("Commento"), .widthTwips = 4200},
     };
     config.requiredMessage = QStringLiteral("Inserire % IVA valida !");
     config.duplicateRule = DuplicateRule::Literal;

@@ -10,14 +10,30 @@ LookupTableConfig configuration() {
     config.table = QStringLiteral("TabeBanche");
     config.reportFile = QStringLiteral("k4tabe3.rpt");
     config.fields = {
-        {QStringLiteral("Descrizione"), QStringLiteral("descrizione"), 50, 5895},
-        {QStringLiteral("Cod ABI"), QStringLiteral("ABI"), 5, 1215, ui::KeyFilter::Digits, true, true},
-        {QStringLiteral("Cod CAB"), QStringLiteral("CAB"), 5, 1215, ui::KeyFilter::Digits, true, true, true},
+        {.label = QStringLiteral("Descrizione"),
+         .column = QStringLiteral("descrizione"),
+         .maxLength = 50,
+         .widthTwips = 5895},
+        {.label = QStringLiteral("Cod ABI"),
+         .column = QStringLiteral("ABI"),
+         .maxLength = 5,
+         .widthTwips = 1215,
+         .filter = ui::KeyFilter::Digits,
+         .centred = true,
+         .selectAllOnEntry = true},
+        {.label = QStringLiteral("Cod CAB"),
+         .column = QStringLiteral("CAB"),
+         .maxLength = 5,
+         .widthTwips = 1215,
+         .filter = ui::KeyFilter::Digits,
+         .centred = true,
+         .selectAllOnEntry = true,
+         .sameRow = true},
     };
     config.grid = {
-        {QStringLiteral("descrizione"), QStringLiteral("Descrizione"), 4575},
-        {QStringLiteral("ABI"), QStringLiteral("ABI"), 1230},
-        {QStringLiteral("CAB"), QStringLiteral("CAB"), 1155},
+        {.column = QStringLiteral("descrizione"), .title = QStringLiteral("Descrizione"), .widthTwips = 4575},
+        {.column = QStringLiteral("ABI"), .title = QStringLiteral("ABI"), .widthTwips = 1230},
+        {.column = QStringLiteral("CAB"), .title = QStringLiteral("CAB"), .widthTwips = 1155},
     };
     config.gridWidthTwips = 7515;
     return config;

@@ -16,8 +16,8 @@ LookupTableConfig configuration() {
         LookupTableConfig::descriptionTable(QStringLiteral("Tabella Causali di Trasporto"),
                                             QStringLiteral("Trasporto"), QStringLiteral("k4tabe4.rpt"));
     config.grid = {
-        {QStringLiteral("descrizione"), QStringLiteral("Descrizione"), 3600},
-        {QStringLiteral("commento"), QStringLiteral("Commento"), 2010},
+        {.column = QStringLiteral("descrizione"), .title = QStringLiteral("Descrizione"), .widthTwips = 3600},
+        {.column = QStringLiteral("commento"), .title = QStringLiteral("Commento"), .widthTwips = 2010},
     };
     return config;
 }

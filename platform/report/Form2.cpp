@@ -14,7 +14,7 @@ namespace {
 constexpr QSize DesignSize(610, 453);
 const QString PreviewCaption = QStringLiteral("Anteprima di stampa");
 
-// Fixed single border, no minimise or maximise button.
+// No minimise or maximise button.
 constexpr Qt::WindowFlags FrameFlags =
     Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
 
@@ -26,7 +26,8 @@ Form2::Form2(QWidget* parent) : QWidget(parent, Qt::Window | FrameFlags) {
     look.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
     setPalette(look);
     setAutoFillBackground(true);
-    setFixedSize(DesignSize);
+    // The design's size at the least; it opens over most of the main window and can be resized.
+    setMinimumSize(DesignSize);
 }
 
 Form2* Form2::open() {
@@ -37,6 +38,7 @@ Form2* Form2::open() {
             frame->setWindowFlags(Qt::SubWindow | FrameFlags);
             frame->show();
         }
+        ui::Windows::fitToArea(form);
     }
     form->setWindowTitle(PreviewCaption);
     return form;

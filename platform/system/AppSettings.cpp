@@ -15,8 +15,8 @@ QString& overrideFile() {
 
 std::unique_ptr<QSettings> open() {
     if (!overrideFile().isEmpty()) return std::make_unique<QSettings>(overrideFile(), QSettings::IniFormat);
-    return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Ambrevo4LT"),
-                                       QStringLiteral("Ambrevo4LT"));
+    return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
+                                       QStringLiteral("Ambrevo4LT"), QStringLiteral("Ambrevo4LT"));
 }
 
 } // namespace
@@ -33,10 +33,11 @@ void AppSettings::setValue(const QString& section, const QString& key, const QVa
 
 bool AppSettings::showTipsAtStartup() {
     bool ok = false;
-    const int n = value(QStringLiteral("Options"), QStringLiteral("Show Tips at Startup"), QStringLiteral("1"))
-                      .toString()
-                      .trimmed()
-                      .toInt(&ok);
+    const int n =
+        value(QStringLiteral("Options"), QStringLiteral("Show Tips at Startup"), QStringLiteral("1"))
+            .toString()
+            .trimmed()
+            .toInt(&ok);
     return !ok || n != 0;
 }
 
@@ -45,8 +46,12 @@ void AppSettings::setShowTipsAtStartup(bool show) {
              show ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
-void AppSettings::useFile(const QString& iniPath) { overrideFile() = iniPath; }
+void AppSettings::useFile(const QString& iniPath) {
+    overrideFile() = iniPath;
+}
 
-QString AppSettings::fileName() { return open()->fileName(); }
+QString AppSettings::fileName() {
+    return open()->fileName();
+}
 
 } // namespace sys

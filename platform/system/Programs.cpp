@@ -61,6 +61,15 @@ QString Programs::calculator() {
     return QStringLiteral("c:\\windows\\calc.exe");
 }
 
+QString Programs::textEditor() {
+    for (const char* name : {"gnome-text-editor", "gedit", "kate", "kwrite", "mousepad", "pluma", "xed",
+                             "featherpad", "leafpad", "xedit"}) {
+        const QString found = QStandardPaths::findExecutable(QString::fromLatin1(name));
+        if (!found.isEmpty()) return found;
+    }
+    return {};
+}
+
 void Programs::startRecording() {
     recording() = Recording{true, {}};
 }

@@ -25,6 +25,9 @@ public:
     // the first of the usual desktop calculators found on the PATH, else "c:\windows\calc.exe".
     static QString calculator();
 
+    // The desktop's text editor: the first of the usual ones found on the PATH; "" when there is none.
+    static QString textEditor();
+
     // Tests: programs that would start are recorded (program first, then its arguments) instead.
     static void startRecording();
     static void stopRecording();

@@ -8,6 +8,7 @@
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTextEdit>
 
 namespace ui {
@@ -25,6 +26,10 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override {
         auto* field = static_cast<QWidget*>(watched);
         if (event->type() == QEvent::FocusIn) {
+            // A field left for a message box or another window keeps its colour while away; when the
+            // focus comes back to another field, that one is no longer current.
+            if (m_current && m_current != field) rest(m_current);
+            m_current = field;
             // Coming back from a drop-down list or another application is no new entry: the field
             // is already coloured and the clipboard is kept.
             if (field->property(focusedProperty).toBool()) return false;
@@ -35,11 +40,19 @@ public:
             // Leaving for a drop-down list or another application keeps the field current in its window.
             const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
             if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason) return false;
-            field->setProperty(focusedProperty, false);
-            paintField(field, restingFieldColour);
+            rest(field);
+            if (m_current == field) m_current = nullptr;
         }
         return false;
     }
+
+private:
+    static void rest(QWidget* field) {
+        field->setProperty(focusedProperty, false);
+        paintField(field, restingFieldColour);
+    }
+
+    QPointer<QWidget> m_current; // the field that last received the focus
 };
 
 FieldFocusFilter* focusFilter() {

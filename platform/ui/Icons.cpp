@@ -68,7 +68,8 @@ QIcon drawnIcon(const QString& name) {
         p.setBrush(Qt::white);
         p.drawRect(QRectF(4, 3, 18, 24));
         p.setPen(QPen(QColor(120, 120, 120), 1));
-        for (int y = 8; y <= 20; y += 4) p.drawLine(QPointF(7, y), QPointF(19, y));
+        for (int y = 8; y <= 20; y += 4)
+            p.drawLine(QPointF(7, y), QPointF(19, y));
         p.setPen(QPen(QColor(40, 40, 40), 3, Qt::SolidLine, Qt::RoundCap));
         p.drawLine(QPointF(23, 23), QPointF(29, 29));
         p.setPen(QPen(QColor(40, 40, 40), 2));

@@ -51,6 +51,10 @@ QValidator::State KeyFilterValidator::validate(QString& input, int& pos) const {
         }
         return commas <= 1 ? Acceptable : Invalid;
     }
+    case KeyFilter::DigitsCommas:
+        return std::all_of(input.cbegin(), input.cend(), [](QChar c) { return isDigit(c) || c == u','; })
+                   ? Acceptable
+                   : Invalid;
     case KeyFilter::DigitsSlash:
         return std::all_of(input.cbegin(), input.cend(), [](QChar c) { return isDigit(c) || c == u'/'; })
                    ? Acceptable

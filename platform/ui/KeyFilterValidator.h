@@ -13,6 +13,9 @@ enum class KeyFilter {
     Digits,      // 0-9 only
     DigitsComma, // digits and one decimal comma: Euro amounts
     DigitsSlash, // digits and slashes: dates
+    // Digits and commas, as many as typed: a number whose form is checked when it is stored, so
+    // that a stray comma is refused there rather than dropped while typing.
+    DigitsCommas,
     DigitsUpper, // digits and letters, the letters turned into capitals: codes
     // Anything, only the plain letters a to z turned into capitals: an accented letter keeps its
     // case, as it always did in the firm's name and address fields.

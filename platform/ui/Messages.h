@@ -41,7 +41,7 @@ public:
     static void done(const QString& text, const QString& title = QStringLiteral("Conferma"));
 
     // Test scripting.
-    static void startScript();              // record messages, answer from the queue
+    static void startScript(); // record messages, answer from the queue
     static void stopScript();
     static bool scripted();
     static void queueAnswer(Answer answer); // answers in order; afterwards the default button

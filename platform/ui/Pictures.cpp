@@ -7,6 +7,15 @@
 
 namespace ui {
 
+QPixmap paintedPicture(const QSize& size, const std::function<void(QPainter&)>& draw) {
+    QPixmap picture(size);
+    picture.fill(Qt::transparent);
+    QPainter p(&picture);
+    p.setRenderHint(QPainter::Antialiasing);
+    draw(p);
+    return picture;
+}
+
 void drawEmblem(QPainter& p, const QRectF& box) {
     const qreal r = box.width() * 0.22;
     QLinearGradient fill(box.topLeft(), box.bottomRight());
@@ -32,69 +41,55 @@ void drawEmblem(QPainter& p, const QRectF& box) {
 QIcon programIcon() {
     QIcon icon;
     for (int side : {16, 24, 32, 48, 64}) {
-        QPixmap pixmap(side, side);
-        pixmap.fill(Qt::transparent);
-        QPainter p(&pixmap);
-        p.setRenderHint(QPainter::Antialiasing);
-        drawEmblem(p, QRectF(0.5, 0.5, side - 1, side - 1));
-        p.end();
-        icon.addPixmap(pixmap);
+        icon.addPixmap(paintedPicture(
+            QSize(side, side), [side](QPainter& p) { drawEmblem(p, QRectF(0.5, 0.5, side - 1, side - 1)); }));
     }
     return icon;
 }
 
 QPixmap bellPicture() {
-    QPixmap pm(16, 16);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(120, 85, 10), 1));
-    p.setBrush(QColor(235, 190, 40));
-    QPainterPath bell;
-    bell.moveTo(3, 12);
-    bell.cubicTo(5, 11, 4, 3, 8, 3);
-    bell.cubicTo(12, 3, 11, 11, 13, 12);
-    bell.closeSubpath();
-    p.drawPath(bell);
-    p.drawEllipse(QPointF(8, 13.5), 1.5, 1.5);
-    p.drawEllipse(QPointF(8, 2), 1, 1);
-    return pm;
+    return ui::paintedPicture(QSize(16, 16), [](QPainter& p) {
+        p.setPen(QPen(QColor(120, 85, 10), 1));
+        p.setBrush(QColor(235, 190, 40));
+        QPainterPath bell;
+        bell.moveTo(3, 12);
+        bell.cubicTo(5, 11, 4, 3, 8, 3);
+        bell.cubicTo(12, 3, 11, 11, 13, 12);
+        bell.closeSubpath();
+        p.drawPath(bell);
+        p.drawEllipse(QPointF(8, 13.5), 1.5, 1.5);
+        p.drawEllipse(QPointF(8, 2), 1, 1);
+    });
 }
 
 QPixmap clockPicture() {
-    QPixmap pm(16, 16);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(40, 40, 40), 1.2));
-    p.setBrush(Qt::white);
-    p.drawEllipse(QPointF(8, 8), 6.5, 6.5);
-    p.setPen(QPen(QColor(30, 30, 120), 1.5, Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(QPointF(8, 8), QPointF(8, 4));
-    p.drawLine(QPointF(8, 8), QPointF(11, 9.5));
-    return pm;
+    return ui::paintedPicture(QSize(16, 16), [](QPainter& p) {
+        p.setPen(QPen(QColor(40, 40, 40), 1.2));
+        p.setBrush(Qt::white);
+        p.drawEllipse(QPointF(8, 8), 6.5, 6.5);
+        p.setPen(QPen(QColor(30, 30, 120), 1.5, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(8, 8), QPointF(8, 4));
+        p.drawLine(QPointF(8, 8), QPointF(11, 9.5));
+    });
 }
 
 QIcon pencilIcon() {
-    QPixmap picture(24, 24);
-    picture.fill(Qt::transparent);
-    QPainter p(&picture);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.translate(12, 12);
-    p.rotate(45);
-    p.setPen(QPen(QColor(0x40, 0x40, 0x40), 1));
-    p.setBrush(QColor(0xF2, 0xC1, 0x2E));
-    p.drawRect(QRectF(-2.5, -9, 5, 13));
-    p.setBrush(QColor(0xE8, 0x8A, 0x8A));
-    p.drawRect(QRectF(-2.5, -11, 5, 2));
-    QPainterPath tip;
-    tip.moveTo(-2.5, 4);
-    tip.lineTo(2.5, 4);
-    tip.lineTo(0, 10);
-    tip.closeSubpath();
-    p.setBrush(QColor(0xF5, 0xDE, 0xB3));
-    p.drawPath(tip);
-    return QIcon(picture);
+    return QIcon(ui::paintedPicture(QSize(24, 24), [](QPainter& p) {
+        p.translate(12, 12);
+        p.rotate(45);
+        p.setPen(QPen(QColor(0x40, 0x40, 0x40), 1));
+        p.setBrush(QColor(0xF2, 0xC1, 0x2E));
+        p.drawRect(QRectF(-2.5, -9, 5, 13));
+        p.setBrush(QColor(0xE8, 0x8A, 0x8A));
+        p.drawRect(QRectF(-2.5, -11, 5, 2));
+        QPainterPath tip;
+        tip.moveTo(-2.5, 4);
+        tip.lineTo(2.5, 4);
+        tip.lineTo(0, 10);
+        tip.closeSubpath();
+        p.setBrush(QColor(0xF5, 0xDE, 0xB3));
+        p.drawPath(tip);
+    }));
 }
 
 } // namespace ui

@@ -4,6 +4,8 @@
 #include <QIcon>
 #include <QPixmap>
 #include <QRectF>
+#include <QSize>
+#include <functional>
 
 class QPainter;
 
@@ -13,6 +15,9 @@ namespace ui {
 inline const QColor emblemDeepBlue{18, 52, 95};
 inline const QColor emblemMidBlue{36, 99, 160};
 inline const QColor emblemAmber{240, 176, 48};
+
+// A picture drawn by `draw` on a transparent canvas of that size, with an antialiased painter.
+QPixmap paintedPicture(const QSize& size, const std::function<void(QPainter&)>& draw);
 
 // The emblem: a rounded square with a stylised "A" and an amber bar, drawn into `box`.
 void drawEmblem(QPainter& p, const QRectF& box);

@@ -44,7 +44,8 @@ void RecordForm::store(db::Recordset& rs) const {
             rs.setField(f.field, check->isChecked() ? 1 : 0);
             continue;
         }
-        rs.setField(f.field, textOf(f.control));
+        const QString text = textOf(f.control);
+        rs.setField(f.field, text.isEmpty() && f.emptyValue.isValid() ? f.emptyValue : QVariant(text));
     }
 }
 
@@ -63,7 +64,8 @@ QString RecordForm::textOf(const QWidget* control) {
     if (auto* c = qobject_cast<const QComboBox*>(control)) return c->currentText();
     if (auto* p = qobject_cast<const QPlainTextEdit*>(control)) return p->toPlainText();
     if (auto* t = qobject_cast<const QTextEdit*>(control)) return t->toPlainText();
-    if (auto* k = qobject_cast<const QCheckBox*>(control)) return k->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+    if (auto* k = qobject_cast<const QCheckBox*>(control))
+        return k->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
     return control ? control->property("text").toString() : QString();
 }
 

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QPointer>
 #include <QString>
+#include <QVariant>
 #include <QWidget>
 
 namespace db {
@@ -25,6 +26,8 @@ struct BoundField {
     int maxLength = 0;
     QString nullText;
     bool readOnly = false; // shown by load(), never written by store()
+    // What store() writes when the control is empty; an invalid value writes Null.
+    QVariant emptyValue;
 };
 
 // The fields of a window bound to the columns of a record set: cards, lookup tables, settings and

@@ -18,13 +18,14 @@ RecordsetModel::RecordsetModel(db::Recordset* recordset, QList<GridColumn> colum
         rebuildColumns();
         endResetModel();
     });
-    connect(m_rs, &db::Recordset::rowAboutToBeAppended, this, [this](int row) { beginInsertRows({}, row, row); });
+    connect(m_rs, &db::Recordset::rowAboutToBeAppended, this,
+            [this](int row) { beginInsertRows({}, row, row); });
     connect(m_rs, &db::Recordset::rowAppended, this, [this] { endInsertRows(); });
-    connect(m_rs, &db::Recordset::rowAboutToBeRemoved, this, [this](int row) { beginRemoveRows({}, row, row); });
+    connect(m_rs, &db::Recordset::rowAboutToBeRemoved, this,
+            [this](int row) { beginRemoveRows({}, row, row); });
     connect(m_rs, &db::Recordset::rowRemoved, this, [this] { endRemoveRows(); });
-    connect(m_rs, &db::Recordset::rowChanged, this, [this](int row) {
-        emit dataChanged(index(row, 0), index(row, columnCount() - 1));
-    });
+    connect(m_rs, &db::Recordset::rowChanged, this,
+            [this](int row) { emit dataChanged(index(row, 0), index(row, columnCount() - 1)); });
 }
 
 void RecordsetModel::setColumns(QList<GridColumn> columns) {
@@ -46,7 +47,8 @@ void RecordsetModel::rebuildColumns() {
     } else {
         m_columns = m_requested;
     }
-    for (const GridColumn& c : m_columns) m_fieldIndex << m_rs->fieldIndex(c.field);
+    for (const GridColumn& c : m_columns)
+        m_fieldIndex << m_rs->fieldIndex(c.field);
 }
 
 int RecordsetModel::columnOf(const QString& field) const {
@@ -59,7 +61,9 @@ int RecordsetModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() || !m_rs->isOpen() ? 0 : m_rs->recordCount();
 }
 
-int RecordsetModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(m_columns.size()); }
+int RecordsetModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(m_columns.size());
+}
 
 QString RecordsetModel::displayText(const QVariant& value, const QString& format) {
     if (!value.isValid() || value.isNull()) return {};
@@ -99,7 +103,8 @@ QVariant RecordsetModel::data(const QModelIndex& index, int role) const {
     case Qt::TextAlignmentRole: {
         if (c.alignment) return int(c.alignment | Qt::AlignVCenter);
         const db::FieldKind kind = m_rs->fieldKind(field);
-        const bool right = kind == db::FieldKind::Integer || kind == db::FieldKind::Real || kind == db::FieldKind::Date;
+        const bool right =
+            kind == db::FieldKind::Integer || kind == db::FieldKind::Real || kind == db::FieldKind::Date;
         return int((right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
     }
     default:
@@ -127,7 +132,8 @@ bool RecordsetModel::setData(const QModelIndex& index, const QVariant& value, in
     if (!index.isValid() || !(flags(index) & (Qt::ItemIsEditable | Qt::ItemIsUserCheckable))) return false;
     const GridColumn& c = m_columns[index.column()];
     QVariant stored = value;
-    if (role == Qt::CheckStateRole) stored = value.toInt() == Qt::Checked;
+    if (role == Qt::CheckStateRole)
+        stored = value.toInt() == Qt::Checked;
     else if (role != Qt::EditRole)
         return false;
     try {

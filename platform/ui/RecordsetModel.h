@@ -12,13 +12,13 @@ namespace ui {
 
 // One column of a grid bound to a record set.
 struct GridColumn {
-    QString field;                  // field of the record set
-    QString title;                  // heading; the field name when empty
-    int width = 0;                  // pixels; 0 leaves the view's default
+    QString field; // field of the record set
+    QString title; // heading; the field name when empty
+    int width = 0; // pixels; 0 leaves the view's default
     bool hidden = false;
-    QString format;                 // number pattern ("#,##0.00"); empty: the number as it is
+    QString format; // number pattern ("#,##0.00"); empty: the number as it is
     bool editable = false;
-    Qt::Alignment alignment = {};   // default: numbers and dates right, text left
+    Qt::Alignment alignment = {}; // default: numbers and dates right, text left
 };
 
 // A grid's view of a record set. Rows are read from the set as the view asks for them, so a
@@ -28,7 +28,8 @@ struct GridColumn {
 class RecordsetModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    explicit RecordsetModel(db::Recordset* recordset, QList<GridColumn> columns = {}, QObject* parent = nullptr);
+    explicit RecordsetModel(db::Recordset* recordset, QList<GridColumn> columns = {},
+                            QObject* parent = nullptr);
 
     db::Recordset* recordset() const { return m_rs; }
     // The grid's columns; an empty list shows every field of the set in its order.

@@ -1,5 +1,8 @@
 #include "platform/ui/Windows.h"
 
+#include "platform/ui/AccessKeys.h"
+
+#include <QApplication>
 #include <QHash>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -88,6 +91,7 @@ void Windows::bringToFront(QWidget* window) {
 void Windows::adopt(QWidget* window, const QString& className) {
     window->setObjectName(className);
     window->setAttribute(Qt::WA_DeleteOnClose);
+    installAccessKeys(window);
     registry().open.insert(className, window);
 
     QMdiArea* area = mdiArea();
@@ -97,7 +101,13 @@ void Windows::adopt(QWidget* window, const QString& className) {
         window->activateWindow();
         return;
     }
-    QMdiSubWindow* sub = area->addSubWindow(window);
+    // The frame takes the window's own title-bar buttons (a window without minimise or maximise box
+    // keeps it so inside the main window) and the program's icon.
+    const Qt::WindowFlags own = window->windowFlags();
+    QMdiSubWindow* sub = own.testFlag(Qt::CustomizeWindowHint)
+                             ? area->addSubWindow(window, Qt::SubWindow | (own & ~Qt::WindowType_Mask))
+                             : area->addSubWindow(window);
+    sub->setWindowIcon(QApplication::windowIcon());
     // Closing the sub-window deletes it with the widget; a widget that closes itself is deleted alone
     // and takes its now empty frame with it.
     QObject::connect(window, &QObject::destroyed, sub, &QObject::deleteLater);
@@ -111,6 +121,7 @@ QDialog* Windows::createDialog(const std::function<QWidget*()>& factory, const Q
     auto* dialog = qobject_cast<QDialog*>(created);
     Q_ASSERT_X(dialog, "Windows", "a modal window must be a QDialog");
     dialog->setObjectName(className);
+    installAccessKeys(dialog);
     if (QWidget* parent = mainWindow()) dialog->setParent(parent, dialog->windowFlags());
     return dialog;
 }
@@ -188,6 +199,17 @@ bool Windows::closeAll() {
         if (!closeByName(name)) return false;
     }
     return true;
+}
+
+void Windows::fitToArea(QWidget* window) {
+    QMdiSubWindow* sub = subWindowOf(window);
+    QMdiArea* area = mdiArea();
+    if (!sub || !area) return;
+    const QRect free = area->viewport()->rect();
+    const QSize size(free.width() * 9 / 10, free.height() * 9 / 10);
+    if (sub->isMaximized()) sub->showNormal();
+    sub->setGeometry(
+        QRect(QPoint((free.width() - size.width()) / 2, (free.height() - size.height()) / 2), size));
 }
 
 void Windows::cascade() {

@@ -70,6 +70,10 @@ public:
     // Closes every open window; false, with the rest left open, as soon as one refuses.
     static bool closeAll();
 
+    // Gives an open window most of the main window's free area (nine tenths of each side, centred),
+    // for windows that are read rather than filled in: the print preview, the help.
+    static void fitToArea(QWidget* window);
+
     static void cascade();
     // One sub-window above the other, each as wide as the frame.
     static void tile();

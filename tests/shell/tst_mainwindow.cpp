@@ -124,6 +124,22 @@ const QString kUnregistered = QStringLiteral("IFornitori");
 
 } // namespace
 
+// Counts the key presses that reach a widget, the modifier keys' own presses left out.
+class KeyPressSpy : public QObject {
+public:
+    explicit KeyPressSpy(QWidget* widget) { widget->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress) return false;
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key != Qt::Key_Control && key != Qt::Key_Shift && key != Qt::Key_Alt && key != Qt::Key_Meta)
+            ++count;
+        return false;
+    }
+};
+
 class TestMainWindow : public QObject {
     Q_OBJECT
 
@@ -402,7 +418,14 @@ private slots:
         QTRY_VERIFY(edit->hasFocus());
 
         Messages::queueAnswer(ui::Answer::No); // the closing question of Ctrl+U
+        // The user answers with a key while the question shows: the shortcut's key press must be
+        // spent by then, or the field would take it (Ctrl+U empties a field).
+        QWidget keyboard;
+        Messages::onShown([&](const ui::Message&) { QTest::keyClick(&keyboard, Qt::Key_N); });
+        KeyPressSpy reachedField(edit);
         QTest::keySequence(edit, keys);
+        Messages::onShown({});
+        QCOMPARE(reachedField.count, 0);
 
         if (window.isEmpty()) {
             QCOMPARE(Messages::shown().size(), 1);

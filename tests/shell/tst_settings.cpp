@@ -11,6 +11,8 @@
 
 #include <QCheckBox>
 #include <QDialog>
+#include <QDir>
+#include <QFile>
 #include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -287,6 +289,71 @@ private slots:
         QVERIFY(w.save());
         QCOMPARE(stored("configura", "euro").toString(), QStringLiteral("0"));
         QCOMPARE(Modulo1::valoreeuro, 0.0);
+    }
+
+    // Every comma typed stays in the rate field, so a mistyped rate is refused rather than stored as
+    // another number.
+    void typedRateKeepsEveryComma() {
+        const QString before = settingsRows();
+        Confi& w = open();
+        w.Text1->setText(QStringLiteral("/bin/ed"));
+        w.Text7[4]->clear();
+        QTest::keyClicks(w.Text7[4], QStringLiteral("1,23,4"));
+        QCOMPARE(w.Text7[4]->text(), QStringLiteral("1,23,4"));
+        QVERIFY(!w.save());
+        QCOMPARE(Messages::last().text, QStringLiteral("Euro: valore non valido !"));
+        QCOMPARE(settingsRows(), before);
+    }
+
+    // A newcomer's settings: the path is the desktop's editor found on the PATH, so the first save
+    // passes; the tips box shows what the start-up does.
+    void firstOpeningOffersDesktopEditor() {
+        const QString folder = scratch->file(QStringLiteral("bin"));
+        QVERIFY(QDir().mkpath(folder));
+        QFile editor(folder + QStringLiteral("/mousepad"));
+        QVERIFY(editor.open(QIODevice::WriteOnly));
+        editor.close();
+        editor.setPermissions(QFile::ReadOwner | QFile::ExeOwner);
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", folder.toLocal8Bit());
+        Confi& w = open();
+        qputenv("PATH", path);
+        QCOMPARE(w.Text1->text(), editor.fileName());
+        QVERIFY(w.Check1->isChecked()); // tips are shown at start-up until switched off
+        QVERIFY(w.save());
+        QCOMPARE(stored("configura", "percorso").toString(), editor.fileName());
+        QCOMPARE(stored("configura", "suggerimentisino").toInt(), 5);
+    }
+
+    // An access key pressed while another tab is shown brings the key's tab forward and acts there.
+    void accessKeysBringTheirTabForward() {
+        ui::Windows::registerWindow<Confi>({.opening = ui::Opening::Modal});
+        bool asked = false;
+        int tabAfterReset = -1;
+        bool closedByKey = false;
+        Messages::queueAnswer(Answer::No);
+        Messages::onShown(
+            [&](const ui::Message& m) { asked = m.text.startsWith(QStringLiteral("Azzeriamo")); });
+        QTimer::singleShot(0, [&] {
+            auto* w = qobject_cast<Confi*>(QApplication::activeModalWidget());
+            if (!w) return;
+            // Once shown and active, so that its activation does not reload it under the keys.
+            if (QTest::qWaitForWindowActive(w)) {
+                w->showTab(Confi::Tab::Opzioni);
+                w->Text7[0]->setFocus();
+                QTest::keyClick(w->Text7[0], Qt::Key_Z, Qt::AltModifier);
+                if (QTest::qWaitFor([&] { return asked; })) tabAfterReset = w->tabbe->currentIndex();
+                w->Text3[0]->setFocus();
+                QTest::keyClick(w->Text3[0], Qt::Key_U, Qt::AltModifier);
+                closedByKey = QTest::qWaitFor([&] { return !w->isVisible(); });
+            }
+            if (w->isVisible()) w->reject();
+        });
+        ui::Windows::openByName(QStringLiteral("Confi"));
+        Messages::onShown({});
+        QVERIFY(asked);
+        QCOMPARE(tabAfterReset, int(Confi::Tab::Varie));
+        QVERIFY(closedByKey);
     }
 
     void fieldFilters() {

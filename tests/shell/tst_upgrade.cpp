@@ -267,8 +267,8 @@ void TestUpgrade::failureLeavesDatabaseAsItWas() {
     d->executeScript(newComponents("Articoli_famiglia2") +
                      copyRows("articoli_famiglia", "Articoli_famiglia2", 2));
     // The last step, recording the version, fails after the components have been rebuilt.
-    d->executeScript(
-        "CREATE TRIGGER [refuse] BEFORE UPDATE ON [Versione] BEGIN SELECT RAISE(ABORT, 'no'); END;");
+    d->executeScript("CREATE TRIGGER [refuse] BEFORE UPDATE ON [Versione] BEGIN SELECT RAISE(ABORT, 'refused "
+                     "by trigger'); END;");
     const QStringList before = snapshot(*d);
     QVERIFY_THROWS_EXCEPTION(db::DbError, DatabaseUpgrade(*d).run());
     QCOMPARE(snapshot(*d), before);
@@ -327,12 +327,12 @@ void TestUpgrade::windowConfirmUpgradesAndCloses() {
     QVERIFY(ui::Messages::shown().isEmpty());
 }
 
-// A failed upgrade is reported, changes nothing and leaves both commands to the user.
+// A failed upgrade is reported in Italian, changes nothing and leaves the user Cancel.
 void TestUpgrade::windowFailureStaysOpen() {
     Scratch s;
     db::DatabasePtr d = oldDatabase("4.1.3");
-    d->executeScript(
-        "CREATE TRIGGER [refuse] BEFORE UPDATE ON [Versione] BEGIN SELECT RAISE(ABORT, 'no'); END;");
+    d->executeScript("CREATE TRIGGER [refuse] BEFORE UPDATE ON [Versione] BEGIN SELECT RAISE(ABORT, 'refused "
+                     "by trigger'); END;");
     aggiorna window;
     window.show();
     window.bottone[0]->click();
@@ -340,7 +340,10 @@ void TestUpgrade::windowFailureStaysOpen() {
     QCOMPARE(ui::Messages::shown().size(), 1);
     QVERIFY(ui::Messages::last().text.startsWith("Aggiornamento archivi non riuscito"));
     QCOMPARE(ui::Messages::last().title, QStringLiteral("Attenzione"));
-    QVERIFY(window.bottone[0]->isEnabled());
+    // Italian only: no word of the engine's SQL message reaches the user.
+    QVERIFY(!ui::Messages::last().text.contains(QStringLiteral("trigger")));
+    QVERIFY(!ui::Messages::last().text.contains(QStringLiteral("SQL"), Qt::CaseInsensitive));
+    QVERIFY(!window.bottone[0]->isEnabled()); // confirm once per opening
     QVERIFY(window.bottone[1]->isEnabled());
     QVERIFY(window.Label2->isHidden());
     QCOMPARE(*DatabaseUpgrade::storedVersion(*d), QStringLiteral("4.1.3"));

@@ -18,8 +18,11 @@
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
@@ -625,6 +628,39 @@ private slots:
         QCOMPARE(
             m_db->scalar(QStringLiteral("SELECT [id conto] FROM TabeCC WHERE conto_numero = 'C'")).toInt(),
             3);
+    }
+
+    // Inside the main window, the child's own access keys act on it, not on the menu titles that
+    // share their letters ("&Anagrafiche", "&Magazzino").
+    void accessKeysActOnTheChildWindow() {
+        QMainWindow main;
+        QMenu* registry = main.menuBar()->addMenu(QStringLiteral("&Anagrafiche"));
+        registry->addAction(QStringLiteral("Anagrafica &Clienti"));
+        main.menuBar()->addMenu(QStringLiteral("&Magazzino"))->addAction(QStringLiteral("&Inventario"));
+        auto* area = new QMdiArea;
+        main.setCentralWidget(area);
+        main.resize(1000, 700);
+        main.show();
+        QVERIFY(QTest::qWaitForWindowActive(&main));
+        Windows::setMdiArea(area);
+        Windows::setMainWindow(&main);
+        m_db->execute(
+            QStringLiteral("insert into TabeAliquote (descrizione, commento) values ('20', 'Ordinaria')"));
+
+        LookupTableWindow* w = open(QStringLiteral("tabealiquote"));
+        QVERIFY(w);
+        w->findChild<QTableView*>(QStringLiteral("grid"))->setFocus();
+        QTRY_VERIFY(w->isAncestorOf(QApplication::focusWidget()));
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::AltModifier);
+        QTRY_VERIFY(report::Form2::instance());
+        QVERIFY(!registry->isVisible());
+        report::Form2::closeIfOpen();
+
+        w->findChild<QTableView*>(QStringLiteral("grid"))->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_M, Qt::AltModifier);
+        QTRY_COMPARE(w->mode(), LookupTableWindow::Mode::Modifying);
+        QCOMPARE(text1(w, 0)->text(), QStringLiteral("20"));
     }
 
     // Opening all tables in the menu's order leaves the last in front; closing them all in the same

@@ -86,6 +86,22 @@ private slots:
         QCOMPARE(rs.number(QStringLiteral("importo")), 1234.5);
     }
 
+    // An emptied field writes its empty value where it has one, Null where it has none.
+    void storeWritesEmptyValueOrNull() {
+        QLineEdit importo, data;
+        ui::RecordForm form;
+        form.bind({.control = &importo, .field = QStringLiteral("importo"), .emptyValue = 0});
+        form.bind({.control = &data, .field = QStringLiteral("data")});
+        db::Recordset rs(m_db, QStringLiteral("card"));
+        rs.edit();
+        form.store(rs);
+        rs.update();
+        rs.refresh();
+        QVERIFY(!rs.isNull(QStringLiteral("importo")));
+        QCOMPARE(rs.number(QStringLiteral("importo")), 0.0);
+        QVERIFY(rs.isNull(QStringLiteral("data")));
+    }
+
 private:
     std::unique_ptr<Scratch> m_scratch;
     db::DatabasePtr m_db;

@@ -84,6 +84,10 @@ private slots:
                                              << ""
                                              << "1234,50"
                                              << "1234,50";
+        QTest::newRow("number text: every comma kept") << KeyFilter::DigitsCommas << ""
+                                                       << "1,23.,4x"
+                                                       << ""
+                                                       << "1,23,4";
         QTest::newRow("date: digits and slashes") << KeyFilter::DigitsSlash << ""
                                                   << "01/02-/2003x"
                                                   << ""
@@ -206,6 +210,38 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), notes);
         QCOMPARE(base(notes), QColor(0xFF, 0xFF, 0xC0));
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("da altrove"));
+    }
+
+    // A refusal shown from one field that puts the focus in another: after the message only the
+    // field with the focus shows the focus colour, and the first one takes it again on re-entry.
+    void oneFocusColourAfterAMessage() {
+        QWidget window;
+        auto* layout = new QHBoxLayout(&window);
+        auto* first = new QLineEdit;
+        auto* second = new QLineEdit;
+        layout->addWidget(first);
+        layout->addWidget(second);
+        ui::applyFieldLook(&window);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QCOMPARE(QApplication::focusWidget(), first);
+
+        QWidget message; // stands for the message box
+        message.show();
+        message.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&message));
+        message.close();
+        second->setFocus(Qt::OtherFocusReason);
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QTRY_COMPARE(QApplication::focusWidget(), second);
+        QCOMPARE(base(second), QColor(0xFF, 0xFF, 0xC0));
+        QCOMPARE(base(first), QColor(0xC0, 0xC0, 0xC0));
+
+        first->setFocus(Qt::TabFocusReason);
+        QCOMPARE(base(first), QColor(0xFF, 0xFF, 0xC0));
+        QCOMPARE(base(second), QColor(0xC0, 0xC0, 0xC0));
     }
 
     void dialogButtons() {

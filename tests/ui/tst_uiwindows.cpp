@@ -229,6 +229,17 @@ private slots:
         QVERIFY(Windows::group(QString()).isEmpty());
     }
 
+    // A window to be read opens over nine tenths of the free area, centred.
+    void fitToAreaCoversMostOfTheFrame() {
+        if (!area_) QSKIP("fitting needs the MDI area");
+        GestioneProve* window = Windows::open<GestioneProve>();
+        Windows::fitToArea(window);
+        const QRect frame = area_->viewport()->rect();
+        const QRect fitted = area_->subWindowList().first()->geometry();
+        QCOMPARE(fitted.size(), QSize(frame.width() * 9 / 10, frame.height() * 9 / 10));
+        QCOMPARE(fitted.center().x(), frame.center().x());
+    }
+
     void tileStacksFullWidthWindows() {
         if (!area_) QSKIP("tiling needs the MDI area");
         Windows::open<GestioneProve>();
