@@ -168,17 +168,17 @@ QVariant LinesGrid::cellValue(int row, int column, int role) const {
 
 void LinesGrid::enterRow(int row) {
     if (m_pending.row == row) return;
-    m_pending = {};
-    m_pending.row = row;
-    m_pending.isNew = row >= storedRows();
-    for (const LineColumn& c : m_columns)
-        m_pending.set(c.field, m_pending.isNew ? QString() : cellValue(row, columnOf(c.field), Qt::DisplayRole).toString());
-    if (m_rs)
+    LineRow entered;
+    entered.row = row;
+    entered.isNew = row >= storedRows();
+    if (m_rs && m_rs->isOpen())
         for (const QString& name : m_rs->fieldNames())
-            if (!m_pending.cells.contains(name.toLower()))
-                m_pending.set(name, m_pending.isNew ? QString()
-                                                    : RecordsetModel::displayText(m_rs->valueAt(row, m_rs->fieldIndex(name))));
-    m_pending.before = m_pending.cells;
+            entered.set(name, entered.isNew ? QString()
+                                            : RecordsetModel::displayText(m_rs->valueAt(row, m_rs->fieldIndex(name))));
+    for (const LineColumn& c : m_columns)
+        if (!entered.cells.contains(c.field.toLower())) entered.set(c.field, QString());
+    entered.before = entered.cells;
+    m_pending = entered;
 }
 
 bool LinesGrid::setCell(int row, int column, const QString& text) {
