@@ -5,11 +5,15 @@
 #include "documents/invoice/InvoiceKind.h"
 #include "platform/db/Database.h"
 #include "platform/report/Form2.h"
+#include "platform/report/ReportDefinition.h"
+#include "platform/report/ReportDocument.h"
+#include "platform/report/ReportRenderer.h"
 #include "platform/ui/LinesGrid.h"
 #include "platform/ui/Messages.h"
 #include "schema/Schema.h"
 
 #include <QCheckBox>
+#include <QPdfWriter>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPointer>
@@ -274,6 +278,44 @@ private slots:
         QFETCH(bool, lire);
         QFETCH(bool, letterhead);
         QTEST(invoice::invoiceReport(type, lire, letterhead), "file");
+    }
+
+    // Each report file reads the invoice picked by the formula, with its lines, VAT rows, totals and
+    // due dates; only the letterhead files carry the firm's heading.
+    void reportFiles_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("letterhead");
+        for (const char* f : {"k4ftl.rpt", "k4fte.rpt", "k4fIl.rpt", "k4fIE.rpt"}) QTest::newRow(f) << f << true;
+        for (const char* f : {"k4FTLv.rpt", "k4FTEv.rpt", "k4FILv.rpt", "k4FIEv.rpt"}) QTest::newRow(f) << f << false;
+    }
+    void reportFiles() {
+        QFETCH(QString, file);
+        QFETCH(bool, letterhead);
+        m_scratch->copyResource(QStringLiteral("reports/") + file);
+        m_db->execute(QStringLiteral("Update [Anagrafica Azienda] set ragione = 'Ferramenta Lombarda', piva = '01234567890'"));
+        const qint64 other = addInvoice(3, 2004, QStringLiteral("2004-03-01"));
+        const qint64 id = addInvoice(4, 2004, QStringLiteral("2004-03-02"));
+        addLine(other, 20, 999);
+        addLine(id, 20, 100);
+        addLine(id, 10, 50);
+        m_db->execute(QStringLiteral("Update fattura set a1 = 10, scontato1 = 50, iva1 = 5, a2 = 20, scontato2 = 100, "
+                                     "iva2 = 20, TImponibile = 150, TImposta = 25, TFattura = 175, ladata0 = '31/03/2004', "
+                                     "lacifra0 = 175 where [id fattura] = ?"),
+                      {id});
+        const auto def = report::ReportDefinition::load(file);
+        const auto doc = report::ReportDocument::build(*m_db, def, QStringLiteral("{fattura.id fattura}=%1").arg(id));
+        QVERIFY2(doc.missingFields.isEmpty(), qPrintable(doc.missingFields.join(u',')));
+        QCOMPARE(doc.rows.rowCount(), 1);
+        QPdfWriter writer(m_scratch->file(QStringLiteral("fattura.pdf")));
+        report::ReportRenderer::setUpPage(writer, doc.definition.orientation);
+        QStringList bands;
+        for (const QStringList& page : report::ReportRenderer(doc).pageTexts(writer)) bands << page;
+        const QString all = bands.join(u'\n');
+        QVERIFY2(all.contains(QStringLiteral("IVA 20%")), qPrintable(all));
+        QVERIFY(all.contains(QStringLiteral("31/03/2004")));
+        QVERIFY(!all.contains(QStringLiteral("999")));
+        QCOMPARE(all.contains(QStringLiteral("Ferramenta Lombarda")), letterhead);
+        QCOMPARE(all.contains(QStringLiteral("Verdi Luigi")), true);
     }
 
     // Printing an unsaved new invoice stores nothing and shows nothing.
