@@ -16,6 +16,9 @@
 #include <functional>
 #include <vector>
 
+void generateInvoices(db::Database& d);
+void runInvoices(db::DatabasePtr d, const std::function<void(const char*, int, const std::function<void()>&)>& measure);
+
 namespace {
 
 const char* const kWords[] = {"VITE", "BULLONE", "DADO", "ROSETTA", "TUBO", "RACCORDO", "VALVOLA", "GUARNIZIONE",
@@ -64,6 +67,7 @@ int generate(const QString& folder, int articles) {
         st.exec();
     }
     tx.commit();
+    generateInvoices(*d);
     std::printf("generated %d articles in %lld ms\n", articles, qint64(t.elapsed()));
     return 0;
 }
@@ -121,6 +125,7 @@ int run(const QString& folder) {
         for (int r = page.recordCount() - 40; r < page.recordCount(); ++r)
             for (int c = 0; c < page.fieldCount(); ++c) (void)page.valueAt(r, c);
     });
+    runInvoices(d, measure);
     return 0;
 }
 

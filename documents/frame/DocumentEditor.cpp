@@ -643,7 +643,7 @@ void DocumentEditor::pointLines() {
 
 void DocumentEditor::onTab(int tab) {
     if (tab < 0) return;
-    if (m_grid->hasPending() && !m_grid->commitPending()) m_grid->discardPending();
+    if (!m_grid->commitPending()) m_grid->discardPending();
     const bool header = tab == 0;
     for (int i = NewCmd; i <= NextCmd; ++i) m_toolBar->setEnabled(i, header);
     m_combo1->setEnabled(header && m_state != State::New);
@@ -1145,7 +1145,7 @@ void DocumentEditor::chooseParty(qint64 id) {
 // Lines
 
 QString DocumentEditor::appendLines(const QList<NewLine>& lines) {
-    if (m_grid->hasPending() && !m_grid->commitPending()) m_grid->discardPending();
+    if (!m_grid->commitPending()) m_grid->discardPending();
     if (m_state != State::Browsing) return QStringLiteral("Salvare il documento prima di inserire righe !");
     const QString refused = m_store.appendLines(documentId(), lines);
     if (refused.isEmpty()) refreshLines();
@@ -1157,7 +1157,7 @@ void DocumentEditor::refreshLines() {
 }
 
 void DocumentEditor::onLineButton(LineButton button) {
-    if (m_grid->hasPending() && !m_grid->commitPending()) return;
+    if (!m_grid->commitPending()) return;
     switch (button) {
     case LineButton::ByCode: addByCode(); return;
     case LineButton::DeleteLine: deleteLine(); return;
@@ -1318,7 +1318,7 @@ void DocumentEditor::closeDocument() {
 }
 
 void DocumentEditor::previewOrPrint(bool preview) {
-    if (m_grid->hasPending() && !m_grid->commitPending()) m_grid->discardPending();
+    if (!m_grid->commitPending()) m_grid->discardPending();
     if (m_state == State::New) return;
     if (preview) {
         if (m_state == State::Empty) return;
@@ -1351,7 +1351,7 @@ bool DocumentEditor::closeQuietly() {
 }
 
 void DocumentEditor::closeEvent(QCloseEvent* event) {
-    if (m_grid && m_grid->hasPending() && !m_grid->commitPending()) m_grid->discardPending();
+    if (m_grid && !m_grid->commitPending()) m_grid->discardPending();
     report::Form2::closeIfOpen();
     event->accept();
 }

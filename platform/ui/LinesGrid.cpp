@@ -38,15 +38,13 @@ class LinesGrid::Model : public QAbstractTableModel {
 public:
     explicit Model(LinesGrid* grid) : QAbstractTableModel(grid), m_grid(grid) {}
     int rowCount(const QModelIndex& parent = {}) const override {
-        if (parent.isValid()) return 0;
-        int n = m_grid->storedRows();
-        if (!m_grid->m_locked) ++n;
-        return n;
+        return parent.isValid() ? 0 : m_rows;
     }
     int columnCount(const QModelIndex& parent = {}) const override {
         return parent.isValid() ? 0 : int(m_grid->m_columns.size());
     }
     QVariant data(const QModelIndex& index, int role) const override {
+        if (!index.isValid()) return {};
         return m_grid->cellValue(index.row(), index.column(), role);
     }
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
@@ -57,6 +55,7 @@ public:
         return {};
     }
     Qt::ItemFlags flags(const QModelIndex& index) const override {
+        if (!index.isValid()) return Qt::NoItemFlags;
         Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
         if (!m_grid->m_locked && !m_grid->m_columns[index.column()].readOnly) f |= Qt::ItemIsEditable;
         return f;
@@ -67,11 +66,13 @@ public:
     }
     void reload() {
         beginResetModel();
+        m_rows = shownRows();
         endResetModel();
     }
     // The add-new row became a stored row: a new add-new row follows it.
     void appended(int row) {
         beginInsertRows({}, row + 1, row + 1);
+        m_rows = shownRows();
         endInsertRows();
         rowChanged(row);
     }
@@ -80,7 +81,9 @@ public:
     }
 
 private:
+    int shownRows() const { return m_grid->storedRows() + (m_grid->m_locked ? 0 : 1); }
     LinesGrid* m_grid;
+    int m_rows = 0;
 };
 
 class LinesGrid::Delegate : public QStyledItemDelegate {

@@ -318,6 +318,86 @@ private slots:
         QCOMPARE(all.contains(QStringLiteral("Verdi Luigi")), true);
     }
 
+    // Find by number in the year shown, Previous and Following with their messages.
+    void findAndBrowse() {
+        for (int n : {1, 2, 3}) addInvoice(n, 2004, QStringLiteral("2004-01-0%1").arg(n));
+        DFattura w;
+        QCOMPARE(text(w, QStringLiteral("Text1_0")), QStringLiteral("3"));
+        w.runCommand(DocumentEditor::NextCmd);
+        QCOMPARE(Messages::last().text, QStringLiteral("Raggiunta l'ultima Fattura !"));
+        docframe::setAskText([](const docframe::TextRequest&) { return QStringLiteral("1A"); });
+        w.runCommand(DocumentEditor::FindCmd);
+        QCOMPARE(text(w, QStringLiteral("Text1_0")), QStringLiteral("1"));
+        QCOMPARE(text(w, QStringLiteral("Text1_1")), QStringLiteral("01/01/2004"));
+        w.runCommand(DocumentEditor::PreviousCmd);
+        QCOMPARE(Messages::last().text, QStringLiteral("Raggiunta la prima Fattura !"));
+        w.runCommand(DocumentEditor::NextCmd);
+        QCOMPARE(text(w, QStringLiteral("Text1_0")), QStringLiteral("2"));
+        docframe::setAskText([](const docframe::TextRequest&) { return QStringLiteral("A12"); });
+        w.runCommand(DocumentEditor::FindCmd);
+        QCOMPARE(Messages::last().text, QStringLiteral("Fattura non presente in archivio !"));
+        QCOMPARE(text(w, QStringLiteral("Text1_0")), QStringLiteral("2"));
+    }
+
+    // Exemption lines from the customer's wording; one line and all lines deleted.
+    void exemptionAndDeletingLines() {
+        addCustomer(QStringLiteral("Bianchi Srl"));
+        const qint64 id = addInvoice(1, 2004, QStringLiteral("2004-03-01"));
+        DFattura w;
+        w.tabs()->setCurrentIndex(1);
+        auto* exemption = w.findChild<QToolButton*>(QStringLiteral("Opzioni_0"));
+        QVERIFY(!exemption->isEnabled());
+        w.tabs()->setCurrentIndex(0);
+        w.findChild<QCheckBox*>(QStringLiteral("Check1"))->setChecked(true);
+        w.tabs()->setCurrentIndex(1);
+        exemption->click();
+        QCOMPARE(number(QStringLiteral("Select count(*) from fattura_voci where [id fattura]=? and iva = 0 and "
+                                       "articolo = 'Esente art. 8'"),
+                        {id}),
+                 1.0);
+        Messages::queueAnswer(Answer::Yes);
+        w.findChild<QToolButton*>(QStringLiteral("ordinati_11"))->click();
+        QCOMPARE(Messages::last().text, QStringLiteral("Codice cancellato !"));
+        QCOMPARE(number(QStringLiteral("Select count(*) from fattura_voci")), 0.0);
+        addLine(id, 20, 1);
+        addLine(id, 20, 2);
+        w.refreshLines();
+        Messages::queueAnswer(Answer::Yes);
+        w.findChild<QToolButton*>(QStringLiteral("ordinati_14"))->click();
+        QCOMPARE(Messages::last().text, QStringLiteral("Righe cancellate !"));
+        QCOMPARE(number(QStringLiteral("Select count(*) from fattura_voci")), 0.0);
+    }
+
+    // Leaving a due date checks it; Save checks the due dates and extras again.
+    void dueDatesAndExtras() {
+        addInvoice(1, 2004, QStringLiteral("2004-03-15"));
+        DFattura w;
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        w.tabs()->setCurrentIndex(4);
+        auto* first = w.findChild<QLineEdit*>(QStringLiteral("Text7_0"));
+        first->setFocus();
+        first->setText(QStringLiteral("14/03/2004"));
+        w.findChild<QLineEdit*>(QStringLiteral("Text7_1"))->setFocus();
+        QCOMPARE(Messages::last().text, QStringLiteral("1° data antecedente a quella del documento !"));
+        QCOMPARE(first->text(), QString());
+        setText(w, QStringLiteral("Text7_2"), QStringLiteral("31/02/2004"));
+        w.tabs()->setCurrentIndex(0);
+        Messages::queueAnswer(Answer::Yes);
+        w.runCommand(DocumentEditor::SaveCmd);
+        QCOMPARE(Messages::last().text, QStringLiteral("Inserire una data valida !"));
+        setText(w, QStringLiteral("Text7_2"), QStringLiteral("15/03/2004"));
+        setText(w, QStringLiteral("Text8_0"), QStringLiteral("1,29"));
+        w.tabs()->setCurrentIndex(0);
+        Messages::queueAnswer(Answer::Yes);
+        w.runCommand(DocumentEditor::SaveCmd);
+        QCOMPARE(Messages::last().text, QStringLiteral("Fattura memorizzata !"));
+        QCOMPARE(value(QStringLiteral("Select ladata1 from fattura")).toString(), QStringLiteral("15/03/2004"));
+        QCOMPARE(number(QStringLiteral("Select lacifra1 from fattura")), 0.0);
+        QCOMPARE(number(QStringLiteral("Select bolli from fattura")), 1.29);
+    }
+
     // Printing an unsaved new invoice stores nothing and shows nothing.
     void printOfNewInvoiceDoesNothing() {
         DFattura w;
