@@ -318,43 +318,49 @@ QWidget* DocumentEditor::makeControl(const HeaderField& f, QWidget* parent) {
 }
 
 void DocumentEditor::buildHeaderTab(int tab, QWidget* page) {
-    auto* outer = new QGridLayout(page);
+    auto* outer = new QHBoxLayout(page);
+    QVBoxLayout* stacks[2] = {new QVBoxLayout, new QVBoxLayout};
+    for (QVBoxLayout* stack : stacks) outer->addLayout(stack, 1);
     QHash<QString, QGridLayout*> groups;
-    int placed = 0;
+    QHBoxLayout* lastRow = nullptr;
     for (const HeaderField& f : m_kind.header) {
         if (f.tab != tab) continue;
         QGridLayout*& grid = groups[f.group];
         if (!grid) {
-            QWidget* holder;
-            if (f.group.isEmpty()) {
-                holder = new QWidget(page);
-            } else {
-                holder = new QGroupBox(f.group, page);
-            }
+            QWidget* holder = f.group.isEmpty() ? new QWidget(page) : new QGroupBox(f.group, page);
             grid = new QGridLayout(holder);
             grid->setColumnStretch(1, 1);
-            outer->addWidget(holder, placed / 2, placed % 2, Qt::AlignTop);
-            ++placed;
+            stacks[qBound(0, f.column, 1)]->addWidget(holder);
+            lastRow = nullptr;
+        }
+        QWidget* parent = grid->parentWidget();
+        QWidget* control = makeControl(f, parent);
+        if (f.sameRow && lastRow) {
+            if (!f.label.isEmpty()) lastRow->addWidget(new QLabel(f.label, parent));
+            lastRow->addWidget(control, 1);
+            continue;
         }
         const int r = grid->rowCount();
-        QWidget* control = makeControl(f, grid->parentWidget());
         if (f.kind == ControlKind::Check || f.kind == ControlKind::Currency) {
-            grid->addWidget(control, r, 0, 1, 2);
-        } else {
-            grid->addWidget(new QLabel(f.label, grid->parentWidget()), r, 0);
-            grid->addWidget(control, r, 1);
+            grid->addWidget(control, r, 0, 1, 3);
+            lastRow = nullptr;
+            continue;
         }
+        grid->addWidget(new QLabel(f.label, parent), r, 0);
+        lastRow = new QHBoxLayout;
+        lastRow->addWidget(control, 2);
+        grid->addLayout(lastRow, r, 1);
         if (f.kind == ControlKind::Party) {
-            auto* byNumber = new QToolButton(grid->parentWidget());
+            auto* byNumber = new QToolButton(parent);
             byNumber->setObjectName(QStringLiteral("ordinati_10"));
             byNumber->setIcon(ui::icon(QStringLiteral("find")));
             byNumber->setToolTip(QStringLiteral("Ricerca x numero (Alt-W)"));
             byNumber->setShortcut(ui::ToolBar::shortcutOf(byNumber->toolTip()));
             connect(byNumber, &QToolButton::clicked, this, [this] { runCommand(PartyByNumberCmd); });
-            grid->addWidget(byNumber, r, 2);
+            lastRow->addWidget(byNumber);
         }
     }
-    outer->setRowStretch(outer->rowCount(), 1);
+    for (QVBoxLayout* stack : stacks) stack->addStretch();
 }
 
 void DocumentEditor::buildLinesTab(QWidget* page) {

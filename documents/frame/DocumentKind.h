@@ -37,6 +37,8 @@ struct HeaderField {
     int tab = 0;         // tab that holds the control
     QString group;       // caption of the frame on that tab that holds it
     QString label;       // caption beside the control ("" for none)
+    int column = 0;      // the column of the tab (0 or 1) whose stack holds the field's frame
+    bool sameRow = false; // shown on the row of the field before it (postcode beside the town)
     ControlKind kind = ControlKind::Line;
     ui::KeyFilter filter = ui::KeyFilter::Free;
     int maxLength = 0;

@@ -83,8 +83,8 @@ QList<ui::LineColumn> LineRules::standardColumns(bool inLire, bool minusInPrice)
     // The price cell shows five decimals after an edit: its limit counts the digits typed.
     return {
         {.field = QStringLiteral("id fattura"), .title = QStringLiteral("Id fattura"), .hidden = true, .readOnly = true},
-        {.field = QStringLiteral("codice"), .title = QStringLiteral("Codice"), .width = 120, .maxLength = 18},
-        {.field = QStringLiteral("articolo"), .title = QStringLiteral("Articolo"), .width = 300, .maxLength = 250},
+        {.field = QStringLiteral("codice"), .title = QStringLiteral("Codice"), .width = 100, .maxLength = 18},
+        {.field = QStringLiteral("articolo"), .title = QStringLiteral("Articolo"), .width = 250, .maxLength = 250},
         {.field = QStringLiteral("unità"), .title = QStringLiteral("Unità"), .width = 50, .maxLength = 3},
         {.field = Qty, .title = QStringLiteral("Qtà"), .width = 70, .accepted = digits + QLatin1Char(','),
          .maxLength = 6, .alignment = right},

@@ -123,9 +123,12 @@ class Reader {
 
 QString ReportDefinition::resolve(const QString& fileName) {
     if (fileName.isEmpty() || fileName.contains(u'/') || fileName.contains(u'\\')) return {};
-    const QDir dir = QDir::current();
-    for (const QString& entry : dir.entryList(QDir::Files)) {
-        if (entry.compare(fileName, Qt::CaseInsensitive) == 0) return dir.filePath(entry);
+    // The run command copies the report files into the data folder's reports/; a file put beside
+    // the databases is found too.
+    for (const QDir& dir : {QDir(QDir::current().filePath(QStringLiteral("reports"))), QDir::current()}) {
+        for (const QString& entry : dir.entryList(QDir::Files)) {
+            if (entry.compare(fileName, Qt::CaseInsensitive) == 0) return dir.filePath(entry);
+        }
     }
     return {};
 }

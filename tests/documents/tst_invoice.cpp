@@ -7,6 +7,7 @@
 #include "platform/report/Form2.h"
 #include "platform/report/ReportDefinition.h"
 #include "platform/report/ReportDocument.h"
+#include "platform/report/ReportPreview.h"
 #include "platform/report/ReportRenderer.h"
 #include "platform/ui/LinesGrid.h"
 #include "platform/ui/Messages.h"
@@ -396,6 +397,21 @@ private slots:
         QCOMPARE(value(QStringLiteral("Select ladata1 from fattura")).toString(), QStringLiteral("15/03/2004"));
         QCOMPARE(number(QStringLiteral("Select lacifra1 from fattura")), 0.0);
         QCOMPARE(number(QStringLiteral("Select bolli from fattura")), 1.29);
+    }
+
+    // Preview stores the summary and shows the report chosen by type and currency.
+    void previewShowsTheInvoice() {
+        m_scratch->copyResource(QStringLiteral("reports/k4FIEv.rpt"));
+        const qint64 id = addInvoice(1, 2004, QStringLiteral("2004-03-01"), invoice::ImmediateInvoice);
+        addLine(id, 20, 100);
+        DFattura w;
+        w.runCommand(DocumentEditor::PreviewCmd);
+        QVERIFY(report::Form2::instance());
+        QVERIFY(report::Form2::instance()->preview());
+        QCOMPARE(report::Form2::instance()->preview()->document()->definition.fileName, QStringLiteral("k4FIEv.rpt"));
+        QVERIFY(report::Form2::instance()->preview()->pageCount() >= 1);
+        QCOMPARE(number(QStringLiteral("Select TFattura from fattura")), 120.0);
+        QCOMPARE(w.tabs()->currentIndex(), 2);
     }
 
     // Printing an unsaved new invoice stores nothing and shows nothing.
