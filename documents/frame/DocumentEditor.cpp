@@ -196,6 +196,7 @@ QWidget* DocumentEditor::buildToolbar() {
     m_toolBar = new ui::ToolBar(panel);
     for (const ToolDesign& d : Tools) {
         if (d.index == CloseDocumentCmd && !m_kind.closing.offered) continue;
+        if (d.index == PreviewCmd && !m_kind.print.preview) continue;
         const QIcon picture = *d.icon ? ui::icon(QString::fromLatin1(d.icon)) : style()->standardIcon(QStyle::SP_DirOpenIcon);
         m_toolBar->addButton(d.index, picture, QString::fromUtf8(d.tooltip));
     }
@@ -267,7 +268,7 @@ QWidget* DocumentEditor::makeControl(const HeaderField& f, QWidget* parent) {
         m_euro = new QRadioButton(QStringLiteral("  In EURO"), m_currencyFrame);
         m_euro->setObjectName(QStringLiteral("opti_1"));
         m_euro->setChecked(true);
-        m_lire->setEnabled(false); // a new document is always in Euro
+        m_lire->setEnabled(m_kind.lireChoosable); // the invoice: a new document is always in Euro
         row->addWidget(m_lire);
         row->addWidget(m_euro);
         m_currencyFrame->setEnabled(false);
@@ -400,6 +401,12 @@ void DocumentEditor::buildLinesTab(QWidget* page) {
         row.set(m_kind.idField, QString::number(documentId()));
         return true;
     };
+    connect(m_grid, &ui::LinesGrid::sortRequested, this, [this](const QString& field) {
+        m_data2->setRecordSource(QStringLiteral("Select * from [%1] where [%2]=? order by [%3], [%4]")
+                                     .arg(m_kind.linesTable, m_kind.idField, field, m_kind.lineIdField),
+                                 {documentId()});
+        m_grid->requery();
+    });
     column->addWidget(m_grid, 1);
 
     // The lines tab's own header boxes (the invoice's extra charges) below the grid.
@@ -876,14 +883,16 @@ void DocumentEditor::runCommand(int index) {
     case FindCmd: find(); break;
     case PreviousCmd: move(false); break;
     case NextCmd: move(true); break;
-    case PreviewCmd: previewOrPrint(true); break;
+    case PreviewCmd:
+        if (m_kind.print.preview) previewOrPrint(true);
+        break;
     case PrintCmd: previewOrPrint(false); break;
     case ExitCmd: close(); break;
     case CancelCmd: cancelNew(); break;
     case PartyByNumberCmd: partyByNumber(); break;
     case DeleteLineCmd: onLineButton(LineButton::DeleteLine); break;
     case CompositeCmd: onLineButton(LineButton::CompositePicker); break;
-    case CloseDocumentCmd: closeDocument(); break;
+    case CloseDocumentCmd: button13(); break;
     case DeleteAllCmd: onLineButton(LineButton::DeleteAll); break;
     default: break;
     }
@@ -1283,7 +1292,7 @@ bool DocumentEditor::headerDiffers() const {
 }
 
 void DocumentEditor::closeDocument() {
-    if (m_state != State::Browsing) return;
+    if (m_state != State::Browsing || m_kind.closedField.isEmpty()) return;
     if (m_tabbe->currentIndex() != 0) {
         ui::Messages::refuse(QStringLiteral("La chiusura si effettua dal TAB Generale "));
         return;

@@ -106,6 +106,8 @@ protected:
     virtual bool checkBeforePrint() { return true; }
     virtual QString reportFile() const { return {}; }     // empty: the kind prints by printHook
     virtual void printHook(bool preview) {}
+    // Button 13: closing the document (the quote and the supplier order copy it instead).
+    virtual void button13() { closeDocument(); }
     virtual void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -120,6 +122,8 @@ protected:
     Summary computeSummary();
     // SalvaRiepilogo: the summary tab, then the stored fields. False (nothing written) over five rates.
     bool saveSummary();
+    // ChiudiDocumento: guards, question, then closing flag, stock, summary and postings in one transaction.
+    void closeDocument();
     bool numbersFlag(const QString& field) const; // a flag of `Numerazioni`
     QString stored(const QString& field) const;   // the stored header's value as the box shows it
 
@@ -156,7 +160,6 @@ private:
     void deleteAllLines();
     void addByCode();
     void addExemptionLines();
-    void closeDocument();
     void previewOrPrint(bool preview);
 
     const DocumentKind& m_kind;

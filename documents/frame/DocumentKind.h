@@ -110,6 +110,7 @@ struct ClosingConfig {
 // The report files of a kind: chosen by the editor's hook from the header on show.
 struct PrintConfig {
     QString formulaPrefix;   // "{fattura.id fattura}="
+    bool preview = true;     // the preview button is offered
 };
 
 // One kind of document: everything the frame needs to run an editor over it.
@@ -150,6 +151,7 @@ struct DocumentKind {
     PrintConfig print;
     QStringList alsoDeleteFrom; // tables whose rows keyed by idField go with the header
     int firstYear = 1998;
+    bool lireChoosable = false; // the currency pair offers "  In LIRE" while a new document is prepared
 };
 
 } // namespace docframe
