@@ -17,6 +17,7 @@
 #include "platform/ui/RecordsetModel.h"
 #include "platform/ui/ToolBar.h"
 #include "platform/ui/WaitCursor.h"
+#include "platform/ui/Windows.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -27,6 +28,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -146,6 +149,11 @@ void DocumentEditor::initialise() {
     buildControls();
     afterBuild();
     ui::applyFieldLook(this);
+    // Activation is this sub-window becoming the active one, not a dialog of it closing.
+    if (QMdiArea* area = ui::Windows::mdiArea())
+        connect(area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
+            if (sub && sub->widget() == this && m_data1->recordCount() > 0) enableLineButtons(false);
+        });
     open();
 }
 
@@ -1369,13 +1377,6 @@ void DocumentEditor::closeEvent(QCloseEvent* event) {
     if (m_grid && !m_grid->commitPending()) m_grid->discardPending();
     report::Form2::closeIfOpen();
     event->accept();
-}
-
-void DocumentEditor::changeEvent(QEvent* event) {
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && m_data1 && m_data1->recordCount() > 0 &&
-        m_tabbe->currentIndex() != 1)
-        enableLineButtons(false);
 }
 
 bool DocumentEditor::eventFilter(QObject* watched, QEvent* event) {

@@ -109,7 +109,6 @@ protected:
     // Button 13: closing the document (the quote and the supplier order copy it instead).
     virtual void button13() { closeDocument(); }
     virtual void closeEvent(QCloseEvent* event) override;
-    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     db::Database& database() const { return *m_db; }

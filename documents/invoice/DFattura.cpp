@@ -6,6 +6,7 @@
 #include "platform/money/Money.h"
 #include "platform/ui/Messages.h"
 
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QEvent>
 #include <QFocusEvent>
@@ -149,6 +150,12 @@ bool DFattura::checkAmount(const QString& name, int tab) {
     selectTab(tab);
     control(name)->setFocus();
     return false;
+}
+
+// The close box and Uscita leave without the checks of the field being left.
+void DFattura::closeEvent(QCloseEvent* event) {
+    m_checking = true;
+    DocumentEditor::closeEvent(event);
 }
 
 bool DFattura::eventFilter(QObject* watched, QEvent* event) {

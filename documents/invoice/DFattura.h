@@ -26,6 +26,7 @@ protected:
     bool checkBeforePrint() override;
     QString reportFile() const override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     QString type() const;
