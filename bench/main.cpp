@@ -53,17 +53,16 @@ int generate(const QString& folder, int articles) {
     QElapsedTimer t;
     t.start();
     db::Transaction tx(*d);
-    db::Statement st(*d, QStringLiteral("INSERT INTO [articoli] ([codice],[descrizione],[unità],[iva],[prezzo1],"
-                                        "[prezzo2],[costo],[giacenza],[categoria],[articolocomposto],[datacarico])"
-                                        " VALUES (?,?,?,?,?,?,?,?,?,?,?)"));
+    db::Statement st(*d, QStringLiteral("INSERT INTO [articoli] ([codice],[descrizione],[unita],[iva],[pre1],"
+                                        "[pre2],[costo],[esistenza],[categoria],[articolocomposto])"
+                                        " VALUES (?,?,?,?,?,?,?,?,?,?)"));
     const int first = d->scalar(QStringLiteral("select count(*) from articoli")).toInt();
     for (int i = first; i < first + articles; ++i) {
         const double cost = 0.5 + rng.bounded(50000) / 100.0;
         st.reset();
         st.bindAll({QStringLiteral("A%1").arg(i, 7, 10, QLatin1Char('0')), description(rng), QStringLiteral("PZ"),
-                    QStringLiteral("20"), cost * 1.3, cost * 1.2, cost, double(rng.bounded(500)),
-                    QStringLiteral("CATEGORIA %1").arg(rng.bounded(40)), false,
-                    QDate(1998, 1, 1).addDays(rng.bounded(3600))});
+                    20, cost * 1.3, cost * 1.2, cost, double(rng.bounded(500)),
+                    QStringLiteral("CATEGORIA %1").arg(rng.bounded(40)), false});
         st.exec();
     }
     tx.commit();
