@@ -1,4 +1,5 @@
 #include "documents/frame/DocumentEditor.h"
+#include "documents/frame/EditorDesign.h"
 
 #include "documents/frame/FrameServices.h"
 #include "documents/frame/Numbering.h"
@@ -41,77 +42,12 @@
 
 namespace docframe {
 
+using namespace design;
+
 namespace {
 
 const QString Nuovo = QStringLiteral("nuovo");
 const QString Vecchio = QStringLiteral("vecchio");
-const QString NoDocument = QStringLiteral("Nessun documento presente !");
-
-// A party list that is read afresh, in name order, each time it drops down.
-class PartyCombo : public QComboBox {
-public:
-    using QComboBox::QComboBox;
-    std::function<void()> beforePopup;
-    void showPopup() override {
-        if (beforePopup) beforePopup();
-        QComboBox::showPopup();
-    }
-};
-
-struct ToolDesign {
-    int index;
-    const char* icon;
-    const char* tooltip;
-};
-const ToolDesign Tools[] = {
-    {DocumentEditor::NewCmd, "new", "Nuovo (Alt-N)"},
-    {DocumentEditor::SaveCmd, "save", "Salva (Alt-L)"},
-    {DocumentEditor::DeleteCmd, "delete", "Cancella (Alt-C)"},
-    {DocumentEditor::FindCmd, "find", "Trova (Alt-T)"},
-    {DocumentEditor::PreviousCmd, "previous", "Precedente (Alt-P)"},
-    {DocumentEditor::NextCmd, "next", "Successivo (Alt-D)"},
-    {DocumentEditor::PreviewCmd, "preview", "Anteprima di stampa (Alt-A)"},
-    {DocumentEditor::PrintCmd, "print", "Stampa (Alt-S)"},
-    {DocumentEditor::CloseDocumentCmd, "", "Chiusura Documento (Alt-H)"},
-    {DocumentEditor::CancelCmd, "cancel", "Annulla (Alt-X)"},
-    {DocumentEditor::ExitCmd, "exit", "Uscita (Alt-U)"},
-};
-
-struct LineButtonDesign {
-    LineButton button;
-    const char* name;
-    const char* icon;
-    const char* tooltip;
-    const char* dialog; // the line dialog it opens, "" for the frame's own commands
-};
-const LineButtonDesign LineButtons[] = {
-    {LineButton::ArticlePicker, "Opzioni_7", "new", "Nuovo inserimento articolo nel grid (Alt-N)", "Selezionaartixdocu"},
-    {LineButton::CompositePicker, "ordinati_12", "open", "Nuovo inserimento  Famiglia nel grid (Alt-F)",
-     "Selezionafamixdocu"},
-    {LineButton::ByCode, "Opzioni_6", "find", "Ricerca per Codice  a barre (Alt-B)", ""},
-    {LineButton::DeleteLine, "ordinati_11", "delete", "Cancella articolo dal grid (Alt-C)", ""},
-    {LineButton::DeleteAll, "ordinati_14", "cancel", "Cancella tutti gli articoli dal grid (Alt-T)", ""},
-    {LineButton::FromQuote, "documenti_0", "down", "Recupera dati da Preventivo (Alt-Q)", "callpreventivo"},
-    {LineButton::FromOrder, "documenti_1", "down", "Recupera dati da Ordine da Cliente (Alt-Y)", "CallOrdine"},
-    {LineButton::FromDeliveryNote, "documenti_2", "down", "Recupera dati da DdT (Alt-K)", "CallDdT"},
-    {LineButton::Exemption, "Opzioni_0", "help", "Inserisce descrizione di Esenzione di IVA se presente (Alt-E)", ""},
-};
-
-const LineButtonDesign* designOf(LineButton b) {
-    for (const LineButtonDesign& d : LineButtons)
-        if (d.button == b) return &d;
-    return nullptr;
-}
-
-QString dateNotice() {
-    return QStringLiteral("Ricordiamo all'utente che, per legge, la\n"
-                          "progressione numerica dei documenti\n"
-                          "deve mantenere anche una progressione temporale.\n"
-                          "Il programma segue automaticamente tale progressione\n"
-                          "ma date le svariate possibilità di interazione con esso,\n"
-                          "eventuali modifiche sulla data dovranno essere\n"
-                          "controllate in proprio dall'utente stesso.\n");
-}
 
 QString closingQuestion() {
     return QStringLiteral("Questa procedura chiude il Documento attivo e lo \r\n"
@@ -129,8 +65,9 @@ QString closingQuestion() {
 }
 
 QString tooManyRates() {
-    return QStringLiteral("Nei Dettagli sono state inserite voci per più di 5 diverse aliquote IVA ! Il programma non "
-                          "supporta più di 5 aliquote per Documento ! Si consiglia di suddividere le voci su più Documenti ");
+    return QStringLiteral(
+        "Nei Dettagli sono state inserite voci per più di 5 diverse aliquote IVA ! Il programma non "
+        "supporta più di 5 aliquote per Documento ! Si consiglia di suddividere le voci su più Documenti ");
 }
 
 double numberIn(const QString& text) {
@@ -140,8 +77,8 @@ double numberIn(const QString& text) {
 } // namespace
 
 DocumentEditor::DocumentEditor(const DocumentKind& kind, QWidget* parent)
-    : QWidget(parent), m_kind(kind), m_db(db::Database::open(QStringLiteral("ambrevo4.mdb"))), m_store(*m_db, kind),
-      m_rules(kind.lineRules) {}
+    : QWidget(parent), m_kind(kind), m_db(db::Database::open(QStringLiteral("ambrevo4.mdb"))),
+      m_store(*m_db, kind), m_rules(kind.lineRules) {}
 
 DocumentEditor::~DocumentEditor() = default;
 
@@ -155,347 +92,6 @@ void DocumentEditor::initialise() {
             if (sub && sub->widget() == this && m_data1->recordCount() > 0) enableLineButtons(false);
         });
     open();
-}
-
-// ---------------------------------------------------------------------------------------------
-// Building
-
-void DocumentEditor::buildControls() {
-    setWindowTitle(m_kind.caption);
-    setWindowFlags(windowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint);
-    m_data1 = new db::Recordset(m_db, this);
-    m_data2 = new db::Recordset(m_db, this);
-    m_cri = new report::ReportControl(this);
-
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 6);
-    column->addWidget(buildToolbar());
-
-    m_tabbe = new QTabWidget(this);
-    m_tabbe->setObjectName(QStringLiteral("tabbe"));
-    for (int t = 0; t < m_kind.tabs.size(); ++t) {
-        auto* page = new QWidget(m_tabbe);
-        m_pages << page;
-        m_tabbe->addTab(page, m_kind.tabs[t]);
-        if (t == 1)
-            buildLinesTab(page);
-        else if (t == m_kind.summaryTab && m_kind.summary)
-            buildSummaryTab(page);
-        else
-            buildHeaderTab(t, page);
-    }
-    connect(m_tabbe, &QTabWidget::currentChanged, this, &DocumentEditor::onTab);
-    column->addWidget(m_tabbe, 1);
-
-    m_text2 = new QLineEdit(this);
-    m_text2->setObjectName(QStringLiteral("Text2"));
-    m_text2->hide();
-    m_text3 = new QLineEdit(this);
-    m_text3->setObjectName(QStringLiteral("Text3"));
-    m_text3->hide();
-}
-
-QWidget* DocumentEditor::buildToolbar() {
-    auto* panel = new QWidget(this);
-    panel->setObjectName(QStringLiteral("pannello"));
-    auto* row = new QHBoxLayout(panel);
-    row->setContentsMargins(4, 4, 8, 4);
-    m_toolBar = new ui::ToolBar(panel);
-    for (const ToolDesign& d : Tools) {
-        if (d.index == CloseDocumentCmd && !m_kind.closing.offered) continue;
-        if (d.index == PreviewCmd && !m_kind.print.preview) continue;
-        const QIcon picture = *d.icon ? ui::icon(QString::fromLatin1(d.icon)) : style()->standardIcon(QStyle::SP_DirOpenIcon);
-        m_toolBar->addButton(d.index, picture, QString::fromUtf8(d.tooltip));
-    }
-    m_toolBar->button(CancelCmd)->hide();
-    connect(m_toolBar, &ui::ToolBar::clicked, this, &DocumentEditor::runCommand);
-    row->addWidget(m_toolBar);
-    row->addStretch();
-    row->addWidget(new QLabel(QStringLiteral("Anno"), panel));
-    m_combo1 = new QComboBox(panel);
-    m_combo1->setObjectName(QStringLiteral("Combo1"));
-    const int last = today().year() + 1;
-    for (int y = m_kind.firstYear; y <= last; ++y) m_combo1->addItem(QString::number(y));
-    connect(m_combo1, &QComboBox::activated, this, [this](int) {
-        clearHeader();
-        loadYear(m_combo1->currentText().toInt());
-        if (m_data1->recordCount() > 0) {
-            m_data1->moveLast();
-            showCurrent();
-            setState(State::Browsing);
-        } else {
-            setState(State::Empty);
-            ui::Messages::refuse(NoDocument);
-        }
-    });
-    row->addWidget(m_combo1);
-    return panel;
-}
-
-QWidget* DocumentEditor::makeControl(const HeaderField& f, QWidget* parent) {
-    QWidget* made = nullptr;
-    switch (f.kind) {
-    case ControlKind::Check: {
-        auto* check = new QCheckBox(f.label, parent);
-        made = check;
-        break;
-    }
-    case ControlKind::Choice: {
-        auto* choice = new QComboBox(parent);
-        choice->addItems(f.items);
-        choice->setCurrentIndex(-1);
-        made = choice;
-        break;
-    }
-    case ControlKind::Party: {
-        auto* party = new PartyCombo(parent);
-        party->setEditable(true);
-        party->lineEdit()->setReadOnly(true);
-        party->setInsertPolicy(QComboBox::NoInsert);
-        party->beforePopup = [this] { refreshPartyList(); };
-        connect(party, &QComboBox::activated, this, [this](int index) {
-            if (index < 0) return;
-            chooseParty(m_party->itemData(index).toLongLong());
-        });
-        m_party = party;
-        auto* box = new QWidget(parent);
-        auto* row = new QHBoxLayout(box);
-        row->setContentsMargins(0, 0, 0, 0);
-        row->addWidget(party, 1);
-        party->setObjectName(f.control);
-        m_controls.insert(f.control, party);
-        return box;
-    }
-    case ControlKind::Currency: {
-        m_currencyFrame = new QGroupBox(QStringLiteral("Valuta"), parent);
-        m_currencyFrame->setObjectName(QStringLiteral("SSFrame1"));
-        auto* row = new QHBoxLayout(m_currencyFrame);
-        m_lire = new QRadioButton(QStringLiteral("  In LIRE"), m_currencyFrame);
-        m_lire->setObjectName(QStringLiteral("opti_0"));
-        m_euro = new QRadioButton(QStringLiteral("  In EURO"), m_currencyFrame);
-        m_euro->setObjectName(QStringLiteral("opti_1"));
-        m_euro->setChecked(true);
-        m_lire->setEnabled(m_kind.lireChoosable); // the invoice: a new document is always in Euro
-        row->addWidget(m_lire);
-        row->addWidget(m_euro);
-        m_currencyFrame->setEnabled(false);
-        m_controls.insert(f.control, m_currencyFrame);
-        return m_currencyFrame;
-    }
-    case ControlKind::Line: {
-        auto* edit = new QLineEdit(parent);
-        ui::setKeyFilter(edit, f.filter, f.maxLength);
-        if (f.disabled) {
-            edit->setReadOnly(true);
-            edit->setFocusPolicy(Qt::NoFocus);
-        }
-        if (f.selectAllOnEntry) edit->installEventFilter(this);
-        made = edit;
-        break;
-    }
-    }
-    made->setObjectName(f.control);
-    m_controls.insert(f.control, made);
-    if (f.fill == FillButton::None && f.field.compare(m_kind.dateField, Qt::CaseInsensitive) != 0) return made;
-
-    auto* box = new QWidget(parent);
-    auto* row = new QHBoxLayout(box);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(made, 1);
-    auto* button = new QPushButton(box);
-    if (f.fill != FillButton::None) {
-        button->setObjectName(f.fillButton);
-        button->setText(f.fillCaption);
-        button->setToolTip(f.fillTip);
-        auto* edit = static_cast<QLineEdit*>(made);
-        const FillButton fill = f.fill;
-        connect(button, &QPushButton::clicked, this, [edit, fill] {
-            if (!edit->text().isEmpty())
-                edit->clear();
-            else
-                edit->setText(fill == FillButton::Today ? money::formatDate(today())
-                                                        : money::formatTime(QTime::currentTime()));
-        });
-    } else {
-        button->setObjectName(QStringLiteral("ladata"));
-        button->setText(QStringLiteral("Data"));
-        connect(button, &QPushButton::clicked, this, [] { ui::Messages::refuse(dateNotice()); });
-    }
-    row->addWidget(button);
-    return box;
-}
-
-void DocumentEditor::buildHeaderTab(int tab, QWidget* page) {
-    auto* outer = new QHBoxLayout(page);
-    QVBoxLayout* stacks[2] = {new QVBoxLayout, new QVBoxLayout};
-    for (QVBoxLayout* stack : stacks) outer->addLayout(stack, 1);
-    QHash<QString, QGridLayout*> groups;
-    QHBoxLayout* lastRow = nullptr;
-    for (const HeaderField& f : m_kind.header) {
-        if (f.tab != tab) continue;
-        QGridLayout*& grid = groups[f.group];
-        if (!grid) {
-            QWidget* holder = f.group.isEmpty() ? new QWidget(page) : new QGroupBox(f.group, page);
-            grid = new QGridLayout(holder);
-            grid->setColumnStretch(1, 1);
-            stacks[qBound(0, f.column, 1)]->addWidget(holder);
-            lastRow = nullptr;
-        }
-        QWidget* parent = grid->parentWidget();
-        QWidget* control = makeControl(f, parent);
-        if (f.sameRow && lastRow) {
-            if (!f.label.isEmpty()) lastRow->addWidget(new QLabel(f.label, parent));
-            lastRow->addWidget(control, 1);
-            continue;
-        }
-        const int r = grid->rowCount();
-        if (f.kind == ControlKind::Check || f.kind == ControlKind::Currency) {
-            grid->addWidget(control, r, 0, 1, 3);
-            lastRow = nullptr;
-            continue;
-        }
-        grid->addWidget(new QLabel(f.label, parent), r, 0);
-        lastRow = new QHBoxLayout;
-        lastRow->addWidget(control, 2);
-        grid->addLayout(lastRow, r, 1);
-        if (f.kind == ControlKind::Party) {
-            auto* byNumber = new QToolButton(parent);
-            byNumber->setObjectName(QStringLiteral("ordinati_10"));
-            byNumber->setIcon(ui::icon(QStringLiteral("find")));
-            byNumber->setToolTip(QStringLiteral("Ricerca x numero (Alt-W)"));
-            byNumber->setShortcut(ui::ToolBar::shortcutOf(byNumber->toolTip()));
-            connect(byNumber, &QToolButton::clicked, this, [this] { runCommand(PartyByNumberCmd); });
-            lastRow->addWidget(byNumber);
-        }
-    }
-    for (QVBoxLayout* stack : stacks) stack->addStretch();
-}
-
-void DocumentEditor::buildLinesTab(QWidget* page) {
-    auto* column = new QVBoxLayout(page);
-    m_panel2 = new QWidget(page);
-    m_panel2->setObjectName(QStringLiteral("Panel2"));
-    auto* buttons = new QHBoxLayout(m_panel2);
-    buttons->setContentsMargins(0, 0, 0, 0);
-    for (LineButton b : m_kind.lineButtons) {
-        const LineButtonDesign* d = designOf(b);
-        auto* button = new QToolButton(m_panel2);
-        button->setObjectName(QString::fromLatin1(d->name));
-        button->setIcon(ui::icon(QString::fromLatin1(d->icon)));
-        button->setIconSize(QSize(24, 24));
-        button->setToolTip(QString::fromUtf8(d->tooltip));
-        button->setShortcut(ui::ToolBar::shortcutOf(button->toolTip()));
-        connect(button, &QToolButton::clicked, this, [this, b] { onLineButton(b); });
-        buttons->addWidget(button);
-        m_lineButtons.insert(int(b), button);
-    }
-    buttons->addStretch();
-    column->addWidget(m_panel2);
-
-    m_grid = new ui::LinesGrid(page);
-    m_grid->setObjectName(QStringLiteral("grid"));
-    m_grid->setRecordset(m_data2);
-    m_grid->setColumns(m_kind.lineColumns);
-    m_grid->afterEdit = [this](ui::LineRow& row, const QString& field) {
-        return m_rules.afterEdit(row, field, {.inLire = inLire(), .exempt = vatExempt()});
-    };
-    m_grid->beforeStore = [this](ui::LineRow& row) {
-        if (!m_rules.checkNumbers(row)) return false;
-        if (m_store.isClosed(documentId())) {
-            ui::Messages::refuse(QStringLiteral("Documento chiuso ! Nessuna modifica sarà memorizzata !"));
-            return false;
-        }
-        row.set(m_kind.idField, QString::number(documentId()));
-        return true;
-    };
-    connect(m_grid, &ui::LinesGrid::sortRequested, this, [this](const QString& field) {
-        m_data2->setRecordSource(QStringLiteral("Select * from [%1] where [%2]=? order by [%3], [%4]")
-                                     .arg(m_kind.linesTable, m_kind.idField, field, m_kind.lineIdField),
-                                 {documentId()});
-        m_grid->requery();
-    });
-    column->addWidget(m_grid, 1);
-
-    // The lines tab's own header boxes (the invoice's extra charges) below the grid.
-    auto* extras = new QWidget(page);
-    auto* row = new QHBoxLayout(extras);
-    row->setContentsMargins(0, 0, 0, 0);
-    bool any = false;
-    for (const HeaderField& f : m_kind.header) {
-        if (f.tab != 1) continue;
-        row->addWidget(new QLabel(f.label, extras));
-        QWidget* c = makeControl(f, extras);
-        c->setMaximumWidth(110);
-        row->addWidget(c);
-        any = true;
-    }
-    row->addStretch();
-    if (any)
-        column->addWidget(extras);
-    else
-        delete extras;
-}
-
-void DocumentEditor::buildSummaryTab(QWidget* page) {
-    const SummaryConfig& s = *m_kind.summary;
-    auto* column = new QVBoxLayout(page);
-    auto* band = new QLabel(QStringLiteral("Riepilogo IVA  & Totali"), page);
-    band->setAlignment(Qt::AlignCenter);
-    band->setStyleSheet(QStringLiteral("font-weight: bold; background: #000080; color: white; padding: 3px;"));
-    column->addWidget(band);
-    auto* grid = new QGridLayout;
-    const QStringList heads{QStringLiteral("Aliquota"), QStringLiteral("Ammontare lordo"),
-                            QStringLiteral("Ammontare scontato"), QStringLiteral("Importo IVA")};
-    for (int c = 0; c < heads.size(); ++c) grid->addWidget(new QLabel(heads[c], page), 0, c, Qt::AlignCenter);
-    m_summaryBoxes = QList<QLineEdit*>(25, nullptr);
-    const int offsets[4] = {0, 1, 3, 4};
-    for (int k = 0; k < Summary::MaxRates; ++k) {
-        for (int c = 0; c < 4; ++c) {
-            auto* box = new QLineEdit(page);
-            const int index = 5 * k + offsets[c];
-            box->setObjectName(QStringLiteral("Text4_%1").arg(index));
-            box->setReadOnly(true);
-            box->setFocusPolicy(Qt::NoFocus);
-            box->setAlignment(c == 0 ? Qt::AlignCenter : Qt::AlignRight);
-            box->setStyleSheet(QStringLiteral("background: #E0E0E0;"));
-            box->setText(QStringLiteral("0"));
-            box->hide();
-            grid->addWidget(box, k + 1, c);
-            m_summaryBoxes[index] = box;
-        }
-    }
-    column->addLayout(grid);
-    m_noLines = new QLabel(QStringLiteral("Nessuna voce da conteggiare presente nei Dettagli"), page);
-    m_noLines->setObjectName(QStringLiteral("Label4"));
-    m_noLines->hide();
-    column->addWidget(m_noLines);
-
-    auto* totalsBand = new QLabel(s.bandCaption, page);
-    totalsBand->setAlignment(Qt::AlignCenter);
-    totalsBand->setStyleSheet(band->styleSheet());
-    column->addWidget(totalsBand);
-    auto* totals = new QGridLayout;
-    const QStringList labels{QStringLiteral("Totale Lordo"), QStringLiteral("Totale sconto"),
-                             QStringLiteral("Totale Imponibile"), QStringLiteral("Totale Imposta"), s.totalCaption};
-    for (int i = 0; i < labels.size(); ++i) {
-        auto* box = new QLineEdit(QStringLiteral("0"), page);
-        box->setObjectName(QStringLiteral("Text5_%1").arg(i));
-        box->setReadOnly(true);
-        box->setFocusPolicy(Qt::NoFocus);
-        box->setAlignment(Qt::AlignRight);
-        box->setStyleSheet(QStringLiteral("background: #E0E0E0;"));
-        totals->addWidget(new QLabel(labels[i], page), i, 0);
-        totals->addWidget(box, i, 1);
-        m_totalBoxes << box;
-    }
-    m_currencyPicture = new QLabel(page);
-    m_currencyPicture->setObjectName(QStringLiteral("Image1"));
-    m_currencyPicture->setStyleSheet(QStringLiteral("font-size: 28pt; font-weight: bold; color: #000080;"));
-    totals->addWidget(m_currencyPicture, 0, 2, labels.size(), 1, Qt::AlignCenter);
-    totals->setColumnStretch(2, 1);
-    column->addLayout(totals);
-    column->addStretch();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -563,7 +159,8 @@ void DocumentEditor::showCurrent() {
         if (i >= 0) m_combo1->setCurrentIndex(i);
     }
     if (QToolButton* b = m_toolBar->button(CloseDocumentCmd))
-        b->setIcon(style()->standardIcon(isClosedDocument() ? QStyle::SP_DirClosedIcon : QStyle::SP_DirOpenIcon));
+        b->setIcon(
+            style()->standardIcon(isClosedDocument() ? QStyle::SP_DirClosedIcon : QStyle::SP_DirOpenIcon));
     afterShow();
     applyTabs();
 }
@@ -597,8 +194,9 @@ void DocumentEditor::clearHeader() {
 
 bool DocumentEditor::showDocument(qint64 id) {
     if (m_state == State::New) return false;
-    const QVariant year = m_db->scalar(
-        QStringLiteral("Select [%1] from [%2] where [%3]=?").arg(m_kind.yearField, m_kind.headerTable, m_kind.idField), {id});
+    const QVariant year = m_db->scalar(QStringLiteral("Select [%1] from [%2] where [%3]=?")
+                                           .arg(m_kind.yearField, m_kind.headerTable, m_kind.idField),
+                                       {id});
     if (!year.isValid()) return false;
     selectTab(0);
     loadYear(year.toInt());
@@ -642,7 +240,8 @@ void DocumentEditor::selectTab(int tab) {
 }
 
 void DocumentEditor::enableLineButtons(bool enabled) {
-    for (QToolButton* b : m_lineButtons) b->setEnabled(enabled);
+    for (QToolButton* b : m_lineButtons)
+        b->setEnabled(enabled);
 }
 
 void DocumentEditor::showLineButton(LineButton button, bool visible) {
@@ -666,7 +265,8 @@ void DocumentEditor::onTab(int tab) {
     if (tab < 0) return;
     if (!m_grid->commitPending()) m_grid->discardPending();
     const bool header = tab == 0;
-    for (int i = NewCmd; i <= NextCmd; ++i) m_toolBar->setEnabled(i, header);
+    for (int i = NewCmd; i <= NextCmd; ++i)
+        m_toolBar->setEnabled(i, header);
     m_combo1->setEnabled(header && m_state != State::New);
     if (header) {
         enableLineButtons(false);
@@ -676,7 +276,8 @@ void DocumentEditor::onTab(int tab) {
     if (tab == 1) {
         pointLines();
         QList<ui::LineColumn> columns = m_kind.lineColumns;
-        const QList<ui::LineColumn> standard = LineRules::standardColumns(inLire(), m_kind.lineRules.minusInPrice);
+        const QList<ui::LineColumn> standard =
+            LineRules::standardColumns(inLire(), m_kind.lineRules.minusInPrice);
         for (ui::LineColumn& c : columns)
             for (const ui::LineColumn& s : standard)
                 if (c.field == s.field && c.field == QStringLiteral("prezzo")) c.accepted = s.accepted;
@@ -711,7 +312,8 @@ Summary DocumentEditor::computeSummary() {
             box->setText(QStringLiteral("0"));
             box->hide();
         }
-    for (QLineEdit* box : m_totalBoxes) box->setText(QStringLiteral("0"));
+    for (QLineEdit* box : m_totalBoxes)
+        box->setText(QStringLiteral("0"));
 
     SummaryInput in;
     in.rates = Summary::readRates(*m_db, cfg.query, documentId());
@@ -723,15 +325,17 @@ Summary DocumentEditor::computeSummary() {
     if (cfg.headerDiscounts) {
         if (text(m_kind.discount1Control).isEmpty()) {
             setText(m_kind.discount1Control, QStringLiteral("0"));
-            ui::Messages::refuse(QStringLiteral("Il valore del primo sconto è stato impostato a zero in quanto lasciato "
-                                                "vuoto dall'utente. Ricordarsi di salvare la modifica !"),
-                                 QStringLiteral("Attenzione 1° SCONTO"));
+            ui::Messages::refuse(
+                QStringLiteral("Il valore del primo sconto è stato impostato a zero in quanto lasciato "
+                               "vuoto dall'utente. Ricordarsi di salvare la modifica !"),
+                QStringLiteral("Attenzione 1° SCONTO"));
         }
         if (text(m_kind.discount2Control).isEmpty()) {
             setText(m_kind.discount2Control, QStringLiteral("0"));
-            ui::Messages::refuse(QStringLiteral("Il valore del secondo sconto è stato impostato a zero in quanto lasciato "
-                                                "vuoto dall'utente. Ricordarsi di salvare la modifica !"),
-                                 QStringLiteral("Attenzione 2° SCONTO"));
+            ui::Messages::refuse(
+                QStringLiteral("Il valore del secondo sconto è stato impostato a zero in quanto lasciato "
+                               "vuoto dall'utente. Ricordarsi di salvare la modifica !"),
+                QStringLiteral("Attenzione 2° SCONTO"));
         }
         auto* flag = qobject_cast<QCheckBox*>(control(m_kind.discountFlagControl));
         in.discounted = flag && flag->isChecked();
@@ -743,19 +347,23 @@ Summary DocumentEditor::computeSummary() {
             if (f.field.compare(field, Qt::CaseInsensitive) == 0) return numberIn(text(f.control));
         return 0.0;
     };
-    for (const QString& f : cfg.addedExtras) in.extrasAdded += extraValue(f);
-    for (const QString& f : cfg.subtractedExtras) in.extrasSubtracted += extraValue(f);
+    for (const QString& f : cfg.addedExtras)
+        in.extrasAdded += extraValue(f);
+    for (const QString& f : cfg.subtractedExtras)
+        in.extrasSubtracted += extraValue(f);
 
     const Summary s = Summary::compute(in);
     const bool lire = in.inLire;
     for (int k = 0; k < s.rows.size(); ++k) {
         const SummaryRow& r = s.rows[k];
-        m_summaryBoxes[5 * k]->setText(money::formatNumber(r.rate, 2, false).remove(QRegularExpression(QStringLiteral(",?0+$"))));
+        m_summaryBoxes[5 * k]->setText(
+            money::formatNumber(r.rate, 2, false).remove(QRegularExpression(QStringLiteral(",?0+$"))));
         if (m_summaryBoxes[5 * k]->text().isEmpty()) m_summaryBoxes[5 * k]->setText(QStringLiteral("0"));
         m_summaryBoxes[5 * k + 1]->setText(Summary::show(r.gross, lire));
         m_summaryBoxes[5 * k + 3]->setText(Summary::show(r.taxable, lire));
         m_summaryBoxes[5 * k + 4]->setText(Summary::show(r.vat, lire));
-        for (int c : {0, 1, 3, 4}) m_summaryBoxes[5 * k + c]->show();
+        for (int c : {0, 1, 3, 4})
+            m_summaryBoxes[5 * k + c]->show();
     }
     m_currencyPicture->setText(lire ? QStringLiteral("₤") : QStringLiteral("€"));
     m_totalBoxes[0]->setText(Summary::show(s.totalGross, lire));
@@ -780,8 +388,8 @@ bool DocumentEditor::saveSummary() {
              << QStringLiteral("[iva%1]=?").arg(k + 1);
         values << r.rate << r.taxable << r.vat;
     }
-    sets << QStringLiteral("[TLordo]=?") << QStringLiteral("[TImponibile]=?") << QStringLiteral("[TImposta]=?")
-         << QStringLiteral("[%1]=?").arg(cfg.totalField);
+    sets << QStringLiteral("[TLordo]=?") << QStringLiteral("[TImponibile]=?")
+         << QStringLiteral("[TImposta]=?") << QStringLiteral("[%1]=?").arg(cfg.totalField);
     values << m_summary.totalGross << m_summary.totalTaxable << m_summary.totalVat << m_summary.total;
     for (const QString& field : cfg.storedExtras)
         for (const HeaderField& f : m_kind.header)
@@ -808,7 +416,8 @@ QString DocumentEditor::text(const QString& objectName) const {
     QWidget* c = control(objectName);
     if (auto* e = qobject_cast<QLineEdit*>(c)) return e->text();
     if (auto* combo = qobject_cast<QComboBox*>(c)) return combo->currentText();
-    if (auto* check = qobject_cast<QCheckBox*>(c)) return check->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+    if (auto* check = qobject_cast<QCheckBox*>(c))
+        return check->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
     return {};
 }
 
@@ -858,7 +467,7 @@ bool DocumentEditor::numbersFlag(const QString& field) const {
 
 QString DocumentEditor::stored(const QString& field) const {
     db::Statement st(*m_db, db::Database::translate(QStringLiteral("Select [%1] from [%2] where [%3]=?")
-                                                         .arg(field, m_kind.headerTable, m_kind.idField)));
+                                                        .arg(field, m_kind.headerTable, m_kind.idField)));
     st.bind(0, documentId());
     if (!st.next()) return {};
     QVariant v = st.value(0);
@@ -866,7 +475,8 @@ QString DocumentEditor::stored(const QString& field) const {
         const int c = t->indexOf(field);
         if (c >= 0 && t->columns[c].kind == db::FieldKind::Date && v.typeId() == QMetaType::QString)
             v = QDate::fromString(v.toString().left(10), Qt::ISODate);
-        if (c >= 0 && t->columns[c].kind == db::FieldKind::Real && v.typeId() == QMetaType::LongLong) v = v.toDouble();
+        if (c >= 0 && t->columns[c].kind == db::FieldKind::Real && v.typeId() == QMetaType::LongLong)
+            v = v.toDouble();
     }
     return ui::RecordsetModel::displayText(v);
 }
@@ -885,24 +495,53 @@ qint64 DocumentEditor::leadingNumber(const QString& text) const {
 
 void DocumentEditor::runCommand(int index) {
     switch (index) {
-    case NewCmd: newDocument(); break;
-    case SaveCmd: save(); break;
-    case DeleteCmd: remove(); break;
-    case FindCmd: find(); break;
-    case PreviousCmd: move(false); break;
-    case NextCmd: move(true); break;
+    case NewCmd:
+        newDocument();
+        break;
+    case SaveCmd:
+        save();
+        break;
+    case DeleteCmd:
+        remove();
+        break;
+    case FindCmd:
+        find();
+        break;
+    case PreviousCmd:
+        move(false);
+        break;
+    case NextCmd:
+        move(true);
+        break;
     case PreviewCmd:
         if (m_kind.print.preview) previewOrPrint(true);
         break;
-    case PrintCmd: previewOrPrint(false); break;
-    case ExitCmd: close(); break;
-    case CancelCmd: cancelNew(); break;
-    case PartyByNumberCmd: partyByNumber(); break;
-    case DeleteLineCmd: onLineButton(LineButton::DeleteLine); break;
-    case CompositeCmd: onLineButton(LineButton::CompositePicker); break;
-    case CloseDocumentCmd: button13(); break;
-    case DeleteAllCmd: onLineButton(LineButton::DeleteAll); break;
-    default: break;
+    case PrintCmd:
+        previewOrPrint(false);
+        break;
+    case ExitCmd:
+        close();
+        break;
+    case CancelCmd:
+        cancelNew();
+        break;
+    case PartyByNumberCmd:
+        partyByNumber();
+        break;
+    case DeleteLineCmd:
+        onLineButton(LineButton::DeleteLine);
+        break;
+    case CompositeCmd:
+        onLineButton(LineButton::CompositePicker);
+        break;
+    case CloseDocumentCmd:
+        button13();
+        break;
+    case DeleteAllCmd:
+        onLineButton(LineButton::DeleteAll);
+        break;
+    default:
+        break;
     }
 }
 
@@ -913,8 +552,9 @@ void DocumentEditor::newDocument() {
     const int year = today().year();
     // The new document is stored in the current year: its number is checked there.
     if (numbering.taken(number, year)) {
-        ui::Messages::refuse(QStringLiteral("Numero documento già presente ! La procedura verrà chiusa. Attivare la "
-                                            "configurazione per modificare i contatori !"));
+        ui::Messages::refuse(
+            QStringLiteral("Numero documento già presente ! La procedura verrà chiusa. Attivare la "
+                           "configurazione per modificare i contatori !"));
         close();
         return;
     }
@@ -923,7 +563,8 @@ void DocumentEditor::newDocument() {
     clearHeader();
     afterNew();
     for (const HeaderField& f : m_kind.header) {
-        if (f.field.compare(m_kind.numberField, Qt::CaseInsensitive) == 0) setText(f.control, QString::number(number));
+        if (f.field.compare(m_kind.numberField, Qt::CaseInsensitive) == 0)
+            setText(f.control, QString::number(number));
         if (f.field.compare(m_kind.dateField, Qt::CaseInsensitive) == 0)
             setText(f.control, money::formatDate(today()));
     }
@@ -936,7 +577,8 @@ void DocumentEditor::newDocument() {
         }
         m_combo1->setCurrentIndex(i);
     }
-    if (QToolButton* b = m_toolBar->button(CloseDocumentCmd)) b->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
+    if (QToolButton* b = m_toolBar->button(CloseDocumentCmd))
+        b->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
     setState(State::New);
 }
 
@@ -944,7 +586,8 @@ bool DocumentEditor::writeHeader(bool isNew) {
     db::Recordset& rs = *m_data1;
     rs.setField(m_kind.yearField, m_combo1->currentText());
     for (const HeaderField& f : m_kind.header) {
-        const bool writes = f.write == WriteWhen::Always || (f.write == WriteWhen::WhenTabAvailable && tabAvailable(f.tab));
+        const bool writes =
+            f.write == WriteWhen::Always || (f.write == WriteWhen::WhenTabAvailable && tabAvailable(f.tab));
         if (!writes) continue;
         switch (f.kind) {
         case ControlKind::Check:
@@ -993,8 +636,10 @@ void DocumentEditor::save() {
         return;
     }
     for (const HeaderField& f : m_kind.header) {
-        const bool writes = f.write == WriteWhen::Always || (f.write == WriteWhen::WhenTabAvailable && tabAvailable(f.tab));
-        if (writes && !f.emptyDefault.isEmpty() && text(f.control).isEmpty()) setText(f.control, f.emptyDefault);
+        const bool writes =
+            f.write == WriteWhen::Always || (f.write == WriteWhen::WhenTabAvailable && tabAvailable(f.tab));
+        if (writes && !f.emptyDefault.isEmpty() && text(f.control).isEmpty())
+            setText(f.control, f.emptyDefault);
     }
     if (!checkAfterDefaults()) return;
     const QString number = text(numberControl);
@@ -1049,7 +694,8 @@ void DocumentEditor::remove() {
     QString number;
     for (const HeaderField& f : m_kind.header)
         if (f.field.compare(m_kind.numberField, Qt::CaseInsensitive) == 0) number = text(f.control);
-    if (!ui::Messages::ask(QStringLiteral("La cancellazione del Documento n° ") + number + m_kind.messages.deleteQuestionTail))
+    if (!ui::Messages::ask(QStringLiteral("La cancellazione del Documento n° ") + number +
+                           m_kind.messages.deleteQuestionTail))
         return;
     try {
         m_store.remove(documentId());
@@ -1071,7 +717,8 @@ void DocumentEditor::remove() {
 void DocumentEditor::find() {
     if (m_state != State::Browsing) return;
     const QString typed = askText({.caption = QStringLiteral("Ricerca per numero"),
-                                   .prompt = QStringLiteral("Immettere numero da ricercare"), .maxLength = 5});
+                                   .prompt = QStringLiteral("Immettere numero da ricercare"),
+                                   .maxLength = 5});
     if (typed.isEmpty()) return;
     const qint64 number = leadingNumber(typed);
     if (m_data1->findFirst(QStringLiteral("[%1]=? and [%2]=?").arg(m_kind.numberField, m_kind.yearField),
@@ -1124,20 +771,26 @@ void DocumentEditor::refreshPartyList() {
     const QString current = m_party->currentText();
     const QSignalBlocker quiet(m_party);
     m_party->clear();
-    db::Statement st(*m_db, db::Database::translate(QStringLiteral("Select [%1], [%2] from [%3] order by [%2]")
-                                                         .arg(m_kind.partyIdField, m_kind.partyNameField, m_kind.partyTable)));
-    while (st.next()) m_party->addItem(st.value(1).toString(), st.value(0));
+    db::Statement st(*m_db, db::Database::translate(
+                                QStringLiteral("Select [%1], [%2] from [%3] order by [%2]")
+                                    .arg(m_kind.partyIdField, m_kind.partyNameField, m_kind.partyTable)));
+    while (st.next())
+        m_party->addItem(st.value(1).toString(), st.value(0));
     m_party->setCurrentIndex(-1);
     m_party->setEditText(current);
 }
 
 void DocumentEditor::partyByNumber() {
-    if (!m_db->scalar(QStringLiteral("Select count(*) from [%1]").arg(m_kind.partyTable)).toLongLong()) return;
+    if (!m_db->scalar(QStringLiteral("Select count(*) from [%1]").arg(m_kind.partyTable)).toLongLong())
+        return;
     const QString typed = askText({.caption = QStringLiteral("Ricerca per numero"),
-                                   .prompt = QStringLiteral("Immettere numero da ricercare"), .maxLength = 5});
+                                   .prompt = QStringLiteral("Immettere numero da ricercare"),
+                                   .maxLength = 5});
     if (typed.isEmpty()) return;
     const qint64 id = leadingNumber(typed);
-    if (!m_db->scalar(QStringLiteral("Select count(*) from [%1] where [%2]=?").arg(m_kind.partyTable, m_kind.partyIdField), {id})
+    if (!m_db->scalar(QStringLiteral("Select count(*) from [%1] where [%2]=?")
+                          .arg(m_kind.partyTable, m_kind.partyIdField),
+                      {id})
              .toLongLong()) {
         ui::Messages::refuse(m_kind.messages.partyNotFound);
         return;
@@ -1146,12 +799,15 @@ void DocumentEditor::partyByNumber() {
 }
 
 void DocumentEditor::chooseParty(qint64 id) {
-    db::Statement st(*m_db, db::Database::translate(QStringLiteral("Select * from [%1] where [%2]=?")
-                                                         .arg(m_kind.partyTable, m_kind.partyIdField)));
+    db::Statement st(
+        *m_db,
+        db::Database::translate(
+            QStringLiteral("Select * from [%1] where [%2]=?").arg(m_kind.partyTable, m_kind.partyIdField)));
     st.bind(0, id);
     if (!st.next()) return;
     QHash<QString, QVariant> party;
-    for (int i = 0; i < st.columnCount(); ++i) party.insert(st.columnName(i).toLower(), st.value(i));
+    for (int i = 0; i < st.columnCount(); ++i)
+        party.insert(st.columnName(i).toLower(), st.value(i));
     m_party->setEditText(party.value(m_kind.partyNameField.toLower()).toString());
     for (const CopyField& c : m_kind.copy) {
         const QVariant v = party.value(c.partyField.toLower());
@@ -1182,11 +838,20 @@ void DocumentEditor::refreshLines() {
 void DocumentEditor::onLineButton(LineButton button) {
     if (!m_grid->commitPending()) return;
     switch (button) {
-    case LineButton::ByCode: addByCode(); return;
-    case LineButton::DeleteLine: deleteLine(); return;
-    case LineButton::DeleteAll: deleteAllLines(); return;
-    case LineButton::Exemption: addExemptionLines(); return;
-    default: break;
+    case LineButton::ByCode:
+        addByCode();
+        return;
+    case LineButton::DeleteLine:
+        deleteLine();
+        return;
+    case LineButton::DeleteAll:
+        deleteAllLines();
+        return;
+    case LineButton::Exemption:
+        addExemptionLines();
+        return;
+    default:
+        break;
     }
     if (const LineButtonDesign* d = designOf(button); d && *d->dialog) {
         ui::WaitCursor hourglass;
@@ -1197,7 +862,8 @@ void DocumentEditor::onLineButton(LineButton button) {
 void DocumentEditor::addByCode() {
     const QString code = askText({.caption = QStringLiteral("Ricerca per Codice"),
                                   .prompt = QStringLiteral("Immettere o leggere il codice dell'articolo"),
-                                  .maxLength = 18, .articleCode = true});
+                                  .maxLength = 18,
+                                  .articleCode = true});
     if (code.isEmpty()) return;
     const qint64 article = ArticleLines::findByCode(*m_db, code);
     if (article < 0) {
@@ -1214,8 +880,9 @@ void DocumentEditor::addExemptionLines() {
         ui::Messages::refuse(m_kind.messages.notExempt);
         return;
     }
-    db::Statement st(*m_db, db::Database::translate(QStringLiteral("Select [rigaiva1], [rigaiva2] from [%1] where [%2]=?")
-                                                         .arg(m_kind.partyTable, m_kind.partyIdField)));
+    db::Statement st(
+        *m_db, db::Database::translate(QStringLiteral("Select [rigaiva1], [rigaiva2] from [%1] where [%2]=?")
+                                           .arg(m_kind.partyTable, m_kind.partyIdField)));
     st.bind(0, partyId());
     if (!st.next()) {
         ui::Messages::refuse(QStringLiteral("Cliente non più presente in archivio !"));
@@ -1242,7 +909,8 @@ void DocumentEditor::deleteLine() {
     const QModelIndex current = m_grid->currentIndex();
     const int row = current.isValid() && current.row() < m_data2->recordCount() ? current.row() : 0;
     m_data2->setAbsolutePosition(row);
-    if (!ui::Messages::ask(QStringLiteral("Cancello Codice ") + m_data2->text(QStringLiteral("codice")) + QStringLiteral(" ?")))
+    if (!ui::Messages::ask(QStringLiteral("Cancello Codice ") + m_data2->text(QStringLiteral("codice")) +
+                           QStringLiteral(" ?")))
         return;
     try {
         m_data2->setAbsolutePosition(row);
@@ -1269,12 +937,14 @@ void DocumentEditor::deleteAllLines() {
 bool DocumentEditor::headerDiffers() const {
     if (text(QStringLiteral("Combo1")) != stored(m_kind.yearField)) return true;
     for (const HeaderField& f : m_kind.header) {
-        const bool writes = f.write == WriteWhen::Always || (f.write == WriteWhen::WhenTabAvailable && tabAvailable(f.tab));
+        const bool writes =
+            f.write == WriteWhen::Always || (f.write == WriteWhen::WhenTabAvailable && tabAvailable(f.tab));
         if (!writes) continue;
         const QString was = stored(f.field);
         switch (f.kind) {
         case ControlKind::Check:
-            if ((static_cast<QCheckBox*>(control(f.control))->isChecked()) != (!was.isEmpty() && was != QLatin1String("0")))
+            if ((static_cast<QCheckBox*>(control(f.control))->isChecked()) !=
+                (!was.isEmpty() && was != QLatin1String("0")))
                 return true;
             break;
         case ControlKind::Currency: {
@@ -1310,13 +980,14 @@ void DocumentEditor::closeDocument() {
         return;
     }
     if (headerDiffers()) {
-        ui::Messages::refuse(QStringLiteral("Il Documento a video è diverso da quello memorizzato ! Memorizzare le "
-                                            "modifiche prima della chiusura."));
+        ui::Messages::refuse(
+            QStringLiteral("Il Documento a video è diverso da quello memorizzato ! Memorizzare le "
+                           "modifiche prima della chiusura."));
         return;
     }
     if (!checkBeforeClosing()) return;
-    if (ui::Messages::show(closingQuestion(), ui::Buttons::OkCancel, ui::Icon::Question, QStringLiteral("Attenzione"),
-                           ui::Answer::Cancel) != ui::Answer::Ok) {
+    if (ui::Messages::show(closingQuestion(), ui::Buttons::OkCancel, ui::Icon::Question,
+                           QStringLiteral("Attenzione"), ui::Answer::Cancel) != ui::Answer::Ok) {
         ui::Messages::done(QStringLiteral("Chiusura del Documento interrotta !"));
         return;
     }
@@ -1336,7 +1007,8 @@ void DocumentEditor::closeDocument() {
         ui::Messages::refuse(e.text());
         return;
     }
-    if (QToolButton* b = m_toolBar->button(CloseDocumentCmd)) b->setIcon(style()->standardIcon(QStyle::SP_DirClosedIcon));
+    if (QToolButton* b = m_toolBar->button(CloseDocumentCmd))
+        b->setIcon(style()->standardIcon(QStyle::SP_DirClosedIcon));
     ui::Messages::done(QStringLiteral("Chiusura Documento effettuata !"));
 }
 
@@ -1381,7 +1053,8 @@ void DocumentEditor::closeEvent(QCloseEvent* event) {
 
 bool DocumentEditor::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusIn)
-        if (auto* edit = qobject_cast<QLineEdit*>(watched)) QMetaObject::invokeMethod(edit, &QLineEdit::selectAll, Qt::QueuedConnection);
+        if (auto* edit = qobject_cast<QLineEdit*>(watched))
+            QMetaObject::invokeMethod(edit, &QLineEdit::selectAll, Qt::QueuedConnection);
     return QWidget::eventFilter(watched, event);
 }
 

@@ -45,9 +45,21 @@ public:
     enum class State { Empty, Browsing, New };
     // The toolbar's button indices (`ordinati`).
     enum Command {
-        NewCmd = 0, SaveCmd = 1, DeleteCmd = 2, FindCmd = 3, PreviousCmd = 4, NextCmd = 5, PreviewCmd = 6,
-        PrintCmd = 7, ExitCmd = 8, CancelCmd = 9, PartyByNumberCmd = 10, DeleteLineCmd = 11, CompositeCmd = 12,
-        CloseDocumentCmd = 13, DeleteAllCmd = 14,
+        NewCmd = 0,
+        SaveCmd = 1,
+        DeleteCmd = 2,
+        FindCmd = 3,
+        PreviousCmd = 4,
+        NextCmd = 5,
+        PreviewCmd = 6,
+        PrintCmd = 7,
+        ExitCmd = 8,
+        CancelCmd = 9,
+        PartyByNumberCmd = 10,
+        DeleteLineCmd = 11,
+        CompositeCmd = 12,
+        CloseDocumentCmd = 13,
+        DeleteAllCmd = 14,
     };
 
     ~DocumentEditor() override;
@@ -92,19 +104,19 @@ protected:
     void initialise();
 
     // Hooks, each with the frame's default.
-    virtual void afterBuild() {}                        // extra controls and wiring
-    virtual void afterShow() {}                         // after a stored header is shown
-    virtual void afterClear() {}                        // after the header is cleared
-    virtual void afterNew() {}                          // New has cleared the header
+    virtual void afterBuild() {}                            // extra controls and wiring
+    virtual void afterShow() {}                             // after a stored header is shown
+    virtual void afterClear() {}                            // after the header is cleared
+    virtual void afterNew() {}                              // New has cleared the header
     virtual bool tabOffered(int tab) const { return true; } // for a stored document
-    virtual bool checkFirst() { return true; }          // Save: before the date checks
-    virtual bool checkAfterDefaults() { return true; }  // Save: after the empty boxes got their defaults
+    virtual bool checkFirst() { return true; }              // Save: before the date checks
+    virtual bool checkAfterDefaults() { return true; }      // Save: after the empty boxes got their defaults
     virtual void onTabEntered(int tab) {}
     virtual bool stockOnClose() const { return false; }
-    virtual void postings(qint64 id) {}                  // inside the closing transaction
-    virtual bool checkBeforeClosing() { return true; }   // after the guards, before the question
+    virtual void postings(qint64 id) {}                // inside the closing transaction
+    virtual bool checkBeforeClosing() { return true; } // after the guards, before the question
     virtual bool checkBeforePrint() { return true; }
-    virtual QString reportFile() const { return {}; }     // empty: the kind prints by printHook
+    virtual QString reportFile() const { return {}; } // empty: the kind prints by printHook
     virtual void printHook(bool preview) {}
     // Button 13: closing the document (the quote and the supplier order copy it instead).
     virtual void button13() { closeDocument(); }

@@ -13,18 +13,21 @@ namespace docframe {
 
 void DocumentStore::remove(qint64 id) const {
     db::Transaction tx(m_db);
-    m_db.execute(QStringLiteral("Delete * from [%1] where [%2]=?").arg(m_kind.headerTable, m_kind.idField), {id});
+    m_db.execute(QStringLiteral("Delete * from [%1] where [%2]=?").arg(m_kind.headerTable, m_kind.idField),
+                 {id});
     for (const QString& table : m_kind.alsoDeleteFrom)
         m_db.execute(QStringLiteral("Delete * from [%1] where [%2]=?").arg(table, m_kind.idField), {id});
     tx.commit();
 }
 
 void DocumentStore::removeLines(qint64 id) const {
-    m_db.execute(QStringLiteral("Delete * from [%1] where [%2]=?").arg(m_kind.linesTable, m_kind.idField), {id});
+    m_db.execute(QStringLiteral("Delete * from [%1] where [%2]=?").arg(m_kind.linesTable, m_kind.idField),
+                 {id});
 }
 
 bool DocumentStore::exists(qint64 id) const {
-    return m_db.scalar(QStringLiteral("Select count(*) from [%1] where [%2]=?").arg(m_kind.headerTable, m_kind.idField),
+    return m_db.scalar(QStringLiteral("Select count(*) from [%1] where [%2]=?")
+                           .arg(m_kind.headerTable, m_kind.idField),
                        {id})
                .toLongLong() > 0;
 }
@@ -54,13 +57,16 @@ QString DocumentStore::appendLines(qint64 id, const QList<NewLine>& lines) const
                 if (column < 0) throw db::DbError(db::err::FieldNotFound, it.key());
                 QVariant value = it.value();
                 const db::FieldKind kind = table->columns[column].kind;
-                if (value.typeId() == QMetaType::QString && (kind == db::FieldKind::Real || kind == db::FieldKind::Integer)) {
+                if (value.typeId() == QMetaType::QString &&
+                    (kind == db::FieldKind::Real || kind == db::FieldKind::Integer)) {
                     const QString text = value.toString().trimmed();
                     if (text.isEmpty()) {
                         value = QVariant();
                     } else {
                         const auto number = money::parseNumber(text);
-                        if (!number) throw db::DbError(db::err::TypeMismatch, QStringLiteral("Numero improponibile !"));
+                        if (!number)
+                            throw db::DbError(db::err::TypeMismatch,
+                                              QStringLiteral("Numero improponibile !"));
                         value = *number;
                     }
                 }
@@ -68,9 +74,10 @@ QString DocumentStore::appendLines(qint64 id, const QList<NewLine>& lines) const
                 marks << QStringLiteral("?");
                 values << value;
             }
-            m_db.execute(QStringLiteral("Insert into [%1] (%2) values (%3)")
-                             .arg(m_kind.linesTable, names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
-                         values);
+            m_db.execute(
+                QStringLiteral("Insert into [%1] (%2) values (%3)")
+                    .arg(m_kind.linesTable, names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
+                values);
         }
         tx.commit();
     } catch (const db::DbError& e) {
@@ -80,8 +87,10 @@ QString DocumentStore::appendLines(qint64 id, const QList<NewLine>& lines) const
 }
 
 void DocumentStore::unloadStock(qint64 id) const {
-    db::Statement lines(m_db, db::Database::translate(QStringLiteral("Select [rifarticolo], [qtà] from [%1] where [%2]=? order by [%3]")
-                                                             .arg(m_kind.linesTable, m_kind.idField, m_kind.lineIdField)));
+    db::Statement lines(m_db,
+                        db::Database::translate(
+                            QStringLiteral("Select [rifarticolo], [qtà] from [%1] where [%2]=? order by [%3]")
+                                .arg(m_kind.linesTable, m_kind.idField, m_kind.lineIdField)));
     lines.bind(0, id);
     QList<std::pair<qint64, double>> moves;
     while (lines.next()) {
@@ -89,40 +98,44 @@ void DocumentStore::unloadStock(qint64 id) const {
         if (article != 0) moves.append({article, lines.value(1).toDouble()});
     }
     for (const auto& [article, qty] : moves) {
-        db::Statement found(m_db, db::Database::translate(
-                                      QStringLiteral("Select [esistenza], [scarico] from [articoli] where [id articolo]=?")));
+        db::Statement found(
+            m_db, db::Database::translate(
+                      QStringLiteral("Select [esistenza], [scarico] from [articoli] where [id articolo]=?")));
         found.bind(0, article);
         if (!found.next()) continue;
         const double stock = found.value(0).toDouble();
         const double unloaded = found.value(1).toDouble();
-        m_db.execute(QStringLiteral("Update [articoli] set [esistenza]=?, [scarico]=? where [id articolo]=?"),
-                     {money::roundHalfAway(stock - qty, 3), money::roundHalfAway(unloaded + qty, 3),
-                      article});
+        m_db.execute(
+            QStringLiteral("Update [articoli] set [esistenza]=?, [scarico]=? where [id articolo]=?"),
+            {money::roundHalfAway(stock - qty, 3), money::roundHalfAway(unloaded + qty, 3), article});
     }
 }
 
 void DocumentStore::close(qint64 id, const std::function<void()>& steps) const {
     db::Transaction tx(m_db);
-    m_db.execute(QStringLiteral("Update [%1] set [%2]=true where [%3]=?").arg(m_kind.headerTable, m_kind.closedField,
-                                                                              m_kind.idField),
+    m_db.execute(QStringLiteral("Update [%1] set [%2]=true where [%3]=?")
+                     .arg(m_kind.headerTable, m_kind.closedField, m_kind.idField),
                  {id});
     if (steps) steps();
     tx.commit();
 }
 
 qint64 ArticleLines::findByCode(db::Database& db, const QString& codePrefix) {
-    const QVariant id = db.scalar(QStringLiteral("Select [id articolo] from [articoli] where [codice] like ? order by [codice]"),
-                                  {db::likeLiteral(codePrefix) + QLatin1Char('*')});
+    const QVariant id = db.scalar(
+        QStringLiteral("Select [id articolo] from [articoli] where [codice] like ? order by [codice]"),
+        {db::likeLiteral(codePrefix) + QLatin1Char('*')});
     return id.isValid() ? id.toLongLong() : -1;
 }
 
 QList<NewLine> ArticleLines::linesFor(db::Database& db, qint64 articleId, const ArticleLineOptions& o) {
     QList<NewLine> lines;
-    db::Statement article(db, db::Database::translate(QStringLiteral("Select * from [articoli] where [id articolo]=?")));
+    db::Statement article(
+        db, db::Database::translate(QStringLiteral("Select * from [articoli] where [id articolo]=?")));
     article.bind(0, articleId);
     if (!article.next()) return lines;
     QHash<QString, QVariant> a;
-    for (int i = 0; i < article.columnCount(); ++i) a.insert(article.columnName(i).toLower(), article.value(i));
+    for (int i = 0; i < article.columnCount(); ++i)
+        a.insert(article.columnName(i).toLower(), article.value(i));
 
     NewLine line;
     line.insert(QStringLiteral("codice"), a.value(QStringLiteral("codice")).toString());
@@ -131,10 +144,11 @@ QList<NewLine> ArticleLines::linesFor(db::Database& db, qint64 articleId, const 
     line.insert(QStringLiteral("rifarticolo"), articleId);
     line.insert(QStringLiteral("iva"), o.exempt ? 0.0 : a.value(QStringLiteral("iva")).toDouble());
     line.insert(QStringLiteral("qtà"), o.quantity);
-    static const QStringList lists{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
-                                   QStringLiteral("5")};
+    static const QStringList lists{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
+                                   QStringLiteral("4"), QStringLiteral("5")};
     if (lists.contains(o.priceList)) {
-        const double price = a.value((o.inLire ? QStringLiteral("pre") : QStringLiteral("euro")) + o.priceList).toDouble();
+        const double price =
+            a.value((o.inLire ? QStringLiteral("pre") : QStringLiteral("euro")) + o.priceList).toDouble();
         line.insert(QStringLiteral("prezzo"), price);
         line.insert(QStringLiteral("importo"), price * o.quantity);
     }
@@ -142,9 +156,10 @@ QList<NewLine> ArticleLines::linesFor(db::Database& db, qint64 articleId, const 
     lines << line;
 
     if (a.value(QStringLiteral("articolocomposto")).toLongLong() == 0) return lines;
-    db::Statement parts(db, db::Database::translate(QStringLiteral(
-                                "Select [Descrizione], [Unità], [Qtà], [Rifarticolo] from [articoli_famiglia] "
-                                "where [id articolo]=? order by [ID Suo]")));
+    db::Statement parts(db,
+                        db::Database::translate(QStringLiteral(
+                            "Select [Descrizione], [Unità], [Qtà], [Rifarticolo] from [articoli_famiglia] "
+                            "where [id articolo]=? order by [ID Suo]")));
     parts.bind(0, articleId);
     while (parts.next()) {
         NewLine part;

@@ -42,7 +42,7 @@ private:
 
 // The lines an article gives a document: its own line and, for a composite, one per component.
 struct ArticleLineOptions {
-    QString priceList;   // "1" to "5"; any other text writes no price
+    QString priceList; // "1" to "5"; any other text writes no price
     bool inLire = false;
     bool exempt = false; // rate 0
     double quantity = 1;

@@ -42,7 +42,8 @@ QString askText(const TextRequest& request) {
     box.setLabelText(request.prompt);
     box.setOkButtonText(QStringLiteral("OK"));
     box.setCancelButtonText(QStringLiteral("Annulla"));
-    if (auto* edit = box.findChild<QLineEdit*>(); edit && request.maxLength > 0) edit->setMaxLength(request.maxLength);
+    if (auto* edit = box.findChild<QLineEdit*>(); edit && request.maxLength > 0)
+        edit->setMaxLength(request.maxLength);
     if (box.exec() != QDialog::Accepted) return {};
     return request.articleCode ? box.textValue().toUpper() : box.textValue();
 }

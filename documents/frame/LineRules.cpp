@@ -18,8 +18,8 @@ QString LineRules::improperNumber() {
     return QStringLiteral("Numero improponibile !");
 }
 
-std::optional<double> LineRules::amount(const QString& quantity, const QString& price, const QString& discount,
-                                        bool inLire) {
+std::optional<double> LineRules::amount(const QString& quantity, const QString& price,
+                                        const QString& discount, bool inLire) {
     const auto q = money::parseNumber(quantity);
     const auto p = money::parseNumber(price);
     const auto s = money::parseNumber(discount);
@@ -57,7 +57,8 @@ bool LineRules::afterEdit(ui::LineRow& row, const QString& field, const LineCont
     const auto value = amount(row.text(Qty), row.text(Price), row.text(Discount), context.inLire);
     if (!value) return true; // another cell holds no number: the amount stays as it was
     if (!context.inLire)
-        row.set(Price, money::formatPattern(*money::parseNumber(row.text(Price)), QStringLiteral("##########0.00000")));
+        row.set(Price, money::formatPattern(*money::parseNumber(row.text(Price)),
+                                            QStringLiteral("##########0.00000")));
     row.set(Amount, money::formatPattern(*value, context.inLire ? QStringLiteral("##########0")
                                                                 : QStringLiteral("#########0.00")));
     return true;
@@ -82,20 +83,49 @@ QList<ui::LineColumn> LineRules::standardColumns(bool inLire, bool minusInPrice)
     if (!inLire) priceKeys += QLatin1Char(',');
     // The price cell shows five decimals after an edit: its limit counts the digits typed.
     return {
-        {.field = QStringLiteral("id fattura"), .title = QStringLiteral("Id fattura"), .hidden = true, .readOnly = true},
+        {.field = QStringLiteral("id fattura"),
+         .title = QStringLiteral("Id fattura"),
+         .hidden = true,
+         .readOnly = true},
         {.field = QStringLiteral("codice"), .title = QStringLiteral("Codice"), .width = 100, .maxLength = 18},
-        {.field = QStringLiteral("articolo"), .title = QStringLiteral("Articolo"), .width = 250, .maxLength = 250},
+        {.field = QStringLiteral("articolo"),
+         .title = QStringLiteral("Articolo"),
+         .width = 250,
+         .maxLength = 250},
         {.field = QStringLiteral("unità"), .title = QStringLiteral("Unità"), .width = 50, .maxLength = 3},
-        {.field = Qty, .title = QStringLiteral("Qtà"), .width = 70, .accepted = digits + QLatin1Char(','),
-         .maxLength = 6, .alignment = right},
-        {.field = Rate, .title = QStringLiteral("Aliq. IVA"), .width = 70, .accepted = digits + QLatin1Char(','),
-         .maxLength = 4, .alignment = right},
-        {.field = Price, .title = QStringLiteral("Prezzo"), .width = 110, .accepted = priceKeys, .maxLength = 15,
+        {.field = Qty,
+         .title = QStringLiteral("Qtà"),
+         .width = 70,
+         .accepted = digits + QLatin1Char(','),
+         .maxLength = 6,
          .alignment = right},
-        {.field = Discount, .title = QStringLiteral("Sconto%"), .width = 60, .accepted = digits, .maxLength = 2,
+        {.field = Rate,
+         .title = QStringLiteral("Aliq. IVA"),
+         .width = 70,
+         .accepted = digits + QLatin1Char(','),
+         .maxLength = 4,
          .alignment = right},
-        {.field = Amount, .title = QStringLiteral("Importo"), .width = 110, .readOnly = true, .alignment = right},
-        {.field = QStringLiteral("rifarticolo"), .title = QStringLiteral("Rifarticolo"), .hidden = true, .readOnly = true},
+        {.field = Price,
+         .title = QStringLiteral("Prezzo"),
+         .width = 110,
+         .accepted = priceKeys,
+         .maxLength = 15,
+         .alignment = right},
+        {.field = Discount,
+         .title = QStringLiteral("Sconto%"),
+         .width = 60,
+         .accepted = digits,
+         .maxLength = 2,
+         .alignment = right},
+        {.field = Amount,
+         .title = QStringLiteral("Importo"),
+         .width = 110,
+         .readOnly = true,
+         .alignment = right},
+        {.field = QStringLiteral("rifarticolo"),
+         .title = QStringLiteral("Rifarticolo"),
+         .hidden = true,
+         .readOnly = true},
     };
 }
 

@@ -30,8 +30,8 @@ public:
     // Before a row is stored: every numeric cell must read as a number.
     bool checkNumbers(const ui::LineRow& row) const;
     // The line amount, or nothing when a cell is not a number.
-    static std::optional<double> amount(const QString& quantity, const QString& price, const QString& discount,
-                                        bool inLire);
+    static std::optional<double> amount(const QString& quantity, const QString& price,
+                                        const QString& discount, bool inLire);
     // The characters each column of the standard grid accepts, and its length limit.
     static QList<ui::LineColumn> standardColumns(bool inLire, bool minusInPrice);
 

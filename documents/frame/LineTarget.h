@@ -16,13 +16,13 @@ class LineTarget {
 public:
     virtual ~LineTarget() = default;
 
-    virtual qint64 documentId() const = 0;    // the document's id (its lines' key)
-    virtual qint64 partyId() const = 0;       // the customer's (or supplier's) id in the header
-    virtual QString kind() const = 0;         // the editor's name, "DFattura", "DDdT", ...
-    virtual QString importKind() const = 0;   // the target name, "Fattura", "DdT", ...
-    virtual bool inLire() const = 0;          // the document's currency
-    virtual bool vatExempt() const = 0;       // lines take rate 0
-    virtual QString priceList() const = 0;    // "1" to "5", or whatever the header holds
+    virtual qint64 documentId() const = 0;  // the document's id (its lines' key)
+    virtual qint64 partyId() const = 0;     // the customer's (or supplier's) id in the header
+    virtual QString kind() const = 0;       // the editor's name, "DFattura", "DDdT", ...
+    virtual QString importKind() const = 0; // the target name, "Fattura", "DdT", ...
+    virtual bool inLire() const = 0;        // the document's currency
+    virtual bool vatExempt() const = 0;     // lines take rate 0
+    virtual QString priceList() const = 0;  // "1" to "5", or whatever the header holds
 
     // Appends the rows in one transaction, after checking that the document is saved and still
     // open. Returns "" on success, else the message (nothing written). The lines on show are

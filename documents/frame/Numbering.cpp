@@ -10,11 +10,10 @@ qint64 Numbering::next() const {
 }
 
 bool Numbering::taken(qint64 number, int year, qint64 excludeId) const {
-    return m_db
-        .scalar(QStringLiteral("Select count(*) from [%1] where [%2]=? and [%3]=? and [%4]<>?")
-                    .arg(m_kind.headerTable, m_kind.numberField, m_kind.yearField, m_kind.idField),
-                {number, year, excludeId})
-        .toLongLong() > 0;
+    return m_db.scalar(QStringLiteral("Select count(*) from [%1] where [%2]=? and [%3]=? and [%4]<>?")
+                           .arg(m_kind.headerTable, m_kind.numberField, m_kind.yearField, m_kind.idField),
+                       {number, year, excludeId})
+               .toLongLong() > 0;
 }
 
 void Numbering::store(qint64 number) const {

@@ -7,7 +7,8 @@
 namespace docframe {
 
 QString Summary::show(double amount, bool inLire) {
-    return money::formatPattern(amount, inLire ? QStringLiteral("###,###,###,##0") : QStringLiteral("###,###,###,##0.00"));
+    return money::formatPattern(amount, inLire ? QStringLiteral("###,###,###,##0")
+                                               : QStringLiteral("###,###,###,##0.00"));
 }
 
 Summary Summary::compute(const SummaryInput& in) {
@@ -25,8 +26,10 @@ Summary Summary::compute(const SummaryInput& in) {
         row.rate = rate;
         row.gross = money::roundHalfAway(sum, decimals);
         double taxable = row.gross;
-        if (in.discounted) taxable = in.inLire ? money::discountedLire(row.gross * factor) : row.gross * factor;
-        const double vat = in.inLire ? money::vatLire(rate * taxable / 100) : rate * taxable / 100 + in.euroVatAddend;
+        if (in.discounted)
+            taxable = in.inLire ? money::discountedLire(row.gross * factor) : row.gross * factor;
+        const double vat =
+            in.inLire ? money::vatLire(rate * taxable / 100) : rate * taxable / 100 + in.euroVatAddend;
         row.taxable = money::roundHalfAway(taxable, decimals);
         row.vat = money::roundHalfAway(vat, decimals);
         s.rows << row;
@@ -38,16 +41,20 @@ Summary Summary::compute(const SummaryInput& in) {
     s.totalTaxable = money::roundHalfAway(s.totalTaxable, decimals);
     s.totalVat = money::roundHalfAway(s.totalVat, decimals);
     s.totalDiscount = money::roundHalfAway(s.totalGross - s.totalTaxable, decimals);
-    s.total = money::roundHalfAway((s.totalTaxable + s.totalVat) + (in.extrasAdded - in.extrasSubtracted), decimals);
+    s.total = money::roundHalfAway((s.totalTaxable + s.totalVat) + (in.extrasAdded - in.extrasSubtracted),
+                                   decimals);
     return s;
 }
 
-QList<std::pair<double, double>> Summary::readRates(db::Database& db, const QString& query, qint64 documentId) {
+QList<std::pair<double, double>> Summary::readRates(db::Database& db, const QString& query,
+                                                    qint64 documentId) {
     QList<std::pair<double, double>> rates;
-    db::Statement st(db, db::Database::translate(QStringLiteral("Select [iva], [sommadiimporto] from [%1] where [id fattura]=?")
-                                                      .arg(query)));
+    db::Statement st(
+        db, db::Database::translate(
+                QStringLiteral("Select [iva], [sommadiimporto] from [%1] where [id fattura]=?").arg(query)));
     st.bind(0, documentId);
-    while (st.next()) rates.append({st.value(0).toDouble(), st.value(1).toDouble()});
+    while (st.next())
+        rates.append({st.value(0).toDouble(), st.value(1).toDouble()});
     return rates;
 }
 

@@ -42,7 +42,8 @@ struct Summary {
     static constexpr int MaxRates = 5;
     static Summary compute(const SummaryInput& input);
     // The rows of a saved summary query for one document.
-    static QList<std::pair<double, double>> readRates(db::Database& db, const QString& query, qint64 documentId);
+    static QList<std::pair<double, double>> readRates(db::Database& db, const QString& query,
+                                                      qint64 documentId);
     // Shows an amount as the summary does: "###,###,###,##0" (Lire) or "###,###,###,##0.00" (Euro).
     static QString show(double amount, bool inLire);
 };

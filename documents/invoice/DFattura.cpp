@@ -4,6 +4,7 @@
 #include "documents/invoice/InvoiceKind.h"
 #include "platform/db/Database.h"
 #include "platform/money/Money.h"
+#include "platform/ui/KeyFilterValidator.h"
 #include "platform/ui/Messages.h"
 
 #include <QCloseEvent>
@@ -22,9 +23,15 @@ constexpr int DueDatesTab = 4;
 const QString TypeMissing = QStringLiteral("Inserire tipo documento !");
 const QString InvalidNumber = QStringLiteral("Inserire un numero valido !");
 
-QString dueDate(int i) { return QStringLiteral("Text7_%1").arg(2 * i); }
-QString dueAmount(int i) { return QStringLiteral("Text7_%1").arg(2 * i + 1); }
-QString extra(int i) { return QStringLiteral("Text8_%1").arg(i); }
+QString dueDate(int i) {
+    return QStringLiteral("Text7_%1").arg(2 * i);
+}
+QString dueAmount(int i) {
+    return QStringLiteral("Text7_%1").arg(2 * i + 1);
+}
+QString extra(int i) {
+    return QStringLiteral("Text8_%1").arg(i);
+}
 } // namespace
 
 DFattura::DFattura(QWidget* parent) : DocumentEditor(invoiceKind(), parent) {
@@ -77,10 +84,18 @@ bool DFattura::checkAfterDefaults() {
 }
 
 void DFattura::onTabEntered(int tab) {
-    if (tab == LinesTab) showLineButton(docframe::LineButton::FromDeliveryNote, type() != ImmediateInvoice);
+    if (tab == LinesTab) {
+        showLineButton(docframe::LineButton::FromDeliveryNote, type() != ImmediateInvoice);
+        // Extra charges take a decimal comma only in Euro.
+        for (int i = 0; i < 4; ++i)
+            ui::setKeyFilter(qobject_cast<QLineEdit*>(control(extra(i))),
+                             inLire() ? ui::KeyFilter::Digits : ui::KeyFilter::DigitsComma, 10);
+    }
     if (tab == TransportTab) {
-        if (text(QStringLiteral("Text4_17")).isEmpty()) setText(QStringLiteral("Text4_17"), QStringLiteral("0"));
-        if (text(QStringLiteral("Text4_12")).isEmpty()) setText(QStringLiteral("Text4_12"), QStringLiteral("0"));
+        if (text(QStringLiteral("Text4_17")).isEmpty())
+            setText(QStringLiteral("Text4_17"), QStringLiteral("0"));
+        if (text(QStringLiteral("Text4_12")).isEmpty())
+            setText(QStringLiteral("Text4_12"), QStringLiteral("0"));
     }
 }
 
@@ -189,31 +204,36 @@ void DFattura::postings(qint64 id) {
     const int lire = inLire() ? 1 : 0;
     const double total = summary().total;
 
-    QVariantList pay{id,   partyId(), name,  kindCode, number, date, year, lire, total, total};
+    QVariantList pay{id, partyId(), name, kindCode, number, date, year, lire, total, total};
     QStringList dueFields;
     for (int i = 0; i < 4; ++i) {
         const auto due = money::parseDate(text(dueDate(i)));
         pay << (due ? QVariant(money::isoDate(*due)) : QVariant());
         pay << money::parseNumber(text(dueAmount(i))).value_or(0);
     }
-    db.execute(QStringLiteral("Insert into [PagamentiClienti] ([id fattura], [id_paziente], [nominativo], "
-                              "[tipo_documento], [n_documento], [data_documento], [anno], [inlire], [Importo], "
-                              "[da riscuotere], [scade1], [cifra1], [scade2], [cifra2], [scade3], [cifra3], [scade4], "
-                              "[cifra4]) values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
+    db.execute(QStringLiteral(
+                   "Insert into [PagamentiClienti] ([id fattura], [id_paziente], [nominativo], "
+                   "[tipo_documento], [n_documento], [data_documento], [anno], [inlire], [Importo], "
+                   "[da riscuotere], [scade1], [cifra1], [scade2], [cifra2], [scade3], [cifra3], [scade4], "
+                   "[cifra4]) values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
                pay);
 
     const QDate today = docframe::today();
-    QVariantList cash{id, 1, kindCode, number, date, money::isoDate(today), year, today.month(), lire, name.left(40), total};
+    QVariantList cash{
+        id,   1, kindCode, number, date, money::isoDate(today), year, today.month(), lire, name.left(40),
+        total};
     for (int k = 0; k < docframe::Summary::MaxRates; ++k) {
         const docframe::SummaryRow r = k < summary().rows.size() ? summary().rows[k] : docframe::SummaryRow{};
         cash << r.rate << r.taxable << r.vat;
     }
-    db.execute(QStringLiteral("Insert into [Primanota] ([id fattura], [cliente], [tipo], [N_movimento], [data doc], "
-                              "[data_reg], [anno], [mese], [inlire], [riferimento], [credito], "
-                              "[aliquota1], [impo1], [iva1], [aliquota2], [impo2], [iva2], [aliquota3], [impo3], [iva3], "
-                              "[aliquota4], [impo4], [iva4], [aliquota5], [impo5], [iva5]) "
-                              "values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
-               cash);
+    db.execute(
+        QStringLiteral(
+            "Insert into [Primanota] ([id fattura], [cliente], [tipo], [N_movimento], [data doc], "
+            "[data_reg], [anno], [mese], [inlire], [riferimento], [credito], "
+            "[aliquota1], [impo1], [iva1], [aliquota2], [impo2], [iva2], [aliquota3], [impo3], [iva3], "
+            "[aliquota4], [impo4], [iva4], [aliquota5], [impo5], [iva5]) "
+            "values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
+        cash);
 }
 
 } // namespace invoice

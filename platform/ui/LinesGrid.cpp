@@ -37,9 +37,7 @@ private:
 class LinesGrid::Model : public QAbstractTableModel {
 public:
     explicit Model(LinesGrid* grid) : QAbstractTableModel(grid), m_grid(grid) {}
-    int rowCount(const QModelIndex& parent = {}) const override {
-        return parent.isValid() ? 0 : m_rows;
-    }
+    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : m_rows; }
     int columnCount(const QModelIndex& parent = {}) const override {
         return parent.isValid() ? 0 : int(m_grid->m_columns.size());
     }
@@ -76,9 +74,7 @@ public:
         endInsertRows();
         rowChanged(row);
     }
-    void rowChanged(int row) {
-        emit dataChanged(index(row, 0), index(row, columnCount() - 1));
-    }
+    void rowChanged(int row) { emit dataChanged(index(row, 0), index(row, columnCount() - 1)); }
 
 private:
     int shownRows() const { return m_grid->storedRows() + (m_grid->m_locked ? 0 : 1); }
@@ -89,7 +85,8 @@ private:
 class LinesGrid::Delegate : public QStyledItemDelegate {
 public:
     explicit Delegate(LinesGrid* grid) : QStyledItemDelegate(grid), m_grid(grid) {}
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override {
         auto* edit = new QLineEdit(parent);
         const LineColumn& c = m_grid->m_columns[index.column()];
         edit->setValidator(new CellValidator(c.accepted, c.maxLength, edit));
@@ -158,7 +155,8 @@ int LinesGrid::storedRows() const {
 
 QVariant LinesGrid::cellValue(int row, int column, int role) const {
     const LineColumn& c = m_columns[column];
-    if (role == Qt::TextAlignmentRole) return QVariant(c.alignment ? c.alignment : (Qt::AlignLeft | Qt::AlignVCenter));
+    if (role == Qt::TextAlignmentRole)
+        return QVariant(c.alignment ? c.alignment : (Qt::AlignLeft | Qt::AlignVCenter));
     if (role != Qt::DisplayRole && role != Qt::EditRole && role != RawRole) return {};
     if (m_pending.row == row && role != RawRole) return m_pending.text(c.field);
     if (row >= storedRows()) return role == RawRole ? QVariant() : QVariant(QString());
@@ -176,8 +174,9 @@ void LinesGrid::enterRow(int row) {
     entered.isNew = row >= storedRows();
     if (m_rs && m_rs->isOpen())
         for (const QString& name : m_rs->fieldNames())
-            entered.set(name, entered.isNew ? QString()
-                                            : RecordsetModel::displayText(m_rs->valueAt(row, m_rs->fieldIndex(name))));
+            entered.set(name, entered.isNew
+                                  ? QString()
+                                  : RecordsetModel::displayText(m_rs->valueAt(row, m_rs->fieldIndex(name))));
     for (const LineColumn& c : m_columns)
         if (!entered.cells.contains(c.field.toLower())) entered.set(c.field, QString());
     entered.before = entered.cells;

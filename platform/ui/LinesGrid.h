@@ -15,13 +15,13 @@ namespace ui {
 
 // One column of an editable lines grid.
 struct LineColumn {
-    QString field;              // field of the record set
-    QString title;              // heading
-    int width = 0;              // pixels; 0 leaves the default
+    QString field; // field of the record set
+    QString title; // heading
+    int width = 0; // pixels; 0 leaves the default
     bool hidden = false;
     bool readOnly = false;
-    QString accepted;           // the characters a cell may hold; empty: any
-    int maxLength = 0;          // the cell holds at most this many characters; 0: no limit
+    QString accepted;             // the characters a cell may hold; empty: any
+    int maxLength = 0;            // the cell holds at most this many characters; 0: no limit
     Qt::Alignment alignment = {}; // default: left
 };
 

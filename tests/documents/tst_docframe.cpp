@@ -42,19 +42,29 @@ docframe::DocumentKind noteKind() {
     k.tabs = {QStringLiteral("&Generale"), QStringLiteral("Dettagl&i")};
     k.header = {
         {.field = "prova_n", .control = "Text1_0", .label = "Numero", .nullText = "0", .disabled = true},
-        {.field = "data_prova", .control = "Text1_1", .label = "Data", .filter = ui::KeyFilter::DigitsSlash,
+        {.field = "data_prova",
+         .control = "Text1_1",
+         .label = "Data",
+         .filter = ui::KeyFilter::DigitsSlash,
          .maxLength = 10},
         {.field = "id_paziente", .control = "Text1_2", .label = "# ", .disabled = true},
-        {.field = "nominativo", .control = "combo", .label = "Intestazione", .kind = docframe::ControlKind::Party},
+        {.field = "nominativo",
+         .control = "combo",
+         .label = "Intestazione",
+         .kind = docframe::ControlKind::Party},
         {.field = "inlire", .control = "SSFrame1", .kind = docframe::ControlKind::Currency},
     };
     k.copy = {{.control = "Text1_2", .partyField = "id cliente", .nullText = "0"}};
     k.lineColumns = docframe::LineRules::standardColumns(false, false);
     k.lineRules = {.exemptForcesZeroRate = false, .minusInPrice = false};
-    k.lineButtons = {docframe::LineButton::ByCode, docframe::LineButton::DeleteLine, docframe::LineButton::DeleteAll};
-    k.messages = {.emptyYearTitle = QStringLiteral("Prova : Attenzione"), .saveQuestion = QStringLiteral("Memorizzo n° "),
-                  .saved = QStringLiteral("Prova memorizzata !"), .notFound = QStringLiteral("Non presente !"),
-                  .first = QStringLiteral("Prima !"), .last = QStringLiteral("Ultima !")};
+    k.lineButtons = {docframe::LineButton::ByCode, docframe::LineButton::DeleteLine,
+                     docframe::LineButton::DeleteAll};
+    k.messages = {.emptyYearTitle = QStringLiteral("Prova : Attenzione"),
+                  .saveQuestion = QStringLiteral("Memorizzo n° "),
+                  .saved = QStringLiteral("Prova memorizzata !"),
+                  .notFound = QStringLiteral("Non presente !"),
+                  .first = QStringLiteral("Prima !"),
+                  .last = QStringLiteral("Ultima !")};
     return k;
 }
 
@@ -91,9 +101,10 @@ class TestDocFrame : public QObject {
         return m_db->scalar(sql, params).toDouble();
     }
     qint64 addArticle(const QString& code, double stock, bool composite = false) {
-        m_db->execute(QStringLiteral("Insert into articoli (codice, descrizione, unita, iva, euro1, pre1, esistenza, "
-                                     "scarico, articolocomposto) values (?, ?, 'PZ', 20, 2.5, 5000, ?, 0, ?)"),
-                      {code, QStringLiteral("Articolo ") + code, stock, composite ? 1 : 0});
+        m_db->execute(
+            QStringLiteral("Insert into articoli (codice, descrizione, unita, iva, euro1, pre1, esistenza, "
+                           "scarico, articolocomposto) values (?, ?, 'PZ', 20, 2.5, 5000, ?, 0, ?)"),
+            {code, QStringLiteral("Articolo ") + code, stock, composite ? 1 : 0});
         return m_db->scalar(QStringLiteral("Select max([id articolo]) from articoli")).toLongLong();
     }
 
@@ -117,11 +128,31 @@ private slots:
         QTest::addColumn<QString>("discount");
         QTest::addColumn<QString>("priceShown");
         QTest::addColumn<QString>("amount");
-        QTest::newRow("lire, discount 25") << true << "3" << "1999" << "25" << "1999" << "4498";
-        QTest::newRow("lire, halves up") << true << "3" << "1234" << "10" << "1234" << "3332";
-        QTest::newRow("euro, five decimals") << false << "3" << "1,115" << "0" << "1,11500" << "3,35";
-        QTest::newRow("euro, plain") << false << "3" << "2,5" << "0" << "2,50000" << "7,50";
-        QTest::newRow("euro, negative price") << false << "2" << "-1,5" << "0" << "-1,50000" << "-3,00";
+        QTest::newRow("lire, discount 25") << true << "3"
+                                           << "1999"
+                                           << "25"
+                                           << "1999"
+                                           << "4498";
+        QTest::newRow("lire, halves up") << true << "3"
+                                         << "1234"
+                                         << "10"
+                                         << "1234"
+                                         << "3332";
+        QTest::newRow("euro, five decimals") << false << "3"
+                                             << "1,115"
+                                             << "0"
+                                             << "1,11500"
+                                             << "3,35";
+        QTest::newRow("euro, plain") << false << "3"
+                                     << "2,5"
+                                     << "0"
+                                     << "2,50000"
+                                     << "7,50";
+        QTest::newRow("euro, negative price") << false << "2"
+                                              << "-1,5"
+                                              << "0"
+                                              << "-1,50000"
+                                              << "-3,00";
     }
     void lineAmount() {
         QFETCH(bool, lire);
@@ -157,7 +188,8 @@ private slots:
         QVERIFY(rules.afterEdit(r, QStringLiteral("iva"), {.exempt = true}));
         QCOMPARE(r.text(QStringLiteral("iva")), QStringLiteral("0"));
         r.set(QStringLiteral("iva"), QStringLiteral("20"));
-        QVERIFY(docframe::LineRules({.exemptForcesZeroRate = false}).afterEdit(r, QStringLiteral("iva"), {.exempt = true}));
+        QVERIFY(docframe::LineRules({.exemptForcesZeroRate = false})
+                    .afterEdit(r, QStringLiteral("iva"), {.exempt = true}));
         QCOMPARE(r.text(QStringLiteral("iva")), QStringLiteral("20"));
     }
 
@@ -171,23 +203,37 @@ private slots:
         QTest::addColumn<QString>("vat");
         QTest::addColumn<QString>("discount");
         QTest::addColumn<QString>("total");
-        QTest::newRow("lire, two discounts") << true << true << 0.0 << QList<double>{20, 3333} << 0.0 << "2.850" << "570"
-                                             << "483" << "3.420";
-        QTest::newRow("lire, vat rounds up") << true << false << 0.0 << QList<double>{4, 1005} << 0.0 << "1.005" << "41"
-                                             << "0" << "1.046";
-        QTest::newRow("euro") << false << false << 0.0 << QList<double>{20, 12.31} << 0.0 << "12,31" << "2,46" << "0,00"
+        QTest::newRow("lire, two discounts")
+            << true << true << 0.0 << QList<double>{20, 3333} << 0.0 << "2.850"
+            << "570"
+            << "483"
+            << "3.420";
+        QTest::newRow("lire, vat rounds up")
+            << true << false << 0.0 << QList<double>{4, 1005} << 0.0 << "1.005"
+            << "41"
+            << "0"
+            << "1.046";
+        QTest::newRow("euro") << false << false << 0.0 << QList<double>{20, 12.31} << 0.0 << "12,31"
+                              << "2,46"
+                              << "0,00"
                               << "14,77";
-        QTest::newRow("euro, addend") << false << false << 0.0049 << QList<double>{20, 12.31} << 0.0 << "12,31" << "2,47"
-                                      << "0,00" << "14,78";
+        QTest::newRow("euro, addend")
+            << false << false << 0.0049 << QList<double>{20, 12.31} << 0.0 << "12,31"
+            << "2,47"
+            << "0,00"
+            << "14,78";
         QTest::newRow("euro, four rates and bolli")
-            << false << false << 0.0 << QList<double>{0, 10, 4, 30, 10, 50, 20, 100} << 1.29 << "190,00" << "26,20"
-            << "0,00" << "217,49";
+            << false << false << 0.0 << QList<double>{0, 10, 4, 30, 10, 50, 20, 100} << 1.29 << "190,00"
+            << "26,20"
+            << "0,00"
+            << "217,49";
     }
     void summary() {
         QFETCH(bool, lire);
         QFETCH(QList<double>, rates);
         docframe::SummaryInput in;
-        for (int i = 0; i < rates.size(); i += 2) in.rates.append({rates[i], rates[i + 1]});
+        for (int i = 0; i < rates.size(); i += 2)
+            in.rates.append({rates[i], rates[i + 1]});
         in.inLire = lire;
         QFETCH(bool, discounted);
         in.discounted = discounted;
@@ -209,8 +255,9 @@ private slots:
     void summaryQueryAndLimits() {
         for (const auto& [rate, amount] : QList<std::pair<QVariant, double>>{
                  {20, 10}, {4, 5}, {20, 2.5}, {QVariant(), 7}, {10, 1}, {0, 3}, {21, 1}, {22, 1}})
-            m_db->execute(QStringLiteral("Insert into fattura_voci ([id fattura], iva, importo) values (7, ?, ?)"),
-                          {rate, amount});
+            m_db->execute(
+                QStringLiteral("Insert into fattura_voci ([id fattura], iva, importo) values (7, ?, ?)"),
+                {rate, amount});
         const auto rates = Summary::readRates(*m_db, QStringLiteral("riepilogoivafa"), 7);
         QCOMPARE(rates.size(), 6);
         QCOMPARE(rates.first(), std::make_pair(0.0, 3.0));
@@ -230,7 +277,8 @@ private slots:
         m_db->execute(QStringLiteral("Insert into fattura (fattura_n, anno_fattura) values (118, 2003)"));
         QVERIFY(n.taken(118, 2003));
         QVERIFY(!n.taken(118, 2004));
-        QVERIFY(!n.taken(118, 2003, m_db->scalar(QStringLiteral("Select max([id fattura]) from fattura")).toLongLong()));
+        QVERIFY(!n.taken(118, 2003,
+                         m_db->scalar(QStringLiteral("Select max([id fattura]) from fattura")).toLongLong()));
         n.store(118);
         QCOMPARE(number(QStringLiteral("Select FT from Numerazioni")), 118.0);
     }
@@ -240,13 +288,15 @@ private slots:
         const qint64 single = addArticle(QStringLiteral("A"), 1);
         const qint64 part = addArticle(QStringLiteral("P"), 10);
         const qint64 composite = addArticle(QStringLiteral("C"), 4, true);
-        m_db->execute(QStringLiteral("Insert into articoli_famiglia ([id articolo], descrizione, [unità], [qtà], "
-                                     "rifarticolo) values (?, 'Parte', 'PZ', 2, ?)"),
-                      {composite, part});
+        m_db->execute(
+            QStringLiteral("Insert into articoli_famiglia ([id articolo], descrizione, [unità], [qtà], "
+                           "rifarticolo) values (?, 'Parte', 'PZ', 2, ?)"),
+            {composite, part});
         m_db->execute(QStringLiteral("Insert into fattura (fattura_n, anno_fattura) values (1, 2004)"));
         const auto& kind = invoice::invoiceKind();
         docframe::DocumentStore store(*m_db, kind);
-        QList<docframe::NewLine> lines = docframe::ArticleLines::linesFor(*m_db, single, {.priceList = QStringLiteral("1")});
+        QList<docframe::NewLine> lines =
+            docframe::ArticleLines::linesFor(*m_db, single, {.priceList = QStringLiteral("1")});
         lines.first().insert(QStringLiteral("qtà"), 1.5);
         lines << docframe::ArticleLines::linesFor(*m_db, composite, {.priceList = QStringLiteral("1")});
         lines << docframe::NewLine{{QStringLiteral("articolo"), QStringLiteral("Solo testo")}};
@@ -255,9 +305,11 @@ private slots:
         QCOMPARE(lines[2].value(QStringLiteral("rifarticolo")).toLongLong(), part);
         QCOMPARE(store.appendLines(1, lines), QString());
         store.unloadStock(1);
-        QCOMPARE(number(QStringLiteral("Select esistenza from articoli where [id articolo]=?"), {single}), -0.5);
+        QCOMPARE(number(QStringLiteral("Select esistenza from articoli where [id articolo]=?"), {single}),
+                 -0.5);
         QCOMPARE(number(QStringLiteral("Select scarico from articoli where [id articolo]=?"), {single}), 1.5);
-        QCOMPARE(number(QStringLiteral("Select esistenza from articoli where [id articolo]=?"), {composite}), 3.0);
+        QCOMPARE(number(QStringLiteral("Select esistenza from articoli where [id articolo]=?"), {composite}),
+                 3.0);
         QCOMPARE(number(QStringLiteral("Select esistenza from articoli where [id articolo]=?"), {part}), 8.0);
         QCOMPARE(docframe::ArticleLines::findByCode(*m_db, QStringLiteral("c")), composite);
         QCOMPARE(docframe::ArticleLines::findByCode(*m_db, QStringLiteral("*")), -1);
@@ -289,10 +341,12 @@ private slots:
     // postings; New, Save, lines typed in the grid and added by code, closing with stock.
     void secondConfiguration() {
         m_db->executeScript(QStringLiteral(
-            "CREATE TABLE prova ([id fattura] INTEGER PRIMARY KEY AUTOINCREMENT, prova_n INTEGER, anno_prova INTEGER,"
+            "CREATE TABLE prova ([id fattura] INTEGER PRIMARY KEY AUTOINCREMENT, prova_n INTEGER, anno_prova "
+            "INTEGER,"
             " data_prova DATETIME, id_paziente INTEGER, nominativo TEXT, inlire BOOLEAN DEFAULT 0,"
             " stampata BOOLEAN DEFAULT 0);"
-            "CREATE TABLE prova_voci ([id voce] INTEGER PRIMARY KEY AUTOINCREMENT, [id fattura] INTEGER, codice TEXT,"
+            "CREATE TABLE prova_voci ([id voce] INTEGER PRIMARY KEY AUTOINCREMENT, [id fattura] INTEGER, "
+            "codice TEXT,"
             " articolo TEXT, [unità] TEXT, [qtà] REAL, iva REAL, prezzo REAL, sconto INTEGER, importo REAL,"
             " rifarticolo INTEGER);"));
         m_db->schemaChanged();
@@ -320,7 +374,8 @@ private slots:
         QVERIFY(editor.grid()->commitPending());
         editor.findChild<QToolButton*>(QStringLiteral("Opzioni_6"))->click();
         QCOMPARE(number(QStringLiteral("Select count(*) from prova_voci")), 2.0);
-        QCOMPARE(number(QStringLiteral("Select importo from prova_voci where articolo = 'Riga a mano'")), 7.0);
+        QCOMPARE(number(QStringLiteral("Select importo from prova_voci where articolo = 'Riga a mano'")),
+                 7.0);
         QCOMPARE(editor.grid()->storedRows(), 2);
 
         editor.tabs()->setCurrentIndex(0);
@@ -328,7 +383,8 @@ private slots:
         editor.runCommand(docframe::DocumentEditor::CloseDocumentCmd);
         QCOMPARE(Messages::last().text, QStringLiteral("Chiusura Documento effettuata !"));
         QVERIFY(editor.isClosedDocument());
-        QCOMPARE(number(QStringLiteral("Select esistenza from articoli where [id articolo]=?"), {article}), 2.0);
+        QCOMPARE(number(QStringLiteral("Select esistenza from articoli where [id articolo]=?"), {article}),
+                 2.0);
         QCOMPARE(number(QStringLiteral("Select count(*) from PagamentiClienti")), 0.0);
         docframe::setAskText({});
     }

@@ -14,9 +14,9 @@
 #include "schema/Schema.h"
 
 #include <QCheckBox>
-#include <QPdfWriter>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPdfWriter>
 #include <QPointer>
 #include <QTabWidget>
 #include <QTest>
@@ -34,7 +34,9 @@ class TestInvoice : public QObject {
     db::DatabasePtr m_db;
 
     QVariant value(const QString& sql, const QVariantList& params = {}) { return m_db->scalar(sql, params); }
-    double number(const QString& sql, const QVariantList& params = {}) { return value(sql, params).toDouble(); }
+    double number(const QString& sql, const QVariantList& params = {}) {
+        return value(sql, params).toDouble();
+    }
     static QString text(DFattura& w, const QString& name) { return w.text(name); }
     static void setText(DFattura& w, const QString& name, const QString& text) {
         w.findChild<QLineEdit*>(name)->setText(text);
@@ -50,23 +52,28 @@ class TestInvoice : public QObject {
         emit combo->activated(combo->currentIndex());
     }
     qint64 addCustomer(const QString& name) {
-        m_db->execute(QStringLiteral("Insert into clienti (nominativo, indirizzo, citta, listino, sconto, [2sconto], "
-                                     "ragione2, ivasino, rigaiva1) values (?, 'Via Roma 1', 'Milano', '1', NULL, '5', '', 0, "
-                                     "'Esente art. 8')"),
-                      {name});
+        m_db->execute(
+            QStringLiteral(
+                "Insert into clienti (nominativo, indirizzo, citta, listino, sconto, [2sconto], "
+                "ragione2, ivasino, rigaiva1) values (?, 'Via Roma 1', 'Milano', '1', NULL, '5', '', 0, "
+                "'Esente art. 8')"),
+            {name});
         return value(QStringLiteral("Select max([id cliente]) from clienti")).toLongLong();
     }
-    qint64 addInvoice(int number, int year, const QString& date, const QString& type = QStringLiteral("Fattura")) {
-        m_db->execute(QStringLiteral("Insert into fattura (fattura_n, anno_fattura, data_fattura, tipofattura, "
-                                     "id_paziente, nominativo, listino, sconto, sconto2) values (?, ?, ?, ?, 1, "
-                                     "'Verdi Luigi', '1', 0, 0)"),
-                      {number, year, date, type});
+    qint64 addInvoice(int number, int year, const QString& date,
+                      const QString& type = QStringLiteral("Fattura")) {
+        m_db->execute(
+            QStringLiteral("Insert into fattura (fattura_n, anno_fattura, data_fattura, tipofattura, "
+                           "id_paziente, nominativo, listino, sconto, sconto2) values (?, ?, ?, ?, 1, "
+                           "'Verdi Luigi', '1', 0, 0)"),
+            {number, year, date, type});
         return value(QStringLiteral("Select max([id fattura]) from fattura")).toLongLong();
     }
     void addLine(qint64 invoice, double rate, double amount, qint64 article = 0, double qty = 1) {
-        m_db->execute(QStringLiteral("Insert into fattura_voci ([id fattura], articolo, iva, [qtà], prezzo, sconto, "
-                                     "importo, rifarticolo) values (?, 'Riga', ?, ?, ?, 0, ?, ?)"),
-                      {invoice, rate, qty, amount, amount, article});
+        m_db->execute(
+            QStringLiteral("Insert into fattura_voci ([id fattura], articolo, iva, [qtà], prezzo, sconto, "
+                           "importo, rifarticolo) values (?, 'Riga', ?, ?, ?, 0, ?, ?)"),
+            {invoice, rate, qty, amount, amount, article});
     }
 
 private slots:
@@ -88,8 +95,9 @@ private slots:
     // The road of a new invoice: New, customer, Save, a line by code, the summary, closing, delete.
     void newInvoiceRoad() {
         const qint64 customer = addCustomer(QStringLiteral("Bianchi Srl"));
-        m_db->execute(QStringLiteral("Insert into articoli (codice, descrizione, unita, iva, euro1, esistenza) "
-                                     "values ('ART1', 'Vite zincata', 'PZ', 20, 12.31, 1)"));
+        m_db->execute(
+            QStringLiteral("Insert into articoli (codice, descrizione, unita, iva, euro1, esistenza) "
+                           "values ('ART1', 'Vite zincata', 'PZ', 20, 12.31, 1)"));
         m_db->execute(QStringLiteral("Update Numerazioni set FT = 117, scarico = 1"));
         addInvoice(118, 2003, QStringLiteral("2003-12-30"));
 
@@ -119,19 +127,21 @@ private slots:
         w.runCommand(DocumentEditor::SaveCmd);
         QCOMPARE(Messages::last().text, QStringLiteral("Fattura memorizzata !"));
         QCOMPARE(number(QStringLiteral("Select FT from Numerazioni")), 118.0);
-        const qint64 id = value(QStringLiteral("Select [id fattura] from fattura where anno_fattura = 2004")).toLongLong();
+        const qint64 id =
+            value(QStringLiteral("Select [id fattura] from fattura where anno_fattura = 2004")).toLongLong();
         QCOMPARE(w.documentId(), id);
-        QCOMPARE(value(QStringLiteral("Select nominativo from fattura where [id fattura]=?"), {id}).toString(),
-                 QStringLiteral("Bianchi Srl"));
-        QCOMPARE(value(QStringLiteral("Select data_fattura from fattura where [id fattura]=?"), {id}).toString(),
-                 QStringLiteral("2004-03-15"));
+        QCOMPARE(
+            value(QStringLiteral("Select nominativo from fattura where [id fattura]=?"), {id}).toString(),
+            QStringLiteral("Bianchi Srl"));
+        QCOMPARE(
+            value(QStringLiteral("Select data_fattura from fattura where [id fattura]=?"), {id}).toString(),
+            QStringLiteral("2004-03-15"));
         QCOMPARE(value(QStringLiteral("Select inlire from fattura where [id fattura]=?"), {id}).toInt(), 0);
         QCOMPARE(w.state(), DocumentEditor::State::Browsing);
         QVERIFY(w.tabs()->isTabEnabled(3)); // transport for an immediate invoice
 
-        docframe::setAskText([](const docframe::TextRequest& r) {
-            return r.articleCode ? QStringLiteral("ART") : QString();
-        });
+        docframe::setAskText(
+            [](const docframe::TextRequest& r) { return r.articleCode ? QStringLiteral("ART") : QString(); });
         w.tabs()->setCurrentIndex(1);
         w.findChild<QToolButton*>(QStringLiteral("Opzioni_6"))->click();
         QCOMPARE(w.grid()->storedRows(), 1);
@@ -160,8 +170,10 @@ private slots:
         QCOMPARE(number(QStringLiteral("Select esistenza from articoli")), -0.5);
         QCOMPARE(number(QStringLiteral("Select stampata from fattura where [id fattura]=?"), {id}), 1.0);
         QCOMPARE(number(QStringLiteral("Select TFattura from fattura where [id fattura]=?"), {id}), 22.16);
-        QCOMPARE(number(QStringLiteral("Select Importo from PagamentiClienti where [id fattura]=?"), {id}), 22.16);
-        QCOMPARE(value(QStringLiteral("Select tipo_documento from PagamentiClienti")).toString(), QStringLiteral("FT"));
+        QCOMPARE(number(QStringLiteral("Select Importo from PagamentiClienti where [id fattura]=?"), {id}),
+                 22.16);
+        QCOMPARE(value(QStringLiteral("Select tipo_documento from PagamentiClienti")).toString(),
+                 QStringLiteral("FT"));
         QCOMPARE(number(QStringLiteral("Select anno from PagamentiClienti")), 2004.0);
         QCOMPARE(number(QStringLiteral("Select mese from Primanota where [id fattura]=?"), {id}), 3.0);
         QCOMPARE(number(QStringLiteral("Select impo1 from Primanota")), 18.47);
@@ -173,7 +185,8 @@ private slots:
         QCOMPARE(Messages::last().text, QStringLiteral("Documento chiuso !"));
         Messages::queueAnswer(Answer::Yes);
         w.runCommand(DocumentEditor::SaveCmd);
-        QCOMPARE(Messages::last().text, QStringLiteral("Documento chiuso ! Nessuna modifica sarà memorizzata !"));
+        QCOMPARE(Messages::last().text,
+                 QStringLiteral("Documento chiuso ! Nessuna modifica sarà memorizzata !"));
 
         Messages::queueAnswer(Answer::Yes);
         w.runCommand(DocumentEditor::DeleteCmd);
@@ -191,8 +204,9 @@ private slots:
         w->setAttribute(Qt::WA_DeleteOnClose);
         w->show();
         w->runCommand(DocumentEditor::NewCmd);
-        QCOMPARE(Messages::last().text, QStringLiteral("Numero documento già presente ! La procedura verrà chiusa. "
-                                                       "Attivare la configurazione per modificare i contatori !"));
+        QCOMPARE(Messages::last().text,
+                 QStringLiteral("Numero documento già presente ! La procedura verrà chiusa. "
+                                "Attivare la configurazione per modificare i contatori !"));
         QTRY_VERIFY(w.isNull());
         QCOMPARE(number(QStringLiteral("Select count(*) from fattura")), 1.0);
         QCOMPARE(number(QStringLiteral("Select FT from Numerazioni")), 117.0);
@@ -201,9 +215,12 @@ private slots:
     void saveRefusesDates_data() {
         QTest::addColumn<QString>("date");
         QTest::addColumn<QString>("message");
-        QTest::newRow("short") << "1/1/2004" << "Inserire la data nel formato 'gg/mm/aaaa'";
-        QTest::newRow("not a day") << "29/02/2003" << "Data in formato non valido !";
-        QTest::newRow("other year") << "15/03/2003" << "Anno della data diverso da quello concesso per l'immissione ";
+        QTest::newRow("short") << "1/1/2004"
+                               << "Inserire la data nel formato 'gg/mm/aaaa'";
+        QTest::newRow("not a day") << "29/02/2003"
+                                   << "Data in formato non valido !";
+        QTest::newRow("other year") << "15/03/2003"
+                                    << "Anno della data diverso da quello concesso per l'immissione ";
     }
     void saveRefusesDates() {
         QFETCH(QString, date);
@@ -242,10 +259,12 @@ private slots:
         QCOMPARE(Messages::last().text, QStringLiteral("Chiusura Documento effettuata !"));
         QCOMPARE(number(QStringLiteral("Select anno from Primanota")), 2003.0);
         QCOMPARE(number(QStringLiteral("Select mese from Primanota")), 2.0);
-        QCOMPARE(value(QStringLiteral("Select data_reg from Primanota")).toString(), QStringLiteral("2004-02-07"));
+        QCOMPARE(value(QStringLiteral("Select data_reg from Primanota")).toString(),
+                 QStringLiteral("2004-02-07"));
         QCOMPARE(value(QStringLiteral("Select tipo from Primanota")).toString(), QStringLiteral("NC"));
         QCOMPARE(number(QStringLiteral("Select credito from Primanota")), 175.0);
-        QCOMPARE(value(QStringLiteral("Select scade1 from PagamentiClienti")).toString(), QStringLiteral("2004-01-31"));
+        QCOMPARE(value(QStringLiteral("Select scade1 from PagamentiClienti")).toString(),
+                 QStringLiteral("2004-01-31"));
         QVERIFY(value(QStringLiteral("Select scade2 from PagamentiClienti")).isNull());
         QCOMPARE(number(QStringLiteral("Select cifra1 from PagamentiClienti")), 100.0);
     }
@@ -254,7 +273,8 @@ private slots:
     void closingStopsOverFiveRates() {
         m_db->execute(QStringLiteral("Update Numerazioni set scarico = 1"));
         const qint64 id = addInvoice(1, 2004, QStringLiteral("2004-03-01"), invoice::ImmediateInvoice);
-        for (int rate : {0, 4, 10, 20, 21, 22}) addLine(id, rate, 10);
+        for (int rate : {0, 4, 10, 20, 21, 22})
+            addLine(id, rate, 10);
         DFattura w;
         Messages::queueAnswer(Answer::Ok);
         w.runCommand(DocumentEditor::CloseDocumentCmd);
@@ -286,31 +306,38 @@ private slots:
     void reportFiles_data() {
         QTest::addColumn<QString>("file");
         QTest::addColumn<bool>("letterhead");
-        for (const char* f : {"k4ftl.rpt", "k4fte.rpt", "k4fIl.rpt", "k4fIE.rpt"}) QTest::newRow(f) << f << true;
-        for (const char* f : {"k4FTLv.rpt", "k4FTEv.rpt", "k4FILv.rpt", "k4FIEv.rpt"}) QTest::newRow(f) << f << false;
+        for (const char* f : {"k4ftl.rpt", "k4fte.rpt", "k4fIl.rpt", "k4fIE.rpt"})
+            QTest::newRow(f) << f << true;
+        for (const char* f : {"k4FTLv.rpt", "k4FTEv.rpt", "k4FILv.rpt", "k4FIEv.rpt"})
+            QTest::newRow(f) << f << false;
     }
     void reportFiles() {
         QFETCH(QString, file);
         QFETCH(bool, letterhead);
         m_scratch->copyResource(QStringLiteral("reports/") + file);
-        m_db->execute(QStringLiteral("Update [Anagrafica Azienda] set ragione = 'Ferramenta Lombarda', piva = '01234567890'"));
+        m_db->execute(QStringLiteral(
+            "Update [Anagrafica Azienda] set ragione = 'Ferramenta Lombarda', piva = '01234567890'"));
         const qint64 other = addInvoice(3, 2004, QStringLiteral("2004-03-01"));
         const qint64 id = addInvoice(4, 2004, QStringLiteral("2004-03-02"));
         addLine(other, 20, 999);
         addLine(id, 20, 100);
         addLine(id, 10, 50);
-        m_db->execute(QStringLiteral("Update fattura set a1 = 10, scontato1 = 50, iva1 = 5, a2 = 20, scontato2 = 100, "
-                                     "iva2 = 20, TImponibile = 150, TImposta = 25, TFattura = 175, ladata0 = '31/03/2004', "
-                                     "lacifra0 = 175 where [id fattura] = ?"),
-                      {id});
+        m_db->execute(
+            QStringLiteral(
+                "Update fattura set a1 = 10, scontato1 = 50, iva1 = 5, a2 = 20, scontato2 = 100, "
+                "iva2 = 20, TImponibile = 150, TImposta = 25, TFattura = 175, ladata0 = '31/03/2004', "
+                "lacifra0 = 175 where [id fattura] = ?"),
+            {id});
         const auto def = report::ReportDefinition::load(file);
-        const auto doc = report::ReportDocument::build(*m_db, def, QStringLiteral("{fattura.id fattura}=%1").arg(id));
+        const auto doc =
+            report::ReportDocument::build(*m_db, def, QStringLiteral("{fattura.id fattura}=%1").arg(id));
         QVERIFY2(doc.missingFields.isEmpty(), qPrintable(doc.missingFields.join(u',')));
         QCOMPARE(doc.rows.rowCount(), 1);
         QPdfWriter writer(m_scratch->file(QStringLiteral("fattura.pdf")));
         report::ReportRenderer::setUpPage(writer, doc.definition.orientation);
         QStringList bands;
-        for (const QStringList& page : report::ReportRenderer(doc).pageTexts(writer)) bands << page;
+        for (const QStringList& page : report::ReportRenderer(doc).pageTexts(writer))
+            bands << page;
         const QString all = bands.join(u'\n');
         QVERIFY2(all.contains(QStringLiteral("IVA 20%")), qPrintable(all));
         QVERIFY(all.contains(QStringLiteral("31/03/2004")));
@@ -321,7 +348,8 @@ private slots:
 
     // Find by number in the year shown, Previous and Following with their messages.
     void findAndBrowse() {
-        for (int n : {1, 2, 3}) addInvoice(n, 2004, QStringLiteral("2004-01-0%1").arg(n));
+        for (int n : {1, 2, 3})
+            addInvoice(n, 2004, QStringLiteral("2004-01-0%1").arg(n));
         DFattura w;
         QCOMPARE(text(w, QStringLiteral("Text1_0")), QStringLiteral("3"));
         w.runCommand(DocumentEditor::NextCmd);
@@ -352,10 +380,11 @@ private slots:
         w.findChild<QCheckBox*>(QStringLiteral("Check1"))->setChecked(true);
         w.tabs()->setCurrentIndex(1);
         exemption->click();
-        QCOMPARE(number(QStringLiteral("Select count(*) from fattura_voci where [id fattura]=? and iva = 0 and "
-                                       "articolo = 'Esente art. 8'"),
-                        {id}),
-                 1.0);
+        QCOMPARE(
+            number(QStringLiteral("Select count(*) from fattura_voci where [id fattura]=? and iva = 0 and "
+                                  "articolo = 'Esente art. 8'"),
+                   {id}),
+            1.0);
         Messages::queueAnswer(Answer::Yes);
         w.findChild<QToolButton*>(QStringLiteral("ordinati_11"))->click();
         QCOMPARE(Messages::last().text, QStringLiteral("Codice cancellato !"));
@@ -394,7 +423,8 @@ private slots:
         Messages::queueAnswer(Answer::Yes);
         w.runCommand(DocumentEditor::SaveCmd);
         QCOMPARE(Messages::last().text, QStringLiteral("Fattura memorizzata !"));
-        QCOMPARE(value(QStringLiteral("Select ladata1 from fattura")).toString(), QStringLiteral("15/03/2004"));
+        QCOMPARE(value(QStringLiteral("Select ladata1 from fattura")).toString(),
+                 QStringLiteral("15/03/2004"));
         QCOMPARE(number(QStringLiteral("Select lacifra1 from fattura")), 0.0);
         QCOMPARE(number(QStringLiteral("Select bolli from fattura")), 1.29);
     }
@@ -408,7 +438,8 @@ private slots:
         w.runCommand(DocumentEditor::PreviewCmd);
         QVERIFY(report::Form2::instance());
         QVERIFY(report::Form2::instance()->preview());
-        QCOMPARE(report::Form2::instance()->preview()->document()->definition.fileName, QStringLiteral("k4FIEv.rpt"));
+        QCOMPARE(report::Form2::instance()->preview()->document()->definition.fileName,
+                 QStringLiteral("k4FIEv.rpt"));
         QVERIFY(report::Form2::instance()->preview()->pageCount() >= 1);
         QCOMPARE(number(QStringLiteral("Select TFattura from fattura")), 120.0);
         QCOMPARE(w.tabs()->currentIndex(), 2);
