@@ -116,6 +116,10 @@ void DocumentEditor::loadYear(int year) {
                                  .arg(m_kind.headerTable, m_kind.yearField, m_kind.numberField),
                              {year});
     m_data1->refresh();
+    showYear(year);
+}
+
+void DocumentEditor::showYear(int year) {
     const QSignalBlocker quiet(m_combo1);
     int i = m_combo1->findText(QString::number(year));
     if (i < 0) {
@@ -153,11 +157,7 @@ void DocumentEditor::showCurrent() {
         }
     }
     m_text2->setText(rs.isNull(m_kind.idField) ? QStringLiteral("0") : rs.text(m_kind.idField));
-    {
-        const QSignalBlocker quiet(m_combo1);
-        const int i = m_combo1->findText(rs.text(m_kind.yearField));
-        if (i >= 0) m_combo1->setCurrentIndex(i);
-    }
+    if (!rs.isNull(m_kind.yearField)) showYear(int(rs.number(m_kind.yearField)));
     if (QToolButton* b = m_toolBar->button(CloseDocumentCmd))
         b->setIcon(
             style()->standardIcon(isClosedDocument() ? QStyle::SP_DirClosedIcon : QStyle::SP_DirOpenIcon));
@@ -222,6 +222,10 @@ void DocumentEditor::setState(State state) {
 void DocumentEditor::applyTabs() {
     for (int t = 0; t < m_tabbe->count(); ++t)
         m_tabbe->setTabEnabled(t, m_state == State::New ? t == 0 : tabOffered(t));
+}
+
+bool DocumentEditor::writes(const HeaderField& f) const {
+    return f.write == WriteWhen::Always || (f.write == WriteWhen::WhenTabAvailable && tabAvailable(f.tab));
 }
 
 bool DocumentEditor::tabAvailable(int tab) const {
@@ -568,15 +572,7 @@ void DocumentEditor::newDocument() {
         if (f.field.compare(m_kind.dateField, Qt::CaseInsensitive) == 0)
             setText(f.control, money::formatDate(today()));
     }
-    {
-        const QSignalBlocker quiet(m_combo1);
-        int i = m_combo1->findText(QString::number(year));
-        if (i < 0) {
-            m_combo1->addItem(QString::number(year));
-            i = m_combo1->count() - 1;
-        }
-        m_combo1->setCurrentIndex(i);
-    }
+    showYear(year);
     if (QToolButton* b = m_toolBar->button(CloseDocumentCmd))
         b->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
     setState(State::New);
@@ -586,9 +582,7 @@ bool DocumentEditor::writeHeader(bool isNew) {
     db::Recordset& rs = *m_data1;
     rs.setField(m_kind.yearField, m_combo1->currentText());
     for (const HeaderField& f : m_kind.header) {
-        const bool writes =
-            f.write == WriteWhen::Always || (f.write == WriteWhen::WhenTabAvailable && tabAvailable(f.tab));
-        if (!writes) continue;
+        if (!writes(f)) continue;
         switch (f.kind) {
         case ControlKind::Check:
             rs.setField(f.field, static_cast<QCheckBox*>(control(f.control))->isChecked() ? 1 : 0);
@@ -636,9 +630,7 @@ void DocumentEditor::save() {
         return;
     }
     for (const HeaderField& f : m_kind.header) {
-        const bool writes =
-            f.write == WriteWhen::Always || (f.write == WriteWhen::WhenTabAvailable && tabAvailable(f.tab));
-        if (writes && !f.emptyDefault.isEmpty() && text(f.control).isEmpty())
+        if (writes(f) && !f.emptyDefault.isEmpty() && text(f.control).isEmpty())
             setText(f.control, f.emptyDefault);
     }
     if (!checkAfterDefaults()) return;
@@ -937,9 +929,7 @@ void DocumentEditor::deleteAllLines() {
 bool DocumentEditor::headerDiffers() const {
     if (text(QStringLiteral("Combo1")) != stored(m_kind.yearField)) return true;
     for (const HeaderField& f : m_kind.header) {
-        const bool writes =
-            f.write == WriteWhen::Always || (f.write == WriteWhen::WhenTabAvailable && tabAvailable(f.tab));
-        if (!writes) continue;
+        if (!writes(f)) continue;
         const QString was = stored(f.field);
         switch (f.kind) {
         case ControlKind::Check:

@@ -147,6 +147,8 @@ private:
     QWidget* makeControl(const HeaderField& field, QWidget* parent);
     void open();
     void loadYear(int year);
+    void showYear(int year);                     // the year list shows the year, without the year change
+    bool writes(const HeaderField& field) const; // Save writes the field now
     void showCurrent();
     void clearHeader();
     void setState(State state);

@@ -212,6 +212,26 @@ private slots:
         QCOMPARE(number(QStringLiteral("Select FT from Numerazioni")), 117.0);
     }
 
+    // A number taken meanwhile is refused at Save; Annulla leaves the year list usable.
+    void saveRefusesTakenNumberAndCancel() {
+        addCustomer(QStringLiteral("Bianchi Srl"));
+        DFattura w;
+        w.runCommand(DocumentEditor::NewCmd);
+        w.chooseParty(1);
+        addInvoice(1, 2004, QStringLiteral("2004-01-10"));
+        Messages::queueAnswer(Answer::Yes);
+        w.runCommand(DocumentEditor::SaveCmd);
+        QCOMPARE(Messages::last().text, QStringLiteral("Numero documento già presente !"));
+        QCOMPARE(number(QStringLiteral("Select count(*) from fattura")), 1.0);
+        QCOMPARE(number(QStringLiteral("Select FT from Numerazioni")), 0.0);
+        m_db->execute(QStringLiteral("Delete from fattura"));
+        Messages::queueAnswer(Answer::Yes);
+        w.runCommand(DocumentEditor::CancelCmd);
+        QCOMPARE(Messages::last().text, QStringLiteral("Nessun documento presente !"));
+        QCOMPARE(w.state(), DocumentEditor::State::Empty);
+        QVERIFY(w.findChild<QComboBox*>(QStringLiteral("Combo1"))->isEnabled());
+    }
+
     void saveRefusesDates_data() {
         QTest::addColumn<QString>("date");
         QTest::addColumn<QString>("message");
