@@ -110,9 +110,12 @@ bool DFattura::checkBeforeClosing() {
 }
 
 bool DFattura::checkBeforePrint() {
-    if (!type().isEmpty()) return true;
-    ui::Messages::refuse(TypeMissing, QString());
-    return false;
+    if (type().isEmpty()) {
+        ui::Messages::refuse(TypeMissing, QString());
+        return false;
+    }
+    // Printing stores the extra charges with the totals.
+    return state() != State::Browsing || checkDueDatesAndExtras();
 }
 
 QString DFattura::reportFile() const {
