@@ -1,5 +1,6 @@
 #include "accounts/registerWindows.h"
 #include "contacts/registerWindows.h"
+#include "documents/invoice/registerWindows.h"
 #include "documents/layouts/registerWindows.h"
 #include "platform/ui/TextPrompt.h"
 #include "products/registerWindows.h"
@@ -12,6 +13,7 @@ int main(int argc, char** argv) {
         tables::registerWindows();
         contacts::registerWindows();
         products::registerWindows();
+        invoice::registerWindows();
         layouts::registerWindows();
         accounts::registerWindows();
         ui::TextPrompt::setProvider(&boxinputta::ask);

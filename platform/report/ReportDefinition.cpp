@@ -162,6 +162,7 @@ ReportDefinition ReportDefinition::parse(const QByteArray& json, const QString& 
     ReportDefinition def;
     def.fileName = fileName;
     def.title = r.text(o, "title");
+    def.letterhead = o.value(QStringLiteral("letterhead")).toBool(true);
 
     const QString orientation = r.text(o, "orientation", QStringLiteral("portrait")).toLower();
     if (orientation == u"portrait")

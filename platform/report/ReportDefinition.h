@@ -66,6 +66,7 @@ struct ReportDefinition {
     QString fileName;
     QString title;
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
+    bool letterhead = true; // the firm's name heads every page; false for plain paper forms
     Layout layout = Layout::List;
     QueryDef query;
     QList<ColumnDef> columns; // list

@@ -87,7 +87,7 @@ ReportDocument ReportDocument::build(db::Database& database, const ReportDefinit
         break;
     }
     }
-    doc.company = companyName(database);
+    doc.company = definition.letterhead ? companyName(database) : QString();
     return doc;
 }
 

@@ -1,0 +1,1051 @@
+#include "documents/frame/DocumentEditor.h"
+#include "documents/frame/EditorDesign.h"
+
+#include "documents/frame/FrameServices.h"
+#include "documents/frame/Numbering.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Recordset.h"
+#include "platform/db/Statement.h"
+#include "platform/db/Transaction.h"
+#include "platform/money/Money.h"
+#include "platform/report/Form2.h"
+#include "platform/report/PrintSteps.h"
+#include "platform/report/ReportControl.h"
+#include "platform/ui/FieldLook.h"
+#include "platform/ui/Icons.h"
+#include "platform/ui/LinesGrid.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/RecordsetModel.h"
+#include "platform/ui/ToolBar.h"
+#include "platform/ui/WaitCursor.h"
+#include "platform/ui/Windows.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDate>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QStyle>
+#include <QTabWidget>
+#include <QTime>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace docframe {
+
+using namespace design;
+
+namespace {
+
+const QString Nuovo = QStringLiteral("nuovo");
+const QString Vecchio = QStringLiteral("vecchio");
+
+QString closingQuestion() {
+    return QStringLiteral("Questa procedura chiude il Documento attivo e lo \r\n"
+                          "rende immodificabile.\r\n"
+                          "Inoltre effettua lo scarico - se attivo il relativo\r\n"
+                          "check in configurazione - degli articoli presenti\r\n"
+                          "nelle righe di dettaglio.\r\n"
+                          "Nonostante che venga reso immodificabile il Documento\r\n"
+                          "sarà logicamente ristampabile senza limitazione.\r\n"
+                          "E' comunque consigliabile chiudere il Documento una volta che\r\n"
+                          "sono state effettuate le varie stampe di prova.\r\n"
+                          "        \r\n"
+                          "Premere Ok per chiudere definitivamente il Documento\r\n"
+                          "o Annulla per mantenerlo aperto e modificabile.\r\n");
+}
+
+QString tooManyRates() {
+    return QStringLiteral(
+        "Nei Dettagli sono state inserite voci per più di 5 diverse aliquote IVA ! Il programma non "
+        "supporta più di 5 aliquote per Documento ! Si consiglia di suddividere le voci su più Documenti ");
+}
+
+double numberIn(const QString& text) {
+    return money::parseNumber(text).value_or(0);
+}
+
+} // namespace
+
+DocumentEditor::DocumentEditor(const DocumentKind& kind, QWidget* parent)
+    : QWidget(parent), m_kind(kind), m_db(db::Database::open(QStringLiteral("ambrevo4.mdb"))),
+      m_store(*m_db, kind), m_rules(kind.lineRules) {}
+
+DocumentEditor::~DocumentEditor() = default;
+
+void DocumentEditor::initialise() {
+    buildControls();
+    afterBuild();
+    ui::applyFieldLook(this);
+    // Activation is this sub-window becoming the active one, not a dialog of it closing.
+    if (QMdiArea* area = ui::Windows::mdiArea())
+        connect(area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
+            if (sub && sub->widget() == this && m_data1->recordCount() > 0) enableLineButtons(false);
+        });
+    open();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Opening, years, showing and clearing
+
+void DocumentEditor::open() {
+    const int year = today().year();
+    loadYear(year);
+    if (m_data1->recordCount() > 0) {
+        m_data1->moveLast();
+        showCurrent();
+        setState(State::Browsing);
+    } else {
+        setState(State::Empty);
+        ui::Messages::refuse(NoDocument, m_kind.messages.emptyYearTitle);
+    }
+    m_text3->clear();
+}
+
+void DocumentEditor::loadYear(int year) {
+    m_data1->setRecordSource(QStringLiteral("Select * from [%1] where [%2] =? order by [%3]")
+                                 .arg(m_kind.headerTable, m_kind.yearField, m_kind.numberField),
+                             {year});
+    m_data1->refresh();
+    showYear(year);
+}
+
+void DocumentEditor::showYear(int year) {
+    const QSignalBlocker quiet(m_combo1);
+    int i = m_combo1->findText(QString::number(year));
+    if (i < 0) {
+        m_combo1->addItem(QString::number(year));
+        i = m_combo1->count() - 1;
+    }
+    m_combo1->setCurrentIndex(i);
+}
+
+void DocumentEditor::showCurrent() {
+    const db::Recordset& rs = *m_data1;
+    for (const HeaderField& f : m_kind.header) {
+        QWidget* c = m_controls.value(f.control);
+        const QVariant v = rs.field(f.field);
+        const bool isNull = !v.isValid() || v.isNull();
+        switch (f.kind) {
+        case ControlKind::Check:
+            static_cast<QCheckBox*>(c)->setChecked(!isNull && rs.number(f.field) != 0);
+            break;
+        case ControlKind::Currency:
+            (!isNull && rs.number(f.field) != 0 ? m_lire : m_euro)->setChecked(true);
+            break;
+        case ControlKind::Party:
+            m_party->setEditText(isNull ? QString() : rs.text(f.field));
+            break;
+        case ControlKind::Choice: {
+            auto* choice = static_cast<QComboBox*>(c);
+            const QSignalBlocker quiet(choice);
+            choice->setCurrentIndex(isNull ? -1 : choice->findText(rs.text(f.field)));
+            break;
+        }
+        case ControlKind::Line:
+            setText(f.control, isNull ? f.nullText : ui::RecordsetModel::displayText(v));
+            break;
+        }
+    }
+    m_text2->setText(rs.isNull(m_kind.idField) ? QStringLiteral("0") : rs.text(m_kind.idField));
+    if (!rs.isNull(m_kind.yearField)) showYear(int(rs.number(m_kind.yearField)));
+    if (QToolButton* b = m_toolBar->button(CloseDocumentCmd))
+        b->setIcon(
+            style()->standardIcon(isClosedDocument() ? QStyle::SP_DirClosedIcon : QStyle::SP_DirOpenIcon));
+    afterShow();
+    applyTabs();
+}
+
+void DocumentEditor::clearHeader() {
+    for (const HeaderField& f : m_kind.header) {
+        if (f.tab == 1) continue; // the lines tab's boxes keep what they show
+        QWidget* c = m_controls.value(f.control);
+        switch (f.kind) {
+        case ControlKind::Check:
+            static_cast<QCheckBox*>(c)->setChecked(false);
+            break;
+        case ControlKind::Currency:
+            m_euro->setChecked(true);
+            break;
+        case ControlKind::Party:
+            m_party->setEditText(QString());
+            break;
+        case ControlKind::Choice: {
+            const QSignalBlocker quiet(c);
+            static_cast<QComboBox*>(c)->setCurrentIndex(-1);
+            break;
+        }
+        case ControlKind::Line:
+            setText(f.control, QString());
+            break;
+        }
+    }
+    afterClear();
+}
+
+bool DocumentEditor::showDocument(qint64 id) {
+    if (m_state == State::New) return false;
+    const QVariant year = m_db->scalar(QStringLiteral("Select [%1] from [%2] where [%3]=?")
+                                           .arg(m_kind.yearField, m_kind.headerTable, m_kind.idField),
+                                       {id});
+    if (!year.isValid()) return false;
+    selectTab(0);
+    loadYear(year.toInt());
+    if (!m_data1->findFirst(QStringLiteral("[%1]=?").arg(m_kind.idField), {id})) return false;
+    showCurrent();
+    setState(State::Browsing);
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// State and tabs
+
+void DocumentEditor::setState(State state) {
+    m_state = state;
+    m_text3->setText(state == State::New ? Nuovo : Vecchio);
+    m_toolBar->button(CancelCmd)->setVisible(state == State::New);
+    m_combo1->setEnabled(state != State::New && m_tabbe->currentIndex() <= 0);
+    m_tabbe->setEnabled(state != State::Empty);
+    if (m_currencyFrame) m_currencyFrame->setEnabled(state == State::New && m_currencyEnabled);
+    applyTabs();
+}
+
+void DocumentEditor::applyTabs() {
+    for (int t = 0; t < m_tabbe->count(); ++t)
+        m_tabbe->setTabEnabled(t, m_state == State::New ? t == 0 : tabOffered(t));
+}
+
+bool DocumentEditor::writes(const HeaderField& f) const {
+    return f.write == WriteWhen::Always || (f.write == WriteWhen::WhenTabAvailable && tabAvailable(f.tab));
+}
+
+bool DocumentEditor::tabAvailable(int tab) const {
+    return m_state != State::Empty && m_tabbe->isTabEnabled(tab);
+}
+
+void DocumentEditor::setTabAvailable(int tab, bool available) {
+    m_tabbe->setTabEnabled(tab, available);
+}
+
+void DocumentEditor::selectTab(int tab) {
+    if (m_tabbe->currentIndex() == tab)
+        onTab(tab);
+    else
+        m_tabbe->setCurrentIndex(tab);
+}
+
+void DocumentEditor::enableLineButtons(bool enabled) {
+    for (QToolButton* b : m_lineButtons)
+        b->setEnabled(enabled);
+}
+
+void DocumentEditor::showLineButton(LineButton button, bool visible) {
+    if (QToolButton* b = m_lineButtons.value(int(button))) b->setVisible(visible);
+}
+
+QWidget* DocumentEditor::lineButton(LineButton button) const {
+    return m_lineButtons.value(int(button));
+}
+
+void DocumentEditor::pointLines() {
+    m_grid->discardPending();
+    m_data2->setRecordSource(QStringLiteral("Select * from [%1] where [%2]=? order by [%3]")
+                                 .arg(m_kind.linesTable, m_kind.idField, m_kind.lineIdField),
+                             {documentId()});
+    m_data2->refresh();
+    m_grid->setRecordset(m_data2);
+}
+
+void DocumentEditor::onTab(int tab) {
+    if (tab < 0) return;
+    if (!m_grid->commitPending()) m_grid->discardPending();
+    const bool header = tab == 0;
+    for (int i = NewCmd; i <= NextCmd; ++i)
+        m_toolBar->setEnabled(i, header);
+    m_combo1->setEnabled(header && m_state != State::New);
+    if (header) {
+        enableLineButtons(false);
+        pointLines();
+        return;
+    }
+    if (tab == 1) {
+        pointLines();
+        QList<ui::LineColumn> columns = m_kind.lineColumns;
+        const QList<ui::LineColumn> standard =
+            LineRules::standardColumns(inLire(), m_kind.lineRules.minusInPrice);
+        for (ui::LineColumn& c : columns)
+            for (const ui::LineColumn& s : standard)
+                if (c.field == s.field && c.field == QStringLiteral("prezzo")) c.accepted = s.accepted;
+        m_grid->setColumns(columns);
+        enableLineButtons(true);
+        if (QToolButton* b = m_lineButtons.value(int(LineButton::Exemption))) b->setEnabled(vatExempt());
+        const bool closed = isClosedDocument();
+        m_grid->setLocked(closed);
+        m_panel2->setEnabled(!closed);
+        onTabEntered(tab);
+        return;
+    }
+    enableLineButtons(false);
+    if (tab == m_kind.summaryTab && m_kind.summary) {
+        m_summary = computeSummary();
+        if (m_summary.status == SummaryStatus::TooManyRates) {
+            ui::Messages::refuse(tooManyRates(), QStringLiteral("ATTENZIONE"));
+            selectTab(1);
+        }
+        return;
+    }
+    onTabEntered(tab);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Summary
+
+Summary DocumentEditor::computeSummary() {
+    const SummaryConfig& cfg = *m_kind.summary;
+    for (QLineEdit* box : m_summaryBoxes)
+        if (box) {
+            box->setText(QStringLiteral("0"));
+            box->hide();
+        }
+    for (QLineEdit* box : m_totalBoxes)
+        box->setText(QStringLiteral("0"));
+
+    SummaryInput in;
+    in.rates = Summary::readRates(*m_db, cfg.query, documentId());
+    in.inLire = inLire();
+    in.euroVatAddend = cfg.euroVatAddend;
+    m_noLines->setVisible(in.rates.isEmpty());
+    if (in.rates.isEmpty() || in.rates.size() > Summary::MaxRates) return Summary::compute(in);
+
+    if (cfg.headerDiscounts) {
+        if (text(m_kind.discount1Control).isEmpty()) {
+            setText(m_kind.discount1Control, QStringLiteral("0"));
+            ui::Messages::refuse(
+                QStringLiteral("Il valore del primo sconto è stato impostato a zero in quanto lasciato "
+                               "vuoto dall'utente. Ricordarsi di salvare la modifica !"),
+                QStringLiteral("Attenzione 1° SCONTO"));
+        }
+        if (text(m_kind.discount2Control).isEmpty()) {
+            setText(m_kind.discount2Control, QStringLiteral("0"));
+            ui::Messages::refuse(
+                QStringLiteral("Il valore del secondo sconto è stato impostato a zero in quanto lasciato "
+                               "vuoto dall'utente. Ricordarsi di salvare la modifica !"),
+                QStringLiteral("Attenzione 2° SCONTO"));
+        }
+        auto* flag = qobject_cast<QCheckBox*>(control(m_kind.discountFlagControl));
+        in.discounted = flag && flag->isChecked();
+        in.discount1 = numberIn(text(m_kind.discount1Control));
+        in.discount2 = numberIn(text(m_kind.discount2Control));
+    }
+    auto extraValue = [this](const QString& field) {
+        for (const HeaderField& f : m_kind.header)
+            if (f.field.compare(field, Qt::CaseInsensitive) == 0) return numberIn(text(f.control));
+        return 0.0;
+    };
+    for (const QString& f : cfg.addedExtras)
+        in.extrasAdded += extraValue(f);
+    for (const QString& f : cfg.subtractedExtras)
+        in.extrasSubtracted += extraValue(f);
+
+    const Summary s = Summary::compute(in);
+    const bool lire = in.inLire;
+    for (int k = 0; k < s.rows.size(); ++k) {
+        const SummaryRow& r = s.rows[k];
+        m_summaryBoxes[5 * k]->setText(
+            money::formatNumber(r.rate, 2, false).remove(QRegularExpression(QStringLiteral(",?0+$"))));
+        if (m_summaryBoxes[5 * k]->text().isEmpty()) m_summaryBoxes[5 * k]->setText(QStringLiteral("0"));
+        m_summaryBoxes[5 * k + 1]->setText(Summary::show(r.gross, lire));
+        m_summaryBoxes[5 * k + 3]->setText(Summary::show(r.taxable, lire));
+        m_summaryBoxes[5 * k + 4]->setText(Summary::show(r.vat, lire));
+        for (int c : {0, 1, 3, 4})
+            m_summaryBoxes[5 * k + c]->show();
+    }
+    m_currencyPicture->setText(lire ? QStringLiteral("₤") : QStringLiteral("€"));
+    m_totalBoxes[0]->setText(Summary::show(s.totalGross, lire));
+    m_totalBoxes[1]->setText(Summary::show(s.totalDiscount, lire));
+    m_totalBoxes[2]->setText(Summary::show(s.totalTaxable, lire));
+    m_totalBoxes[3]->setText(Summary::show(s.totalVat, lire));
+    m_totalBoxes[4]->setText(Summary::show(s.total, lire));
+    return s;
+}
+
+bool DocumentEditor::saveSummary() {
+    if (!m_kind.summary) return true;
+    selectTab(m_kind.summaryTab);
+    if (m_summary.status == SummaryStatus::TooManyRates) return false;
+    const SummaryConfig& cfg = *m_kind.summary;
+    QStringList sets;
+    QVariantList values;
+    for (int k = 0; k < Summary::MaxRates; ++k) {
+        const bool filled = k < m_summary.rows.size();
+        const SummaryRow r = filled ? m_summary.rows[k] : SummaryRow{};
+        sets << QStringLiteral("[a%1]=?").arg(k + 1) << QStringLiteral("[scontato%1]=?").arg(k + 1)
+             << QStringLiteral("[iva%1]=?").arg(k + 1);
+        values << r.rate << r.taxable << r.vat;
+    }
+    sets << QStringLiteral("[TLordo]=?") << QStringLiteral("[TImponibile]=?")
+         << QStringLiteral("[TImposta]=?") << QStringLiteral("[%1]=?").arg(cfg.totalField);
+    values << m_summary.totalGross << m_summary.totalTaxable << m_summary.totalVat << m_summary.total;
+    for (const QString& field : cfg.storedExtras)
+        for (const HeaderField& f : m_kind.header)
+            if (f.field.compare(field, Qt::CaseInsensitive) == 0) {
+                sets << QStringLiteral("[%1]=?").arg(field);
+                values << numberIn(text(f.control));
+            }
+    values << documentId();
+    m_db->execute(QStringLiteral("Update [%1] set %2 where [%3]=?")
+                      .arg(m_kind.headerTable, sets.join(QStringLiteral(", ")), m_kind.idField),
+                  values);
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Reading the window
+
+QWidget* DocumentEditor::control(const QString& objectName) const {
+    if (QWidget* c = m_controls.value(objectName)) return c;
+    return findChild<QWidget*>(objectName);
+}
+
+QString DocumentEditor::text(const QString& objectName) const {
+    QWidget* c = control(objectName);
+    if (auto* e = qobject_cast<QLineEdit*>(c)) return e->text();
+    if (auto* combo = qobject_cast<QComboBox*>(c)) return combo->currentText();
+    if (auto* check = qobject_cast<QCheckBox*>(c))
+        return check->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+    return {};
+}
+
+void DocumentEditor::setText(const QString& objectName, const QString& value) {
+    QWidget* c = control(objectName);
+    if (auto* e = qobject_cast<QLineEdit*>(c)) {
+        e->setText(value);
+        e->setCursorPosition(0);
+    } else if (auto* combo = qobject_cast<QComboBox*>(c)) {
+        if (combo->isEditable())
+            combo->setEditText(value);
+        else
+            combo->setCurrentIndex(combo->findText(value));
+    } else if (auto* check = qobject_cast<QCheckBox*>(c)) {
+        check->setChecked(!value.isEmpty() && value != QLatin1String("0"));
+    }
+}
+
+qint64 DocumentEditor::documentId() const {
+    return m_text2->text().toLongLong();
+}
+
+qint64 DocumentEditor::partyId() const {
+    return text(m_kind.partyIdControl).toLongLong();
+}
+
+bool DocumentEditor::inLire() const {
+    return m_lire && m_lire->isChecked();
+}
+
+bool DocumentEditor::vatExempt() const {
+    auto* check = qobject_cast<QCheckBox*>(control(m_kind.exemptControl));
+    return check && check->isChecked();
+}
+
+QString DocumentEditor::priceList() const {
+    return m_kind.priceListControl.isEmpty() ? QString() : text(m_kind.priceListControl);
+}
+
+bool DocumentEditor::isClosedDocument() const {
+    return m_state == State::Browsing && m_store.isClosed(documentId());
+}
+
+bool DocumentEditor::numbersFlag(const QString& field) const {
+    return m_db->scalar(QStringLiteral("Select [%1] from [Numerazioni]").arg(field)).toLongLong() != 0;
+}
+
+QString DocumentEditor::stored(const QString& field) const {
+    db::Statement st(*m_db, db::Database::translate(QStringLiteral("Select [%1] from [%2] where [%3]=?")
+                                                        .arg(field, m_kind.headerTable, m_kind.idField)));
+    st.bind(0, documentId());
+    if (!st.next()) return {};
+    QVariant v = st.value(0);
+    if (const db::TableInfo* t = m_db->tableInfo(m_kind.headerTable)) {
+        const int c = t->indexOf(field);
+        if (c >= 0 && t->columns[c].kind == db::FieldKind::Date && v.typeId() == QMetaType::QString)
+            v = QDate::fromString(v.toString().left(10), Qt::ISODate);
+        if (c >= 0 && t->columns[c].kind == db::FieldKind::Real && v.typeId() == QMetaType::LongLong)
+            v = v.toDouble();
+    }
+    return ui::RecordsetModel::displayText(v);
+}
+
+qint64 DocumentEditor::leadingNumber(const QString& text) const {
+    QString digits;
+    for (const QChar c : text.trimmed()) {
+        if (!c.isDigit()) break;
+        digits += c;
+    }
+    return digits.left(18).toLongLong();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The toolbar
+
+void DocumentEditor::runCommand(int index) {
+    switch (index) {
+    case NewCmd:
+        newDocument();
+        break;
+    case SaveCmd:
+        save();
+        break;
+    case DeleteCmd:
+        remove();
+        break;
+    case FindCmd:
+        find();
+        break;
+    case PreviousCmd:
+        move(false);
+        break;
+    case NextCmd:
+        move(true);
+        break;
+    case PreviewCmd:
+        if (m_kind.print.preview) previewOrPrint(true);
+        break;
+    case PrintCmd:
+        previewOrPrint(false);
+        break;
+    case ExitCmd:
+        close();
+        break;
+    case CancelCmd:
+        cancelNew();
+        break;
+    case PartyByNumberCmd:
+        partyByNumber();
+        break;
+    case DeleteLineCmd:
+        onLineButton(LineButton::DeleteLine);
+        break;
+    case CompositeCmd:
+        onLineButton(LineButton::CompositePicker);
+        break;
+    case CloseDocumentCmd:
+        button13();
+        break;
+    case DeleteAllCmd:
+        onLineButton(LineButton::DeleteAll);
+        break;
+    default:
+        break;
+    }
+}
+
+void DocumentEditor::newDocument() {
+    if (m_state == State::New) return;
+    const Numbering numbering(*m_db, m_kind);
+    const qint64 number = numbering.next();
+    const int year = today().year();
+    // The new document is stored in the current year: its number is checked there.
+    if (numbering.taken(number, year)) {
+        ui::Messages::refuse(
+            QStringLiteral("Numero documento già presente ! La procedura verrà chiusa. Attivare la "
+                           "configurazione per modificare i contatori !"));
+        close();
+        return;
+    }
+    selectTab(0);
+    m_currencyEnabled = true;
+    clearHeader();
+    afterNew();
+    for (const HeaderField& f : m_kind.header) {
+        if (f.field.compare(m_kind.numberField, Qt::CaseInsensitive) == 0)
+            setText(f.control, QString::number(number));
+        if (f.field.compare(m_kind.dateField, Qt::CaseInsensitive) == 0)
+            setText(f.control, money::formatDate(today()));
+    }
+    showYear(year);
+    if (QToolButton* b = m_toolBar->button(CloseDocumentCmd))
+        b->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
+    setState(State::New);
+}
+
+bool DocumentEditor::writeHeader(bool isNew) {
+    db::Recordset& rs = *m_data1;
+    rs.setField(m_kind.yearField, m_combo1->currentText());
+    for (const HeaderField& f : m_kind.header) {
+        if (!writes(f)) continue;
+        switch (f.kind) {
+        case ControlKind::Check:
+            rs.setField(f.field, static_cast<QCheckBox*>(control(f.control))->isChecked() ? 1 : 0);
+            break;
+        case ControlKind::Currency:
+            rs.setField(f.field, inLire() ? 1 : 0);
+            break;
+        case ControlKind::Party:
+        case ControlKind::Choice:
+        case ControlKind::Line:
+            rs.setField(f.field, text(f.control));
+            break;
+        }
+    }
+    Q_UNUSED(isNew);
+    return true;
+}
+
+void DocumentEditor::save() {
+    if (m_state == State::Empty) return;
+    if (!checkFirst()) return;
+    QString dateControl, numberControl;
+    for (const HeaderField& f : m_kind.header) {
+        if (f.field.compare(m_kind.dateField, Qt::CaseInsensitive) == 0) dateControl = f.control;
+        if (f.field.compare(m_kind.numberField, Qt::CaseInsensitive) == 0) numberControl = f.control;
+    }
+    const QString date = text(dateControl);
+    if (date.size() < 10) {
+        ui::Messages::refuse(QStringLiteral("Inserire la data nel formato 'gg/mm/aaaa'"), QString());
+        control(dateControl)->setFocus();
+        return;
+    }
+    if (!money::parseDate(date)) {
+        ui::Messages::refuse(QStringLiteral("Data in formato non valido !"));
+        control(dateControl)->setFocus();
+        return;
+    }
+    if (date.right(4) != m_combo1->currentText()) {
+        ui::Messages::refuse(QStringLiteral("Anno della data diverso da quello concesso per l'immissione "));
+        return;
+    }
+    if (m_party && m_party->currentText().isEmpty()) {
+        ui::Messages::refuse(QStringLiteral("Inserire un Nominativo !"));
+        m_party->setFocus();
+        return;
+    }
+    for (const HeaderField& f : m_kind.header) {
+        if (writes(f) && !f.emptyDefault.isEmpty() && text(f.control).isEmpty())
+            setText(f.control, f.emptyDefault);
+    }
+    if (!checkAfterDefaults()) return;
+    const QString number = text(numberControl);
+    if (!ui::Messages::ask(m_kind.messages.saveQuestion + number + QStringLiteral(" ?"))) return;
+
+    const bool isNew = m_state == State::New;
+    if (!isNew && m_store.isClosed(documentId())) {
+        ui::Messages::refuse(QStringLiteral("Documento chiuso ! Nessuna modifica sarà memorizzata !"));
+        showCurrent();
+        return;
+    }
+    const Numbering numbering(*m_db, m_kind);
+    if (numbering.taken(number.toLongLong(), m_combo1->currentText().toInt(), isNew ? -1 : documentId())) {
+        ui::Messages::refuse(QStringLiteral("Numero documento già presente !"));
+        return;
+    }
+    qint64 savedId = -1;
+    {
+        ui::WaitCursor hourglass;
+        try {
+            db::Transaction tx(*m_db);
+            if (isNew) {
+                m_data1->addNew();
+            } else {
+                m_data1->edit();
+            }
+            writeHeader(isNew);
+            m_data1->update();
+            savedId = isNew ? m_data1->lastModified() : documentId();
+            if (isNew) numbering.store(number.toLongLong());
+            tx.commit();
+        } catch (const db::DbError& e) {
+            m_data1->cancelUpdate();
+            ui::Messages::refuse(e.text());
+            return;
+        }
+    }
+    if (isNew) {
+        // After the first save the year on show is the current year, where the new document is.
+        loadYear(m_combo1->currentText().toInt());
+        m_data1->findFirst(QStringLiteral("[%1]=?").arg(m_kind.idField), {savedId});
+        m_state = State::Browsing;
+        showCurrent();
+    }
+    m_currencyEnabled = false;
+    setState(State::Browsing);
+    ui::Messages::done(m_kind.messages.saved);
+}
+
+void DocumentEditor::remove() {
+    if (m_state != State::Browsing) return;
+    QString number;
+    for (const HeaderField& f : m_kind.header)
+        if (f.field.compare(m_kind.numberField, Qt::CaseInsensitive) == 0) number = text(f.control);
+    if (!ui::Messages::ask(QStringLiteral("La cancellazione del Documento n° ") + number +
+                           m_kind.messages.deleteQuestionTail))
+        return;
+    try {
+        m_store.remove(documentId());
+    } catch (const db::DbError& e) {
+        ui::Messages::refuse(e.text());
+        return;
+    }
+    m_data1->refresh();
+    if (m_data1->recordCount() == 0) {
+        clearHeader();
+        setState(State::Empty);
+        ui::Messages::refuse(NoDocument);
+        return;
+    }
+    m_data1->moveLast();
+    showCurrent();
+}
+
+void DocumentEditor::find() {
+    if (m_state != State::Browsing) return;
+    const QString typed = askText({.caption = QStringLiteral("Ricerca per numero"),
+                                   .prompt = QStringLiteral("Immettere numero da ricercare"),
+                                   .maxLength = 5});
+    if (typed.isEmpty()) return;
+    const qint64 number = leadingNumber(typed);
+    if (m_data1->findFirst(QStringLiteral("[%1]=? and [%2]=?").arg(m_kind.numberField, m_kind.yearField),
+                           {number, m_combo1->currentText().toInt()}))
+        showCurrent();
+    else
+        ui::Messages::refuse(m_kind.messages.notFound);
+}
+
+void DocumentEditor::move(bool forward) {
+    if (m_state != State::Browsing || m_tabbe->currentIndex() != 0) return;
+    if (forward) {
+        m_data1->moveNext();
+        if (m_data1->eof()) {
+            m_data1->moveLast();
+            showCurrent();
+            ui::Messages::refuse(m_kind.messages.last);
+            return;
+        }
+    } else {
+        m_data1->movePrevious();
+        if (m_data1->bof()) {
+            m_data1->moveFirst();
+            showCurrent();
+            ui::Messages::refuse(m_kind.messages.first);
+            return;
+        }
+    }
+    showCurrent();
+}
+
+void DocumentEditor::cancelNew() {
+    if (m_state != State::New) return;
+    if (!ui::Messages::ask(QStringLiteral("Desideri annullare il nuovo inserimento ?"))) return;
+    m_currencyEnabled = false;
+    loadYear(today().year());
+    if (m_data1->recordCount() > 0) {
+        m_data1->moveLast();
+        m_state = State::Browsing;
+        showCurrent();
+        setState(State::Browsing);
+        return;
+    }
+    clearHeader();
+    setState(State::Empty);
+    ui::Messages::refuse(NoDocument);
+}
+
+void DocumentEditor::refreshPartyList() {
+    const QString current = m_party->currentText();
+    const QSignalBlocker quiet(m_party);
+    m_party->clear();
+    db::Statement st(*m_db, db::Database::translate(
+                                QStringLiteral("Select [%1], [%2] from [%3] order by [%2]")
+                                    .arg(m_kind.partyIdField, m_kind.partyNameField, m_kind.partyTable)));
+    while (st.next())
+        m_party->addItem(st.value(1).toString(), st.value(0));
+    m_party->setCurrentIndex(-1);
+    m_party->setEditText(current);
+}
+
+void DocumentEditor::partyByNumber() {
+    if (!m_db->scalar(QStringLiteral("Select count(*) from [%1]").arg(m_kind.partyTable)).toLongLong())
+        return;
+    const QString typed = askText({.caption = QStringLiteral("Ricerca per numero"),
+                                   .prompt = QStringLiteral("Immettere numero da ricercare"),
+                                   .maxLength = 5});
+    if (typed.isEmpty()) return;
+    const qint64 id = leadingNumber(typed);
+    if (!m_db->scalar(QStringLiteral("Select count(*) from [%1] where [%2]=?")
+                          .arg(m_kind.partyTable, m_kind.partyIdField),
+                      {id})
+             .toLongLong()) {
+        ui::Messages::refuse(m_kind.messages.partyNotFound);
+        return;
+    }
+    chooseParty(id);
+}
+
+void DocumentEditor::chooseParty(qint64 id) {
+    db::Statement st(
+        *m_db,
+        db::Database::translate(
+            QStringLiteral("Select * from [%1] where [%2]=?").arg(m_kind.partyTable, m_kind.partyIdField)));
+    st.bind(0, id);
+    if (!st.next()) return;
+    QHash<QString, QVariant> party;
+    for (int i = 0; i < st.columnCount(); ++i)
+        party.insert(st.columnName(i).toLower(), st.value(i));
+    m_party->setEditText(party.value(m_kind.partyNameField.toLower()).toString());
+    for (const CopyField& c : m_kind.copy) {
+        const QVariant v = party.value(c.partyField.toLower());
+        const bool isNull = !v.isValid() || v.isNull() || (c.emptyIsNull && v.toString().isEmpty());
+        if (auto* check = qobject_cast<QCheckBox*>(control(c.control))) {
+            check->setChecked(!isNull && v.toLongLong() != 0);
+            continue;
+        }
+        setText(c.control, isNull ? c.nullText : ui::RecordsetModel::displayText(v));
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Lines
+
+QString DocumentEditor::appendLines(const QList<NewLine>& lines) {
+    if (!m_grid->commitPending()) m_grid->discardPending();
+    if (m_state != State::Browsing) return QStringLiteral("Salvare il documento prima di inserire righe !");
+    const QString refused = m_store.appendLines(documentId(), lines);
+    if (refused.isEmpty()) refreshLines();
+    return refused;
+}
+
+void DocumentEditor::refreshLines() {
+    m_grid->requery();
+}
+
+void DocumentEditor::onLineButton(LineButton button) {
+    if (!m_grid->commitPending()) return;
+    switch (button) {
+    case LineButton::ByCode:
+        addByCode();
+        return;
+    case LineButton::DeleteLine:
+        deleteLine();
+        return;
+    case LineButton::DeleteAll:
+        deleteAllLines();
+        return;
+    case LineButton::Exemption:
+        addExemptionLines();
+        return;
+    default:
+        break;
+    }
+    if (const LineButtonDesign* d = designOf(button); d && *d->dialog) {
+        ui::WaitCursor hourglass;
+        openLineDialog(QString::fromLatin1(d->dialog), *this);
+    }
+}
+
+void DocumentEditor::addByCode() {
+    const QString code = askText({.caption = QStringLiteral("Ricerca per Codice"),
+                                  .prompt = QStringLiteral("Immettere o leggere il codice dell'articolo"),
+                                  .maxLength = 18,
+                                  .articleCode = true});
+    if (code.isEmpty()) return;
+    const qint64 article = ArticleLines::findByCode(*m_db, code);
+    if (article < 0) {
+        ui::Messages::refuse(QStringLiteral("Articolo con questo Codice non presente in archivio !"));
+        return;
+    }
+    const QString refused = appendLines(ArticleLines::linesFor(
+        *m_db, article, {.priceList = priceList(), .inLire = inLire(), .exempt = vatExempt()}));
+    if (!refused.isEmpty()) ui::Messages::refuse(refused);
+}
+
+void DocumentEditor::addExemptionLines() {
+    if (!vatExempt()) {
+        ui::Messages::refuse(m_kind.messages.notExempt);
+        return;
+    }
+    db::Statement st(
+        *m_db, db::Database::translate(QStringLiteral("Select [rigaiva1], [rigaiva2] from [%1] where [%2]=?")
+                                           .arg(m_kind.partyTable, m_kind.partyIdField)));
+    st.bind(0, partyId());
+    if (!st.next()) {
+        ui::Messages::refuse(QStringLiteral("Cliente non più presente in archivio !"));
+        return;
+    }
+    const QString first = st.value(0).toString();
+    const QString second = st.value(1).toString();
+    if (first.isEmpty()) return;
+    QList<NewLine> lines;
+    for (const QString& wording : {first, second}) {
+        if (wording.isEmpty()) continue;
+        lines << NewLine{{QStringLiteral("codice"), QString()},
+                         {QStringLiteral("unità"), QString()},
+                         {QStringLiteral("articolo"), wording},
+                         {QStringLiteral("iva"), 0},
+                         {QStringLiteral("sconto"), 0}};
+    }
+    const QString refused = appendLines(lines);
+    if (!refused.isEmpty()) ui::Messages::refuse(refused);
+}
+
+void DocumentEditor::deleteLine() {
+    if (m_data2->recordCount() == 0) return;
+    const QModelIndex current = m_grid->currentIndex();
+    const int row = current.isValid() && current.row() < m_data2->recordCount() ? current.row() : 0;
+    m_data2->setAbsolutePosition(row);
+    if (!ui::Messages::ask(QStringLiteral("Cancello Codice ") + m_data2->text(QStringLiteral("codice")) +
+                           QStringLiteral(" ?")))
+        return;
+    try {
+        m_data2->setAbsolutePosition(row);
+        m_data2->deleteRow();
+    } catch (const db::DbError& e) {
+        ui::Messages::refuse(e.text());
+        return;
+    }
+    refreshLines();
+    ui::Messages::done(QStringLiteral("Codice cancellato !"));
+}
+
+void DocumentEditor::deleteAllLines() {
+    if (m_data2->recordCount() == 0) return;
+    if (!ui::Messages::ask(QStringLiteral("Cancello tutte le righe dal grid ?"))) return;
+    m_store.removeLines(documentId());
+    refreshLines();
+    ui::Messages::done(QStringLiteral("Righe cancellate !"));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Closing and printing
+
+bool DocumentEditor::headerDiffers() const {
+    if (text(QStringLiteral("Combo1")) != stored(m_kind.yearField)) return true;
+    for (const HeaderField& f : m_kind.header) {
+        if (!writes(f)) continue;
+        const QString was = stored(f.field);
+        switch (f.kind) {
+        case ControlKind::Check:
+            if ((static_cast<QCheckBox*>(control(f.control))->isChecked()) !=
+                (!was.isEmpty() && was != QLatin1String("0")))
+                return true;
+            break;
+        case ControlKind::Currency: {
+            const bool storedLire = m_db->scalar(QStringLiteral("Select [%1] from [%2] where [%3]=?")
+                                                     .arg(f.field, m_kind.headerTable, m_kind.idField),
+                                                 {documentId()})
+                                        .toLongLong() != 0;
+            if (storedLire != inLire()) return true;
+            break;
+        }
+        default: {
+            const QString shown = text(f.control);
+            if (shown == was) break;
+            if (was.isEmpty() && (shown == f.nullText || shown == f.emptyDefault)) break;
+            const auto a = money::parseNumber(shown);
+            const auto b = money::parseNumber(was);
+            if (a && b && *a == *b) break;
+            return true;
+        }
+        }
+    }
+    return false;
+}
+
+void DocumentEditor::closeDocument() {
+    if (m_state != State::Browsing || m_kind.closedField.isEmpty()) return;
+    if (m_tabbe->currentIndex() != 0) {
+        ui::Messages::refuse(QStringLiteral("La chiusura si effettua dal TAB Generale "));
+        return;
+    }
+    if (m_store.isClosed(documentId())) {
+        ui::Messages::refuse(QStringLiteral("Documento chiuso !"));
+        return;
+    }
+    if (headerDiffers()) {
+        ui::Messages::refuse(
+            QStringLiteral("Il Documento a video è diverso da quello memorizzato ! Memorizzare le "
+                           "modifiche prima della chiusura."));
+        return;
+    }
+    if (!checkBeforeClosing()) return;
+    if (ui::Messages::show(closingQuestion(), ui::Buttons::OkCancel, ui::Icon::Question,
+                           QStringLiteral("Attenzione"), ui::Answer::Cancel) != ui::Answer::Ok) {
+        ui::Messages::done(QStringLiteral("Chiusura del Documento interrotta !"));
+        return;
+    }
+    const qint64 id = documentId();
+    if (m_kind.summary && m_kind.closing.storeSummary) {
+        selectTab(m_kind.summaryTab);
+        if (m_summary.status == SummaryStatus::TooManyRates) return;
+    }
+    try {
+        ui::WaitCursor hourglass;
+        m_store.close(id, [&] {
+            if (stockOnClose()) m_store.unloadStock(id);
+            if (m_kind.summary && m_kind.closing.storeSummary) saveSummary();
+            postings(id);
+        });
+    } catch (const db::DbError& e) {
+        ui::Messages::refuse(e.text());
+        return;
+    }
+    if (QToolButton* b = m_toolBar->button(CloseDocumentCmd))
+        b->setIcon(style()->standardIcon(QStyle::SP_DirClosedIcon));
+    ui::Messages::done(QStringLiteral("Chiusura Documento effettuata !"));
+}
+
+void DocumentEditor::previewOrPrint(bool preview) {
+    if (!m_grid->commitPending()) m_grid->discardPending();
+    if (m_state == State::New) return;
+    if (preview) {
+        if (m_state == State::Empty) return;
+        if (numbersFlag(QStringLiteral("moduli"))) return;
+        if (!checkBeforePrint()) return;
+    } else {
+        if (m_state == State::Browsing && m_kind.summary) selectTab(m_kind.summaryTab);
+        if (!checkBeforePrint()) return;
+        if (numbersFlag(QStringLiteral("moduli"))) return;
+        if (m_state == State::Empty) return;
+    }
+    if (!saveSummary()) return;
+    const QString file = reportFile();
+    if (file.isEmpty()) {
+        printHook(preview);
+        return;
+    }
+    const QString formula = m_kind.print.formulaPrefix + QString::number(documentId());
+    if (preview)
+        report::preview(*m_cri, {.reportFile = file, .formula = formula});
+    else
+        report::print(*m_cri, {.reportFile = file, .formula = formula, .ask = true, .closePreview = true});
+}
+
+// ---------------------------------------------------------------------------------------------
+// Events
+
+bool DocumentEditor::closeQuietly() {
+    return close();
+}
+
+void DocumentEditor::closeEvent(QCloseEvent* event) {
+    if (m_grid && !m_grid->commitPending()) m_grid->discardPending();
+    report::Form2::closeIfOpen();
+    event->accept();
+}
+
+bool DocumentEditor::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusIn)
+        if (auto* edit = qobject_cast<QLineEdit*>(watched))
+            QMetaObject::invokeMethod(edit, &QLineEdit::selectAll, Qt::QueuedConnection);
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace docframe

@@ -1,0 +1,211 @@
+#pragma once
+
+#include "documents/frame/DocumentKind.h"
+#include "documents/frame/DocumentStore.h"
+#include "documents/frame/LineTarget.h"
+#include "documents/frame/VatSummary.h"
+#include "platform/db/Database.h"
+
+#include <QHash>
+#include <QList>
+#include <QWidget>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QRadioButton;
+class QTabWidget;
+class QToolButton;
+
+namespace db {
+class Recordset;
+}
+namespace report {
+class ReportControl;
+}
+namespace ui {
+class LinesGrid;
+class ToolBar;
+} // namespace ui
+
+namespace docframe {
+
+// The window of a document editor: toolbar with the year list, the tabs (header, lines, summary and
+// the kind's own), numbering, save, delete, find, browse, the party list, the lines grid with its
+// buttons, the VAT summary, printing and closing. A kind is a DocumentKind plus the few hooks below.
+//
+// States: Empty (the year shown holds no document; tabs disabled), Browsing (a stored document on
+// show), New (a new document not yet saved: only the header tab, the year list disabled, Annulla
+// shown). A closed document is a stored one whose closing flag is set: shown, printed, never changed.
+class DocumentEditor : public QWidget, public LineTarget {
+    Q_OBJECT
+public:
+    enum class State { Empty, Browsing, New };
+    // The toolbar's button indices (`ordinati`).
+    enum Command {
+        NewCmd = 0,
+        SaveCmd = 1,
+        DeleteCmd = 2,
+        FindCmd = 3,
+        PreviousCmd = 4,
+        NextCmd = 5,
+        PreviewCmd = 6,
+        PrintCmd = 7,
+        ExitCmd = 8,
+        CancelCmd = 9,
+        PartyByNumberCmd = 10,
+        DeleteLineCmd = 11,
+        CompositeCmd = 12,
+        CloseDocumentCmd = 13,
+        DeleteAllCmd = 14,
+    };
+
+    ~DocumentEditor() override;
+
+    const DocumentKind& config() const { return m_kind; }
+    State state() const { return m_state; }
+    bool isClosedDocument() const;
+    // The toolbar dispatcher.
+    void runCommand(int index);
+    // Shows the stored document with that id (the cards' document lists). False while a new
+    // document is pending or when there is no such document.
+    bool showDocument(qint64 id);
+    // Closing from outside (close all, purge): asks nothing, stores or drops the row being typed in
+    // the grid, never stores the header. True when the window closed.
+    bool closeQuietly();
+    // What closing the party list on a row does: the party's data fill the header.
+    void chooseParty(qint64 id);
+
+    QWidget* control(const QString& objectName) const;
+    QString text(const QString& objectName) const;
+    ui::LinesGrid* grid() const { return m_grid; }
+    QTabWidget* tabs() const { return m_tabbe; }
+    db::Recordset* headerSet() const { return m_data1; }
+    db::Recordset* linesSet() const { return m_data2; }
+    const Summary& summary() const { return m_summary; }
+    bool tabAvailable(int tab) const;
+
+    // LineTarget
+    qint64 documentId() const override;
+    qint64 partyId() const override;
+    QString kind() const override { return m_kind.windowClass; }
+    QString importKind() const override { return m_kind.importKind; }
+    bool inLire() const override;
+    bool vatExempt() const override;
+    QString priceList() const override;
+    QString appendLines(const QList<NewLine>& lines) override;
+    void refreshLines() override;
+
+protected:
+    DocumentEditor(const DocumentKind& kind, QWidget* parent = nullptr);
+    // Builds the window and opens it on the current year; the constructor of each editor calls it last.
+    void initialise();
+
+    // Hooks, each with the frame's default.
+    virtual void afterBuild() {}                            // extra controls and wiring
+    virtual void afterShow() {}                             // after a stored header is shown
+    virtual void afterClear() {}                            // after the header is cleared
+    virtual void afterNew() {}                              // New has cleared the header
+    virtual bool tabOffered(int tab) const { return true; } // for a stored document
+    virtual bool checkFirst() { return true; }              // Save: before the date checks
+    virtual bool checkAfterDefaults() { return true; }      // Save: after the empty boxes got their defaults
+    virtual void onTabEntered(int tab) {}
+    virtual bool stockOnClose() const { return false; }
+    virtual void postings(qint64 id) {}                // inside the closing transaction
+    virtual bool checkBeforeClosing() { return true; } // after the guards, before the question
+    virtual bool checkBeforePrint() { return true; }
+    virtual QString reportFile() const { return {}; } // empty: the kind prints by printHook
+    virtual void printHook(bool preview) {}
+    // Button 13: closing the document (the quote and the supplier order copy it instead).
+    virtual void button13() { closeDocument(); }
+    virtual void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    db::Database& database() const { return *m_db; }
+    void setText(const QString& objectName, const QString& value);
+    void setTabAvailable(int tab, bool available);
+    void showLineButton(LineButton button, bool visible);
+    QWidget* lineButton(LineButton button) const;
+    void selectTab(int tab);
+    // The summary of the lines stored, from the boxes on show.
+    Summary computeSummary();
+    // SalvaRiepilogo: the summary tab, then the stored fields. False (nothing written) over five rates.
+    bool saveSummary();
+    // ChiudiDocumento: guards, question, then closing flag, stock, summary and postings in one transaction.
+    void closeDocument();
+    bool numbersFlag(const QString& field) const; // a flag of `Numerazioni`
+    QString stored(const QString& field) const;   // the stored header's value as the box shows it
+
+private:
+    void buildControls();
+    QWidget* buildToolbar();
+    void buildHeaderTab(int tab, QWidget* page);
+    void buildLinesTab(QWidget* page);
+    void buildSummaryTab(QWidget* page);
+    QWidget* makeControl(const HeaderField& field, QWidget* parent);
+    void open();
+    void loadYear(int year);
+    void showYear(int year);                     // the year list shows the year, without the year change
+    bool writes(const HeaderField& field) const; // Save writes the field now
+    void showCurrent();
+    void clearHeader();
+    void setState(State state);
+    void applyTabs();
+    void onTab(int tab);
+    void enableLineButtons(bool enabled);
+    void pointLines();
+    void refreshPartyList();
+    bool writeHeader(bool isNew);
+    bool headerDiffers() const;
+    qint64 leadingNumber(const QString& text) const;
+    void onLineButton(LineButton button);
+
+    void newDocument();
+    void save();
+    void remove();
+    void find();
+    void move(bool forward);
+    void cancelNew();
+    void partyByNumber();
+    void deleteLine();
+    void deleteAllLines();
+    void addByCode();
+    void addExemptionLines();
+    void previewOrPrint(bool preview);
+
+    const DocumentKind& m_kind;
+    db::DatabasePtr m_db;
+    DocumentStore m_store;
+    LineRules m_rules;
+    State m_state = State::Empty;
+    bool m_currencyEnabled = false;
+    bool m_quiet = false;
+
+    ui::ToolBar* m_toolBar = nullptr;
+    QComboBox* m_combo1 = nullptr;
+    QTabWidget* m_tabbe = nullptr;
+    QList<QWidget*> m_pages;
+    QLineEdit* m_text2 = nullptr;
+    QLineEdit* m_text3 = nullptr;
+    QComboBox* m_party = nullptr;
+    QGroupBox* m_currencyFrame = nullptr;
+    QRadioButton* m_lire = nullptr;
+    QRadioButton* m_euro = nullptr;
+    QHash<QString, QWidget*> m_controls;
+    ui::LinesGrid* m_grid = nullptr;
+    QWidget* m_panel2 = nullptr;
+    QHash<int, QToolButton*> m_lineButtons;
+    QList<QLineEdit*> m_summaryBoxes; // Text4 by index (nullptr where a transport box sits)
+    QList<QLineEdit*> m_totalBoxes;   // Text5
+    QLabel* m_noLines = nullptr;
+    QLabel* m_currencyPicture = nullptr;
+    Summary m_summary;
+
+    db::Recordset* m_data1 = nullptr; // headers of the year on show
+    db::Recordset* m_data2 = nullptr; // lines of the document on show
+    report::ReportControl* m_cri = nullptr;
+};
+
+} // namespace docframe

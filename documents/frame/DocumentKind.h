@@ -1,0 +1,157 @@
+#pragma once
+
+#include "documents/frame/LineRules.h"
+#include "platform/ui/KeyFilterValidator.h"
+#include "platform/ui/LinesGrid.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace docframe {
+
+// When Save writes a header field.
+enum class WriteWhen {
+    Always,
+    WhenTabAvailable, // only while the field's tab is available (new documents: never on the first save)
+    Never,            // shown only (the closing flag, fields numbered by the database)
+};
+
+// How a header field is shown.
+enum class ControlKind {
+    Line,     // a text box
+    Check,    // a check box, the label its caption
+    Choice,   // a list of fixed entries; typed keys are discarded
+    Party,    // the party list `combo`, with the search-by-number button beside it
+    Currency, // the pair "  In LIRE" / "  In EURO" in the frame `SSFrame1`
+};
+
+// A button beside a disabled box that fills it (today's date, the time) or empties it.
+enum class FillButton { None, Today, Now };
+
+// One header field: its column of the header table and the control that shows it.
+struct HeaderField {
+    QString field;        // column of the header table
+    QString control;      // objectName of the control ("Text1_3")
+    int tab = 0;          // tab that holds the control
+    QString group;        // caption of the frame on that tab that holds it
+    QString label;        // caption beside the control ("" for none)
+    int column = 0;       // the column of the tab (0 or 1) whose stack holds the field's frame
+    bool sameRow = false; // shown on the row of the field before it (postcode beside the town)
+    ControlKind kind = ControlKind::Line;
+    ui::KeyFilter filter = ui::KeyFilter::Free;
+    int maxLength = 0;
+    QString nullText;      // shown when the column is Null
+    QString emptyDefault;  // Save puts this into an empty box first ("1", "0"); "" leaves it empty
+    bool disabled = false; // shows a value, takes no typing
+    bool selectAllOnEntry = false;
+    WriteWhen write = WriteWhen::Always;
+    QStringList items; // the fixed entries of a Choice
+    FillButton fill = FillButton::None;
+    QString fillButton;  // objectName of the fill button ("dataora_0")
+    QString fillCaption; // its caption ("Data")
+    QString fillTip;     // its tooltip
+};
+
+// One field of the party (customer or supplier) copied into the header when the party is chosen.
+struct CopyField {
+    QString control;          // header control receiving the value
+    QString partyField;       // column of the party table
+    QString nullText;         // when the column is Null
+    bool emptyIsNull = false; // the empty text also gives nullText ("Idem")
+};
+
+// The line buttons of the lines tab, by the frame's own names.
+enum class LineButton {
+    ArticlePicker,    // Opzioni(7)
+    CompositePicker,  // ordinati(12)
+    ByCode,           // Opzioni(6)
+    DeleteLine,       // ordinati(11)
+    DeleteAll,        // ordinati(14)
+    FromQuote,        // documenti(0)
+    FromOrder,        // documenti(1)
+    FromDeliveryNote, // documenti(2)
+    Exemption,        // Opzioni(0)
+};
+
+// Every text the frame shows that differs between the kinds.
+struct KindMessages {
+    QString emptyYearTitle; // "Fattura : Attenzione"
+    QString saveQuestion;   // "Memorizzo la Fattura n° " (+ number + " ?")
+    QString saved;          // "Fattura memorizzata !"
+    QString notFound;       // "Fattura non presente in archivio !"
+    QString first;          // "Raggiunta la prima Fattura !"
+    QString last;           // "Raggiunta l'ultima Fattura !"
+    QString notExempt;      // "Il Cliente, almeno per la Fattura corrente, non risulta Esente da IVA !"
+    QString deleteQuestionTail = QStringLiteral(" ?"); // after "La cancellazione del Documento n° " + number
+    QString partyNotFound = QStringLiteral("Numero Cliente non presente in archivio !");
+};
+
+// The VAT summary of a kind (absent for the delivery note).
+struct SummaryConfig {
+    QString query;                // saved query: columns [id fattura], iva, sommadiimporto
+    bool headerDiscounts = true;  // the two header discounts apply when the discount flag is set
+    double euroVatAddend = 0;     // 0.0049 for the kinds that add it
+    QString bandCaption;          // "Totali Generali della Fattura"
+    QString totalCaption;         // "Totale FATTURA"
+    QString totalField;           // "TFattura"
+    QStringList addedExtras;      // header controls added to the total ("Text8_0", ...)
+    QStringList subtractedExtras; // header controls subtracted ("Text8_3")
+    QStringList storedExtras;     // header fields stored with the summary, from their controls
+};
+
+// What closing a document does besides marking it closed.
+struct ClosingConfig {
+    bool offered = true;      // button 13 closes the document
+    bool storeSummary = true; // the summary is stored in the header first
+};
+
+// The report files of a kind: chosen by the editor's hook from the header on show.
+struct PrintConfig {
+    QString formulaPrefix; // "{fattura.id fattura}="
+    bool preview = true;   // the preview button is offered
+};
+
+// One kind of document: everything the frame needs to run an editor over it.
+struct DocumentKind {
+    QString windowClass; // "DFattura": also the kind the pickers are told
+    QString importKind;  // "Fattura": the target name the import dialogs are told
+    QString caption;     // "Documenti : Fattura"
+    QString headerTable; // "fattura"
+    QString linesTable;  // "fattura_voci"
+    QString idField = QStringLiteral("id fattura");
+    QString lineIdField = QStringLiteral("id voce");
+    QString numberField; // "fattura_n"
+    QString yearField;   // "anno_fattura"
+    QString dateField;   // "data_fattura"
+    QString counter;     // "FT"
+    QString partyTable = QStringLiteral("clienti");
+    QString partyIdField = QStringLiteral("id cliente");
+    QString headerPartyIdField = QStringLiteral("id_paziente");
+    QString partyNameField = QStringLiteral("nominativo");
+    QString currencyField = QStringLiteral("inlire");
+    QString closedField;      // "stampata"; empty for kinds that are never closed
+    QString exemptControl;    // control of the VAT-exemption flag ("Check1"); empty when none
+    QString priceListControl; // control of the price list ("Text1_15"); empty when none
+    QString partyIdControl = QStringLiteral("Text1_2");
+    QString discountFlagControl; // "check"
+    QString discount1Control;    // "Text1_16"
+    QString discount2Control;    // "Text1_17"
+    QStringList tabs;            // captions, in order; tab 0 is the header, tab 1 the lines
+    int summaryTab = -1;         // the Riepilogo tab, -1 when none
+    QList<HeaderField> header;
+    QList<CopyField> copy;
+    QList<ui::LineColumn> lineColumns;
+    LineRulesConfig lineRules;
+    QList<LineButton> lineButtons;
+    KindMessages messages;
+    std::optional<SummaryConfig> summary;
+    ClosingConfig closing;
+    PrintConfig print;
+    QStringList alsoDeleteFrom; // tables whose rows keyed by idField go with the header
+    int firstYear = 1998;
+    bool lireChoosable = false; // the currency pair offers "  In LIRE" while a new document is prepared
+};
+
+} // namespace docframe

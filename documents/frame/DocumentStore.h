@@ -1,0 +1,57 @@
+#pragma once
+
+#include "documents/frame/LineTarget.h"
+
+#include <QList>
+#include <QString>
+#include <functional>
+
+namespace db {
+class Database;
+}
+
+namespace docframe {
+
+struct DocumentKind;
+
+// The writes of a document that touch several rows, each all or nothing.
+class DocumentStore {
+public:
+    DocumentStore(db::Database& db, const DocumentKind& kind) : m_db(db), m_kind(kind) {}
+
+    // The header, with the rows of the kind's other tables keyed by its id (payments, cash book).
+    // The lines stay.
+    void remove(qint64 id) const;
+    void removeLines(qint64 id) const;
+    // The stored header is closed.
+    bool isClosed(qint64 id) const;
+    bool exists(qint64 id) const;
+    // Appends lines to a saved, open document in one transaction; "" or the refusal.
+    QString appendLines(qint64 id, const QList<NewLine>& lines) const;
+    // Unloads the stock of every line that refers to an article: esistenza falls and scarico rises
+    // by the line's quantity; lines of articles no longer there are skipped.
+    void unloadStock(qint64 id) const;
+    // Marks the document closed, then runs the kind's steps (stock, summary, postings), all in one
+    // transaction: a failure anywhere leaves everything as it was and is thrown.
+    void close(qint64 id, const std::function<void()>& steps) const;
+
+private:
+    db::Database& m_db;
+    const DocumentKind& m_kind;
+};
+
+// The lines an article gives a document: its own line and, for a composite, one per component.
+struct ArticleLineOptions {
+    QString priceList; // "1" to "5"; any other text writes no price
+    bool inLire = false;
+    bool exempt = false; // rate 0
+    double quantity = 1;
+};
+class ArticleLines {
+public:
+    // The first article, in code order, whose code begins with the text (taken literally); -1 when none.
+    static qint64 findByCode(db::Database& db, const QString& codePrefix);
+    static QList<NewLine> linesFor(db::Database& db, qint64 articleId, const ArticleLineOptions& options);
+};
+
+} // namespace docframe

@@ -1,0 +1,62 @@
+#include "documents/frame/FrameServices.h"
+
+#include "platform/ui/Windows.h"
+
+#include <QHash>
+#include <QInputDialog>
+#include <QLineEdit>
+
+namespace docframe {
+
+namespace {
+AskText& installedAsk() {
+    static AskText ask;
+    return ask;
+}
+QHash<QString, LineDialog>& lineDialogs() {
+    static QHash<QString, LineDialog> dialogs;
+    return dialogs;
+}
+std::optional<QDate>& fixedToday() {
+    static std::optional<QDate> date;
+    return date;
+}
+} // namespace
+
+QDate today() {
+    return fixedToday().value_or(QDate::currentDate());
+}
+
+void setToday(std::optional<QDate> date) {
+    fixedToday() = date;
+}
+
+void setAskText(AskText ask) {
+    installedAsk() = std::move(ask);
+}
+
+QString askText(const TextRequest& request) {
+    if (installedAsk()) return installedAsk()(request);
+    QInputDialog box(ui::Windows::mainWindow());
+    box.setWindowTitle(request.caption);
+    box.setLabelText(request.prompt);
+    box.setOkButtonText(QStringLiteral("OK"));
+    box.setCancelButtonText(QStringLiteral("Annulla"));
+    if (auto* edit = box.findChild<QLineEdit*>(); edit && request.maxLength > 0)
+        edit->setMaxLength(request.maxLength);
+    if (box.exec() != QDialog::Accepted) return {};
+    return request.articleCode ? box.textValue().toUpper() : box.textValue();
+}
+
+void registerLineDialog(const QString& className, LineDialog open) {
+    lineDialogs().insert(className, std::move(open));
+}
+
+bool openLineDialog(const QString& className, LineTarget& target) {
+    const auto it = lineDialogs().constFind(className);
+    if (it == lineDialogs().cend()) return false;
+    it.value()(target);
+    return true;
+}
+
+} // namespace docframe

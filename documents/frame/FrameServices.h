@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <functional>
+#include <optional>
+
+namespace docframe {
+
+class LineTarget;
+
+// What the editors ask of the rest of the program without including it.
+struct TextRequest {
+    QString caption;
+    QString prompt;
+    int maxLength = 0;
+    bool articleCode = false; // the code input box (codes and bar codes)
+};
+
+// The input boxes. The program installs its own boxes at start-up; without one a plain Italian
+// box asks. Returns "" when the user cancels.
+using AskText = std::function<QString(const TextRequest&)>;
+void setAskText(AskText ask);
+QString askText(const TextRequest& request);
+
+// The dialogs that write lines into a document (pickers, import dialogs) register here by class
+// name; an editor's button opens the one registered, handing it the document as a line target.
+// A button whose dialog is not registered does nothing.
+using LineDialog = std::function<void(LineTarget& target)>;
+void registerLineDialog(const QString& className, LineDialog open);
+bool openLineDialog(const QString& className, LineTarget& target);
+
+// Today's date as the editors see it (numbering year, closing date); tests may fix it.
+QDate today();
+void setToday(std::optional<QDate> date);
+
+} // namespace docframe

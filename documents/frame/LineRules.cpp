@@ -1,0 +1,132 @@
+#include "documents/frame/LineRules.h"
+
+#include "platform/money/Money.h"
+#include "platform/ui/Messages.h"
+
+namespace docframe {
+
+namespace {
+const QString Qty = QStringLiteral("qtà");
+const QString Rate = QStringLiteral("iva");
+const QString Price = QStringLiteral("prezzo");
+const QString Discount = QStringLiteral("sconto");
+const QString Amount = QStringLiteral("importo");
+const QString Zero = QStringLiteral("0");
+} // namespace
+
+QString LineRules::improperNumber() {
+    return QStringLiteral("Numero improponibile !");
+}
+
+std::optional<double> LineRules::amount(const QString& quantity, const QString& price,
+                                        const QString& discount, bool inLire) {
+    const auto q = money::parseNumber(quantity);
+    const auto p = money::parseNumber(price);
+    const auto s = money::parseNumber(discount);
+    if (!q || !p || !s) return std::nullopt;
+    // The price takes part with five decimals, as the cell shows it.
+    const double p5 = money::roundHalfAway(*p, 5);
+    const double gross = p5 * *q;
+    const double net = gross - *s * (gross / 100);
+    return inLire ? money::discountedLire(net) : money::roundHalfAway(net, 2);
+}
+
+bool LineRules::afterEdit(ui::LineRow& row, const QString& field, const LineContext& context) const {
+    const QString f = field.toLower();
+    if (row.text(Qty).isEmpty()) {
+        row.set(Qty, Zero);
+        row.set(Amount, Zero);
+        return true;
+    }
+    if (row.text(Rate).isEmpty()) {
+        row.set(Rate, Zero);
+        return true;
+    }
+    if (row.text(Price).isEmpty()) {
+        row.set(Price, Zero);
+        row.set(Amount, Zero);
+        return true;
+    }
+    if (row.text(Discount).isEmpty()) row.set(Discount, Zero);
+    if (f == Rate && context.exempt && m_config.exemptForcesZeroRate) row.set(Rate, Zero);
+    if (f != Qty && f != Price && f != Discount) return true;
+    if (!money::isNumber(row.text(f))) {
+        ui::Messages::refuse(improperNumber());
+        return false;
+    }
+    const auto value = amount(row.text(Qty), row.text(Price), row.text(Discount), context.inLire);
+    if (!value) return true; // another cell holds no number: the amount stays as it was
+    if (!context.inLire)
+        row.set(Price, money::formatPattern(*money::parseNumber(row.text(Price)),
+                                            QStringLiteral("##########0.00000")));
+    row.set(Amount, money::formatPattern(*value, context.inLire ? QStringLiteral("##########0")
+                                                                : QStringLiteral("#########0.00")));
+    return true;
+}
+
+bool LineRules::checkNumbers(const ui::LineRow& row) const {
+    for (const QString& f : {Qty, Rate, Price, Discount, Amount}) {
+        const QString text = row.text(f);
+        if (!text.isEmpty() && !money::isNumber(text)) {
+            ui::Messages::refuse(improperNumber());
+            return false;
+        }
+    }
+    return true;
+}
+
+QList<ui::LineColumn> LineRules::standardColumns(bool inLire, bool minusInPrice) {
+    const QString digits = QStringLiteral("0123456789");
+    const auto right = Qt::AlignRight | Qt::AlignVCenter;
+    QString priceKeys = digits;
+    if (minusInPrice) priceKeys += QLatin1Char('-');
+    if (!inLire) priceKeys += QLatin1Char(',');
+    // The price cell shows five decimals after an edit: its limit counts the digits typed.
+    return {
+        {.field = QStringLiteral("id fattura"),
+         .title = QStringLiteral("Id fattura"),
+         .hidden = true,
+         .readOnly = true},
+        {.field = QStringLiteral("codice"), .title = QStringLiteral("Codice"), .width = 100, .maxLength = 18},
+        {.field = QStringLiteral("articolo"),
+         .title = QStringLiteral("Articolo"),
+         .width = 250,
+         .maxLength = 250},
+        {.field = QStringLiteral("unità"), .title = QStringLiteral("Unità"), .width = 50, .maxLength = 3},
+        {.field = Qty,
+         .title = QStringLiteral("Qtà"),
+         .width = 70,
+         .accepted = digits + QLatin1Char(','),
+         .maxLength = 6,
+         .alignment = right},
+        {.field = Rate,
+         .title = QStringLiteral("Aliq. IVA"),
+         .width = 70,
+         .accepted = digits + QLatin1Char(','),
+         .maxLength = 4,
+         .alignment = right},
+        {.field = Price,
+         .title = QStringLiteral("Prezzo"),
+         .width = 110,
+         .accepted = priceKeys,
+         .maxLength = 15,
+         .alignment = right},
+        {.field = Discount,
+         .title = QStringLiteral("Sconto%"),
+         .width = 60,
+         .accepted = digits,
+         .maxLength = 2,
+         .alignment = right},
+        {.field = Amount,
+         .title = QStringLiteral("Importo"),
+         .width = 110,
+         .readOnly = true,
+         .alignment = right},
+        {.field = QStringLiteral("rifarticolo"),
+         .title = QStringLiteral("Rifarticolo"),
+         .hidden = true,
+         .readOnly = true},
+    };
+}
+
+} // namespace docframe

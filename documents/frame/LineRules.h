@@ -1,0 +1,44 @@
+#pragma once
+
+#include "platform/ui/LinesGrid.h"
+
+#include <QString>
+
+namespace docframe {
+
+// How a kind's lines work out their amount.
+struct LineRulesConfig {
+    bool exemptForcesZeroRate = true; // on an exempt document a typed rate goes back to 0
+    bool minusInPrice = true;         // the price cell accepts a minus sign
+};
+
+// What the line rules need of the document.
+struct LineContext {
+    bool inLire = false;
+    bool exempt = false;
+};
+
+// The rules a lines grid applies after a cell edit: defaults for empty cells, the number check and
+// the line amount (Lire: whole, halves up; Euro: two decimals, the price shown with five).
+class LineRules {
+public:
+    explicit LineRules(LineRulesConfig config = {}) : m_config(config) {}
+
+    // Runs after `field` was edited. False, with the message shown, when the edited cell is not a
+    // number: the grid puts the cell back, so such a text is never stored.
+    bool afterEdit(ui::LineRow& row, const QString& field, const LineContext& context) const;
+    // Before a row is stored: every numeric cell must read as a number.
+    bool checkNumbers(const ui::LineRow& row) const;
+    // The line amount, or nothing when a cell is not a number.
+    static std::optional<double> amount(const QString& quantity, const QString& price,
+                                        const QString& discount, bool inLire);
+    // The characters each column of the standard grid accepts, and its length limit.
+    static QList<ui::LineColumn> standardColumns(bool inLire, bool minusInPrice);
+
+    static QString improperNumber(); // "Numero improponibile !"
+
+private:
+    LineRulesConfig m_config;
+};
+
+} // namespace docframe

@@ -1,0 +1,479 @@
+#include "documents/invoice/InvoiceKind.h"
+
+namespace invoice {
+
+using docframe::ControlKind;
+using docframe::CopyField;
+using docframe::FillButton;
+using docframe::HeaderField;
+using docframe::LineButton;
+using docframe::WriteWhen;
+using ui::KeyFilter;
+
+namespace {
+
+constexpr int General = 0;
+constexpr int Lines = 1;
+constexpr int Transport = 3;
+constexpr int DueDates = 4;
+
+QList<HeaderField> headerMap() {
+    const QString doc = QStringLiteral("Documento");
+    const QString sconti = QStringLiteral("Sconti");
+    const QString cliente = QStringLiteral("Cliente");
+    const QString trasporto = QStringLiteral("Trasporto");
+    const QString destinatario = QStringLiteral("Destinazione");
+    const QString scadenze = QStringLiteral("Scadenze");
+    QList<HeaderField> map{
+        {.field = "fattura_n",
+         .control = "Text1_0",
+         .group = doc,
+         .label = "Numero",
+         .nullText = "0",
+         .disabled = true},
+        {.field = "data_fattura",
+         .control = "Text1_1",
+         .group = doc,
+         .label = "Data documento",
+         .filter = KeyFilter::DigitsSlash,
+         .maxLength = 10,
+         .nullText = "0"},
+        {.field = "listino",
+         .control = "Text1_15",
+         .group = doc,
+         .label = "Listino n°",
+         .maxLength = 1,
+         .nullText = "1",
+         .emptyDefault = "1",
+         .disabled = true},
+        {.field = "EsenteIVA",
+         .control = "Check1",
+         .group = doc,
+         .label = "  Esente IVA",
+         .kind = ControlKind::Check},
+        {.field = "inlire", .control = "SSFrame1", .group = doc, .kind = ControlKind::Currency},
+        {.field = "Sconto_sino",
+         .control = "check",
+         .group = sconti,
+         .label = "Sconto",
+         .kind = ControlKind::Check},
+        {.field = "sconto",
+         .control = "Text1_16",
+         .group = sconti,
+         .label = "1°sconto",
+         .filter = KeyFilter::Digits,
+         .maxLength = 2,
+         .nullText = "0",
+         .emptyDefault = "0",
+         .selectAllOnEntry = true},
+        {.field = "sconto2",
+         .control = "Text1_17",
+         .group = sconti,
+         .label = "2°sconto",
+         .filter = KeyFilter::Digits,
+         .maxLength = 2,
+         .nullText = "0",
+         .emptyDefault = "0",
+         .selectAllOnEntry = true},
+        {.field = "id_paziente",
+         .control = "Text1_2",
+         .group = cliente,
+         .label = "# ",
+         .column = 1,
+         .disabled = true},
+        {.field = "nominativo",
+         .control = "combo",
+         .group = cliente,
+         .label = "Intestazione",
+         .column = 1,
+         .kind = ControlKind::Party},
+        {.field = "seconda_riga", .control = "Text1_3", .group = cliente, .column = 1, .maxLength = 50},
+        {.field = "indirizzo",
+         .control = "Text1_4",
+         .group = cliente,
+         .label = "Indirizzo",
+         .column = 1,
+         .maxLength = 40},
+        {.field = "citta",
+         .control = "Text1_5",
+         .group = cliente,
+         .label = "Città CAP Pr",
+         .column = 1,
+         .maxLength = 30},
+        {.field = "cap",
+         .control = "Text1_6",
+         .group = cliente,
+         .column = 1,
+         .sameRow = true,
+         .maxLength = 6},
+        {.field = "pr",
+         .control = "Text1_7",
+         .group = cliente,
+         .column = 1,
+         .sameRow = true,
+         .filter = KeyFilter::UpperCase,
+         .maxLength = 5},
+        {.field = "nazione",
+         .control = "Text1_8",
+         .group = cliente,
+         .label = "Nazione",
+         .column = 1,
+         .maxLength = 25},
+        {.field = "pagamento",
+         .control = "Text1_9",
+         .group = cliente,
+         .label = "Pagamento",
+         .column = 1,
+         .maxLength = 30},
+        {.field = "banca",
+         .control = "Text1_10",
+         .group = cliente,
+         .label = "Banca ",
+         .column = 1,
+         .maxLength = 50},
+        {.field = "abi",
+         .control = "Text1_11",
+         .group = cliente,
+         .label = "ABI & CAB",
+         .column = 1,
+         .filter = KeyFilter::Digits,
+         .maxLength = 5},
+        {.field = "cab",
+         .control = "Text1_12",
+         .group = cliente,
+         .column = 1,
+         .sameRow = true,
+         .filter = KeyFilter::Digits,
+         .maxLength = 5},
+        {.field = "codfis",
+         .control = "Text1_13",
+         .group = cliente,
+         .label = "Codice Fiscale",
+         .column = 1,
+         .filter = KeyFilter::UpperCase,
+         .maxLength = 16},
+        {.field = "piva",
+         .control = "Text1_14",
+         .group = cliente,
+         .label = "Partita IVA",
+         .column = 1,
+         .filter = KeyFilter::UpperCase,
+         .maxLength = 15},
+        {.field = "riferimento",
+         .control = "Text1_18",
+         .group = cliente,
+         .label = "Riferimento",
+         .column = 1,
+         .maxLength = 30},
+        {.field = "tipofattura",
+         .control = "Combo2",
+         .group = cliente,
+         .label = "Tipo documento",
+         .column = 1,
+         .kind = ControlKind::Choice,
+         .items = invoiceTypes()},
+
+        {.field = "bolli",
+         .control = "Text8_0",
+         .tab = Lines,
+         .label = "Bolli",
+         .filter = KeyFilter::DigitsComma,
+         .maxLength = 10,
+         .emptyDefault = "0",
+         .selectAllOnEntry = true,
+         .write = WriteWhen::WhenTabAvailable},
+        {.field = "interessi",
+         .control = "Text8_1",
+         .tab = Lines,
+         .label = "Interessi ",
+         .filter = KeyFilter::DigitsComma,
+         .maxLength = 10,
+         .emptyDefault = "0",
+         .selectAllOnEntry = true,
+         .write = WriteWhen::WhenTabAvailable},
+        {.field = "cauzione",
+         .control = "Text8_2",
+         .tab = Lines,
+         .label = "Cauzione imballo",
+         .filter = KeyFilter::DigitsComma,
+         .maxLength = 10,
+         .emptyDefault = "0",
+         .selectAllOnEntry = true,
+         .write = WriteWhen::WhenTabAvailable},
+        {.field = "reso",
+         .control = "Text8_3",
+         .tab = Lines,
+         .label = "Rimb. cauzione ",
+         .filter = KeyFilter::DigitsComma,
+         .maxLength = 10,
+         .emptyDefault = "0",
+         .selectAllOnEntry = true,
+         .write = WriteWhen::WhenTabAvailable},
+
+        {.field = "trame",
+         .control = "Text4_26",
+         .tab = Transport,
+         .group = trasporto,
+         .label = "Trasporto a mezzo",
+         .maxLength = 30},
+        {.field = "cautra",
+         .control = "Text4_27",
+         .tab = Transport,
+         .group = trasporto,
+         .label = "Causale del trasporto",
+         .maxLength = 30},
+        {.field = "aspetto",
+         .control = "Text4_28",
+         .tab = Transport,
+         .group = trasporto,
+         .label = "Aspetto dei Beni",
+         .maxLength = 30},
+        {.field = "porto",
+         .control = "Text4_29",
+         .tab = Transport,
+         .group = trasporto,
+         .label = "Porto",
+         .maxLength = 30},
+        {.field = "vettore",
+         .control = "Text4_30",
+         .tab = Transport,
+         .group = trasporto,
+         .label = "Vettore / Corriere",
+         .maxLength = 30},
+        {.field = "vetindi",
+         .control = "Text4_25",
+         .tab = Transport,
+         .group = trasporto,
+         .label = "",
+         .maxLength = 30},
+        {.field = "vetcit",
+         .control = "Text4_22",
+         .tab = Transport,
+         .group = trasporto,
+         .label = "",
+         .maxLength = 30},
+        {.field = "colli",
+         .control = "Text4_17",
+         .tab = Transport,
+         .group = trasporto,
+         .label = "Numero dei Colli",
+         .filter = KeyFilter::Digits,
+         .maxLength = 4,
+         .nullText = "0"},
+        {.field = "peso",
+         .control = "Text4_12",
+         .tab = Transport,
+         .group = trasporto,
+         .label = "Peso kg.",
+         .filter = KeyFilter::DigitsComma,
+         .maxLength = 6,
+         .nullText = "0",
+         .write = WriteWhen::WhenTabAvailable},
+        {.field = "data",
+         .control = "Text4_7",
+         .tab = Transport,
+         .group = trasporto,
+         .label = "Inizio trasporto",
+         .maxLength = 10,
+         .disabled = true,
+         .write = WriteWhen::WhenTabAvailable,
+         .fill = FillButton::Today,
+         .fillButton = "dataora_0",
+         .fillCaption = "Data",
+         .fillTip = "Data di inizio trasporto"},
+        {.field = "ora",
+         .control = "Text4_2",
+         .tab = Transport,
+         .group = trasporto,
+         .label = "Ora",
+         .maxLength = 5,
+         .disabled = true,
+         .write = WriteWhen::WhenTabAvailable,
+         .fill = FillButton::Now,
+         .fillButton = "dataora_1",
+         .fillCaption = "Ora",
+         .fillTip = "Ora di inizio trasporto"},
+        {.field = "nominativo2",
+         .control = "Text6_0",
+         .tab = Transport,
+         .group = destinatario,
+         .label = "Destinatario",
+         .column = 1,
+         .maxLength = 50,
+         .nullText = "Idem"},
+        {.field = "seconda_riga2",
+         .control = "Text6_1",
+         .tab = Transport,
+         .group = destinatario,
+         .column = 1,
+         .maxLength = 50},
+        {.field = "indirizzo2",
+         .control = "Text6_6",
+         .tab = Transport,
+         .group = destinatario,
+         .label = "Indirizzo",
+         .column = 1,
+         .maxLength = 40},
+        {.field = "citta2",
+         .control = "Text6_2",
+         .tab = Transport,
+         .group = destinatario,
+         .label = "Città CAP Pr",
+         .column = 1,
+         .maxLength = 30},
+        {.field = "cap2",
+         .control = "Text6_3",
+         .tab = Transport,
+         .group = destinatario,
+         .column = 1,
+         .sameRow = true,
+         .maxLength = 6},
+        {.field = "pr2",
+         .control = "Text6_4",
+         .tab = Transport,
+         .group = destinatario,
+         .column = 1,
+         .sameRow = true,
+         .maxLength = 5},
+        {.field = "nazione2",
+         .control = "Text6_5",
+         .tab = Transport,
+         .group = destinatario,
+         .label = "Nazione",
+         .column = 1,
+         .maxLength = 25},
+    };
+    for (int i = 0; i < 4; ++i) {
+        const QString row = QStringLiteral("%1° SCADENZA").arg(i + 1);
+        map << HeaderField{.field = QStringLiteral("ladata%1").arg(i),
+                           .control = QStringLiteral("Text7_%1").arg(2 * i),
+                           .tab = DueDates,
+                           .group = scadenze,
+                           .label = row + QStringLiteral("  Data"),
+                           .filter = KeyFilter::DigitsSlash,
+                           .maxLength = 10,
+                           .selectAllOnEntry = true,
+                           .write = WriteWhen::WhenTabAvailable};
+        map << HeaderField{.field = QStringLiteral("lacifra%1").arg(i),
+                           .control = QStringLiteral("Text7_%1").arg(2 * i + 1),
+                           .tab = DueDates,
+                           .group = scadenze,
+                           .label = QStringLiteral("Importo"),
+                           .sameRow = true,
+                           .filter = KeyFilter::DigitsComma,
+                           .maxLength = 10,
+                           .nullText = "0",
+                           .emptyDefault = "0",
+                           .selectAllOnEntry = true,
+                           .write = WriteWhen::WhenTabAvailable};
+    }
+    return map;
+}
+
+QList<CopyField> copyMap() {
+    return {
+        {.control = "Text1_2", .partyField = "id cliente", .nullText = "0"},
+        {.control = "Text1_3", .partyField = "seconda_riga"},
+        {.control = "Text1_4", .partyField = "indirizzo"},
+        {.control = "Text1_5", .partyField = "citta"},
+        {.control = "Text1_6", .partyField = "cap"},
+        {.control = "Text1_7", .partyField = "pr"},
+        {.control = "Text1_8", .partyField = "nazione"},
+        {.control = "Text1_9", .partyField = "pagamento"},
+        {.control = "Text1_10", .partyField = "banca"},
+        {.control = "Text1_11", .partyField = "baabi"},
+        {.control = "Text1_12", .partyField = "bacab"},
+        {.control = "Text1_13", .partyField = "codfis"},
+        {.control = "Text1_14", .partyField = "piva"},
+        {.control = "Text1_15", .partyField = "listino"},
+        {.control = "Text1_16", .partyField = "sconto", .nullText = "0"},
+        {.control = "Text1_17", .partyField = "2sconto", .nullText = "0"},
+        {.control = "Text6_0", .partyField = "ragione2", .nullText = "Idem", .emptyIsNull = true},
+        {.control = "Text6_1", .partyField = "seconda2"},
+        {.control = "Text6_6", .partyField = "magazzino"},
+        {.control = "Text6_2", .partyField = "citta2"},
+        {.control = "Text6_3", .partyField = "cap2"},
+        {.control = "Text6_4", .partyField = "pr2"},
+        {.control = "Text6_5", .partyField = "nazione2"},
+        {.control = "Check1", .partyField = "ivasino"},
+    };
+}
+
+docframe::DocumentKind makeKind() {
+    docframe::DocumentKind k;
+    k.windowClass = QStringLiteral("DFattura");
+    k.importKind = QStringLiteral("Fattura");
+    k.caption = QStringLiteral("Documenti : Fattura");
+    k.headerTable = QStringLiteral("fattura");
+    k.linesTable = QStringLiteral("fattura_voci");
+    k.numberField = QStringLiteral("fattura_n");
+    k.yearField = QStringLiteral("anno_fattura");
+    k.dateField = QStringLiteral("data_fattura");
+    k.counter = QStringLiteral("FT");
+    k.closedField = QStringLiteral("stampata");
+    k.exemptControl = QStringLiteral("Check1");
+    k.priceListControl = QStringLiteral("Text1_15");
+    k.discountFlagControl = QStringLiteral("check");
+    k.discount1Control = QStringLiteral("Text1_16");
+    k.discount2Control = QStringLiteral("Text1_17");
+    k.tabs = {QStringLiteral("&Generale"), QStringLiteral("Dettagl&i"), QStringLiteral("&Riepilogo"),
+              QStringLiteral("Trasp&orto"), QStringLiteral("Scaden&ze")};
+    k.summaryTab = 2;
+    k.header = headerMap();
+    k.copy = copyMap();
+    k.lineColumns = docframe::LineRules::standardColumns(false, true);
+    k.lineRules = {.exemptForcesZeroRate = true, .minusInPrice = true};
+    k.lineButtons = {LineButton::ArticlePicker, LineButton::CompositePicker,  LineButton::ByCode,
+                     LineButton::DeleteLine,    LineButton::DeleteAll,        LineButton::FromQuote,
+                     LineButton::FromOrder,     LineButton::FromDeliveryNote, LineButton::Exemption};
+    k.messages = {
+        .emptyYearTitle = QStringLiteral("Fattura : Attenzione"),
+        .saveQuestion = QStringLiteral("Memorizzo la Fattura n° "),
+        .saved = QStringLiteral("Fattura memorizzata !"),
+        .notFound = QStringLiteral("Fattura non presente in archivio !"),
+        .first = QStringLiteral("Raggiunta la prima Fattura !"),
+        .last = QStringLiteral("Raggiunta l'ultima Fattura !"),
+        .notExempt =
+            QStringLiteral("Il Cliente, almeno per la Fattura corrente, non risulta Esente da IVA !"),
+        .deleteQuestionTail =
+            QStringLiteral(" prevede l'eliminazione della stessa (se presente) anche da Pagamento "
+                           "Clienti e Prima Nota. Proseguo ?"),
+    };
+    k.summary = docframe::SummaryConfig{
+        .query = QStringLiteral("riepilogoivafa"),
+        .headerDiscounts = true,
+        .euroVatAddend = 0,
+        .bandCaption = QStringLiteral("Totali Generali della Fattura"),
+        .totalCaption = QStringLiteral("Totale FATTURA"),
+        .totalField = QStringLiteral("TFattura"),
+        .addedExtras = {QStringLiteral("bolli"), QStringLiteral("interessi"), QStringLiteral("cauzione")},
+        .subtractedExtras = {QStringLiteral("reso")},
+        .storedExtras = {QStringLiteral("bolli"), QStringLiteral("interessi"), QStringLiteral("cauzione"),
+                         QStringLiteral("reso")},
+    };
+    k.print.formulaPrefix = QStringLiteral("{fattura.id fattura}=");
+    k.alsoDeleteFrom = {QStringLiteral("PagamentiClienti"), QStringLiteral("Primanota")};
+    return k;
+}
+
+} // namespace
+
+QStringList invoiceTypes() {
+    return {QStringLiteral("Fattura"), ImmediateInvoice, QStringLiteral("Fattura Differita"), CreditNote};
+}
+
+const docframe::DocumentKind& invoiceKind() {
+    static const docframe::DocumentKind kind = makeKind();
+    return kind;
+}
+
+QString invoiceReport(const QString& type, bool inLire, bool letterhead) {
+    if (type == ImmediateInvoice) {
+        if (inLire) return letterhead ? QStringLiteral("k4fIl.rpt") : QStringLiteral("k4FILv.rpt");
+        return letterhead ? QStringLiteral("k4fIE.rpt") : QStringLiteral("k4FIEv.rpt");
+    }
+    if (inLire) return letterhead ? QStringLiteral("k4ftl.rpt") : QStringLiteral("k4FTLv.rpt");
+    return letterhead ? QStringLiteral("k4fte.rpt") : QStringLiteral("k4FTEv.rpt");
+}
+
+} // namespace invoice

@@ -1,0 +1,394 @@
+#include "Scratch.h"
+
+#include "documents/frame/DocumentEditor.h"
+#include "documents/frame/DocumentStore.h"
+#include "documents/frame/FrameServices.h"
+#include "documents/frame/LineRules.h"
+#include "documents/frame/Numbering.h"
+#include "documents/frame/VatSummary.h"
+#include "documents/invoice/InvoiceKind.h"
+#include "platform/db/Database.h"
+#include "platform/db/DbError.h"
+#include "platform/ui/LinesGrid.h"
+#include "platform/ui/Messages.h"
+#include "schema/Schema.h"
+
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+
+using docframe::Summary;
+using docframe::SummaryStatus;
+using ui::Messages;
+
+namespace {
+
+// A second kind of document on the same frame: its own tables and counter, no summary, no
+// postings, stock unloaded on every closing.
+docframe::DocumentKind noteKind() {
+    using docframe::HeaderField;
+    docframe::DocumentKind k;
+    k.windowClass = QStringLiteral("DProva");
+    k.importKind = QStringLiteral("Prova");
+    k.caption = QStringLiteral("Documenti : Prova");
+    k.headerTable = QStringLiteral("prova");
+    k.linesTable = QStringLiteral("prova_voci");
+    k.numberField = QStringLiteral("prova_n");
+    k.yearField = QStringLiteral("anno_prova");
+    k.dateField = QStringLiteral("data_prova");
+    k.counter = QStringLiteral("BO");
+    k.closedField = QStringLiteral("stampata");
+    k.tabs = {QStringLiteral("&Generale"), QStringLiteral("Dettagl&i")};
+    k.header = {
+        {.field = "prova_n", .control = "Text1_0", .label = "Numero", .nullText = "0", .disabled = true},
+        {.field = "data_prova",
+         .control = "Text1_1",
+         .label = "Data",
+         .filter = ui::KeyFilter::DigitsSlash,
+         .maxLength = 10},
+        {.field = "id_paziente", .control = "Text1_2", .label = "# ", .disabled = true},
+        {.field = "nominativo",
+         .control = "combo",
+         .label = "Intestazione",
+         .kind = docframe::ControlKind::Party},
+        {.field = "inlire", .control = "SSFrame1", .kind = docframe::ControlKind::Currency},
+    };
+    k.copy = {{.control = "Text1_2", .partyField = "id cliente", .nullText = "0"}};
+    k.lineColumns = docframe::LineRules::standardColumns(false, false);
+    k.lineRules = {.exemptForcesZeroRate = false, .minusInPrice = false};
+    k.lineButtons = {docframe::LineButton::ByCode, docframe::LineButton::DeleteLine,
+                     docframe::LineButton::DeleteAll};
+    k.messages = {.emptyYearTitle = QStringLiteral("Prova : Attenzione"),
+                  .saveQuestion = QStringLiteral("Memorizzo n° "),
+                  .saved = QStringLiteral("Prova memorizzata !"),
+                  .notFound = QStringLiteral("Non presente !"),
+                  .first = QStringLiteral("Prima !"),
+                  .last = QStringLiteral("Ultima !")};
+    return k;
+}
+
+class NoteEditor : public docframe::DocumentEditor {
+public:
+    NoteEditor() : DocumentEditor(noteConfig()) { initialise(); }
+    static const docframe::DocumentKind& noteConfig() {
+        static const docframe::DocumentKind k = noteKind();
+        return k;
+    }
+
+protected:
+    bool stockOnClose() const override { return true; }
+};
+
+ui::LineRow row(const QString& qty, const QString& rate, const QString& price, const QString& discount) {
+    ui::LineRow r;
+    r.set(QStringLiteral("qtà"), qty);
+    r.set(QStringLiteral("iva"), rate);
+    r.set(QStringLiteral("prezzo"), price);
+    r.set(QStringLiteral("sconto"), discount);
+    return r;
+}
+
+} // namespace
+
+class TestDocFrame : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<Scratch> m_scratch;
+    db::DatabasePtr m_db;
+
+    double number(const QString& sql, const QVariantList& params = {}) {
+        return m_db->scalar(sql, params).toDouble();
+    }
+    qint64 addArticle(const QString& code, double stock, bool composite = false) {
+        m_db->execute(
+            QStringLiteral("Insert into articoli (codice, descrizione, unita, iva, euro1, pre1, esistenza, "
+                           "scarico, articolocomposto) values (?, ?, 'PZ', 20, 2.5, 5000, ?, 0, ?)"),
+            {code, QStringLiteral("Articolo ") + code, stock, composite ? 1 : 0});
+        return m_db->scalar(QStringLiteral("Select max([id articolo]) from articoli")).toLongLong();
+    }
+
+private slots:
+    void init() {
+        m_scratch = std::make_unique<Scratch>();
+        m_db = schema::openAmbrevo();
+        Messages::startScript();
+        docframe::setToday(std::nullopt);
+    }
+    void cleanup() {
+        Messages::stopScript();
+        m_db.reset();
+        m_scratch.reset();
+    }
+
+    void lineAmount_data() {
+        QTest::addColumn<bool>("lire");
+        QTest::addColumn<QString>("qty");
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<QString>("discount");
+        QTest::addColumn<QString>("priceShown");
+        QTest::addColumn<QString>("amount");
+        QTest::newRow("lire, discount 25") << true << "3"
+                                           << "1999"
+                                           << "25"
+                                           << "1999"
+                                           << "4498";
+        QTest::newRow("lire, halves up") << true << "3"
+                                         << "1234"
+                                         << "10"
+                                         << "1234"
+                                         << "3332";
+        QTest::newRow("euro, five decimals") << false << "3"
+                                             << "1,115"
+                                             << "0"
+                                             << "1,11500"
+                                             << "3,35";
+        QTest::newRow("euro, plain") << false << "3"
+                                     << "2,5"
+                                     << "0"
+                                     << "2,50000"
+                                     << "7,50";
+        QTest::newRow("euro, negative price") << false << "2"
+                                              << "-1,5"
+                                              << "0"
+                                              << "-1,50000"
+                                              << "-3,00";
+    }
+    void lineAmount() {
+        QFETCH(bool, lire);
+        QFETCH(QString, qty);
+        QFETCH(QString, price);
+        QFETCH(QString, discount);
+        ui::LineRow r = row(qty, QStringLiteral("20"), price, discount);
+        QVERIFY(docframe::LineRules().afterEdit(r, QStringLiteral("qtà"), {.inLire = lire}));
+        QTEST(r.text(QStringLiteral("prezzo")), "priceShown");
+        QTEST(r.text(QStringLiteral("importo")), "amount");
+    }
+
+    // Empty cells get their defaults one pass at a time; a cell that is not a number is refused.
+    void lineDefaultsAndRefusal() {
+        docframe::LineRules rules;
+        ui::LineRow r;
+        r.set(QStringLiteral("codice"), QStringLiteral("A1"));
+        QVERIFY(rules.afterEdit(r, QStringLiteral("codice"), {}));
+        QCOMPARE(r.text(QStringLiteral("qtà")), QStringLiteral("0"));
+        QCOMPARE(r.text(QStringLiteral("importo")), QStringLiteral("0"));
+        QVERIFY(rules.afterEdit(r, QStringLiteral("articolo"), {}));
+        QCOMPARE(r.text(QStringLiteral("iva")), QStringLiteral("0"));
+        QVERIFY(rules.afterEdit(r, QStringLiteral("unità"), {}));
+        QCOMPARE(r.text(QStringLiteral("prezzo")), QStringLiteral("0"));
+
+        r = row(QStringLiteral("1,,5"), QStringLiteral("20"), QStringLiteral("2"), QStringLiteral("0"));
+        r.set(QStringLiteral("importo"), QStringLiteral("9,99"));
+        QVERIFY(!rules.afterEdit(r, QStringLiteral("qtà"), {}));
+        QCOMPARE(Messages::last().text, QStringLiteral("Numero improponibile !"));
+        QCOMPARE(r.text(QStringLiteral("importo")), QStringLiteral("9,99"));
+
+        r = row(QStringLiteral("1"), QStringLiteral("20"), QStringLiteral("2"), QStringLiteral("0"));
+        QVERIFY(rules.afterEdit(r, QStringLiteral("iva"), {.exempt = true}));
+        QCOMPARE(r.text(QStringLiteral("iva")), QStringLiteral("0"));
+        r.set(QStringLiteral("iva"), QStringLiteral("20"));
+        QVERIFY(docframe::LineRules({.exemptForcesZeroRate = false})
+                    .afterEdit(r, QStringLiteral("iva"), {.exempt = true}));
+        QCOMPARE(r.text(QStringLiteral("iva")), QStringLiteral("20"));
+    }
+
+    void summary_data() {
+        QTest::addColumn<bool>("lire");
+        QTest::addColumn<bool>("discounted");
+        QTest::addColumn<double>("addend");
+        QTest::addColumn<QList<double>>("rates"); // rate, sum, rate, sum...
+        QTest::addColumn<double>("extras");
+        QTest::addColumn<QString>("taxable");
+        QTest::addColumn<QString>("vat");
+        QTest::addColumn<QString>("discount");
+        QTest::addColumn<QString>("total");
+        QTest::newRow("lire, two discounts")
+            << true << true << 0.0 << QList<double>{20, 3333} << 0.0 << "2.850"
+            << "570"
+            << "483"
+            << "3.420";
+        QTest::newRow("lire, vat rounds up")
+            << true << false << 0.0 << QList<double>{4, 1005} << 0.0 << "1.005"
+            << "41"
+            << "0"
+            << "1.046";
+        QTest::newRow("euro") << false << false << 0.0 << QList<double>{20, 12.31} << 0.0 << "12,31"
+                              << "2,46"
+                              << "0,00"
+                              << "14,77";
+        QTest::newRow("euro, addend")
+            << false << false << 0.0049 << QList<double>{20, 12.31} << 0.0 << "12,31"
+            << "2,47"
+            << "0,00"
+            << "14,78";
+        QTest::newRow("euro, four rates and bolli")
+            << false << false << 0.0 << QList<double>{0, 10, 4, 30, 10, 50, 20, 100} << 1.29 << "190,00"
+            << "26,20"
+            << "0,00"
+            << "217,49";
+    }
+    void summary() {
+        QFETCH(bool, lire);
+        QFETCH(QList<double>, rates);
+        docframe::SummaryInput in;
+        for (int i = 0; i < rates.size(); i += 2)
+            in.rates.append({rates[i], rates[i + 1]});
+        in.inLire = lire;
+        QFETCH(bool, discounted);
+        in.discounted = discounted;
+        in.discount1 = 10;
+        in.discount2 = 5;
+        QFETCH(double, addend);
+        in.euroVatAddend = addend;
+        QFETCH(double, extras);
+        in.extrasAdded = extras;
+        const Summary s = Summary::compute(in);
+        QCOMPARE(s.status, SummaryStatus::Filled);
+        QTEST(Summary::show(s.totalTaxable, lire), "taxable");
+        QTEST(Summary::show(s.totalVat, lire), "vat");
+        QTEST(Summary::show(s.totalDiscount, lire), "discount");
+        QTEST(Summary::show(s.total, lire), "total");
+    }
+
+    // The summary view gives one row per rate, in ascending rate; a line without rate gives none.
+    void summaryQueryAndLimits() {
+        for (const auto& [rate, amount] : QList<std::pair<QVariant, double>>{
+                 {20, 10}, {4, 5}, {20, 2.5}, {QVariant(), 7}, {10, 1}, {0, 3}, {21, 1}, {22, 1}})
+            m_db->execute(
+                QStringLiteral("Insert into fattura_voci ([id fattura], iva, importo) values (7, ?, ?)"),
+                {rate, amount});
+        const auto rates = Summary::readRates(*m_db, QStringLiteral("riepilogoivafa"), 7);
+        QCOMPARE(rates.size(), 6);
+        QCOMPARE(rates.first(), std::make_pair(0.0, 3.0));
+        QCOMPARE(rates[3], std::make_pair(20.0, 12.5));
+        docframe::SummaryInput in{.rates = rates};
+        QCOMPARE(Summary::compute(in).status, SummaryStatus::TooManyRates);
+        in.rates.clear();
+        QCOMPARE(Summary::compute(in).status, SummaryStatus::NoLines);
+    }
+
+    // New numbers from the counter; a number is taken per kind and year.
+    void numbering() {
+        const auto& kind = invoice::invoiceKind();
+        docframe::Numbering n(*m_db, kind);
+        m_db->execute(QStringLiteral("Update Numerazioni set FT = 117"));
+        QCOMPARE(n.next(), 118);
+        m_db->execute(QStringLiteral("Insert into fattura (fattura_n, anno_fattura) values (118, 2003)"));
+        QVERIFY(n.taken(118, 2003));
+        QVERIFY(!n.taken(118, 2004));
+        QVERIFY(!n.taken(118, 2003,
+                         m_db->scalar(QStringLiteral("Select max([id fattura]) from fattura")).toLongLong()));
+        n.store(118);
+        QCOMPARE(number(QStringLiteral("Select FT from Numerazioni")), 118.0);
+    }
+
+    // Stock: 1,5 of an article with stock 1 leaves -0,5; a composite unloads its line and its parts'.
+    void stockUnload() {
+        const qint64 single = addArticle(QStringLiteral("A"), 1);
+        const qint64 part = addArticle(QStringLiteral("P"), 10);
+        const qint64 composite = addArticle(QStringLiteral("C"), 4, true);
+        m_db->execute(
+            QStringLiteral("Insert into articoli_famiglia ([id articolo], descrizione, [unità], [qtà], "
+                           "rifarticolo) values (?, 'Parte', 'PZ', 2, ?)"),
+            {composite, part});
+        m_db->execute(QStringLiteral("Insert into fattura (fattura_n, anno_fattura) values (1, 2004)"));
+        const auto& kind = invoice::invoiceKind();
+        docframe::DocumentStore store(*m_db, kind);
+        QList<docframe::NewLine> lines =
+            docframe::ArticleLines::linesFor(*m_db, single, {.priceList = QStringLiteral("1")});
+        lines.first().insert(QStringLiteral("qtà"), 1.5);
+        lines << docframe::ArticleLines::linesFor(*m_db, composite, {.priceList = QStringLiteral("1")});
+        lines << docframe::NewLine{{QStringLiteral("articolo"), QStringLiteral("Solo testo")}};
+        QCOMPARE(lines.size(), 4);
+        QCOMPARE(lines[1].value(QStringLiteral("prezzo")).toDouble(), 2.5);
+        QCOMPARE(lines[2].value(QStringLiteral("rifarticolo")).toLongLong(), part);
+        QCOMPARE(store.appendLines(1, lines), QString());
+        store.unloadStock(1);
+        QCOMPARE(number(QStringLiteral("Select esistenza from articoli where [id articolo]=?"), {single}),
+                 -0.5);
+        QCOMPARE(number(QStringLiteral("Select scarico from articoli where [id articolo]=?"), {single}), 1.5);
+        QCOMPARE(number(QStringLiteral("Select esistenza from articoli where [id articolo]=?"), {composite}),
+                 3.0);
+        QCOMPARE(number(QStringLiteral("Select esistenza from articoli where [id articolo]=?"), {part}), 8.0);
+        QCOMPARE(docframe::ArticleLines::findByCode(*m_db, QStringLiteral("c")), composite);
+        QCOMPARE(docframe::ArticleLines::findByCode(*m_db, QStringLiteral("*")), -1);
+    }
+
+    // A closing whose steps fail leaves the document open and the stock as it was; lines cannot
+    // be appended to a closed or missing document.
+    void closingIsAllOrNothing() {
+        const qint64 article = addArticle(QStringLiteral("A"), 5);
+        m_db->execute(QStringLiteral("Insert into fattura (fattura_n, anno_fattura) values (1, 2004)"));
+        const auto& kind = invoice::invoiceKind();
+        docframe::DocumentStore store(*m_db, kind);
+        QCOMPARE(store.appendLines(1, docframe::ArticleLines::linesFor(*m_db, article, {})), QString());
+        QVERIFY_THROWS_EXCEPTION(db::DbError, store.close(1, [&] {
+            store.unloadStock(1);
+            m_db->execute(QStringLiteral("Insert into [Nessuna] values (1)"));
+        }));
+        QVERIFY(!store.isClosed(1));
+        QCOMPARE(number(QStringLiteral("Select esistenza from articoli")), 5.0);
+        store.close(1, [&] { store.unloadStock(1); });
+        QVERIFY(store.isClosed(1));
+        QCOMPARE(number(QStringLiteral("Select esistenza from articoli")), 4.0);
+        QVERIFY(!store.appendLines(1, {{{QStringLiteral("articolo"), QStringLiteral("x")}}}).isEmpty());
+        QVERIFY(!store.appendLines(99, {{{QStringLiteral("articolo"), QStringLiteral("x")}}}).isEmpty());
+        QCOMPARE(number(QStringLiteral("Select count(*) from fattura_voci")), 1.0);
+    }
+
+    // The frame runs a second configuration unchanged: other tables and counter, no summary, no
+    // postings; New, Save, lines typed in the grid and added by code, closing with stock.
+    void secondConfiguration() {
+        m_db->executeScript(QStringLiteral(
+            "CREATE TABLE prova ([id fattura] INTEGER PRIMARY KEY AUTOINCREMENT, prova_n INTEGER, anno_prova "
+            "INTEGER,"
+            " data_prova DATETIME, id_paziente INTEGER, nominativo TEXT, inlire BOOLEAN DEFAULT 0,"
+            " stampata BOOLEAN DEFAULT 0);"
+            "CREATE TABLE prova_voci ([id voce] INTEGER PRIMARY KEY AUTOINCREMENT, [id fattura] INTEGER, "
+            "codice TEXT,"
+            " articolo TEXT, [unità] TEXT, [qtà] REAL, iva REAL, prezzo REAL, sconto INTEGER, importo REAL,"
+            " rifarticolo INTEGER);"));
+        m_db->schemaChanged();
+        m_db->execute(QStringLiteral("Update Numerazioni set BO = 4"));
+        m_db->execute(QStringLiteral("Insert into clienti (nominativo) values ('Rossi Mario')"));
+        const qint64 article = addArticle(QStringLiteral("ART1"), 3);
+        docframe::setAskText([](const docframe::TextRequest&) { return QStringLiteral("ART1"); });
+
+        NoteEditor editor;
+        QCOMPARE(Messages::last().title, QStringLiteral("Prova : Attenzione"));
+        editor.runCommand(docframe::DocumentEditor::NewCmd);
+        QCOMPARE(editor.state(), docframe::DocumentEditor::State::New);
+        QCOMPARE(editor.text(QStringLiteral("Text1_0")), QStringLiteral("5"));
+        editor.chooseParty(1);
+        Messages::queueAnswer(ui::Answer::Yes);
+        editor.runCommand(docframe::DocumentEditor::SaveCmd);
+        QCOMPARE(Messages::last().text, QStringLiteral("Prova memorizzata !"));
+        QCOMPARE(number(QStringLiteral("Select BO from Numerazioni")), 5.0);
+        QCOMPARE(number(QStringLiteral("Select id_paziente from prova")), 1.0);
+
+        editor.tabs()->setCurrentIndex(1);
+        editor.grid()->editCell(0, QStringLiteral("articolo"), QStringLiteral("Riga a mano"));
+        editor.grid()->editCell(0, QStringLiteral("qtà"), QStringLiteral("2"));
+        editor.grid()->editCell(0, QStringLiteral("prezzo"), QStringLiteral("3,5"));
+        QVERIFY(editor.grid()->commitPending());
+        editor.findChild<QToolButton*>(QStringLiteral("Opzioni_6"))->click();
+        QCOMPARE(number(QStringLiteral("Select count(*) from prova_voci")), 2.0);
+        QCOMPARE(number(QStringLiteral("Select importo from prova_voci where articolo = 'Riga a mano'")),
+                 7.0);
+        QCOMPARE(editor.grid()->storedRows(), 2);
+
+        editor.tabs()->setCurrentIndex(0);
+        Messages::queueAnswer(ui::Answer::Ok);
+        editor.runCommand(docframe::DocumentEditor::CloseDocumentCmd);
+        QCOMPARE(Messages::last().text, QStringLiteral("Chiusura Documento effettuata !"));
+        QVERIFY(editor.isClosedDocument());
+        QCOMPARE(number(QStringLiteral("Select esistenza from articoli where [id articolo]=?"), {article}),
+                 2.0);
+        QCOMPARE(number(QStringLiteral("Select count(*) from PagamentiClienti")), 0.0);
+        docframe::setAskText({});
+    }
+};
+
+QTEST_MAIN(TestDocFrame)
+#include "tst_docframe.moc"
