@@ -1,4 +1,9 @@
+#include "accounts/registerWindows.h"
+#include "contacts/registerWindows.h"
+#include "documents/invoice/registerWindows.h"
+#include "documents/layouts/registerWindows.h"
 #include "platform/ui/Windows.h"
+#include "products/registerWindows.h"
 #include "shell/Commands.h"
 #include "shell/registerWindows.h"
 #include "tables/registerWindows.h"
@@ -9,12 +14,9 @@
 // The windows the main window's commands name whose subsystems have not joined the program yet.
 // A subsystem that registers its windows takes them off this list.
 const QStringList NotYetRegistered{
-    "GestioneClienti", "IFornitori",     "Elencoclienti",      "ElencoFornitori", "GestioneProdotti",
-    "GestioneListini", "CaricoScarico",  "GestioneInventario", "Sottoscorta",     "Pagaeci",
-    "Pagaeli",         "scadenzepro",    "eledocumenti",       "StatiCli",        "Statfatt",
-    "StatArticolo",    "Selezioneconti", "LaPrimanota",        "LeBollette",      "DDdT",
-    "DFattura",        "DRicevuta",      "DPreventivo",        "DOrdiCli",        "DOrdiFor",
-    "Modulibis",       "LaRubrica",      "Letichette",         "Letichette2",     "Eliminazioni",
+    "GestioneListini", "CaricoScarico", "GestioneInventario", "Sottoscorta", "eledocumenti", "StatiCli",
+    "Statfatt",        "StatArticolo",  "DDdT",               "DRicevuta",   "DPreventivo",  "DOrdiCli",
+    "DOrdiFor",        "Letichette2",   "Eliminazioni",
 };
 
 class TestRegistry : public QObject {
@@ -25,6 +27,11 @@ private slots:
     void initTestCase() {
         shell::registerWindows();
         tables::registerWindows();
+        contacts::registerWindows();
+        products::registerWindows();
+        invoice::registerWindows();
+        layouts::registerWindows();
+        accounts::registerWindows();
     }
 
     // Every window a command opens or closes is registered, opening as the command expects, unless
