@@ -25,6 +25,11 @@ double discountedLire(double x);
 // Plain truncation where a document takes Int(x).
 double truncated(double x);
 
+// The price of one unit with VAT, from its net price and the rate in percent, the VAT of the unit
+// rounded up: in Lire P + Int(P / 100 * R + 0.99); in Euro P + (P / 100 * R + 0.0049) brought to
+// cents. A VAT that passes a whole unit by less than a hundredth of it stays at that unit.
+double priceWithVat(double net, double rate, bool inLire);
+
 // Rounds half away from zero on the decimal value of x taken at 15 significant digits,
 // so 1.005 gives 1.01 and 11.625 gives 11.63 although their binary values lie just below
 // the half. Negative decimals round to tens, hundreds, ... Never returns -0.

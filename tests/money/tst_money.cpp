@@ -15,6 +15,8 @@ class TestMoney : public QObject {
     void integerRules();
     void roundHalfAway_data();
     void roundHalfAway();
+    void priceWithVat_data();
+    void priceWithVat();
     void formatNumber_data();
     void formatNumber();
     void formatPattern_data();
@@ -86,6 +88,36 @@ void TestMoney::roundHalfAway() {
     QFETCH(double, expected);
 
     QCOMPARE(money::roundHalfAway(x, decimals), expected);
+}
+
+void TestMoney::priceWithVat_data() {
+    QTest::addColumn<double>("net");
+    QTest::addColumn<double>("rate");
+    QTest::addColumn<bool>("inLire");
+    QTest::addColumn<double>("expected");
+
+    // The VAT of one unit goes up to a whole lira or cent unless it passes it by less than a hundredth.
+    QTest::newRow("Lire 999 at 4") << 999.0 << 4.0 << true << 1039.0;
+    QTest::newRow("Lire 2500 at 20, exact") << 2500.0 << 20.0 << true << 3000.0;
+    QTest::newRow("Lire 1001 at 20") << 1001.0 << 20.0 << true << 1202.0;
+    QTest::newRow("Lire 12345 at 10") << 12345.0 << 10.0 << true << 13580.0;
+    QTest::newRow("Lire exempt") << 5000.0 << 0.0 << true << 5000.0;
+    QTest::newRow("Euro 7,49 at 20") << 7.49 << 20.0 << false << 8.99;
+    QTest::newRow("Euro 0,99 at 4") << 0.99 << 4.0 << false << 1.03;
+    QTest::newRow("Euro 10,01 at 20") << 10.01 << 20.0 << false << 12.02;
+    QTest::newRow("Euro 12,31 at 20") << 12.31 << 20.0 << false << 14.78;
+    QTest::newRow("Euro 1,25 at 10") << 1.25 << 10.0 << false << 1.38;
+    QTest::newRow("Euro exempt keeps cents") << 3.99 << 0.0 << false << 3.99;
+    QTest::newRow("Euro exempt 12,345") << 12.345 << 0.0 << false << 12.35;
+}
+
+void TestMoney::priceWithVat() {
+    QFETCH(double, net);
+    QFETCH(double, rate);
+    QFETCH(bool, inLire);
+    QFETCH(double, expected);
+
+    QCOMPARE(money::priceWithVat(net, rate, inLire), expected);
 }
 
 void TestMoney::formatNumber_data() {
