@@ -846,7 +846,8 @@ void DocumentEditor::onLineButton(LineButton button) {
         break;
     }
     if (const LineButtonDesign* d = designOf(button); d && *d->dialog) {
-        ui::WaitCursor hourglass;
+        // The hourglass covers this window only: the dialog opened meanwhile keeps its own pointer.
+        ui::BusyPointer hourglass(this);
         openLineDialog(QString::fromLatin1(d->dialog), *this);
     }
 }

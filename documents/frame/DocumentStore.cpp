@@ -9,6 +9,8 @@
 #include "platform/db/Transaction.h"
 #include "platform/money/Money.h"
 
+#include <optional>
+
 namespace docframe {
 
 void DocumentStore::remove(qint64 id) const {
@@ -127,7 +129,21 @@ qint64 ArticleLines::findByCode(db::Database& db, const QString& codePrefix) {
     return id.isValid() ? id.toLongLong() : -1;
 }
 
-QList<NewLine> ArticleLines::linesFor(db::Database& db, qint64 articleId, const ArticleLineOptions& o) {
+namespace {
+
+// A rate as a number: a stored number, or a text read the Italian way; none for Null or other text.
+std::optional<double> rateOf(const QVariant& value) {
+    if (value.isNull()) return std::nullopt;
+    if (value.typeId() == QMetaType::QString) return money::parseNumber(value.toString());
+    bool ok = false;
+    const double rate = value.toDouble(&ok);
+    return ok ? std::optional<double>(rate) : std::nullopt;
+}
+
+} // namespace
+
+QList<NewLine> ArticleLines::linesFor(db::Database& db, qint64 articleId, const ArticleLineOptions& o,
+                                      QString* refused) {
     QList<NewLine> lines;
     db::Statement article(
         db, db::Database::translate(QStringLiteral("Select * from [articoli] where [id articolo]=?")));
@@ -137,22 +153,50 @@ QList<NewLine> ArticleLines::linesFor(db::Database& db, qint64 articleId, const 
     for (int i = 0; i < article.columnCount(); ++i)
         a.insert(article.columnName(i).toLower(), article.value(i));
 
+    const bool supplierOrder = o.table == LinesTable::SupplierOrder;
+    const bool exempt = o.exempt && !supplierOrder;
+    const QVariant rate = exempt ? QVariant(0.0) : a.value(QStringLiteral("iva"));
+    std::optional<double> rateNumber = rateOf(rate);
+    if (o.table == LinesTable::Receipt && !rateNumber) {
+        if (refused)
+            *refused = QStringLiteral("Aliquota IVA dell'articolo ") +
+                       a.value(QStringLiteral("codice")).toString() +
+                       QStringLiteral(" non valida ! Impossibile inserire la riga nella Ricevuta.");
+        return lines;
+    }
+
     NewLine line;
     line.insert(QStringLiteral("codice"), a.value(QStringLiteral("codice")).toString());
     line.insert(QStringLiteral("articolo"), a.value(QStringLiteral("descrizione")).toString());
     line.insert(QStringLiteral("unità"), a.value(QStringLiteral("unita")).toString());
-    line.insert(QStringLiteral("rifarticolo"), articleId);
-    line.insert(QStringLiteral("iva"), o.exempt ? 0.0 : a.value(QStringLiteral("iva")).toDouble());
+    if (!supplierOrder) line.insert(QStringLiteral("rifarticolo"), articleId);
+    line.insert(QStringLiteral("iva"), rate);
     line.insert(QStringLiteral("qtà"), o.quantity);
     static const QStringList lists{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
                                    QStringLiteral("4"), QStringLiteral("5")};
-    if (lists.contains(o.priceList)) {
-        const double price =
-            a.value((o.inLire ? QStringLiteral("pre") : QStringLiteral("euro")) + o.priceList).toDouble();
-        line.insert(QStringLiteral("prezzo"), price);
-        line.insert(QStringLiteral("importo"), price * o.quantity);
+    if (o.unpriced) {
+        line.insert(QStringLiteral("prezzo"), 0.0);
+        line.insert(QStringLiteral("importo"), 0.0);
+    } else if (lists.contains(o.priceList)) {
+        const QVariant stored =
+            a.value((o.inLire ? QStringLiteral("pre") : QStringLiteral("euro")) + o.priceList);
+        // An empty price leaves every price field of the line empty.
+        if (!stored.isNull()) {
+            const double price = stored.toDouble();
+            double amount = price * o.quantity;
+            if (!o.inLire && o.amountToCents) amount = money::roundHalfAway(amount, 2);
+            line.insert(QStringLiteral("prezzo"), price);
+            line.insert(QStringLiteral("importo"), amount);
+            if (o.table == LinesTable::Receipt) {
+                const double withVat = money::priceWithVat(price, *rateNumber, o.inLire);
+                const double amountWithVat = withVat * o.quantity;
+                line.insert(QStringLiteral("prezzoconiva"), withVat);
+                line.insert(QStringLiteral("importoconiva"),
+                            o.inLire ? amountWithVat : money::roundHalfAway(amountWithVat, 2));
+            }
+        }
     }
-    line.insert(QStringLiteral("sconto"), 0);
+    if (!supplierOrder) line.insert(QStringLiteral("sconto"), 0);
     lines << line;
 
     if (a.value(QStringLiteral("articolocomposto")).toLongLong() == 0) return lines;
@@ -166,7 +210,8 @@ QList<NewLine> ArticleLines::linesFor(db::Database& db, qint64 articleId, const 
         part.insert(QStringLiteral("articolo"), parts.value(0).toString());
         part.insert(QStringLiteral("unità"), parts.value(1).toString());
         part.insert(QStringLiteral("qtà"), parts.value(2).toDouble() * o.quantity);
-        part.insert(QStringLiteral("rifarticolo"), parts.value(3).toLongLong());
+        if (!supplierOrder) part.insert(QStringLiteral("rifarticolo"), parts.value(3).toLongLong());
+        if (o.componentRate) part.insert(QStringLiteral("iva"), rate);
         lines << part;
     }
     return lines;

@@ -41,17 +41,28 @@ private:
 };
 
 // The lines an article gives a document: its own line and, for a composite, one per component.
+// Which lines table they go to: the receipt's adds the prices with VAT; the supplier order's has
+// neither `rifarticolo` nor `sconto`.
+enum class LinesTable { Standard, Receipt, SupplierOrder };
 struct ArticleLineOptions {
     QString priceList; // "1" to "5"; any other text writes no price
     bool inLire = false;
     bool exempt = false; // rate 0
     double quantity = 1;
+    LinesTable table = LinesTable::Standard;
+    bool unpriced = false;      // prezzo and importo 0 whatever the list
+    bool componentRate = false; // component lines carry the composite's rate (0 when exempt)
+    bool amountToCents = false; // a Euro amount quantity x price is rounded to cents
 };
 class ArticleLines {
 public:
     // The first article, in code order, whose code begins with the text (taken literally); -1 when none.
     static qint64 findByCode(db::Database& db, const QString& codePrefix);
-    static QList<NewLine> linesFor(db::Database& db, qint64 articleId, const ArticleLineOptions& options);
+    // The lines of the article, none for an article no longer there. Lines that cannot be built
+    // (a receipt line, not exempt, of an article whose rate is not a number) give no line and, when
+    // `refused` is given, the message there.
+    static QList<NewLine> linesFor(db::Database& db, qint64 articleId, const ArticleLineOptions& options,
+                                   QString* refused = nullptr);
 };
 
 } // namespace docframe
