@@ -2,6 +2,7 @@
 #include "contacts/registerWindows.h"
 #include "documents/invoice/registerWindows.h"
 #include "documents/layouts/registerWindows.h"
+#include "documents/pickers/registerWindows.h"
 #include "platform/ui/TextPrompt.h"
 #include "products/registerWindows.h"
 #include "shell/Startup.h"
@@ -14,6 +15,7 @@ int main(int argc, char** argv) {
         contacts::registerWindows();
         products::registerWindows();
         invoice::registerWindows();
+        pickers::registerWindows();
         layouts::registerWindows();
         accounts::registerWindows();
         ui::TextPrompt::setProvider(&boxinputta::ask);

@@ -2,6 +2,7 @@
 #include "contacts/registerWindows.h"
 #include "documents/invoice/registerWindows.h"
 #include "documents/layouts/registerWindows.h"
+#include "documents/pickers/registerWindows.h"
 #include "platform/ui/Windows.h"
 #include "products/registerWindows.h"
 #include "shell/Commands.h"
@@ -30,6 +31,7 @@ private slots:
         contacts::registerWindows();
         products::registerWindows();
         invoice::registerWindows();
+        pickers::registerWindows();
         layouts::registerWindows();
         accounts::registerWindows();
     }

@@ -1,0 +1,231 @@
+#include "documents/pickers/Selezionaartixdocu.h"
+
+#include "platform/db/Recordset.h"
+#include "platform/db/TextRules.h"
+#include "platform/system/Modulo1.h"
+#include "platform/ui/DialogButtons.h"
+#include "platform/ui/Icons.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/ModalByName.h"
+#include "platform/ui/RecordsetModel.h"
+#include "platform/ui/ToolBar.h"
+#include "platform/ui/Windows.h"
+#include "schema/Schema.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace pickers {
+
+Selezionaartixdocu::Selezionaartixdocu(QWidget* parent)
+    : Selezionaartixdocu(
+          {.caption = "Seleziona Articolo per Documenti", .listCaption = "Articoli", .composite = false},
+          parent) {}
+
+Selezionaartixdocu::Selezionaartixdocu(const Design& design, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                          Qt::MSWindowsFixedSizeDialogHint),
+      m_design(design), m_db(db::Database::open(schema::kAmbrevoFile)) {
+    buildControls();
+    setSource(Source::ByCode);
+}
+
+void Selezionaartixdocu::buildControls() {
+    setWindowTitle(QString::fromUtf8(m_design.caption));
+    m_body = new QVBoxLayout(this);
+
+    ordinati = new ui::ToolBar(this);
+    ordinati->setObjectName(QStringLiteral("SSPanel1"));
+    auto* code = new QToolButton(ordinati);
+    code->setObjectName(QStringLiteral("Opzioni_6"));
+    code->setIcon(ui::icon(QStringLiteral("find")));
+    const QString codeTip = QStringLiteral("Ricerca per Codice  a barre (Alt-B)");
+    code->setToolTip(codeTip);
+    code->setShortcut(ui::ToolBar::shortcutOf(codeTip));
+    ordinati->layout()->addWidget(code);
+    Opzioni.insert(6, code);
+    const struct {
+        int index;
+        const char* icon;
+        const char* tooltip;
+    } buttons[] = {
+        {SortByCode, "down", "Ordina x Codice (Alt-1)"},
+        {SearchByDescription, "find", "Ricerca x Descrizione (Alt-T)"},
+        {SortByDescription, "down", "Ordina x Descrizione (Alt-2)"},
+    };
+    for (const auto& b : buttons)
+        ordinati->addButton(b.index, ui::icon(QString::fromLatin1(b.icon)), QString::fromUtf8(b.tooltip))
+            ->setObjectName(QStringLiteral("ordinati_%1").arg(b.index));
+    Check1 = new QCheckBox(QStringLiteral("Ricerca nella descrizione"), ordinati);
+    Check1->setObjectName(QStringLiteral("Check1"));
+    ordinati->layout()->addWidget(Check1);
+    ordinati->addSeparator();
+    ordinati->addButton(Confirm, ui::icon(QStringLiteral("ok")), QStringLiteral("Conferma (Alt-O)"))
+        ->setObjectName(QStringLiteral("ordinati_0"));
+    ordinati->addButton(Close, ui::icon(QStringLiteral("cancel")), QStringLiteral("Annulla (Alt-X)"))
+        ->setObjectName(QStringLiteral("ordinati_1"));
+    ordinati->addStretch();
+    connect(ordinati, &ui::ToolBar::clicked, this, &Selezionaartixdocu::run);
+    connect(code, &QToolButton::clicked, this, &Selezionaartixdocu::searchByCode);
+    m_body->addWidget(ordinati);
+
+    const struct {
+        QLineEdit** box;
+        const char* name;
+        const char* role;
+    } handOver[] = {
+        {&Text1, "Text1", "listino"}, {&Text2, "Text2", "nome documento"}, {&Text3, "Text3", "lireeuro"}};
+    for (const auto& h : handOver) {
+        *h.box = new QLineEdit(this);
+        (*h.box)->setObjectName(QString::fromLatin1(h.name));
+        (*h.box)->setToolTip(QString::fromUtf8(h.role));
+        (*h.box)->hide();
+    }
+
+    auto* frame = new QGroupBox(QString::fromUtf8(m_design.listCaption), this);
+    auto* layout = new QVBoxLayout(frame);
+    grid = new QTableView(frame);
+    grid->setObjectName(QStringLiteral("grid"));
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->horizontalHeader()->setStretchLastSection(true);
+    grid->setMinimumHeight(m_design.composite ? 150 : 300);
+    layout->addWidget(grid);
+    m_body->addWidget(frame, 1);
+
+    Data1 = new db::Recordset(m_db, this);
+    m_model = new ui::RecordsetModel(
+        Data1,
+        {{.field = QStringLiteral("codice"), .title = QStringLiteral("Codice"), .width = 130},
+         {.field = QStringLiteral("descrizione"), .title = QStringLiteral("descrizione"), .width = 230}},
+        this);
+    ui::bindGrid(grid, m_model);
+    setMinimumWidth(m_design.composite ? 520 : 400);
+}
+
+QWidget* Selezionaartixdocu::strip() const {
+    return ordinati;
+}
+
+void Selezionaartixdocu::setTarget(docframe::LineTarget& target) {
+    m_target = &target;
+    // A supplier order's lines carry no price: its picker is told no list.
+    if (target.kind() != QLatin1String("DOrdiFor")) Text1->setText(target.priceList());
+    Text3->setText(target.inLire() ? QStringLiteral("Lire") : QStringLiteral("Euro"));
+    Text2->setText(target.kind());
+}
+
+void Selezionaartixdocu::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (m_shown) return;
+    m_shown = true;
+    ui::centreOnScreen(this);
+}
+
+void Selezionaartixdocu::done(int result) {
+    QDialog::done(result);
+    if (QWidget* main = ui::Windows::mainWindow()) main->activateWindow();
+}
+
+void Selezionaartixdocu::setSource(Source source, const QString& text) {
+    const QString kind = m_design.composite ? QStringLiteral("true") : QStringLiteral("false");
+    switch (source) {
+    case Source::ByCode:
+        Data1->setRecordSource(
+            QStringLiteral("Select * from articoli where [articolocomposto]=%1 order by [codice]").arg(kind));
+        break;
+    case Source::ByDescription:
+        Data1->setRecordSource(
+            QStringLiteral("Select * from articoli where [articolocomposto]=%1 order by [descrizione]")
+                .arg(kind));
+        break;
+    case Source::Containing:
+        Data1->setRecordSource(
+            QStringLiteral("Select * from articoli where [descrizione] like ? and [articolocomposto]=%1 "
+                           "order by [codice]")
+                .arg(kind),
+            {u'*' + text + u'*'});
+        break;
+    }
+    Data1->refresh();
+}
+
+void Selezionaartixdocu::run(int command) {
+    switch (command) {
+    case Confirm:
+        confirm();
+        return;
+    case Close:
+        reject();
+        return;
+    case SortByCode:
+        sort(Source::ByCode);
+        return;
+    case SortByDescription:
+        sort(Source::ByDescription);
+        return;
+    case SearchByDescription:
+        searchByDescription();
+        return;
+    default:
+        return;
+    }
+}
+
+void Selezionaartixdocu::sort(Source source) {
+    setSource(source);
+}
+
+void Selezionaartixdocu::searchByCode() {
+    if (Data1->recordCount() == 0) return;
+    setSource(Source::ByCode);
+    const QString typed = ui::inputCode();
+    if (typed.isEmpty()) return;
+    // The code is a literal prefix: no character of it acts as a wildcard.
+    if (!Data1->findFirst(QStringLiteral("[codice] like ?"), {db::likeLiteral(typed) + u'*'}))
+        ui::Messages::refuse(QStringLiteral("Articolo con questo Codice non presente in archivio !"));
+}
+
+void Selezionaartixdocu::searchByDescription() {
+    if (Data1->recordCount() == 0) return;
+    setSource(Source::ByDescription);
+    const QString typed = ui::inputText(QStringLiteral("Ricerca per Articolo"),
+                                        QStringLiteral("Immettere Articolo da ricercare"), 50);
+    if (typed.isEmpty()) return;
+    // The typed wildcards keep their meaning; an apostrophe stands for any one character.
+    const QString pattern = Modulo1::SostituisciApici(typed);
+    if (Check1->isChecked()) {
+        setSource(Source::Containing, pattern);
+        return;
+    }
+    if (!Data1->findFirst(QStringLiteral("[descrizione] like ?"), {pattern + u'*'}))
+        ui::Messages::refuse(QStringLiteral("Articolo con questa Descrizione non presente in archivio !"));
+}
+
+PickRequest Selezionaartixdocu::request() const {
+    return {.kind = Text2->text(),
+            .priceList = Text1->text(),
+            .currency = Text3->text(),
+            .exempt = m_target && m_target->vatExempt(),
+            .quantity = 1,
+            .composite = m_design.composite};
+}
+
+void Selezionaartixdocu::confirm() {
+    if (Data1->recordCount() == 0) return;
+    addCurrent(request());
+}
+
+void Selezionaartixdocu::addCurrent(const PickRequest& r) {
+    if (!m_target || !Data1->hasCurrent()) return;
+    const qint64 article = Data1->field(QStringLiteral("id articolo")).toLongLong();
+    const QString refused = addPicked(*m_db, *m_target, article, r);
+    if (!refused.isEmpty()) ui::Messages::refuse(refused);
+}
+
+} // namespace pickers

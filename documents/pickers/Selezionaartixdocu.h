@@ -1,0 +1,93 @@
+#pragma once
+
+#include "documents/pickers/PickerLines.h"
+#include "platform/db/Database.h"
+
+#include <QDialog>
+#include <QMap>
+
+class QCheckBox;
+class QGroupBox;
+class QLineEdit;
+class QTableView;
+class QToolButton;
+class QVBoxLayout;
+
+namespace db {
+class Recordset;
+}
+namespace ui {
+class RecordsetModel;
+class ToolBar;
+} // namespace ui
+
+namespace pickers {
+
+// The article picker: the articles that are not composite, sorted by code or description, found by
+// code (or bar code) and by description; each confirm appends the current article to the caller's
+// document as one line, and the picker stays open for the next one.
+class Selezionaartixdocu : public QDialog {
+    Q_OBJECT
+public:
+    // The command strip's buttons (`ordinati`).
+    enum Command { Confirm = 0, Close = 1, SortByDescription = 2, SearchByDescription = 3, SortByCode = 5 };
+
+    explicit Selezionaartixdocu(QWidget* parent = nullptr);
+
+    // The caller hands over its document: price list, window name and currency go into the hidden
+    // boxes, the target receives the lines.
+    void setTarget(docframe::LineTarget& target);
+
+    QLineEdit* Text1 = nullptr; // listino
+    QLineEdit* Text2 = nullptr; // nome documento
+    QLineEdit* Text3 = nullptr; // lireeuro
+    QCheckBox* Check1 = nullptr;
+    ui::ToolBar* ordinati = nullptr;
+    QMap<int, QToolButton*> Opzioni;
+    QTableView* grid = nullptr;
+
+    db::Recordset* list() const { return Data1; }
+    void run(int command);
+    void searchByCode();
+
+protected:
+    // What the composite picker changes.
+    struct Design {
+        const char* caption;
+        const char* listCaption;
+        bool composite;
+    };
+    Selezionaartixdocu(const Design& design, QWidget* parent);
+
+    void showEvent(QShowEvent* event) override;
+    void done(int result) override;
+
+    enum class Source { ByCode, ByDescription, Containing };
+    void setSource(Source source, const QString& text = {});
+    virtual void searchByDescription();
+    virtual void confirm();
+    virtual void sort(Source source);
+    // A confirm's request as the hidden boxes say it.
+    PickRequest request() const;
+    // Appends the current article's lines for the request; reports a refusal.
+    void addCurrent(const PickRequest& request);
+    QVBoxLayout* body() const { return m_body; }
+    ui::RecordsetModel* model() const { return m_model; }
+    QWidget* strip() const;
+    db::Database& database() const { return *m_db; }
+    db::DatabasePtr databasePtr() const { return m_db; }
+
+    db::Recordset* Data1 = nullptr;
+
+private:
+    void buildControls();
+
+    Design m_design;
+    db::DatabasePtr m_db;
+    docframe::LineTarget* m_target = nullptr;
+    ui::RecordsetModel* m_model = nullptr;
+    QVBoxLayout* m_body = nullptr;
+    bool m_shown = false;
+};
+
+} // namespace pickers
