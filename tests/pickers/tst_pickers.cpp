@@ -381,7 +381,7 @@ private slots:
         const qint64 kit = addArticle(QStringLiteral("K1"), QStringLiteral("Kit"), 20, true);
         addComponent(kit, QStringLiteral("Vite"), 1, article);
         addComponent(kit, QStringLiteral("Rotta"), 7, article);
-        m_db->execute(
+        m_db->executeScript(
             QStringLiteral("CREATE TRIGGER refuse_seven BEFORE INSERT ON fattura_voci WHEN NEW.[qtà]=7 "
                            "BEGIN SELECT RAISE(ABORT, 'riga rifiutata'); END"));
         QVERIFY(!pickers::addPicked(*m_db, *invoice, kit,
@@ -503,6 +503,7 @@ private slots:
         auto t = target(QStringLiteral("DRicevuta"));
         Selezionafamixdocu p;
         p.setTarget(*t);
+        p.show();
         QCOMPARE(p.windowTitle(), QStringLiteral("Seleziona Famiglia x Documenti"));
         QCOMPARE(p.Text4->text(), QStringLiteral("1"));
         QCOMPARE(p.list()->recordCount(), 2);
