@@ -1,5 +1,6 @@
 #include "accounts/registerWindows.h"
 #include "contacts/registerWindows.h"
+#include "documents/ddt/registerWindows.h"
 #include "documents/invoice/registerWindows.h"
 #include "documents/layouts/registerWindows.h"
 #include "platform/ui/TextPrompt.h"
@@ -14,6 +15,7 @@ int main(int argc, char** argv) {
         contacts::registerWindows();
         products::registerWindows();
         invoice::registerWindows();
+        ddt::registerWindows();
         layouts::registerWindows();
         accounts::registerWindows();
         ui::TextPrompt::setProvider(&boxinputta::ask);

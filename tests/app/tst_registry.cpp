@@ -1,5 +1,6 @@
 #include "accounts/registerWindows.h"
 #include "contacts/registerWindows.h"
+#include "documents/ddt/registerWindows.h"
 #include "documents/invoice/registerWindows.h"
 #include "documents/layouts/registerWindows.h"
 #include "platform/ui/Windows.h"
@@ -14,9 +15,9 @@
 // The windows the main window's commands name whose subsystems have not joined the program yet.
 // A subsystem that registers its windows takes them off this list.
 const QStringList NotYetRegistered{
-    "GestioneListini", "CaricoScarico", "GestioneInventario", "Sottoscorta", "eledocumenti", "StatiCli",
-    "Statfatt",        "StatArticolo",  "DDdT",               "DRicevuta",   "DPreventivo",  "DOrdiCli",
-    "DOrdiFor",        "Letichette2",   "Eliminazioni",
+    "GestioneListini", "CaricoScarico", "GestioneInventario", "Sottoscorta",  "eledocumenti",
+    "StatiCli",        "Statfatt",      "StatArticolo",       "DRicevuta",    "DPreventivo",
+    "DOrdiCli",        "DOrdiFor",      "Letichette2",        "Eliminazioni",
 };
 
 class TestRegistry : public QObject {
@@ -30,6 +31,7 @@ private slots:
         contacts::registerWindows();
         products::registerWindows();
         invoice::registerWindows();
+        ddt::registerWindows();
         layouts::registerWindows();
         accounts::registerWindows();
     }
