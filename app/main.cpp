@@ -1,5 +1,6 @@
 #include "accounts/registerWindows.h"
 #include "contacts/registerWindows.h"
+#include "documents/ddt/registerWindows.h"
 #include "documents/invoice/registerWindows.h"
 #include "documents/layouts/registerWindows.h"
 #include "documents/pickers/registerWindows.h"
@@ -16,6 +17,7 @@ int main(int argc, char** argv) {
         products::registerWindows();
         invoice::registerWindows();
         pickers::registerWindows();
+        ddt::registerWindows();
         layouts::registerWindows();
         accounts::registerWindows();
         ui::TextPrompt::setProvider(&boxinputta::ask);

@@ -306,6 +306,7 @@ void DocumentEditor::buildLinesTab(QWidget* page) {
     }
     buttons->addStretch();
     column->addWidget(m_panel2);
+    if (!m_kind.linesCaption.isEmpty()) column->addWidget(new QLabel(m_kind.linesCaption, page));
 
     m_grid = new ui::LinesGrid(page);
     m_grid->setObjectName(QStringLiteral("grid"));

@@ -84,7 +84,8 @@ struct KindMessages {
     QString first;          // "Raggiunta la prima Fattura !"
     QString last;           // "Raggiunta l'ultima Fattura !"
     QString notExempt;      // "Il Cliente, almeno per la Fattura corrente, non risulta Esente da IVA !"
-    QString deleteQuestionTail = QStringLiteral(" ?"); // after "La cancellazione del Documento n° " + number
+    QString deleteQuestion = QStringLiteral("La cancellazione del Documento n° "); // + number + tail
+    QString deleteQuestionTail = QStringLiteral(" ?");
     QString partyNotFound = QStringLiteral("Numero Cliente non presente in archivio !");
 };
 
@@ -143,6 +144,7 @@ struct DocumentKind {
     QList<HeaderField> header;
     QList<CopyField> copy;
     QList<ui::LineColumn> lineColumns;
+    QString linesCaption; // shown above the lines grid ("Articoli"); "" for none
     LineRulesConfig lineRules;
     QList<LineButton> lineButtons;
     KindMessages messages;

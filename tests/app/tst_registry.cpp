@@ -1,5 +1,6 @@
 #include "accounts/registerWindows.h"
 #include "contacts/registerWindows.h"
+#include "documents/ddt/registerWindows.h"
 #include "documents/invoice/registerWindows.h"
 #include "documents/layouts/registerWindows.h"
 #include "documents/pickers/registerWindows.h"
@@ -15,9 +16,9 @@
 // The windows the main window's commands name whose subsystems have not joined the program yet.
 // A subsystem that registers its windows takes them off this list.
 const QStringList NotYetRegistered{
-    "GestioneListini", "CaricoScarico", "GestioneInventario", "Sottoscorta", "eledocumenti", "StatiCli",
-    "Statfatt",        "StatArticolo",  "DDdT",               "DRicevuta",   "DPreventivo",  "DOrdiCli",
-    "DOrdiFor",        "Letichette2",   "Eliminazioni",
+    "GestioneListini", "CaricoScarico", "GestioneInventario", "Sottoscorta",  "eledocumenti",
+    "StatiCli",        "Statfatt",      "StatArticolo",       "DRicevuta",    "DPreventivo",
+    "DOrdiCli",        "DOrdiFor",      "Letichette2",        "Eliminazioni",
 };
 
 class TestRegistry : public QObject {
@@ -32,6 +33,7 @@ private slots:
         products::registerWindows();
         invoice::registerWindows();
         pickers::registerWindows();
+        ddt::registerWindows();
         layouts::registerWindows();
         accounts::registerWindows();
     }
