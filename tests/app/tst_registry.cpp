@@ -19,6 +19,9 @@ const QStringList NotYetRegistered{
     "GestioneListini", "CaricoScarico", "GestioneInventario", "Sottoscorta",  "eledocumenti",
     "StatiCli",        "Statfatt",      "StatArticolo",       "DRicevuta",    "DPreventivo",
     "DOrdiCli",        "DOrdiFor",      "Letichette2",        "Eliminazioni",
+    "GestioneListini", "GestioneInventario", "eledocumenti", "StatiCli",
+    "Statfatt",        "StatArticolo",  "DDdT",               "DRicevuta",   "DPreventivo",  "DOrdiCli",
+    "DOrdiFor",        "Eliminazioni",
 };
 
 class TestRegistry : public QObject {

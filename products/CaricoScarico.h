@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QWidget>
+#include <array>
+
+class QCheckBox;
+class QGroupBox;
+class QLineEdit;
+class QTableView;
+
+namespace db {
+class Recordset;
+}
+namespace report {
+class ReportControl;
+}
+namespace ui {
+class RecordsetModel;
+class ToolBar;
+} // namespace ui
+
+namespace products {
+
+// The stock register: every article with its quantities; the eleven boxes show the current article's
+// stock, costs and values and are the working copy that loads and unloads start from.
+class CaricoScarico : public QWidget {
+    Q_OBJECT
+public:
+    enum class Command {
+        FindCode = 0,
+        FindDescription = 1,
+        Reset = 2,
+        Load = 3,
+        Unload = 4,
+        SortCode = 5,
+        Preview = 6,
+        Print = 7,
+        Exit = 8,
+        SortDescription = 9,
+    };
+
+    explicit CaricoScarico(QWidget* parent = nullptr);
+
+    db::Recordset* recordset() const { return Data1; }
+
+    ui::ToolBar* ordinati = nullptr;
+    QCheckBox* Check = nullptr;
+    std::array<QGroupBox*, 3> SSFrame1{};
+    std::array<QLineEdit*, 11> Text1{};
+    QTableView* grid = nullptr;
+
+    void run(Command command);
+    // Fills the boxes from the current article.
+    void MostraGiacenza();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildControls();
+    void reread(const QString& source, const QVariantList& params = {});
+    void searchByCode();
+    void searchByDescription();
+    void reset();
+    void movement(bool load);
+
+    db::Recordset* Data1 = nullptr;
+    ui::RecordsetModel* m_model = nullptr;
+    report::ReportControl* m_cri = nullptr;
+    bool m_shown = false;
+};
+
+} // namespace products

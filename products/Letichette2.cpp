@@ -1,0 +1,241 @@
+#include "products/Letichette2.h"
+
+#include "platform/db/Database.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Recordset.h"
+#include "platform/report/Form2.h"
+#include "platform/report/PrintSteps.h"
+#include "platform/report/ReportControl.h"
+#include "platform/ui/Icons.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/RecordsetModel.h"
+#include "platform/ui/ToolBar.h"
+#include "platform/ui/WaitCursor.h"
+#include "platform/ui/Windows.h"
+#include "products/LabelQueue.h"
+#include "schema/Schema.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTableView>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace products {
+
+namespace {
+
+const QString ArticlesByCode = QStringLiteral("Select * from Articoli order by [codice]");
+const QString ArticlesCaption = QStringLiteral("Articoli in archivio");
+
+QGroupBox* framed(QWidget* parent, const QString& caption, QTableView* view) {
+    auto* frame = new QGroupBox(caption, parent);
+    auto* layout = new QVBoxLayout(frame);
+    layout->addWidget(view);
+    return frame;
+}
+
+} // namespace
+
+Letichette2::Letichette2(QWidget* parent) : QWidget(parent) {
+    setWindowTitle(QStringLiteral("Etichette articoli"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 6);
+    ordinati = new ui::ToolBar(this);
+    ordinati->setObjectName(QStringLiteral("SSPanel1"));
+    const struct {
+        Command command;
+        const char* icon;
+        const char* tooltip;
+    } commands[] = {
+        {Command::AddOne, "new", "Aggiunge articolo (Alt-D)"},
+        {Command::RemoveOne, "delete", "Toglie articolo (Alt-P)"},
+        {Command::AddAll, "open", "Carica tutti articoli presenti (Alt-G)"},
+        {Command::RemoveAll, "delete", "Cancella tutti i articoli presenti (Alt-C)"},
+        {Command::Preview, "preview", "Anteprima di stampa (Alt-A)"},
+        {Command::Print, "print", "Stampa (Alt-S)"},
+        {Command::Exit, "exit", "Uscita (Alt-U)"},
+    };
+    for (const auto& c : commands) {
+        QToolButton* b = ordinati->addButton(int(c.command), ui::icon(QString::fromLatin1(c.icon)),
+                                             QString::fromUtf8(c.tooltip));
+        b->setObjectName(QStringLiteral("ordinati_%1").arg(int(c.command)));
+    }
+    ordinati->addSeparator();
+    Combo1 = new QComboBox(ordinati); // chosen from the list only
+    Combo1->setObjectName(QStringLiteral("Combo1"));
+    for (int k = 1; k <= 5; ++k)
+        Combo1->addItem(QStringLiteral("Listino %1").arg(k));
+    ordinati->layout()->addWidget(Combo1);
+    ordinati->addStretch();
+    connect(ordinati, &ui::ToolBar::clicked, this, [this](int index) { run(Command(index)); });
+    column->addWidget(ordinati);
+
+    grid = new QTableView(this);
+    grid->setObjectName(QStringLiteral("grid"));
+    grid1 = new QTableView(this);
+    grid1->setObjectName(QStringLiteral("grid1"));
+    for (QTableView* view : {grid, grid1}) {
+        view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        view->setMinimumSize(760, 180);
+    }
+    auto* lists = new QVBoxLayout;
+    lists->setContentsMargins(8, 0, 8, 0);
+    lists->addWidget(framed(this, QStringLiteral("Articoli da stampare"), grid));
+    lists->addWidget(framed(this, ArticlesCaption, grid1));
+    column->addLayout(lists);
+
+    db::DatabasePtr database = db::Database::open(schema::kAmbrevoFile);
+    Data1 =
+        new db::Recordset(database, QStringLiteral("Select * from [dastampareart] order by [id]"), {}, this);
+    Data2 = new db::Recordset(database, ArticlesByCode, {}, this);
+    const QList<ui::GridColumn> labelColumns = {
+        {.field = QStringLiteral("codice"), .title = QStringLiteral("Codice"), .width = 130},
+        {.field = QStringLiteral("descrizione"), .title = QStringLiteral("Descrizione"), .width = 260},
+        {.field = QStringLiteral("iva"), .title = QStringLiteral("IVA %"), .width = 60},
+        {.field = QStringLiteral("PrezzoLire"),
+         .title = QStringLiteral("Prezzo Lire"),
+         .width = 100,
+         .format = QStringLiteral("#,##0")},
+        {.field = QStringLiteral("PrezzoEuro"),
+         .title = QStringLiteral("Prezzo Euro"),
+         .width = 100,
+         .format = QStringLiteral("#,##0.00")},
+    };
+    QList<ui::GridColumn> articleColumns = {
+        {.field = QStringLiteral("codice"), .title = QStringLiteral("Codice"), .width = 130},
+        {.field = QStringLiteral("descrizione"), .title = QStringLiteral("Descrizione"), .width = 220},
+        {.field = QStringLiteral("iva"), .title = QStringLiteral("IVA %"), .width = 60},
+    };
+    for (int k = 1; k <= 5; ++k)
+        articleColumns.append({.field = QStringLiteral("Euro%1").arg(k),
+                               .title = QStringLiteral("Prezzo Euro%1").arg(k),
+                               .width = 85,
+                               .format = QStringLiteral("#,##0.00")});
+    ui::bindGrid(grid, new ui::RecordsetModel(Data1, labelColumns, this));
+    ui::bindGrid(grid1, new ui::RecordsetModel(Data2, articleColumns, this));
+    m_cri = new report::ReportControl(this);
+    m_cri->setReportFileName(QStringLiteral("k4eti2.rpt"));
+}
+
+void Letichette2::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (m_shown) return;
+    m_shown = true;
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+        if (QMdiArea* area = sub->mdiArea())
+            connect(area, &QMdiArea::subWindowActivated, this, [this, sub](QMdiSubWindow* active) {
+                if (active == sub) Data2->refresh();
+            });
+    }
+    QTimer::singleShot(0, this, [] { ui::Windows::cascade(); });
+}
+
+void Letichette2::closeEvent(QCloseEvent* event) {
+    event->accept();
+}
+
+std::optional<int> Letichette2::list() const {
+    const auto chosen = chosenList(Combo1->currentText());
+    if (!chosen) ui::Messages::refuse(ChooseListMessage);
+    return chosen;
+}
+
+void Letichette2::run(Command command) {
+    switch (command) {
+    case Command::AddOne:
+        addOne();
+        break;
+    case Command::AddAll:
+        addAll();
+        break;
+    case Command::RemoveOne:
+        removeOne();
+        break;
+    case Command::RemoveAll:
+        removeAll();
+        break;
+    case Command::Preview:
+        if (Data1->recordCount() > 0) report::preview(*m_cri);
+        break;
+    case Command::Print:
+        if (Data1->recordCount() > 0) report::print(*m_cri, {.ask = true, .closePreview = true});
+        break;
+    case Command::Exit:
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+            sub->close();
+        else
+            close();
+        break;
+    }
+}
+
+void Letichette2::addOne() {
+    if (Data2->recordCount() == 0 || !Data2->hasCurrent()) return;
+    const auto chosen = list();
+    if (!chosen) return;
+    try {
+        addLabel(Data1->database(), Data2->field(QStringLiteral("id articolo")).toLongLong(), *chosen);
+    } catch (const db::DbError& error) {
+        ui::Messages::refuse(error.text());
+    }
+    Data1->refresh();
+}
+
+void Letichette2::addAll() {
+    if (Data2->recordCount() == 0) return;
+    const auto chosen = list();
+    if (!chosen) return;
+    if (!ui::Messages::ask(QStringLiteral("Desideri inserire tutti i nominativi ") + ArticlesCaption +
+                           QStringLiteral(" ?")))
+        return;
+    {
+        ui::WaitCursor hourglass;
+        try {
+            addAllLabels(Data1->database(), *chosen);
+        } catch (const db::DbError& error) {
+            ui::Messages::refuse(error.text());
+            Data1->refresh();
+            return;
+        }
+        Data2->refresh();
+    }
+    ui::Messages::refuse(QStringLiteral(
+        "Il gruppo di articoli è stato caricato per la stampa. \n"
+        "Si ricorda che ad ogni pressione del tasto di inserimento verranno caricati\n"
+        "i dati presenti nel grid, senza alcun controllo, dovuto al fatto che l'utente può\n"
+        "desiderare di avere i medesimi articoli ripetuti svariate volte anche se per vari motivi ! \n"
+        "\n"
+        "Controllare autonomamente le richieste di inserimento !\n"));
+    Data1->refresh();
+}
+
+void Letichette2::removeOne() {
+    if (Data1->recordCount() == 0 || !Data1->hasCurrent()) return;
+    try {
+        Data1->deleteRow();
+    } catch (const db::DbError& error) {
+        ui::Messages::refuse(error.text());
+    }
+    Data1->refresh();
+}
+
+void Letichette2::removeAll() {
+    if (Data1->recordCount() == 0) return;
+    if (!ui::Messages::ask(QStringLiteral("Desideri cancellare tutti gli articoli dal grid di stampa ?")))
+        return;
+    try {
+        clearLabels(Data1->database());
+    } catch (const db::DbError& error) {
+        ui::Messages::refuse(error.text());
+    }
+    Data1->refresh();
+}
+
+} // namespace products

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QWidget>
+
+class QTableView;
+
+namespace db {
+class Recordset;
+}
+namespace report {
+class ReportControl;
+}
+namespace ui {
+class RecordsetModel;
+class ToolBar;
+} // namespace ui
+
+namespace products {
+
+class ListCombo;
+
+// The articles below their minimum stock, for every supplier or for one, with their report.
+class Sottoscorta : public QWidget {
+    Q_OBJECT
+public:
+    enum class Command { AllSuppliers = 0, Preview = 6, Print = 7, Exit = 8 };
+
+    explicit Sottoscorta(QWidget* parent = nullptr);
+
+    db::Recordset* recordset() const { return Data1; }
+
+    ui::ToolBar* ordinati = nullptr;
+    ListCombo* combo = nullptr;
+    QTableView* grid = nullptr;
+
+    void run(Command command);
+    // The list for the supplier the combo shows ("Tutti": every supplier).
+    void chooseSupplier();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void reread();
+
+    db::Recordset* Data1 = nullptr;
+    ui::RecordsetModel* m_model = nullptr;
+    report::ReportControl* m_cri = nullptr;
+    bool m_shown = false;
+};
+
+} // namespace products

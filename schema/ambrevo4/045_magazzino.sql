@@ -1,0 +1,19 @@
+-- Articles whose stock on hand has fallen below their minimum stock, by code.
+CREATE VIEW [sottoscorta] AS
+  SELECT [id articolo], [codice], [descrizione], [costo], [costoeuro], [esistenza], [subscorta], [fornitore],
+         [categoria], [unita]
+  FROM [articoli] WHERE ifnull([esistenza], 0) < ifnull([subscorta], 0) ORDER BY [codice];
+-- The value in Euro of the stock on hand: average cost times stock, over the articles in stock.
+-- Computed from the costs, since the stored stock values are not updated when documents unload.
+CREATE VIEW [Valoreinventario] AS
+  SELECT total(ifnull([costoeuro], 0) * [esistenza]) AS [prezzoeuro]
+  FROM [articoli] WHERE [esistenza] > 0;
+-- Labels waiting to be printed, in order of insertion; kept until the user empties the list.
+CREATE TABLE [dastampareart] (
+  [id] INTEGER PRIMARY KEY AUTOINCREMENT,
+  [codice] TEXT(18),
+  [descrizione] TEXT(250),
+  [iva] REAL,
+  [prezzolire] REAL,
+  [prezzoeuro] REAL
+);

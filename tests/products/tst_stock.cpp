@@ -1,0 +1,374 @@
+#include "Scratch.h"
+
+#include "platform/db/Database.h"
+#include "platform/db/Recordset.h"
+#include "platform/report/SelectionFormula.h"
+#include "platform/system/Modulo1.h"
+#include "platform/ui/Messages.h"
+#include "products/CaricoScarico.h"
+#include "products/Immicaricoscarico.h"
+#include "products/LabelQueue.h"
+#include "products/ManualPrices.h"
+#include "products/PriceRule.h"
+#include "products/StockLists.h"
+#include "products/StockMovement.h"
+#include "schema/Schema.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QTest>
+
+using namespace products;
+
+namespace {
+constexpr double Rate = 1936.27;
+}
+
+class TestStock : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<Scratch> m_scratch;
+    db::DatabasePtr m_db;
+
+    // An article in Lire with list 1 following markup 10 and list 2 set by hand.
+    void article(double carico, double scarico, double costo, double costoEuro) {
+        const double stock = carico - scarico;
+        m_db->execute(
+            QStringLiteral(
+                "INSERT INTO articoli (codice, descrizione, inLire, carico, scarico, esistenza, costo, "
+                "costoeuro, valorecarico, valorecaricoeu, totale, totaleeu, ric1, man1, pre1, euro1, "
+                "ric2, man2, pre2, euro2) VALUES ('A1', 'Vite', 1, ?, ?, ?, ?, ?, ?, ?, ?, ?, 10, 0, "
+                "0, 0, 50, 1, 9999, 5.55)"),
+            {carico, scarico, stock, costo, costoEuro, costo * carico, costoEuro * carico, costo * stock,
+             costoEuro * stock});
+    }
+    QVariant value(const QString& field) {
+        return m_db->scalar(QStringLiteral("SELECT [%1] FROM articoli WHERE codice = 'A1'").arg(field));
+    }
+
+private slots:
+    void init() {
+        m_scratch = std::make_unique<Scratch>();
+        m_db = schema::openAmbrevo();
+        ui::Messages::startScript();
+        Modulo1::valoreeuro = Rate;
+    }
+    void cleanup() {
+        ui::Messages::stopScript();
+        m_db.reset();
+        m_scratch.reset();
+    }
+
+    // A movement goes from the stored row through the register's boxes and back into the row, as the
+    // register and its entry dialog do.
+    void movement_data() {
+        QTest::addColumn<double>("carico");
+        QTest::addColumn<double>("scarico");
+        QTest::addColumn<double>("costo");
+        QTest::addColumn<double>("costoEuro");
+        QTest::addColumn<double>("load");
+        QTest::addColumn<double>("priceLire");
+        QTest::addColumn<double>("unload");
+        QTest::addColumn<double>("newCarico");
+        QTest::addColumn<double>("newScarico");
+        QTest::addColumn<double>("newStock");
+        QTest::addColumn<double>("newCost");
+        QTest::addColumn<double>("newCostEuro");
+        QTest::addColumn<double>("newTotal");
+        QTest::addColumn<double>("newTotalEuro");
+        QTest::newRow("load averages the cost") << 4.0 << 0.0 << 2000.0 << 1.03 << 6.0 << 2500.0 << 0.0
+                                                << 10.0 << 0.0 << 10.0 << 2300.0 << 1.19 << 23000.0 << 11.9;
+        QTest::newRow("unload keeps the costs") << 4.0 << 0.0 << 2000.0 << 1.03 << 0.0 << 0.0 << 3.0 << 4.0
+                                                << 3.0 << 1.0 << 2000.0 << 1.03 << 2000.0 << 1.03;
+        QTest::newRow("load onto negative stock takes the load's price")
+            << 0.0 << 5.0 << 800.0 << 0.41 << 3.0 << 1000.0 << 0.0 << 3.0 << 5.0 << -2.0 << 1000.0 << 0.52
+            << -2000.0 << -1.04;
+        QTest::newRow("load that cancels a negative stock keeps the cost")
+            << 0.0 << 5.0 << 800.0 << 0.41 << 5.0 << 1000.0 << 0.0 << 5.0 << 5.0 << 0.0 << 800.0 << 0.41
+            << 0.0 << 0.0;
+        QTest::newRow("unload from no stock goes negative")
+            << 0.0 << 0.0 << 800.0 << 0.41 << 0.0 << 0.0 << 2.0 << 0.0 << 2.0 << -2.0 << 800.0 << 0.41
+            << -1600.0 << -0.82;
+        QTest::newRow("stock keeps three decimals") << 0.0 << 0.0 << 0.0 << 0.0 << 1.125 << 0.0 << 0.0
+                                                    << 1.125 << 0.0 << 1.125 << 0.0 << 0.0 << 0.0 << 0.0;
+        QTest::newRow("four decimals round to three") << 0.0 << 0.0 << 0.0 << 0.0 << 1.0005 << 0.0 << 0.0
+                                                      << 1.001 << 0.0 << 1.001 << 0.0 << 0.0 << 0.0 << 0.0;
+    }
+    void movement() {
+        QFETCH(double, carico);
+        QFETCH(double, scarico);
+        QFETCH(double, costo);
+        QFETCH(double, costoEuro);
+        QFETCH(double, load);
+        QFETCH(double, priceLire);
+        QFETCH(double, unload);
+        article(carico, scarico, costo, costoEuro);
+
+        db::Recordset articles(m_db, QStringLiteral("select * from articoli order by [codice]"));
+        const auto start = readStockBoxes(stockBoxesOf(articles));
+        QVERIFY(start);
+        const Movement m{.quantity = load,
+                         .priceLire = priceLire,
+                         .priceEuro = *euroFromLire(priceLire, Rate),
+                         .unload = unload};
+        const auto shown = readStockBoxes(stockBoxTexts(applyMovement(*start, m)));
+        QVERIFY(shown);
+        storeMovement(articles, *shown);
+
+        QTEST(value("carico").toDouble(), "newCarico");
+        QTEST(value("scarico").toDouble(), "newScarico");
+        QTEST(value("esistenza").toDouble(), "newStock");
+        QTEST(value("costo").toDouble(), "newCost");
+        QTEST(value("costoeuro").toDouble(), "newCostEuro");
+        QTEST(value("totale").toDouble(), "newTotal");
+        QTEST(value("totaleeu").toDouble(), "newTotalEuro");
+        QFETCH(double, newCost);
+        QFETCH(double, newCostEuro);
+        QCOMPARE(value("pre1").toDouble(), listPrice(newCost, 10, Currency::Lire));
+        QCOMPARE(value("euro1").toDouble(), listPrice(newCostEuro, 10, Currency::Euro));
+        QCOMPARE(value("pre2").toDouble(), 9999.0); // set by hand
+        QCOMPARE(value("euro2").toDouble(), 5.55);
+        QCOMPARE(value("ric1").toInt(), 10);
+    }
+
+    void loadReprices() {
+        article(4, 0, 2000, 1.03);
+        db::Recordset articles(m_db, QStringLiteral("select * from articoli order by [codice]"));
+        const auto f = applyMovement(*readStockBoxes(stockBoxesOf(articles)),
+                                     {.quantity = 6, .priceLire = 2500, .priceEuro = 1.29});
+        storeMovement(articles, f);
+        QCOMPARE(value("pre1").toDouble(), 2530.0);
+        QCOMPARE(value("euro1").toDouble(), 1.31);
+        QCOMPARE(value("valorecarico").toDouble(), 8000.0 + 15000.0);
+        QCOMPARE(value("valorecaricoeu").toDouble(), 4.12 + 7.74);
+    }
+
+    void boxTexts() {
+        QCOMPARE(quantityText(12), QStringLiteral("12"));
+        QCOMPARE(quantityText(12.5), QStringLiteral("12,500"));
+        QCOMPARE(quantityText(1234.5), QStringLiteral("1.234,500"));
+        QCOMPARE(plainStockText(1234.5), QStringLiteral("1234,5"));
+        StockFigures f{.carico = 1234.5, .costo = 1234567, .costoEuro = 1.5};
+        const auto boxes = stockBoxTexts(f);
+        QCOMPARE(boxes[size_t(StockBox::Costo)], QStringLiteral("1.234.567"));
+        QCOMPARE(boxes[size_t(StockBox::CostoEuro2)], QStringLiteral("1,50"));
+        QCOMPARE(readStockBoxes(boxes)->carico, 1234.5); // the formatted boxes read back
+    }
+
+    void notANumberIsRefused_data() {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("lone comma") << QStringLiteral(",");
+        QTest::newRow("two commas") << QStringLiteral(",,");
+        QTest::newRow("comma at the end") << QStringLiteral("12,");
+    }
+    void notANumberIsRefused() {
+        QFETCH(QString, text);
+        QVERIFY(!readMovement(text, QString(), QString(), QString()));
+        QVERIFY(!readMovement(QString(), QString(), text, QString()));
+        StockBoxTexts boxes;
+        boxes[size_t(StockBox::Esistenza)] = text;
+        QVERIFY(!readStockBoxes(boxes));
+        QVERIFY(readMovement(QString(), QString(), QString(), QString())); // empty counts as 0
+    }
+
+    void resetKeepsCosts() {
+        article(4, 1, 2000, 1.03);
+        db::Recordset articles(m_db, QStringLiteral("select * from articoli order by [codice]"));
+        resetStock(articles);
+        for (const char* field : {"carico", "scarico", "esistenza", "valorecarico", "totale", "totaleeu"})
+            QCOMPARE(value(QString::fromLatin1(field)).toDouble(), 0.0);
+        QCOMPARE(value("costo").toDouble(), 2000.0);
+        QCOMPARE(value("costoeuro").toDouble(), 1.03);
+    }
+
+    // A load through the register and its dialog: the boxes show the formatted results and the
+    // article holds them; a box that is not a number stores nothing and leaves the dialog open.
+    void loadThroughTheWindows() {
+        article(1233, 0, 2000, 1.03);
+        CaricoScarico window;
+        QCOMPARE(window.Text1[10]->text(), QStringLiteral("1233"));
+        {
+            Immicaricoscarico dialog;
+            dialog.setRegister(window.recordset(), window.Text1);
+            dialog.prepare(Immicaricoscarico::Kind::Load);
+            dialog.Text1[0]->setText(QStringLiteral(",,"));
+            dialog.confirm();
+            QCOMPARE(ui::Messages::last().text, QStringLiteral("Inserire un valore valido !"));
+            QCOMPARE(dialog.result(), 0);
+            QCOMPARE(value("carico").toDouble(), 1233.0);
+
+            dialog.Text1[0]->setText(QStringLiteral("1,5"));
+            dialog.Text1[1]->setText(QStringLiteral("2000"));
+            dialog.Text1[2]->setText(QStringLiteral("1,03"));
+            dialog.confirm();
+            QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        }
+        QCOMPARE(window.Text1[0]->text(), QStringLiteral("1.234,500"));
+        QCOMPARE(window.Text1[10]->text(), QStringLiteral("1.234,500"));
+        QCOMPARE(window.Text1[3]->text(), QStringLiteral("2.000"));
+        QCOMPARE(value("esistenza").toDouble(), 1234.5);
+        QCOMPARE(value("pre1").toDouble(), 2200.0);
+    }
+
+    void rateZeroRefusesConversion() {
+        article(0, 0, 0, 0);
+        CaricoScarico window;
+        Modulo1::valoreeuro = 0;
+        Immicaricoscarico dialog;
+        dialog.setRegister(window.recordset(), window.Text1);
+        dialog.prepare(Immicaricoscarico::Kind::Load);
+        dialog.Text1[1]->setText(QStringLiteral("2500"));
+        QFocusEvent out(QEvent::FocusOut);
+        QApplication::sendEvent(dialog.Text1[1], &out);
+        QCOMPARE(ui::Messages::last().text, products::BadRateMessage);
+        QCOMPARE(dialog.Text1[2]->text(), QStringLiteral("0"));
+    }
+
+    void manualConversions_data() {
+        QTest::addColumn<bool>("fromLire");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("converted");
+        QTest::newRow("25000 lire") << true << QStringLiteral("25000") << QStringLiteral("12,91");
+        QTest::newRow("10000 lire") << true << QStringLiteral("10000") << QStringLiteral("5,16");
+        QTest::newRow("3,50 euro") << false << QStringLiteral("3,50") << QStringLiteral("6777");
+        QTest::newRow("1 euro") << false << QStringLiteral("1") << QStringLiteral("1936");
+        QTest::newRow("6,7096 euro") << false << QStringLiteral("6,7096") << QStringLiteral("12992");
+    }
+    void manualConversions() {
+        QFETCH(bool, fromLire);
+        QFETCH(QString, typed);
+        const Conversion c = fromLire ? euroTextOfLire(typed, Rate) : lireTextOfEuro(typed, Rate);
+        QVERIFY(std::holds_alternative<QString>(c));
+        QTEST(std::get<QString>(c), "converted");
+        for (const QString& bad : {QString(), QStringLiteral(","), QStringLiteral(",,")}) {
+            const Conversion refused = fromLire ? euroTextOfLire(bad, Rate) : lireTextOfEuro(bad, Rate);
+            QCOMPARE(std::get<Refusal>(refused).message, InvalidValueMessage);
+        }
+        const Conversion noRate = fromLire ? euroTextOfLire(typed, 0) : lireTextOfEuro(typed, 0);
+        QCOMPARE(std::get<Refusal>(noRate).message, BadRateMessage);
+    }
+
+    // Only the lists whose Lire text changed become manual; a non-number stores nothing.
+    void manualPricesStored() {
+        article(0, 0, 2000, 1.03);
+        db::Recordset articles(m_db, QStringLiteral("select * from articoli order by [codice]"));
+        const std::array<QString, 5> shown{"0", "9999", "0", "0", "0"};
+        std::array<ManualPrice, 5> typed{
+            ManualPrice{"25000", "12,91"}, {"9999", "1,00"}, {"6777", "3,50"}, {"0", "0,00"}, {"0", "0,00"}};
+        typed[3] = {"12", ",,"};
+        QVERIFY(!storeManualPrices(articles, shown, typed));
+        QCOMPARE(value("man1").toBool(), false);
+        QCOMPARE(value("pre1").toDouble(), 0.0);
+
+        typed[3] = {"0", "0,00"};
+        QVERIFY(storeManualPrices(articles, shown, typed));
+        QCOMPARE(value("pre1").toDouble(), 25000.0);
+        QCOMPARE(value("euro1").toDouble(), 12.91);
+        QCOMPARE(value("ric1").toInt(), 0);
+        QCOMPARE(value("man1").toBool(), true);
+        QCOMPARE(value("pre3").toDouble(), 6777.0);
+        QCOMPARE(value("euro3").toDouble(), 3.5);
+        QCOMPARE(value("euro2").toDouble(), 5.55); // Lire text unchanged: not written
+        QCOMPARE(value("ric2").toInt(), 50);
+        QCOMPARE(value("man4").toBool(), false);
+    }
+
+    // Labels carry the chosen list's prices, gather after those present, and stay until removed.
+    void labels() {
+        for (const char* code : {"B", "A"})
+            m_db->execute(
+                QStringLiteral("INSERT INTO articoli (codice, descrizione, iva, pre1, euro1, pre3, euro3) "
+                               "VALUES (?, 'Vite', 22, 1000, 0.52, 3000, 1.55)"),
+                {QString::fromLatin1(code)});
+        QCOMPARE(chosenList(QStringLiteral("Listino 3")), std::optional<int>(3));
+        QVERIFY(!chosenList(QStringLiteral("Listino")));
+        const qint64 b = m_db->scalar(QStringLiteral("SELECT [id articolo] FROM articoli WHERE codice = 'B'"))
+                             .toLongLong();
+        addLabel(*m_db, b, 3);
+        addLabel(*m_db, b, 1);
+        addAllLabels(*m_db, 3);
+        db::Recordset rows(m_db, QStringLiteral("Select * from [dastampareart] order by [id]"));
+        QStringList found;
+        for (rows.moveFirst(); !rows.eof(); rows.moveNext())
+            found << rows.text(QStringLiteral("codice")) + u' ' + rows.text(QStringLiteral("PrezzoLire")) +
+                         u' ' + rows.text(QStringLiteral("PrezzoEuro"));
+        QCOMPARE(found, QStringList({"B 3000 1,55", "B 1000 0,52", "A 3000 1,55", "B 3000 1,55"}));
+        m_db->execute(QStringLiteral("DELETE FROM [dastampareart] WHERE [id] = 4"));
+        addLabel(*m_db, b, 1);
+        QCOMPARE(m_db->scalar(QStringLiteral("SELECT max([id]) FROM [dastampareart]")).toInt(),
+                 5); // ids not reused
+        clearLabels(*m_db);
+        QCOMPARE(m_db->scalar(QStringLiteral("SELECT count(*) FROM [dastampareart]")).toInt(), 0);
+    }
+
+    // The value is the sum of cost times stock over the articles in stock, whatever the stored
+    // stock values say.
+    void inventoryValueSumsCostTimesStock() {
+        const struct {
+            const char* code;
+            double costoEuro;
+            double stock;
+        } rows[] = {{"A", 1.19, 10}, {"B", 2.5, 3.125}, {"C", 4, -2}, {"D", 7, 0}, {"E", 0.33, 1000}};
+        double expected = 0;
+        for (const auto& r : rows) {
+            m_db->execute(QStringLiteral("INSERT INTO articoli (codice, costoeuro, esistenza, totaleeu) "
+                                         "VALUES (?, ?, ?, 999)"),
+                          {QString::fromLatin1(r.code), r.costoEuro, r.stock});
+            if (r.stock > 0) expected += r.costoEuro * r.stock;
+        }
+        QCOMPARE(*inventoryValue(*m_db), expected);
+        QCOMPARE(inventoryValueMessage(expected),
+                 QStringLiteral("VALORE Inventario in EURO : 349,71       \n"));
+    }
+
+    // A supplier's name with an apostrophe or wildcards is matched literally, whatever the case,
+    // by the list and by the report's selection.
+    void underStockBySupplier() {
+        const QString name = QStringLiteral("Ferramenta D'Angelo * Figli");
+        const struct {
+            const char* code;
+            const char* supplier;
+            double stock;
+            double minimum;
+        } rows[] = {{"A", "Ferramenta D'Angelo * Figli", 1, 5},
+                    {"B", "FERRAMENTA D'ANGELO * FIGLI", 0, 2},
+                    {"C", "Ferramenta DxAngelo X Figli", 1, 5},
+                    {"D", "Ferramenta D'Angelo * Figli", 9, 5},
+                    {"E", "Altro", 0, 1}};
+        for (const auto& r : rows)
+            m_db->execute(QStringLiteral("INSERT INTO articoli (codice, fornitore, esistenza, subscorta) "
+                                         "VALUES (?, ?, ?, ?)"),
+                          {QString::fromLatin1(r.code), QString::fromLatin1(r.supplier), r.stock, r.minimum});
+        const auto codes = [this](const Source& source) {
+            db::Recordset rs(m_db, source.sql, source.params);
+            QStringList found;
+            for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+                found << rs.text(QStringLiteral("codice"));
+            found.sort();
+            return found;
+        };
+        QCOMPARE(codes(underStockSource(AllSuppliers)), QStringList({"A", "B", "C", "E"}));
+        QCOMPARE(codes(underStockSource(name)), QStringList({"A", "B"}));
+
+        // The report's selection picks the same articles.
+        const report::SqlCondition where = report::SelectionFormula::toSql(
+            underStockFormula(name), [](const QString& table, const QString& field) {
+                return QStringLiteral("[%1].[%2]").arg(table, field);
+            });
+        db::Recordset printed(m_db,
+                              QStringLiteral("SELECT [codice] FROM [articoli] WHERE ifnull([esistenza], 0) < "
+                                             "ifnull([subscorta], 0) AND ") +
+                                  where.sql + QStringLiteral(" ORDER BY [codice]"),
+                              where.params);
+        QStringList found;
+        for (printed.moveFirst(); !printed.eof(); printed.moveNext())
+            found << printed.text(QStringLiteral("codice"));
+        QCOMPARE(found, QStringList({"A", "B"}));
+        QCOMPARE(underStockFormula(AllSuppliers), QString());
+    }
+};
+
+QTEST_MAIN(TestStock)
+#include "tst_stock.moc"
