@@ -4,6 +4,7 @@
 #include "documents/invoice/registerWindows.h"
 #include "documents/layouts/registerWindows.h"
 #include "documents/pickers/registerWindows.h"
+#include "documents/quotes/registerWindows.h"
 #include "platform/ui/TextPrompt.h"
 #include "products/registerWindows.h"
 #include "shell/Startup.h"
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
         ddt::registerWindows();
         layouts::registerWindows();
         accounts::registerWindows();
+        quotes::registerWindows();
         ui::TextPrompt::setProvider(&boxinputta::ask);
     });
 }

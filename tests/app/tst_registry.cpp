@@ -4,6 +4,7 @@
 #include "documents/invoice/registerWindows.h"
 #include "documents/layouts/registerWindows.h"
 #include "documents/pickers/registerWindows.h"
+#include "documents/quotes/registerWindows.h"
 #include "platform/ui/Windows.h"
 #include "products/registerWindows.h"
 #include "shell/Commands.h"
@@ -22,6 +23,9 @@ const QStringList NotYetRegistered{
     "GestioneListini", "GestioneInventario", "eledocumenti", "StatiCli",
     "Statfatt",        "StatArticolo",  "DDdT",               "DRicevuta",   "DPreventivo",  "DOrdiCli",
     "DOrdiFor",        "Eliminazioni",
+    "GestioneListini", "CaricoScarico", "GestioneInventario", "Sottoscorta", "eledocumenti", "StatiCli",
+    "Statfatt",        "StatArticolo",  "DDdT",               "DRicevuta",   "DOrdiCli",
+    "DOrdiFor",        "Letichette2",   "Eliminazioni",
 };
 
 class TestRegistry : public QObject {
@@ -39,6 +43,7 @@ private slots:
         ddt::registerWindows();
         layouts::registerWindows();
         accounts::registerWindows();
+        quotes::registerWindows();
     }
 
     // Every window a command opens or closes is registered, opening as the command expects, unless

@@ -1,0 +1,253 @@
+#include "documents/quotes/QuoteKind.h"
+
+namespace quotes {
+
+using docframe::ControlKind;
+using docframe::CopyField;
+using docframe::HeaderField;
+using docframe::LineButton;
+using ui::KeyFilter;
+
+namespace {
+
+QList<HeaderField> headerMap() {
+    const QString doc = QStringLiteral("Documento");
+    const QString sconti = QStringLiteral("Sconti");
+    const QString cliente = QStringLiteral("Cliente");
+    return {
+        {.field = "fattura_n",
+         .control = "Text1_0",
+         .group = doc,
+         .label = "Numero",
+         .nullText = "0",
+         .disabled = true},
+        {.field = "data_fattura",
+         .control = "Text1_1",
+         .group = doc,
+         .label = "Data",
+         .filter = KeyFilter::DigitsSlash,
+         .maxLength = 10,
+         .nullText = "0"},
+        {.field = "listino",
+         .control = "Text1_15",
+         .group = doc,
+         .label = "Listino n°",
+         .filter = KeyFilter::Digits,
+         .maxLength = 1,
+         .nullText = "1",
+         .emptyDefault = "1",
+         .selectAllOnEntry = true},
+        {.field = "EsenteIVA",
+         .control = "Check1",
+         .group = doc,
+         .label = "Esente IVA",
+         .kind = ControlKind::Check},
+        {.field = "inlire", .control = "SSFrame1", .group = doc, .kind = ControlKind::Currency},
+        {.field = "Sconto_sino",
+         .control = "check",
+         .group = sconti,
+         .label = "Sconto",
+         .kind = ControlKind::Check},
+        {.field = "sconto",
+         .control = "Text1_16",
+         .group = sconti,
+         .label = "1°sconto",
+         .filter = KeyFilter::Digits,
+         .maxLength = 2,
+         .nullText = "0",
+         .emptyDefault = "0",
+         .selectAllOnEntry = true},
+        {.field = "sconto2",
+         .control = "Text1_17",
+         .group = sconti,
+         .label = "2°sconto",
+         .filter = KeyFilter::Digits,
+         .maxLength = 2,
+         .nullText = "0",
+         .emptyDefault = "0",
+         .selectAllOnEntry = true},
+        {.field = "id_paziente",
+         .control = "Text1_2",
+         .group = cliente,
+         .label = "# ",
+         .column = 1,
+         .disabled = true},
+        {.field = "nominativo",
+         .control = "combo",
+         .group = cliente,
+         .label = "Intestazione",
+         .column = 1,
+         .kind = ControlKind::Party},
+        {.field = "seconda_riga", .control = "Text1_3", .group = cliente, .column = 1, .maxLength = 50},
+        {.field = "indirizzo",
+         .control = "Text1_4",
+         .group = cliente,
+         .label = "Indirizzo",
+         .column = 1,
+         .maxLength = 40},
+        {.field = "citta",
+         .control = "Text1_5",
+         .group = cliente,
+         .label = "Città CAP Pr",
+         .column = 1,
+         .maxLength = 30},
+        {.field = "cap",
+         .control = "Text1_6",
+         .group = cliente,
+         .column = 1,
+         .sameRow = true,
+         .maxLength = 6},
+        {.field = "pr",
+         .control = "Text1_7",
+         .group = cliente,
+         .column = 1,
+         .sameRow = true,
+         .filter = KeyFilter::PlainCapitals,
+         .maxLength = 5},
+        {.field = "nazione",
+         .control = "Text1_8",
+         .group = cliente,
+         .label = "Nazione",
+         .column = 1,
+         .maxLength = 25},
+        {.field = "pagamento",
+         .control = "Text1_9",
+         .group = cliente,
+         .label = "Pagamento",
+         .column = 1,
+         .maxLength = 30},
+        {.field = "banca",
+         .control = "Text1_10",
+         .group = cliente,
+         .label = "Banca ",
+         .column = 1,
+         .maxLength = 50},
+        {.field = "abi",
+         .control = "Text1_11",
+         .group = cliente,
+         .label = "ABI & CAB",
+         .column = 1,
+         .filter = KeyFilter::Digits,
+         .maxLength = 5},
+        {.field = "cab",
+         .control = "Text1_12",
+         .group = cliente,
+         .column = 1,
+         .sameRow = true,
+         .filter = KeyFilter::Digits,
+         .maxLength = 5},
+        {.field = "codfis",
+         .control = "Text1_13",
+         .group = cliente,
+         .label = "Codice Fiscale",
+         .column = 1,
+         .filter = KeyFilter::PlainCapitals,
+         .maxLength = 16},
+        {.field = "piva",
+         .control = "Text1_14",
+         .group = cliente,
+         .label = "Partita IVA",
+         .column = 1,
+         .filter = KeyFilter::PlainCapitals,
+         .maxLength = 15},
+        {.field = "note",
+         .control = "Text1_18",
+         .group = cliente,
+         .label = "Note",
+         .column = 1,
+         .maxLength = 250},
+    };
+}
+
+QList<CopyField> copyMap() {
+    return {
+        {.control = "Text1_2", .partyField = "id cliente", .nullText = "0"},
+        {.control = "Text1_3", .partyField = "seconda_riga"},
+        {.control = "Text1_4", .partyField = "indirizzo"},
+        {.control = "Text1_5", .partyField = "citta"},
+        {.control = "Text1_6", .partyField = "cap"},
+        {.control = "Text1_7", .partyField = "pr"},
+        {.control = "Text1_8", .partyField = "nazione"},
+        {.control = "Text1_9", .partyField = "pagamento"},
+        {.control = "Text1_10", .partyField = "banca"},
+        {.control = "Text1_11", .partyField = "baabi"},
+        {.control = "Text1_12", .partyField = "bacab"},
+        {.control = "Text1_13", .partyField = "codfis"},
+        {.control = "Text1_14", .partyField = "piva"},
+        {.control = "Text1_15", .partyField = "listino"},
+        {.control = "Text1_16", .partyField = "sconto", .nullText = "0"},
+        {.control = "Text1_17", .partyField = "2sconto", .nullText = "0"},
+        {.control = "Check1", .partyField = "ivasino"},
+    };
+}
+
+docframe::DocumentKind makeKind() {
+    docframe::DocumentKind k;
+    k.windowClass = QStringLiteral("DPreventivo");
+    k.caption = QStringLiteral("Documenti : Preventivo");
+    k.headerTable = QStringLiteral("preventivi");
+    k.linesTable = QStringLiteral("preventi_voci");
+    k.numberField = QStringLiteral("fattura_n");
+    k.yearField = QStringLiteral("anno_fattura");
+    k.dateField = QStringLiteral("data_fattura");
+    k.counter = QStringLiteral("PR");
+    k.exemptControl = QStringLiteral("Check1");
+    k.priceListControl = QStringLiteral("Text1_15");
+    k.discountFlagControl = QStringLiteral("check");
+    k.discount1Control = QStringLiteral("Text1_16");
+    k.discount2Control = QStringLiteral("Text1_17");
+    k.tabs = {QStringLiteral("&Generale"), QStringLiteral("Dettagl&i"), QStringLiteral("&Riepilogo")};
+    k.summaryTab = 2;
+    k.header = headerMap();
+    k.copy = copyMap();
+    k.lineColumns = docframe::LineRules::standardColumns(false, false);
+    k.lineRules = {.exemptForcesZeroRate = false, .minusInPrice = false, .priceDecimals = 2};
+    k.lineButtons = {LineButton::ArticlePicker, LineButton::CompositePicker, LineButton::ByCode,
+                     LineButton::DeleteLine,    LineButton::DeleteAll,       LineButton::Exemption};
+    k.messages = {
+        .emptyYearTitle = QStringLiteral("Preventivo : Attenzione"),
+        .saveQuestion = QStringLiteral("Memorizzo il Preventivo n° "),
+        .saved = QStringLiteral("Preventivo memorizzato !"),
+        .notFound = QStringLiteral("Preventivo non presente in archivio !"),
+        .first = QStringLiteral("Raggiunto il primo Preventivo !"),
+        .last = QStringLiteral("Raggiunto l'ultimo Preventivo !"),
+        .notExempt =
+            QStringLiteral("Il Cliente, almeno per il Preventivo corrente, non risulta Esente da IVA !"),
+        .deleteQuestionTail = QStringLiteral(" ?"),
+        .deleteQuestionHead = QStringLiteral("Cancello Preventivo n° "),
+        .findTip = QStringLiteral("Trova numero documento  (Alt-T)"),
+    };
+    k.summary = docframe::SummaryConfig{
+        .query = QStringLiteral("riepilogoiva"),
+        .headerDiscounts = true,
+        .euroVatAddend = 0.0049,
+        .bandCaption = QStringLiteral("Totali Generali del Preventivo"),
+        .totalCaption = QStringLiteral("Totale Preventivo"),
+        .totalField = QStringLiteral("TPreventivo"),
+    };
+    k.closing = {.offered = false, .storeSummary = false};
+    k.print = {.formulaPrefix = QStringLiteral("{preventivi.id fattura}="),
+               .lireHeading = QStringLiteral("k4prel.rpt"),
+               .lirePlain = QStringLiteral("k4prelv.rpt"),
+               .euroHeading = QStringLiteral("k4pree.rpt"),
+               .euroPlain = QStringLiteral("k4preev.rpt")};
+    k.copyCommand = docframe::CopyCommand{
+        .tooltip = QStringLiteral("Copia Preventivo (Alt-H)"),
+        .question =
+            QStringLiteral("Verrà creato un nuovo Preventivo con i dati di quello attivo. Continuo ?"),
+        .dialog = QStringLiteral("CopiaPreventivo"),
+        .copyKind = QStringLiteral("Preventivo"),
+    };
+    k.lireChoosable = true;
+    k.clearedInLire = true;
+    return k;
+}
+
+} // namespace
+
+const docframe::DocumentKind& quoteKind() {
+    static const docframe::DocumentKind kind = makeKind();
+    return kind;
+}
+
+} // namespace quotes
