@@ -268,8 +268,8 @@ docframe::DocumentKind makeKind() {
         .notFound = QStringLiteral("DdT non presente in archivio !"),
         .first = QStringLiteral("Raggiunto il primo DdT !"),
         .last = QStringLiteral("Raggiunto l'ultimo DdT !"),
-        .deleteQuestion = QStringLiteral("Cancello DdT n° "),
         .deleteQuestionTail = QStringLiteral(" ?"),
+        .deleteQuestionHead = QStringLiteral("Cancello DdT n° "),
     };
     k.print.formulaPrefix = QStringLiteral("{ddt.id fattura}=");
     return k;

@@ -688,7 +688,6 @@ void DocumentEditor::remove() {
     QString number;
     for (const HeaderField& f : m_kind.header)
         if (f.field.compare(m_kind.numberField, Qt::CaseInsensitive) == 0) number = text(f.control);
-    if (!ui::Messages::ask(m_kind.messages.deleteQuestion + number + m_kind.messages.deleteQuestionTail))
     if (!ui::Messages::ask(m_kind.messages.deleteQuestionHead + number + m_kind.messages.deleteQuestionTail))
         return;
     try {

@@ -84,7 +84,6 @@ struct KindMessages {
     QString first;          // "Raggiunta la prima Fattura !"
     QString last;           // "Raggiunta l'ultima Fattura !"
     QString notExempt;      // "Il Cliente, almeno per la Fattura corrente, non risulta Esente da IVA !"
-    QString deleteQuestion = QStringLiteral("La cancellazione del Documento n° "); // + number + tail
     QString deleteQuestionTail = QStringLiteral(" ?");
     QString partyNotFound = QStringLiteral("Numero Cliente non presente in archivio !");
     // Delete's question: this head + number + deleteQuestionTail.
