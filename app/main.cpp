@@ -4,6 +4,7 @@
 #include "documents/layouts/registerWindows.h"
 #include "platform/ui/TextPrompt.h"
 #include "products/registerWindows.h"
+#include "reports/registerWindows.h"
 #include "shell/Startup.h"
 #include "shell/boxinputta.h"
 #include "tables/registerWindows.h"
@@ -16,6 +17,7 @@ int main(int argc, char** argv) {
         invoice::registerWindows();
         layouts::registerWindows();
         accounts::registerWindows();
+        reports::registerWindows();
         ui::TextPrompt::setProvider(&boxinputta::ask);
     });
 }

@@ -4,6 +4,7 @@
 #include "documents/layouts/registerWindows.h"
 #include "platform/ui/Windows.h"
 #include "products/registerWindows.h"
+#include "reports/registerWindows.h"
 #include "shell/Commands.h"
 #include "shell/registerWindows.h"
 #include "tables/registerWindows.h"
@@ -15,8 +16,8 @@
 // A subsystem that registers its windows takes them off this list.
 const QStringList NotYetRegistered{
     "GestioneListini", "CaricoScarico", "GestioneInventario", "Sottoscorta", "eledocumenti", "StatiCli",
-    "Statfatt",        "StatArticolo",  "DDdT",               "DRicevuta",   "DPreventivo",  "DOrdiCli",
-    "DOrdiFor",        "Letichette2",   "Eliminazioni",
+    "StatArticolo",  "DDdT",               "DRicevuta",   "DPreventivo",  "DOrdiCli",
+    "DOrdiFor",        "Letichette2",   
 };
 
 class TestRegistry : public QObject {
@@ -32,6 +33,7 @@ private slots:
         invoice::registerWindows();
         layouts::registerWindows();
         accounts::registerWindows();
+        reports::registerWindows();
     }
 
     // Every window a command opens or closes is registered, opening as the command expects, unless
