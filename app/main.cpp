@@ -7,6 +7,7 @@
 #include "documents/quotes/registerWindows.h"
 #include "platform/ui/TextPrompt.h"
 #include "products/registerWindows.h"
+#include "reports/registerWindows.h"
 #include "shell/Startup.h"
 #include "shell/boxinputta.h"
 #include "tables/registerWindows.h"
@@ -22,6 +23,7 @@ int main(int argc, char** argv) {
         layouts::registerWindows();
         accounts::registerWindows();
         quotes::registerWindows();
+        reports::registerWindows();
         ui::TextPrompt::setProvider(&boxinputta::ask);
     });
 }

@@ -7,6 +7,7 @@
 #include "documents/quotes/registerWindows.h"
 #include "platform/ui/Windows.h"
 #include "products/registerWindows.h"
+#include "reports/registerWindows.h"
 #include "shell/Commands.h"
 #include "shell/registerWindows.h"
 #include "tables/registerWindows.h"
@@ -26,6 +27,8 @@ const QStringList NotYetRegistered{
     "GestioneListini", "CaricoScarico", "GestioneInventario", "Sottoscorta", "eledocumenti", "StatiCli",
     "Statfatt",        "StatArticolo",  "DDdT",               "DRicevuta",   "DOrdiCli",
     "DOrdiFor",        "Letichette2",   "Eliminazioni",
+    "StatArticolo",  "DDdT",               "DRicevuta",   "DPreventivo",  "DOrdiCli",
+    "DOrdiFor",        "Letichette2",   
 };
 
 class TestRegistry : public QObject {
@@ -44,6 +47,7 @@ private slots:
         layouts::registerWindows();
         accounts::registerWindows();
         quotes::registerWindows();
+        reports::registerWindows();
     }
 
     // Every window a command opens or closes is registered, opening as the command expects, unless

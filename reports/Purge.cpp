@@ -1,0 +1,78 @@
+#include "reports/Purge.h"
+
+#include "platform/db/Database.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Transaction.h"
+#include "platform/money/Money.h"
+
+namespace reports {
+
+const QList<PurgeStatement>& purgeStatements() {
+    static const QList<PurgeStatement> statements = {
+        {.option = 0, .table = QStringLiteral("ddt"), .dateField = QStringLiteral("data_fattura")},
+        {.option = 1, .table = QStringLiteral("fattura"), .dateField = QStringLiteral("data_fattura")},
+        {.option = 1,
+         .table = QStringLiteral("PagamentiClienti"),
+         .dateField = QStringLiteral("data_documento"),
+         .kindField = QStringLiteral("tipo_documento"),
+         .kind = QStringLiteral("FT")},
+        {.option = 1,
+         .table = QStringLiteral("Primanota"),
+         .dateField = QStringLiteral("data_reg"),
+         .kindField = QStringLiteral("tipo"),
+         .kind = QStringLiteral("FT")},
+        {.option = 2, .table = QStringLiteral("ricevuta"), .dateField = QStringLiteral("data_fattura")},
+        {.option = 2,
+         .table = QStringLiteral("PagamentiClienti"),
+         .dateField = QStringLiteral("data_documento"),
+         .kindField = QStringLiteral("tipo_documento"),
+         .kind = QStringLiteral("RF")},
+        {.option = 2,
+         .table = QStringLiteral("Primanota"),
+         .dateField = QStringLiteral("data_reg"),
+         .kindField = QStringLiteral("tipo"),
+         .kind = QStringLiteral("RF")},
+        {.option = 4, .table = QStringLiteral("preventivi"), .dateField = QStringLiteral("data_fattura")},
+        {.option = 5, .table = QStringLiteral("ordcli"), .dateField = QStringLiteral("data_fattura")},
+        {.option = 6, .table = QStringLiteral("ordifor"), .dateField = QStringLiteral("data_fattura")},
+        {.option = 7, .table = QStringLiteral("PagamentiClienti"), .dateField = QStringLiteral("data_documento")},
+        {.option = 8, .table = QStringLiteral("PagamentiFornitori"), .dateField = QStringLiteral("data")},
+        {.option = 9, .table = QStringLiteral("Primanota"), .dateField = QStringLiteral("data doc")},
+        {.option = 10, .table = QStringLiteral("bollette"), .dateField = QStringLiteral("data")},
+        {.option = 11, .table = QStringLiteral("movimenti"), .dateField = QStringLiteral("data")},
+    };
+    return statements;
+}
+
+const QStringList& purgeWindows() {
+    static const QStringList windows = {
+        QStringLiteral("DDdT"),        QStringLiteral("DFattura"),   QStringLiteral("DRicevuta"),
+        QStringLiteral("DPreventivo"), QStringLiteral("DOrdiCli"),   QStringLiteral("DOrdiFor"),
+        QStringLiteral("Pagaeli"),     QStringLiteral("Pagaeci"),    QStringLiteral("LaPrimanota"),
+        QStringLiteral("LeBollette"),  QStringLiteral("Vedicontocorrente")};
+    return windows;
+}
+
+void purge(db::Database& database, const QSet<int>& options, const QDate& from, const QDate& to) {
+    // Dates may carry a time of day: the range ends before the day after the second date, so the
+    // last day counts whole.
+    const QVariantList bounds = {money::isoDate(from), money::isoDate(to.addDays(1))};
+    db::Transaction transaction(database);
+    for (const PurgeStatement& s : purgeStatements()) {
+        if (!options.contains(s.option)) continue;
+        QString sql = QStringLiteral("DELETE FROM [%1] WHERE [%2] >= ? AND [%2] < ?").arg(s.table, s.dateField);
+        QVariantList params = bounds;
+        if (!s.kind.isEmpty()) {
+            sql += QStringLiteral(" AND [%1] = ?").arg(s.kindField);
+            params << s.kind;
+        }
+        try {
+            database.execute(sql, params);
+        } catch (const db::DbError& e) {
+            throw db::DbError(e.number(), QStringLiteral("%1: %2").arg(s.table, e.text()));
+        }
+    }
+    transaction.commit();
+}
+
+} // namespace reports

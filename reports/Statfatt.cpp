@@ -1,0 +1,150 @@
+#include "reports/Statfatt.h"
+
+#include "reports/Turnover.h"
+
+#include "platform/db/DbError.h"
+#include "platform/ui/ChildFrame.h"
+#include "platform/ui/Icons.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/ToolBar.h"
+#include "schema/Schema.h"
+
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QComboBox>
+#include <QDate>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QValueAxis>
+#include <QVBoxLayout>
+
+namespace reports {
+
+namespace {
+
+const QString lireCaption = QStringLiteral("Statistica fatturato in LIRE");
+const QString euroCaption = QStringLiteral("Statistica fatturato in EURO");
+
+} // namespace
+
+Statfatt::Statfatt(QWidget* parent) : QWidget(parent) {
+    setWindowTitle(QStringLiteral("Statistica Fatturato"));
+    auto* layout = new QVBoxLayout(this);
+
+    auto* toolBar = new ui::ToolBar(this);
+    toolBar->setObjectName(QStringLiteral("SSPanel2"));
+    const QStringList currencies = {QStringLiteral("In &Lire"), QStringLiteral("In &Euro")};
+    for (int i = 0; i < 2; ++i) {
+        auto* button = new QPushButton(currencies[i], toolBar);
+        button->setObjectName(QStringLiteral("bottone_%1").arg(i));
+        toolBar->layout()->addWidget(button);
+        connect(button, &QPushButton::clicked, this, [this, i] { compute(i == 0); });
+    }
+    toolBar->addStretch();
+    auto* anno = new QLabel(QStringLiteral("Anno"), toolBar);
+    anno->setObjectName(QStringLiteral("Label1_13"));
+    toolBar->layout()->addWidget(anno);
+    m_combo1 = new QComboBox(toolBar);
+    m_combo1->setObjectName(QStringLiteral("Combo1"));
+    m_combo1->addItems(yearItems());
+    m_combo1->setCurrentText(QString::number(QDate::currentDate().year()));
+    toolBar->layout()->addWidget(m_combo1);
+    // The print button has no report of its own: it stays, without an action.
+    toolBar->addButton(3, ui::icon(QStringLiteral("print")), QStringLiteral("Stampa (Alt-S)"));
+    toolBar->addButton(4, ui::icon(QStringLiteral("exit")), QStringLiteral("Uscita (Alt-U)"));
+    connect(toolBar, &ui::ToolBar::clicked, this, [this](int index) {
+        if (index == 4) ui::closeWindow(this);
+    });
+    layout->addWidget(toolBar);
+
+    auto* figures = new QGridLayout;
+    const QStringList months = {QStringLiteral("Gennaio"), QStringLiteral("Febbraio"), QStringLiteral("Marzo"),
+                                QStringLiteral("Aprile"),  QStringLiteral("Maggio"),   QStringLiteral("Giugno"),
+                                QStringLiteral("Luglio"),  QStringLiteral("Agosto"),   QStringLiteral("Settembre"),
+                                QStringLiteral("Ottobre"), QStringLiteral("Novembre"), QStringLiteral("Dicembre"),
+                                QStringLiteral("Totale")};
+    for (int i = 0; i < 13; ++i) {
+        auto* box = new QLineEdit(QStringLiteral("0"), this);
+        box->setObjectName(QStringLiteral("Text1_%1").arg(i));
+        box->setReadOnly(true);
+        box->setAlignment(Qt::AlignRight);
+        box->setStyleSheet(QStringLiteral("background-color: #E0E0E0"));
+        const int row = i == 12 ? 6 : i % 6;
+        const int column = i == 12 ? 2 : (i / 6) * 2;
+        figures->addWidget(new QLabel(months[i], this), row, column);
+        figures->addWidget(box, row, column + 1);
+        m_text1 << box;
+    }
+    layout->addLayout(figures);
+    m_text2 = new QLineEdit(this);
+    m_text2->setObjectName(QStringLiteral("Text2"));
+    m_text2->hide();
+
+    m_chart = new QChart;
+    m_chart->legend()->hide();
+    auto* view = new QChartView(m_chart, this);
+    view->setObjectName(QStringLiteral("Graph1"));
+    view->setRenderHint(QPainter::Antialiasing);
+    view->setMinimumSize(560, 300);
+    layout->addWidget(view);
+
+    connect(m_combo1, &QComboBox::activated, this, [this] { yearChosen(); });
+    ui::makeFixedChild(this);
+    compute(true);
+}
+
+void Statfatt::compute(bool lire) {
+    std::optional<Turnover> figures;
+    try {
+        figures = computeTurnover(*schema::openAmbrevo(), m_combo1->currentText().toInt(), lire);
+    } catch (const db::DbError& e) {
+        ui::Messages::refuse(QStringLiteral("Impossibile calcolare la statistica: %1").arg(e.text()));
+        return;
+    }
+    if (!figures) return;
+    for (int m = 0; m < 12; ++m)
+        m_text1[m]->setText(figures->months[m]);
+    m_text1[12]->setText(figures->total);
+    m_text2->setText(lire ? QStringLiteral("LIRE") : QStringLiteral("EURO"));
+    setWindowTitle(lire ? lireCaption : euroCaption);
+    drawChart();
+}
+
+void Statfatt::yearChosen() {
+    for (QLineEdit* box : m_text1)
+        box->setText(QStringLiteral("0"));
+    drawChart();
+}
+
+void Statfatt::drawChart() {
+    const bool lire = windowTitle() == lireCaption;
+    m_chart->removeAllSeries();
+    for (QAbstractAxis* axis : m_chart->axes())
+        m_chart->removeAxis(axis);
+    auto* set = new QBarSet(QStringLiteral("Fatturato"));
+    QStringList categories;
+    for (int m = 0; m < 12; ++m) {
+        set->append(chartValue(m_text1[m]->text(), lire));
+        categories << QString::number(m + 1);
+    }
+    auto* series = new QBarSeries;
+    series->append(set);
+    m_chart->addSeries(series);
+    auto* months = new QBarCategoryAxis;
+    months->append(categories);
+    m_chart->addAxis(months, Qt::AlignBottom);
+    series->attachAxis(months);
+    auto* values = new QValueAxis;
+    values->setLabelFormat(QStringLiteral("%.0f"));
+    m_chart->addAxis(values, Qt::AlignLeft);
+    series->attachAxis(values);
+    m_chart->setTitle(lire ? QStringLiteral("Fatturato in migliaia di Lire") : QStringLiteral("Fatturato in Euro"));
+}
+
+} // namespace reports

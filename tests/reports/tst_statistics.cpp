@@ -1,0 +1,214 @@
+#include "Scratch.h"
+
+#include "reports/Eliminazioni.h"
+#include "reports/Purge.h"
+#include "reports/Statfatt.h"
+#include "reports/Turnover.h"
+
+#include "platform/db/Database.h"
+#include "platform/db/DbError.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/Windows.h"
+#include "schema/Schema.h"
+
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <memory>
+
+// Statistics, the monthly turnover and the purge, over rows as closing documents leave them.
+class TestStatistics : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<Scratch> m_scratch;
+    db::DatabasePtr m_db;
+
+    void payment(const QString& type, bool lire, double amount, const QString& date, qint64 invoice = 0) {
+        m_db->execute(QStringLiteral("INSERT INTO [PagamentiClienti] ([id fattura], [id_paziente], [nominativo], "
+                                     "[tipo_documento], [data_documento], [anno], [inlire], [Importo]) "
+                                     "VALUES (?, 1, 'Rossi', ?, ?, ?, ?, ?)"),
+                      {invoice, type, date, date.left(4).toInt(), lire, amount});
+    }
+    int count(const QString& table) {
+        return m_db->scalar(QStringLiteral("SELECT count(*) FROM [%1]").arg(table)).toInt();
+    }
+    // The tables other editors own, as far as the purge reads them, when the schema lacks them.
+    void documentTables() {
+        for (const char* t : {"ddt", "ricevuta", "preventivi", "ordcli", "ordifor"}) {
+            const QString table = QString::fromLatin1(t);
+            if (m_db->hasTable(table)) continue;
+            m_db->executeScript(QStringLiteral("CREATE TABLE [%1] ([id fattura] INTEGER PRIMARY KEY AUTOINCREMENT, "
+                                               "[fattura_n] INTEGER, [anno_fattura] INTEGER, [data_fattura] DATETIME, "
+                                               "[id_paziente] INTEGER, [nominativo] TEXT, [inlire] BOOLEAN DEFAULT 0)")
+                                    .arg(table));
+        }
+        m_db->schemaChanged();
+    }
+    qint64 invoice(const QString& date) {
+        m_db->execute(QStringLiteral("INSERT INTO [fattura] ([fattura_n], [anno_fattura], [data_fattura], "
+                                     "[tipofattura], [inlire]) VALUES (1, ?, ?, 'Fattura', 0)"),
+                      {date.left(4).toInt(), date});
+        return m_db->scalar(QStringLiteral("SELECT max([id fattura]) FROM [fattura]")).toLongLong();
+    }
+    QString text(QWidget* w, const QString& name) { return w->findChild<QLineEdit*>(name)->text(); }
+
+private slots:
+    void init() {
+        m_scratch = std::make_unique<Scratch>();
+        m_db = schema::openAmbrevo();
+        ui::Messages::startScript();
+    }
+    void cleanup() {
+        for (const QString& w : {QStringLiteral("Statfatt")})
+            ui::Windows::closeByName(w);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ui::Messages::stopScript();
+        m_db.reset();
+        m_scratch.reset();
+    }
+
+    // Months, total and bars of a Lire year: credit notes left out, both month ends counted.
+    void monthlyTurnoverInLire() {
+        payment(QStringLiteral("FT"), true, 1200000, QStringLiteral("2003-01-31"));
+        payment(QStringLiteral("FT"), true, 800000, QStringLiteral("2003-02-01"));
+        payment(QStringLiteral("RF"), true, 2750, QStringLiteral("2003-02-28 10:30:00"));
+        payment(QStringLiteral("NC"), true, 50000, QStringLiteral("2003-02-15"));
+        auto* w = ui::Windows::open<reports::Statfatt>();
+        auto* combo = w->findChild<QComboBox*>(QStringLiteral("Combo1"));
+        combo->setCurrentText(QStringLiteral("2003"));
+        w->findChild<QPushButton*>(QStringLiteral("bottone_0"))->click();
+        QCOMPARE(w->windowTitle(), QStringLiteral("Statistica fatturato in LIRE"));
+        QCOMPARE(text(w, QStringLiteral("Text1_0")), QStringLiteral("1.200.000"));
+        QCOMPARE(text(w, QStringLiteral("Text1_1")), QStringLiteral("802.750"));
+        QCOMPARE(text(w, QStringLiteral("Text1_2")), QStringLiteral("0"));
+        QCOMPARE(text(w, QStringLiteral("Text1_12")), QStringLiteral("2.002.750"));
+        QCOMPARE(w->chart()->title(), QStringLiteral("Fatturato in migliaia di Lire"));
+        auto* series = qobject_cast<QBarSeries*>(w->chart()->series().value(0));
+        QVERIFY(series);
+        QCOMPARE(series->barSets().value(0)->count(), 12);
+        QCOMPARE(series->barSets()[0]->at(0), 1200.0);
+        QCOMPARE(series->barSets()[0]->at(1), 802.75);
+
+        w->findChild<QPushButton*>(QStringLiteral("bottone_1"))->click();
+        QCOMPARE(w->windowTitle(), QStringLiteral("Statistica fatturato in EURO"));
+        QCOMPARE(text(w, QStringLiteral("Text1_1")), QStringLiteral("0.00"));
+        QCOMPARE(text(w, QStringLiteral("Text1_12")), QStringLiteral("0,00"));
+        QCOMPARE(w->chart()->title(), QStringLiteral("Fatturato in Euro"));
+        QCOMPARE(series = qobject_cast<QBarSeries*>(w->chart()->series().value(0)), series);
+        QCOMPARE(qobject_cast<QBarSeries*>(w->chart()->series().value(0))->barSets()[0]->at(1), 0.0);
+
+        // A year pick zeroes the figures and the chart until the next computation.
+        emit combo->activated(combo->findText(QStringLiteral("2004")));
+        QCOMPARE(text(w, QStringLiteral("Text1_12")), QStringLiteral("0"));
+        QCOMPARE(qobject_cast<QBarSeries*>(w->chart()->series().value(0))->barSets()[0]->at(0), 0.0);
+    }
+
+    void leapFebruaryAndYearWithoutRows() {
+        payment(QStringLiteral("FT"), false, 10.5, QStringLiteral("2000-02-29"));
+        payment(QStringLiteral("FT"), false, 1, QStringLiteral("2000-03-01"));
+        const auto turnover = reports::computeTurnover(*m_db, 2000, false);
+        QVERIFY(turnover);
+        QCOMPARE(turnover->months[1], QStringLiteral("10,50"));
+        QCOMPARE(turnover->months[2], QStringLiteral("1,00"));
+        QCOMPARE(turnover->total, QStringLiteral("11,50"));
+        // A year from 2030 is itself, not 1930.
+        payment(QStringLiteral("FT"), false, 7, QStringLiteral("2031-05-10"));
+        QCOMPARE(reports::computeTurnover(*m_db, 2031, false)->months[4], QStringLiteral("7,00"));
+        QVERIFY(!reports::computeTurnover(*m_db, 2005, true));
+    }
+
+    // One range, two ticked kinds: only what the range and the kinds name goes; lines, cash book
+    // rows registered after the range and credit-note rows stay.
+    void purgeDeletesTheRangeOnly() {
+        documentTables();
+        const qint64 old = invoice(QStringLiteral("2002-12-20"));
+        const qint64 kept = invoice(QStringLiteral("2003-01-02"));
+        m_db->execute(QStringLiteral("INSERT INTO [fattura_voci] ([id fattura], [codice]) VALUES (?, 'A')"), {old});
+        payment(QStringLiteral("FT"), false, 100, QStringLiteral("2002-12-20"), old);
+        payment(QStringLiteral("NC"), false, 10, QStringLiteral("2002-12-21"));
+        m_db->execute(QStringLiteral("INSERT INTO [Primanota] ([id fattura], [data_reg], [data doc], [tipo]) "
+                                     "VALUES (?, '2003-01-10', '2002-12-20', 'FT')"),
+                      {old});
+        m_db->execute(QStringLiteral("INSERT INTO [ddt] ([data_fattura]) VALUES ('2002-12-31 18:00:00'), ('2003-01-01')"));
+
+        reports::purge(*m_db, {0, 1}, QDate(2002, 1, 1), QDate(2002, 12, 31));
+        QCOMPARE(m_db->scalar(QStringLiteral("SELECT group_concat([id fattura]) FROM [fattura]")).toLongLong(), kept);
+        QCOMPARE(m_db->scalar(QStringLiteral("SELECT group_concat([tipo_documento]) FROM [PagamentiClienti]")).toString(),
+                 QStringLiteral("NC"));
+        QCOMPARE(count(QStringLiteral("Primanota")), 1);
+        QCOMPARE(count(QStringLiteral("fattura_voci")), 1);
+        QCOMPARE(m_db->scalar(QStringLiteral("SELECT [data_fattura] FROM [ddt]")).toString(), QStringLiteral("2003-01-01"));
+        // A new invoice never takes the id of one deleted, so the lines left behind stay unjoined.
+        const qint64 fresh = invoice(QStringLiteral("2004-01-01"));
+        QVERIFY(fresh > kept);
+        QCOMPARE(m_db->scalar(QStringLiteral("SELECT count(*) FROM [fattura_voci] WHERE [id fattura]=?"), {fresh}).toInt(), 0);
+    }
+
+    // A statement that fails undoes the ones before it; the dialog says so and never "done".
+    void purgeFailureDeletesNothing() {
+        documentTables();
+        invoice(QStringLiteral("2002-05-05"));
+        payment(QStringLiteral("FT"), false, 100, QStringLiteral("2002-05-05"));
+        m_db->executeScript(QStringLiteral("CREATE TRIGGER [stop] BEFORE DELETE ON [Primanota] "
+                                           "BEGIN SELECT RAISE(ABORT, 'bloccato'); END"));
+        m_db->execute(QStringLiteral("INSERT INTO [Primanota] ([data_reg], [tipo]) VALUES ('2002-05-05', 'FT')"));
+        m_db->schemaChanged();
+
+        reports::Eliminazioni dialog;
+        dialog.findChild<QLineEdit*>(QStringLiteral("Text1_0"))->setText(QStringLiteral("01/01/2002"));
+        dialog.findChild<QLineEdit*>(QStringLiteral("Text1_1"))->setText(QStringLiteral("31/12/2002"));
+        dialog.findChild<QCheckBox*>(QStringLiteral("scelta_1"))->setChecked(true);
+        ui::Messages::queueAnswer(ui::Answer::Yes);
+        dialog.findChild<QPushButton*>(QStringLiteral("Command3d1_1"))->click();
+        QCOMPARE(count(QStringLiteral("fattura")), 1);
+        QCOMPARE(count(QStringLiteral("PagamentiClienti")), 1);
+        QVERIFY(ui::Messages::last().text.startsWith(QStringLiteral("Cancellazione non eseguita")));
+        QVERIFY(ui::Messages::last().text.contains(QStringLiteral("Primanota")));
+        QCOMPARE(dialog.findChild<QLabel*>(QStringLiteral("Panel1"))->text(), QStringLiteral("Procedura inattiva..."));
+    }
+
+    void purgeDateChecks_data() {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("focus");
+        const QString app = ui::Messages::applicationTitle();
+        QTest::newRow("empty second") << "01/01/2002" << "" << "Data in formato non valido !" << app << "Text1_1";
+        QTest::newRow("bad first") << "32/01/2002" << "01/01/2003" << "Data in formato non valido !" << app << "Text1_0";
+        QTest::newRow("two-digit year") << "01/09/98" << "01/01/2003" << "Inserire la prima data a 4 cifre per l'anno !"
+                                        << "Attenzione" << "Text1_0";
+        QTest::newRow("reversed") << "02/01/2003" << "01/01/2003" << "Controllare le date per incongruenza riscontrata !"
+                                  << "Attenzione" << "Text1_0";
+        QTest::newRow("one day") << "01/01/2003" << "01/01/2003" << "Procedura effettuata !" << "Attenzione" << "";
+    }
+    void purgeDateChecks() {
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        QFETCH(QString, message);
+        QFETCH(QString, title);
+        QFETCH(QString, focus);
+        documentTables();
+        invoice(QStringLiteral("2003-01-01"));
+        reports::Eliminazioni dialog;
+        dialog.show();
+        dialog.findChild<QLineEdit*>(QStringLiteral("Text1_0"))->setText(first);
+        dialog.findChild<QLineEdit*>(QStringLiteral("Text1_1"))->setText(second);
+        dialog.findChild<QCheckBox*>(QStringLiteral("scelta_1"))->setChecked(true);
+        ui::Messages::queueAnswer(ui::Answer::Yes);
+        dialog.start();
+        QCOMPARE(ui::Messages::last().text, message);
+        QCOMPARE(ui::Messages::last().title, title);
+        QCOMPARE(count(QStringLiteral("fattura")), focus.isEmpty() ? 0 : 1);
+        if (!focus.isEmpty()) QCOMPARE(dialog.focusWidget()->objectName(), focus);
+    }
+};
+
+QTEST_MAIN(TestStatistics)
+#include "tst_statistics.moc"
