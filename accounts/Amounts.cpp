@@ -54,15 +54,4 @@ double proposedVat(double rate, double taxable, bool inLire) {
     return money::roundHalfAway(rate * (taxable / 100) + 0.0049, 2);
 }
 
-std::optional<double> euroRate(db::Database& database) {
-    const QVariant text = database.scalar(QStringLiteral("SELECT [euro] FROM [configura]"));
-    const auto rate = money::parseNumber(text.toString());
-    if (!rate || *rate <= 0) return std::nullopt;
-    return rate;
-}
-
-QString invalidRateMessage() {
-    return QStringLiteral("Cambio Lire/Euro non valido: verificare la Configurazione !");
-}
-
 } // namespace accounts

@@ -30,9 +30,4 @@ QStringList yearList();
 // (Int(R × (T / 100) + 0.99)), in Euro to the cent after adding 0,0049.
 double proposedVat(double rate, double taxable, bool inLire);
 
-// Lire per Euro as the settings hold it; nullopt when the settings hold no usable rate.
-std::optional<double> euroRate(db::Database& database);
-// The message of a conversion that has no usable rate.
-QString invalidRateMessage();
-
 } // namespace accounts

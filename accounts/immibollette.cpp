@@ -6,6 +6,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
 #include "platform/money/Money.h"
+#include "platform/system/Modulo1.h"
 #include "platform/ui/DialogButtons.h"
 #include "platform/ui/FieldLook.h"
 #include "platform/ui/KeyFilterValidator.h"
@@ -104,9 +105,9 @@ void immibollette::save() {
     if (!lire) return refuse(m_text1[2], QStringLiteral("Inserire una cifra..anche 0 "));
     if (m_text1[1]->text().isEmpty()) return refuse(m_text1[1], QStringLiteral("Inserire Riferimento !"));
     if (!m_bills) return;
-    const auto rate = euroRate(m_bills->database());
+    const auto rate = Modulo1::usableEuroRate();
     if (!rate) {
-        ui::Messages::refuse(invalidRateMessage());
+        ui::Messages::refuse(Modulo1::kInvalidRateMessage);
         return;
     }
     int type = 2;

@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QElapsedTimer>
 #include <QRandomGenerator>
+#include <cmath>
 #include <cstdio>
 
 namespace bench {
@@ -52,113 +53,123 @@ int count(db::Database& d, const QString& table) {
     return d.scalar(QStringLiteral("select count(*) from [%1]").arg(table)).toInt();
 }
 
-void ensureTables(db::Database& d) {
-    // Provisional shapes: only the fields the measured operations read.
-    d.executeScript(QStringLiteral(
-        "CREATE TABLE IF NOT EXISTS [clienti] ([id cliente] INTEGER PRIMARY KEY AUTOINCREMENT,"
-        " [nominativo] TEXT(50) COLLATE ITALIAN, [indirizzo] TEXT(50) COLLATE ITALIAN, [citta] TEXT(30) "
-        "COLLATE ITALIAN, [cap] TEXT(5) COLLATE ITALIAN, [pr] TEXT(2) COLLATE ITALIAN,"
-        " [piva] TEXT(11) COLLATE ITALIAN, [telefono] TEXT(20) COLLATE ITALIAN, [fido] REAL);"
-        "CREATE TABLE IF NOT EXISTS [articoli] ([id articolo] INTEGER PRIMARY KEY AUTOINCREMENT, [codice] "
-        "TEXT(18) COLLATE ITALIAN,"
-        " [descrizione] TEXT(250) COLLATE ITALIAN, [unità] TEXT(3) COLLATE ITALIAN, [iva] TEXT(5) COLLATE "
-        "ITALIAN, [prezzo1] REAL, [prezzo2] REAL, [costo] REAL,"
-        " [esistenza] REAL, [categoria] TEXT(30) COLLATE ITALIAN, [articolocomposto] BOOLEAN, [datacarico] "
-        "DATETIME);"
-        "CREATE TABLE IF NOT EXISTS [fattura] ([id fattura] INTEGER PRIMARY KEY AUTOINCREMENT, [fattura_n] "
-        "INTEGER,"
-        " [anno_fattura] INTEGER, [data_fattura] DATETIME, [id cliente] INTEGER, [nominativo] TEXT(50) "
-        "COLLATE ITALIAN,"
-        " [imponibile] REAL, [iva] REAL, [totale] REAL);"
-        "CREATE TABLE IF NOT EXISTS [fattura_voci] ([id voce] INTEGER PRIMARY KEY AUTOINCREMENT, [id "
-        "fattura] INTEGER,"
-        " [rifarticolo] INTEGER, [codice] TEXT(18) COLLATE ITALIAN, [descrizione] TEXT(250) COLLATE ITALIAN, "
-        "[quantita] REAL, [prezzo] REAL,"
-        " [sconto] REAL, [importo] REAL, [aliquota] TEXT(5) COLLATE ITALIAN);"));
+void customers(db::Database& d, QRandomGenerator& rng, const Sizes& sizes) {
+    const int have = count(d, QStringLiteral("clienti"));
+    if (have >= sizes.customers) return;
+    db::Transaction tx(d);
+    db::Statement st(d, QStringLiteral("INSERT INTO [clienti] ([nominativo],[indirizzo],[citta],[cap],[pr],[piva],"
+                                       "[tel],[listino]) VALUES (?,?,?,?,?,?,?,'1')"));
+    for (int i = have; i < sizes.customers; ++i) {
+        st.reset();
+        st.bindAll({QStringLiteral("%1 %2 %3").arg(pick(rng, kNames), pick(rng, kNames)).arg(i),
+                    QStringLiteral("Via %1, %2").arg(pick(rng, kNames)).arg(rng.bounded(200)), pick(rng, kCities),
+                    QStringLiteral("%1").arg(rng.bounded(10000, 99999)), QStringLiteral("FC"),
+                    QStringLiteral("%1").arg(10000000000LL + i), QStringLiteral("0543 %1").arg(rng.bounded(999999))});
+        st.exec();
+    }
+    tx.commit();
 }
 
-void ensureIndexes(db::Database& d) {
-    // Lists sorted or searched by a text have an index on it under the Italian collation.
-    d.executeScript(QStringLiteral(
-        "CREATE UNIQUE INDEX IF NOT EXISTS [ux_articoli_codice] ON [articoli]([codice]);"
-        "CREATE INDEX IF NOT EXISTS [ix_articoli_descrizione] ON [articoli]([descrizione]);"
-        "CREATE INDEX IF NOT EXISTS [ix_clienti_nominativo] ON [clienti]([nominativo]);"
-        "CREATE INDEX IF NOT EXISTS [ix_fattura_anno] ON [fattura]([anno_fattura], [fattura_n]);"
-        "CREATE INDEX IF NOT EXISTS [ix_fattura_voci_fattura] ON [fattura_voci]([id fattura]);"
-        "ANALYZE;"));
+void articles(db::Database& d, QRandomGenerator& rng, const Sizes& sizes) {
+    const int have = count(d, QStringLiteral("articoli"));
+    if (have >= sizes.articles) return;
+    db::Transaction tx(d);
+    db::Statement st(d, QStringLiteral("INSERT INTO [articoli] ([codice],[descrizione],[unita],[iva],[costo],"
+                                       "[costoeuro],[pre1],[euro1],[ric1],[esistenza],[categoria],[fornitore],"
+                                       "[articolocomposto]) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?)"));
+    for (int i = have; i < sizes.articles; ++i) {
+        const double costEuro = 0.5 + rng.bounded(50000) / 100.0;
+        const double cost = std::round(costEuro * 1936.27);
+        st.reset();
+        st.bindAll({QStringLiteral("A%1").arg(i, 7, 10, QLatin1Char('0')), description(rng), QStringLiteral("PZ"),
+                    20.0, cost, costEuro, std::round(cost * 1.3), std::round(costEuro * 130) / 100, 30,
+                    double(rng.bounded(500)), QStringLiteral("CATEGORIA %1").arg(rng.bounded(40)),
+                    QStringLiteral("FORNITORE %1").arg(rng.bounded(300)), rng.bounded(50) == 0});
+        st.exec();
+    }
+    tx.commit();
+}
+
+void invoices(db::Database& d, QRandomGenerator& rng, const Sizes& sizes) {
+    const int have = count(d, QStringLiteral("fattura"));
+    if (have >= sizes.invoices) return;
+    db::Transaction tx(d);
+    db::Statement head(d, QStringLiteral("INSERT INTO [fattura] ([fattura_n],[anno_fattura],[data_fattura],"
+                                         "[tipofattura],[id_paziente],[nominativo],[listino],[sconto],[sconto2]) "
+                                         "VALUES (?,?,?,?,?,?,'1',0,0)"));
+    db::Statement line(d, QStringLiteral("INSERT INTO [fattura_voci] ([id fattura],[codice],[articolo],[unità],"
+                                         "[qtà],[iva],[prezzo],[sconto],[importo],[rifarticolo])"
+                                         " VALUES (?,?,?,'PZ',?,?,?,0,?,?)"));
+    const double rates[] = {4, 10, 20, 20, 0};
+    for (int n = have + 1; n <= sizes.invoices; ++n) {
+        head.reset();
+        head.bindAll({n, kInvoiceYear,
+                      QDate(kInvoiceYear, 1, 1).addDays((n - 1) * 365 / sizes.invoices).toString(Qt::ISODate),
+                      QStringLiteral("Fattura Immediata"), 1 + rng.bounded(sizes.customers),
+                      QStringLiteral("%1 %2 %3").arg(pick(rng, kNames), pick(rng, kNames)).arg(n)});
+        head.exec();
+        const qint64 id = d.scalar(QStringLiteral("select last_insert_rowid()")).toLongLong();
+        const int lines = n == sizes.invoices ? kBigInvoiceLines : sizes.linesPerInvoice;
+        for (int l = 0; l < lines; ++l) {
+            const int article = rng.bounded(sizes.articles);
+            const double qty = 1 + rng.bounded(20), price = 0.5 + rng.bounded(50000) / 100.0;
+            line.reset();
+            line.bindAll({id, QStringLiteral("A%1").arg(article, 7, 10, QLatin1Char('0')), description(rng), qty,
+                          rates[l % 5], price, qty * price, article + 1});
+            line.exec();
+        }
+    }
+    tx.commit();
+}
+
+// Register and cash-book rows, as closing documents posts them.
+void payments(db::Database& d, QRandomGenerator& rng, const Sizes& sizes) {
+    if (count(d, QStringLiteral("PagamentiClienti")) > 0) return;
+    db::Transaction tx(d);
+    db::Statement pay(d, QStringLiteral("INSERT INTO [PagamentiClienti] ([id fattura], [id_paziente], "
+                                        "[nominativo], [tipo_documento], [n_documento], "
+                                        "[data_documento], [anno], [inlire], [Importo], [da riscuotere], "
+                                        "[scade1], [cifra1], [scade2], [cifra2], [incas1]) "
+                                        "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"));
+    db::Statement cash(d, QStringLiteral("INSERT INTO [Primanota] ([id fattura], [data_reg], [data doc], [tipo], "
+                                         "[N_movimento], [riferimento], [credito], [debito], [inlire], "
+                                         "[cliente], [anno], [mese]) VALUES (?,?,?,?,?,?,?,0,?,1,?,?)"));
+    const int lastYear = QDate::currentDate().year();
+    int id = 0;
+    for (int year = lastYear - 4; year <= lastYear; ++year) {
+        for (int i = 0; i < sizes.paymentsPerYear; ++i) {
+            ++id;
+            const QDate date = QDate(year, 1, 1).addDays(rng.bounded(365));
+            const bool lire = year < 2002;
+            const double total = lire ? double(rng.bounded(5000000)) : rng.bounded(500000) / 100.0;
+            const QString type = rng.bounded(20) == 0 ? QStringLiteral("NC") : QStringLiteral("FT");
+            const int party = 1 + int(rng.bounded(sizes.customers));
+            const QString name = QStringLiteral("%1 %2 %3").arg(pick(rng, kNames), pick(rng, kNames)).arg(party);
+            const bool open = rng.bounded(4) == 0;
+            pay.reset();
+            pay.bindAll({id, party, name, type, QString::number(i + 1), date, year, lire, total, open ? total : 0.0,
+                         date.addDays(30), total / 2, date.addDays(60), total / 2, !open});
+            pay.exec();
+            cash.reset();
+            cash.bindAll({id, date, date, type, QString::number(i + 1), name.left(40), total, lire, year,
+                          date.month()});
+            cash.exec();
+        }
+    }
+    tx.commit();
 }
 
 } // namespace
 
 void generate(db::Database& d, const Sizes& sizes) {
-    ensureTables(d);
     QRandomGenerator rng(42);
     QElapsedTimer timer;
     timer.start();
-    if (count(d, "clienti") < sizes.customers) {
-        db::Transaction tx(d);
-        db::Statement st(
-            d, QStringLiteral("INSERT INTO [clienti] ([nominativo],[indirizzo],[citta],[cap],[pr],[piva],"
-                              "[telefono],[fido]) VALUES (?,?,?,?,?,?,?,?)"));
-        for (int i = count(d, "clienti"); i < sizes.customers; ++i) {
-            st.reset();
-            st.bindAll({QStringLiteral("%1 %2 %3").arg(pick(rng, kNames), pick(rng, kNames)).arg(i),
-                        QStringLiteral("Via %1, %2").arg(pick(rng, kNames)).arg(rng.bounded(200)),
-                        pick(rng, kCities), QStringLiteral("%1").arg(rng.bounded(10000, 99999)),
-                        QStringLiteral("FC"), QStringLiteral("%1").arg(10000000000LL + i),
-                        QStringLiteral("0543 %1").arg(rng.bounded(999999)),
-                        double(rng.bounded(100000)) / 10});
-            st.exec();
-        }
-        tx.commit();
-    }
-    if (count(d, "articoli") < sizes.articles) {
-        db::Transaction tx(d);
-        db::Statement st(
-            d, QStringLiteral("INSERT INTO [articoli] ([codice],[descrizione],[unità],[iva],[prezzo1],"
-                              "[prezzo2],[costo],[esistenza],[categoria],[articolocomposto],[datacarico])"
-                              " VALUES (?,?,?,?,?,?,?,?,?,?,?)"));
-        for (int i = count(d, "articoli"); i < sizes.articles; ++i) {
-            const double cost = 0.5 + rng.bounded(50000) / 100.0;
-            st.reset();
-            st.bindAll({QStringLiteral("A%1").arg(i, 7, 10, QLatin1Char('0')), description(rng),
-                        QStringLiteral("PZ"), QStringLiteral("20"), cost * 1.3, cost * 1.2, cost,
-                        double(rng.bounded(500)), QStringLiteral("CATEGORIA %1").arg(rng.bounded(40)), false,
-                        QDate(1998, 1, 1).addDays(rng.bounded(3600))});
-            st.exec();
-        }
-        tx.commit();
-    }
-    if (count(d, "fattura") < sizes.invoices) {
-        db::Transaction tx(d);
-        db::Statement head(d,
-                           QStringLiteral("INSERT INTO [fattura] ([fattura_n],[anno_fattura],[data_fattura],"
-                                          "[id cliente],[nominativo]) VALUES (?,?,?,?,?)"));
-        db::Statement line(d,
-                           QStringLiteral("INSERT INTO [fattura_voci] ([id fattura],[rifarticolo],[codice],"
-                                          "[descrizione],[quantita],[prezzo],[sconto],[importo],[aliquota])"
-                                          " VALUES (?,?,?,?,?,?,?,?,?)"));
-        const QList<QString> rates{QStringLiteral("20"), QStringLiteral("10"), QStringLiteral("4"),
-                                   QStringLiteral("20"), QStringLiteral("ES")};
-        for (int i = count(d, "fattura"); i < sizes.invoices; ++i) {
-            head.reset();
-            head.bindAll({i + 1, 2001, QDate(2001, 1, 1).addDays(i * 365 / sizes.invoices),
-                          1 + rng.bounded(sizes.customers), QStringLiteral("Cliente %1").arg(i)});
-            head.exec();
-            const qint64 id = d.scalar(QStringLiteral("select last_insert_rowid()")).toLongLong();
-            for (int l = 0; l < sizes.linesPerInvoice; ++l) {
-                const int article = rng.bounded(sizes.articles);
-                const double qty = 1 + rng.bounded(20), price = 0.5 + rng.bounded(50000) / 100.0;
-                line.reset();
-                line.bindAll({id, article + 1, QStringLiteral("A%1").arg(article, 7, 10, QLatin1Char('0')),
-                              description(rng), qty, price, 0.0, qty * price,
-                              rates[rng.bounded(rates.size())]});
-                line.exec();
-            }
-        }
-        tx.commit();
-    }
-    ensureIndexes(d);
+    customers(d, rng, sizes);
+    articles(d, rng, sizes);
+    invoices(d, rng, sizes);
+    payments(d, rng, sizes);
+    d.execute(QStringLiteral("ANALYZE"));
     d.schemaChanged();
     std::printf("data ready in %lld ms\n", qint64(timer.elapsed()));
 }

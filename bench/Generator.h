@@ -8,14 +8,19 @@ namespace bench {
 struct Sizes {
     int customers = 50000;
     int articles = 100000;
-    int invoices = 20000;
-    int linesPerInvoice = 50; // 1,000,000 lines
+    int invoices = 20000;       // one year's
+    int linesPerInvoice = 50;   // 1,000,000 lines; the year's last invoice has 200
+    int paymentsPerYear = 20000; // register and cash-book rows, five years up to the current one
 };
 
-// Fills the database in the working folder with what is missing of a big firm's data: customers,
-// articles, invoices and their lines, with Italian descriptions in mixed case and with accents.
-// Tables that later parts of the program own are created here in a provisional shape when the
-// schema does not have them yet.
+// The year the invoices are dated in.
+inline constexpr int kInvoiceYear = 2004;
+// The lines of the year's last invoice, the one the invoice operations summarise and close.
+inline constexpr int kBigInvoiceLines = 200;
+
+// Fills the database in the working folder with what is missing of a big firm's data, in the tables
+// of the program's schema: customers, articles, a year's invoices and their lines, the payment
+// registers and the cash book. Italian names and descriptions in mixed case with accents.
 void generate(db::Database& d, const Sizes& sizes);
 
 } // namespace bench

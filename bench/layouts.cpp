@@ -1,16 +1,12 @@
-// Benchmark of the receipt printing: a 200-line receipt laid out by its print layout, against the
-// two plain queries that read the same layout and lines.
+// The receipt printing: a 200-line receipt laid out by its print layout, against the two plain
+// queries that read the same layout and lines.
+#include "Bench.h"
 #include "documents/layouts/ReceiptPrinter.h"
-#include "platform/db/Database.h"
 #include "platform/db/Statement.h"
 #include "platform/report/PageSurface.h"
 #include "schema/Schema.h"
 
-#include <QDir>
-#include <QElapsedTimer>
-#include <algorithm>
-#include <cstdio>
-#include <vector>
+namespace bench {
 
 namespace {
 
@@ -23,12 +19,8 @@ public:
     QString totalText(int) const override { return QStringLiteral("12.345.678"); }
 };
 
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-// The receipt layout of a real firm: the header, the detail columns and the totals; 200 lines.
+// The receipt layout of a real firm: the header, the detail columns and the totals; 200 lines. The
+// receipt lines get a table of their shape while the schema has none yet.
 void prepare(db::Database& formati, db::Database& ambrevo) {
     if (!ambrevo.hasTable(QStringLiteral("ricevuta_voci"))) {
         ambrevo.executeScript(QStringLiteral("CREATE TABLE [ricevuta_voci] ([id voce] INTEGER PRIMARY KEY "
@@ -68,34 +60,23 @@ void prepare(db::Database& formati, db::Database& ambrevo) {
 
 } // namespace
 
-int runLayouts(const QString& folder) {
-    QDir::setCurrent(folder);
+void receiptOperations(Bench& b) {
     db::DatabasePtr formati = schema::openFormati();
-    db::DatabasePtr ambrevo = schema::openAmbrevo();
-    prepare(*formati, *ambrevo);
-    BenchSource source;
-    std::vector<double> ours, raw;
-    for (int i = 0; i < 15; ++i) {
-        QElapsedTimer t;
-        t.start();
-        const layouts::ReceiptData data = layouts::loadReceiptData(1);
-        report::RecordingSurface surface;
-        (void)layouts::planReceipt(data, source, true, surface);
-        ours.push_back(t.nsecsElapsed() / 1e6);
-
-        t.restart();
-        db::Statement layout(*formati, QStringLiteral("select * from ricevuta_fmt order by id"));
-        while (layout.next())
-            (void)layout.value(1);
-        db::Statement lines(
-            *ambrevo,
-            QStringLiteral("select * from ricevuta_voci where [id fattura] = ? order by [id voce]"));
-        lines.bindAll({1});
-        while (lines.next())
-            (void)lines.value(2);
-        raw.push_back(t.nsecsElapsed() / 1e6);
-    }
-    const double a = median(ours), b = median(raw);
-    std::printf("lay out a 200-line receipt | %.2f | %.2f | %.1f\n", a, b, b > 0 ? a / b : 0.0);
-    return 0;
+    db::Database& ambrevo = b.d();
+    prepare(*formati, ambrevo);
+    const BenchSource source;
+    b.compare(
+        "receipt: lay out a 200-line receipt by its print layout", 15,
+        [&] {
+            const layouts::ReceiptData data = layouts::loadReceiptData(1);
+            report::RecordingSurface surface;
+            (void)layouts::planReceipt(data, source, true, surface);
+        },
+        [&] {
+            rawRows(*formati, QStringLiteral("SELECT * FROM ricevuta_fmt ORDER BY id"));
+            rawRows(ambrevo, QStringLiteral("SELECT * FROM ricevuta_voci WHERE [id fattura] = ? ORDER BY [id voce]"),
+                    {1});
+        });
 }
+
+} // namespace bench

@@ -2,6 +2,7 @@
 
 #include "platform/db/Recordset.h"
 #include "platform/db/TextRules.h"
+#include "platform/system/Modulo1.h"
 
 #include <QDate>
 #include <QRegularExpression>
@@ -9,8 +10,7 @@
 namespace contacts {
 
 QString namePattern(const QString& typed, bool prefix) {
-    QString pattern = db::likeLiteral(typed);
-    pattern.replace(QLatin1Char('\''), QLatin1Char('?'));
+    QString pattern = Modulo1::SostituisciApici(db::likeLiteral(typed));
     if (prefix) pattern += QLatin1Char('*');
     return pattern;
 }

@@ -6,6 +6,7 @@
 #include "StartupRecords.h"
 #include "StatusPanel.h"
 #include "platform/db/Recordset.h"
+#include "platform/report/ReceiptPrint.h"
 #include "platform/system/KeyboardState.h"
 #include "platform/system/Modulo1.h"
 #include "platform/ui/BgrColour.h"
@@ -265,8 +266,13 @@ bool Lamain::load() {
     restoreLiveDate();
     restoreLiveTime();
     applyFrameColour(records.frameColour);
-    for (int i = 0; i < kLabelCount; ++i)
+    QStringList labels;
+    for (int i = 0; i < kLabelCount; ++i) {
         Label5[i]->setText(records.companyLabels.value(i));
+        labels << Label5[i]->text();
+    }
+    // The receipt printing reads the company's data as the labels hold them.
+    report::setCompanyLabels(labels);
     Timer1->start();
     m_clock->start();
 

@@ -10,6 +10,7 @@
 #include "platform/money/Money.h"
 #include "platform/report/ReportDocument.h"
 #include "platform/report/ReportPreview.h"
+#include "platform/system/Modulo1.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -205,7 +206,7 @@ private slots:
         QFETCH(QString, rate);
         QFETCH(QString, lire);
         QFETCH(double, euro);
-        f.db->execute(QStringLiteral("UPDATE configura SET euro=?"), {rate});
+        Modulo1::valoreeuro = money::parseNumber(rate).value_or(0); // as the main window reads it
         db::Recordset rs(f.db, QStringLiteral("bollette"));
         immibollette d;
         d.prepareNew(&rs);
@@ -247,7 +248,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, rate);
         QFETCH(QString, message);
-        f.db->execute(QStringLiteral("UPDATE configura SET euro=?"), {rate});
+        Modulo1::valoreeuro = money::parseNumber(rate).value_or(0); // as the main window reads it
         db::Recordset rs(f.db, QStringLiteral("bollette"));
         immibollette d;
         d.prepareNew(&rs);

@@ -2,6 +2,7 @@
 #include "Scratch.h"
 #include "platform/db/Recordset.h"
 #include "platform/report/Printer.h"
+#include "platform/report/ReceiptPrint.h"
 #include "platform/system/AppSettings.h"
 #include "platform/system/Modulo1.h"
 #include "platform/system/Programs.h"
@@ -567,6 +568,16 @@ private slots:
             QCOMPARE(label->text(), expected[i]);
         }
         QCOMPARE(main.companyLabel(9), QString());
+
+        // The receipt printing reads the same texts; a company record saved later reaches it at the
+        // next start only, as it reaches the labels.
+        for (int i = 0; i < 9; ++i)
+            QCOMPARE(report::companyLabel(i), expected[i]);
+        db_->execute(QStringLiteral("update [Anagrafica Azienda] set [ragione] = 'BIANCHI'"));
+        QCOMPARE(report::companyLabel(0), QStringLiteral("ROSSI"));
+        main_.reset();
+        QCOMPARE(openMain().companyLabel(0), QStringLiteral("BIANCHI"));
+        QCOMPARE(report::companyLabel(0), QStringLiteral("BIANCHI"));
     }
 
     void storedFrameColour_data() {

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "platform/db/Database.h"
+
+#include <QList>
+#include <QString>
+#include <QVariantList>
+#include <functional>
+
+namespace db {
+class Recordset;
+}
+
+namespace bench {
+
+// One operation's medians: the program's way and the best plain SQLite query for the same answer.
+struct Result {
+    QString name;
+    double ms = 0, raw = 0;
+    double ratio() const;
+};
+
+// The benchmark run: every operation of every window is compared here and printed as
+// "name | ms | raw ms | ratio".
+class Bench {
+public:
+    explicit Bench(db::DatabasePtr database) : m_db(std::move(database)) {}
+
+    db::DatabasePtr database() const { return m_db; }
+    db::Database& d() const { return *m_db; }
+
+    // Runs both once to warm the cache, then `repeats` times alternately; prints and keeps the medians.
+    void compare(const QString& name, int repeats, const std::function<void()>& op,
+                 const std::function<void()>& raw);
+    // Prints "worst ratio: R (operation)".
+    void printWorst() const;
+
+private:
+    db::DatabasePtr m_db;
+    QList<Result> m_results;
+};
+
+// Steps a raw query to the end, reading every column of every row; the number of rows.
+int rawRows(db::Database& d, const QString& sql, const QVariantList& params = {});
+// What a list shows in plain SQLite: how many rows it holds (its scroll bar) and the first 40.
+void rawScreenful(db::Database& d, const QString& sql, const QVariantList& params = {});
+// Reads every column of `count` rows of the set from `first`.
+void readRows(const db::Recordset& rs, int first, int count);
+
+// The operations of each group of windows, over the data Generator made.
+void customerOperations(Bench& b);
+void articleOperations(Bench& b);
+void invoiceOperations(Bench& b);
+void accountOperations(Bench& b);
+void receiptOperations(Bench& b);
+
+} // namespace bench

@@ -1,0 +1,96 @@
+// The articles: the product list by code, the searches by code and description, and a repricing.
+#include "Bench.h"
+#include "platform/db/Recordset.h"
+#include "platform/db/Transaction.h"
+#include "products/Repricing.h"
+
+#include <QRandomGenerator>
+
+namespace bench {
+
+void articleOperations(Bench& b) {
+    const db::DatabasePtr d = b.database();
+    const int articles = d->scalar(QStringLiteral("select count(*) from articoli")).toInt();
+    QRandomGenerator rng(7);
+    QString code;
+    const auto randomCode = [&](int digits) {
+        return QStringLiteral("A%1").arg(rng.bounded(articles), 7, 10, QLatin1Char('0')).left(1 + digits);
+    };
+
+    b.compare(
+        "articles: open on the last row", 9,
+        [&] {
+            db::Recordset rs(d, QStringLiteral("articoli"));
+            rs.moveLast();
+            (void)rs.field(QStringLiteral("descrizione"));
+        },
+        [&] { rawRows(*d, QStringLiteral("SELECT * FROM articoli ORDER BY rowid DESC LIMIT 1")); });
+    b.compare(
+        "product list: open by code, first screen", 9,
+        [&] {
+            db::Recordset rs(d, QStringLiteral("Select * from articoli order by [codice]"));
+            readRows(rs, 0, 40);
+        },
+        [&] { rawScreenful(*d, QStringLiteral("SELECT * FROM articoli ORDER BY codice")); });
+    b.compare(
+        "articles by description: first screen", 9,
+        [&] {
+            db::Recordset rs(d, QStringLiteral("select * from articoli order by [descrizione]"));
+            readRows(rs, 0, 40);
+        },
+        [&] { rawScreenful(*d, QStringLiteral("SELECT * FROM articoli ORDER BY descrizione")); });
+    b.compare(
+        "articles: FindFirst by code on a fresh set", 9,
+        [&] {
+            code = randomCode(7);
+            db::Recordset rs(d, QStringLiteral("articoli"));
+            rs.findFirst(QStringLiteral("[codice] like ?"), {code});
+            (void)rs.field(QStringLiteral("descrizione"));
+        },
+        [&] { rawRows(*d, QStringLiteral("SELECT * FROM articoli WHERE codice = ? LIMIT 1"), {code}); });
+    db::Recordset list(d, QStringLiteral("Select * from articoli order by [codice]"));
+    b.compare(
+        "product list: search by code prefix", 21,
+        [&] {
+            code = randomCode(5);
+            list.findFirst(QStringLiteral("[codice] like ?"), {code + QLatin1Char('*')});
+            (void)list.field(QStringLiteral("descrizione"));
+        },
+        [&] {
+            rawRows(*d, QStringLiteral("SELECT * FROM articoli WHERE codice >= ? ORDER BY codice LIMIT 1"), {code});
+        });
+    b.compare(
+        "articles: search by description prefix, first screen", 9,
+        [&] {
+            db::Recordset rs(d, QStringLiteral("select * from articoli where [descrizione] like ? order by [descrizione]"),
+                             {QStringLiteral("guarnizione r*")});
+            readRows(rs, 0, 40);
+        },
+        [&] {
+            rawScreenful(*d,
+                         QStringLiteral("SELECT * FROM articoli WHERE descrizione >= 'guarnizione r' AND "
+                                        "descrizione < 'guarnizione s' ORDER BY descrizione"));
+        });
+    b.compare(
+        "product list: search a word of the description, first screen", 9,
+        [&] {
+            db::Recordset rs(d, QStringLiteral("Select * from articoli where [descrizione] like ? order by [codice]"),
+                             {QStringLiteral("*caffè ottone*")});
+            readRows(rs, 0, 40);
+        },
+        [&] {
+            rawScreenful(*d, QStringLiteral("SELECT * FROM articoli WHERE instr(lower(descrizione), 'caffè ottone') > 0 "
+                                            "ORDER BY codice"));
+        });
+    b.compare(
+        "markup repricing of one list", 3, [&] { products::repriceList(*d, 2, 35); },
+        [&] {
+            db::Transaction tx(*d);
+            d->executeScript(QStringLiteral("UPDATE articoli SET ric2 = 35, pre2 = CAST(costo / 100.0 * 35 + costo "
+                                            "AS INTEGER), euro2 = round(costoeuro / 100.0 * 35 + costoeuro, 2), "
+                                            "man2 = 0; UPDATE Numerazioni SET ricarico1 = 35;"));
+            tx.commit();
+        });
+}
+
+} // namespace bench
