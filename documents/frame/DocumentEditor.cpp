@@ -15,6 +15,7 @@
 #include "platform/ui/Icons.h"
 #include "platform/ui/LinesGrid.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/ModalByName.h"
 #include "platform/ui/RecordsetModel.h"
 #include "platform/ui/ToolBar.h"
 #include "platform/ui/WaitCursor.h"
@@ -158,7 +159,7 @@ void DocumentEditor::showCurrent() {
     }
     m_text2->setText(rs.isNull(m_kind.idField) ? QStringLiteral("0") : rs.text(m_kind.idField));
     if (!rs.isNull(m_kind.yearField)) showYear(int(rs.number(m_kind.yearField)));
-    if (QToolButton* b = m_toolBar->button(CloseDocumentCmd))
+    if (QToolButton* b = m_toolBar->button(CloseDocumentCmd); b && !m_kind.copyCommand)
         b->setIcon(
             style()->standardIcon(isClosedDocument() ? QStyle::SP_DirClosedIcon : QStyle::SP_DirOpenIcon));
     afterShow();
@@ -174,7 +175,7 @@ void DocumentEditor::clearHeader() {
             static_cast<QCheckBox*>(c)->setChecked(false);
             break;
         case ControlKind::Currency:
-            m_euro->setChecked(true);
+            (m_kind.clearedInLire ? m_lire : m_euro)->setChecked(true);
             break;
         case ControlKind::Party:
             m_party->setEditText(QString());
@@ -271,6 +272,7 @@ void DocumentEditor::onTab(int tab) {
     const bool header = tab == 0;
     for (int i = NewCmd; i <= NextCmd; ++i)
         m_toolBar->setEnabled(i, header);
+    if (m_kind.copyCommand) m_toolBar->setEnabled(CloseDocumentCmd, header);
     m_combo1->setEnabled(header && m_state != State::New);
     if (header) {
         enableLineButtons(false);
@@ -573,7 +575,7 @@ void DocumentEditor::newDocument() {
             setText(f.control, money::formatDate(today()));
     }
     showYear(year);
-    if (QToolButton* b = m_toolBar->button(CloseDocumentCmd))
+    if (QToolButton* b = m_toolBar->button(CloseDocumentCmd); b && !m_kind.copyCommand)
         b->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
     setState(State::New);
 }
@@ -686,8 +688,7 @@ void DocumentEditor::remove() {
     QString number;
     for (const HeaderField& f : m_kind.header)
         if (f.field.compare(m_kind.numberField, Qt::CaseInsensitive) == 0) number = text(f.control);
-    if (!ui::Messages::ask(QStringLiteral("La cancellazione del Documento n° ") + number +
-                           m_kind.messages.deleteQuestionTail))
+    if (!ui::Messages::ask(m_kind.messages.deleteQuestionHead + number + m_kind.messages.deleteQuestionTail))
         return;
     try {
         m_store.remove(documentId());
@@ -1000,6 +1001,53 @@ void DocumentEditor::closeDocument() {
     if (QToolButton* b = m_toolBar->button(CloseDocumentCmd))
         b->setIcon(style()->standardIcon(QStyle::SP_DirClosedIcon));
     ui::Messages::done(QStringLiteral("Chiusura Documento effettuata !"));
+}
+
+void DocumentEditor::button13() {
+    if (m_kind.copyCommand)
+        copyDocument();
+    else
+        closeDocument();
+}
+
+void DocumentEditor::copyDocument() {
+    if (m_state != State::Browsing || !m_tabbe->isEnabled()) return;
+    const CopyCommand& cfg = *m_kind.copyCommand;
+    if (!ui::Messages::ask(cfg.question)) return;
+    ui::WaitCursor hourglass;
+    setCopySource(this);
+    ui::execByName(cfg.dialog, [&cfg](QWidget& dialog) {
+        if (auto* kind = dialog.findChild<QLineEdit*>(QStringLiteral("Text1"))) kind->setText(cfg.copyKind);
+    });
+    setCopySource(nullptr);
+}
+
+QString DocumentEditor::copyKind() const {
+    return m_kind.copyCommand ? m_kind.copyCommand->copyKind : m_kind.importKind;
+}
+
+int DocumentEditor::yearShown() const {
+    return m_combo1->currentText().toInt();
+}
+
+void DocumentEditor::copied() {
+    const qint64 shown = documentId();
+    loadYear(yearShown());
+    if (m_state == State::Browsing && m_data1->findFirst(QStringLiteral("[%1]=?").arg(m_kind.idField), {shown}))
+        return;
+    if (m_data1->recordCount() > 0 && m_state != State::New) {
+        m_data1->moveLast();
+        showCurrent();
+        setState(State::Browsing);
+    }
+}
+
+QString DocumentEditor::reportFile() const {
+    const PrintConfig& p = m_kind.print;
+    if (p.euroPlain.isEmpty()) return {};
+    const bool heading = numbersFlag(QStringLiteral("ci"));
+    if (inLire()) return heading ? p.lireHeading : p.lirePlain;
+    return heading ? p.euroHeading : p.euroPlain;
 }
 
 void DocumentEditor::previewOrPrint(bool preview) {

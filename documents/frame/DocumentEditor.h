@@ -1,5 +1,6 @@
 #pragma once
 
+#include "documents/frame/CopySource.h"
 #include "documents/frame/DocumentKind.h"
 #include "documents/frame/DocumentStore.h"
 #include "documents/frame/LineTarget.h"
@@ -39,7 +40,7 @@ namespace docframe {
 // States: Empty (the year shown holds no document; tabs disabled), Browsing (a stored document on
 // show), New (a new document not yet saved: only the header tab, the year list disabled, Annulla
 // shown). A closed document is a stored one whose closing flag is set: shown, printed, never changed.
-class DocumentEditor : public QWidget, public LineTarget {
+class DocumentEditor : public QWidget, public LineTarget, public CopySource {
     Q_OBJECT
 public:
     enum class State { Empty, Browsing, New };
@@ -98,6 +99,16 @@ public:
     QString appendLines(const QList<NewLine>& lines) override;
     void refreshLines() override;
 
+    // CopySource
+    QString copyKind() const override;
+    QString windowClass() const override { return m_kind.windowClass; }
+    qint64 sourceId() const override { return documentId(); }
+    int yearShown() const override;
+    bool sourceInLire() const override { return inLire(); }
+    QString headerText(const QString& control) const override { return text(control); }
+    void setHeaderText(const QString& control, const QString& value) override { setText(control, value); }
+    void copied() override;
+
 protected:
     DocumentEditor(const DocumentKind& kind, QWidget* parent = nullptr);
     // Builds the window and opens it on the current year; the constructor of each editor calls it last.
@@ -116,10 +127,11 @@ protected:
     virtual void postings(qint64 id) {}                // inside the closing transaction
     virtual bool checkBeforeClosing() { return true; } // after the guards, before the question
     virtual bool checkBeforePrint() { return true; }
-    virtual QString reportFile() const { return {}; } // empty: the kind prints by printHook
+    // The kind's report files by currency and letterhead; empty: the kind prints by printHook.
+    virtual QString reportFile() const;
     virtual void printHook(bool preview) {}
-    // Button 13: closing the document (the quote and the supplier order copy it instead).
-    virtual void button13() { closeDocument(); }
+    // Button 13: the kind's copy command when it has one, else closing the document.
+    virtual void button13();
     virtual void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -135,6 +147,8 @@ protected:
     bool saveSummary();
     // ChiudiDocumento: guards, question, then closing flag, stock, summary and postings in one transaction.
     void closeDocument();
+    // The copy command: question, then the copy dialog by class name with this editor as its source.
+    void copyDocument();
     bool numbersFlag(const QString& field) const; // a flag of `Numerazioni`
     QString stored(const QString& field) const;   // the stored header's value as the box shows it
 

@@ -112,11 +112,20 @@ QWidget* DocumentEditor::buildToolbar() {
     row->setContentsMargins(4, 4, 8, 4);
     m_toolBar = new ui::ToolBar(panel);
     for (const ToolDesign& d : Tools) {
+        if (d.index == CloseDocumentCmd && m_kind.copyCommand) {
+            QIcon picture = ui::icon(QStringLiteral("2fogli"));
+            if (picture.isNull()) picture = style()->standardIcon(QStyle::SP_FileDialogDetailedView);
+            m_toolBar->addButton(d.index, picture, m_kind.copyCommand->tooltip);
+            continue;
+        }
         if (d.index == CloseDocumentCmd && !m_kind.closing.offered) continue;
         if (d.index == PreviewCmd && !m_kind.print.preview) continue;
         const QIcon picture =
             *d.icon ? ui::icon(QString::fromLatin1(d.icon)) : style()->standardIcon(QStyle::SP_DirOpenIcon);
-        m_toolBar->addButton(d.index, picture, QString::fromUtf8(d.tooltip));
+        const QString tip = d.index == FindCmd && !m_kind.messages.findTip.isEmpty()
+                                ? m_kind.messages.findTip
+                                : QString::fromUtf8(d.tooltip);
+        m_toolBar->addButton(d.index, picture, tip);
     }
     m_toolBar->button(CancelCmd)->hide();
     connect(m_toolBar, &ui::ToolBar::clicked, this, &DocumentEditor::runCommand);
@@ -186,7 +195,7 @@ QWidget* DocumentEditor::makeControl(const HeaderField& f, QWidget* parent) {
         m_lire->setObjectName(QStringLiteral("opti_0"));
         m_euro = new QRadioButton(QStringLiteral("  In EURO"), m_currencyFrame);
         m_euro->setObjectName(QStringLiteral("opti_1"));
-        m_euro->setChecked(true);
+        (m_kind.clearedInLire ? m_lire : m_euro)->setChecked(true);
         m_lire->setEnabled(m_kind.lireChoosable); // the invoice: a new document is always in Euro
         row->addWidget(m_lire);
         row->addWidget(m_euro);

@@ -86,6 +86,9 @@ struct KindMessages {
     QString notExempt;      // "Il Cliente, almeno per la Fattura corrente, non risulta Esente da IVA !"
     QString deleteQuestionTail = QStringLiteral(" ?"); // after "La cancellazione del Documento n° " + number
     QString partyNotFound = QStringLiteral("Numero Cliente non presente in archivio !");
+    // Delete's question: this head + number + deleteQuestionTail.
+    QString deleteQuestionHead = QStringLiteral("La cancellazione del Documento n° ");
+    QString findTip; // tooltip of the find button; "" keeps the frame's own
 };
 
 // The VAT summary of a kind (absent for the delivery note).
@@ -107,10 +110,26 @@ struct ClosingConfig {
     bool storeSummary = true; // the summary is stored in the header first
 };
 
-// The report files of a kind: chosen by the editor's hook from the header on show.
+// The report files of a kind: chosen by the editor's hook from the header on show, or, when the kind
+// names them here, by the document's currency and the letterhead flag `ci` of `Numerazioni` (set:
+// the file that prints the firm's heading; clear: the file for paper that already carries it).
 struct PrintConfig {
     QString formulaPrefix; // "{fattura.id fattura}="
     bool preview = true;   // the preview button is offered
+    QString lireHeading;   // "k4prel.rpt"
+    QString lirePlain;     // "k4prelv.rpt"
+    QString euroHeading;   // "k4pree.rpt"
+    QString euroPlain;     // "k4preev.rpt"
+};
+
+// Button 13 copying the document shown into a new one (instead of closing it): the question, then
+// the copy dialog opened by class name with the copy kind in its `Text1`; while the dialog runs the
+// editor is its copy source (CopySource.h). The document shown stays shown.
+struct CopyCommand {
+    QString tooltip;  // "Copia Preventivo (Alt-H)"
+    QString question; // "Verrà creato un nuovo Preventivo con i dati di quello attivo. Continuo ?"
+    QString dialog;   // "CopiaPreventivo"
+    QString copyKind; // "Preventivo"
 };
 
 // One kind of document: everything the frame needs to run an editor over it.
@@ -149,9 +168,11 @@ struct DocumentKind {
     std::optional<SummaryConfig> summary;
     ClosingConfig closing;
     PrintConfig print;
+    std::optional<CopyCommand> copyCommand; // button 13 copies instead of closing
     QStringList alsoDeleteFrom; // tables whose rows keyed by idField go with the header
     int firstYear = 1998;
     bool lireChoosable = false; // the currency pair offers "  In LIRE" while a new document is prepared
+    bool clearedInLire = false; // an empty header (opening, New) shows "  In LIRE" selected
 };
 
 } // namespace docframe

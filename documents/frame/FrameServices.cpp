@@ -1,5 +1,7 @@
 #include "documents/frame/FrameServices.h"
 
+#include "documents/frame/CopySource.h"
+
 #include "platform/ui/Windows.h"
 
 #include <QHash>
@@ -17,11 +19,23 @@ QHash<QString, LineDialog>& lineDialogs() {
     static QHash<QString, LineDialog> dialogs;
     return dialogs;
 }
+CopySource*& runningCopySource() {
+    static CopySource* source = nullptr;
+    return source;
+}
 std::optional<QDate>& fixedToday() {
     static std::optional<QDate> date;
     return date;
 }
 } // namespace
+
+CopySource* copySource() {
+    return runningCopySource();
+}
+
+void setCopySource(CopySource* source) {
+    runningCopySource() = source;
+}
 
 QDate today() {
     return fixedToday().value_or(QDate::currentDate());

@@ -19,14 +19,14 @@ QString LineRules::improperNumber() {
 }
 
 std::optional<double> LineRules::amount(const QString& quantity, const QString& price,
-                                        const QString& discount, bool inLire) {
+                                        const QString& discount, bool inLire, int priceDecimals) {
     const auto q = money::parseNumber(quantity);
     const auto p = money::parseNumber(price);
     const auto s = money::parseNumber(discount);
     if (!q || !p || !s) return std::nullopt;
-    // The price takes part with five decimals, as the cell shows it.
-    const double p5 = money::roundHalfAway(*p, 5);
-    const double gross = p5 * *q;
+    // The price takes part with the decimals the cell shows.
+    const double shown = money::roundHalfAway(*p, priceDecimals);
+    const double gross = shown * *q;
     const double net = gross - *s * (gross / 100);
     return inLire ? money::discountedLire(net) : money::roundHalfAway(net, 2);
 }
@@ -54,11 +54,13 @@ bool LineRules::afterEdit(ui::LineRow& row, const QString& field, const LineCont
         ui::Messages::refuse(improperNumber());
         return false;
     }
-    const auto value = amount(row.text(Qty), row.text(Price), row.text(Discount), context.inLire);
+    const auto value = amount(row.text(Qty), row.text(Price), row.text(Discount), context.inLire,
+                              m_config.priceDecimals);
     if (!value) return true; // another cell holds no number: the amount stays as it was
     if (!context.inLire)
         row.set(Price, money::formatPattern(*money::parseNumber(row.text(Price)),
-                                            QStringLiteral("##########0.00000")));
+                                            QStringLiteral("#########0.") +
+                                                QString(m_config.priceDecimals, QLatin1Char('0'))));
     row.set(Amount, money::formatPattern(*value, context.inLire ? QStringLiteral("##########0")
                                                                 : QStringLiteral("#########0.00")));
     return true;

@@ -10,6 +10,9 @@ namespace docframe {
 struct LineRulesConfig {
     bool exemptForcesZeroRate = true; // on an exempt document a typed rate goes back to 0
     bool minusInPrice = true;         // the price cell accepts a minus sign
+    // Decimals the price takes part with, and shows with after an edit in Euro (five, or two for
+    // kinds that round the price to cents first).
+    int priceDecimals = 5;
 };
 
 // What the line rules need of the document.
@@ -31,7 +34,7 @@ public:
     bool checkNumbers(const ui::LineRow& row) const;
     // The line amount, or nothing when a cell is not a number.
     static std::optional<double> amount(const QString& quantity, const QString& price,
-                                        const QString& discount, bool inLire);
+                                        const QString& discount, bool inLire, int priceDecimals = 5);
     // The characters each column of the standard grid accepts, and its length limit.
     static QList<ui::LineColumn> standardColumns(bool inLire, bool minusInPrice);
 
