@@ -2,6 +2,7 @@
 #include "contacts/registerWindows.h"
 #include "documents/invoice/registerWindows.h"
 #include "documents/layouts/registerWindows.h"
+#include "documents/orders/registerWindows.h"
 #include "platform/ui/TextPrompt.h"
 #include "products/registerWindows.h"
 #include "shell/Startup.h"
@@ -16,6 +17,7 @@ int main(int argc, char** argv) {
         invoice::registerWindows();
         layouts::registerWindows();
         accounts::registerWindows();
+        orders::registerWindows();
         ui::TextPrompt::setProvider(&boxinputta::ask);
     });
 }

@@ -2,6 +2,7 @@
 #include "contacts/registerWindows.h"
 #include "documents/invoice/registerWindows.h"
 #include "documents/layouts/registerWindows.h"
+#include "documents/orders/registerWindows.h"
 #include "platform/ui/Windows.h"
 #include "products/registerWindows.h"
 #include "shell/Commands.h"
@@ -15,8 +16,8 @@
 // A subsystem that registers its windows takes them off this list.
 const QStringList NotYetRegistered{
     "GestioneListini", "CaricoScarico", "GestioneInventario", "Sottoscorta", "eledocumenti", "StatiCli",
-    "Statfatt",        "StatArticolo",  "DDdT",               "DRicevuta",   "DPreventivo",  "DOrdiCli",
-    "DOrdiFor",        "Letichette2",   "Eliminazioni",
+    "Statfatt",        "StatArticolo",  "DDdT",               "DRicevuta",   "DPreventivo",
+    "Letichette2",     "Eliminazioni",
 };
 
 class TestRegistry : public QObject {
@@ -32,6 +33,7 @@ private slots:
         invoice::registerWindows();
         layouts::registerWindows();
         accounts::registerWindows();
+        orders::registerWindows();
     }
 
     // Every window a command opens or closes is registered, opening as the command expects, unless
