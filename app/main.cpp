@@ -5,6 +5,7 @@
 #include "documents/layouts/registerWindows.h"
 #include "documents/pickers/registerWindows.h"
 #include "documents/quotes/registerWindows.h"
+#include "documents/orders/registerWindows.h"
 #include "platform/ui/TextPrompt.h"
 #include "products/registerWindows.h"
 #include "reports/registerWindows.h"
@@ -24,6 +25,7 @@ int main(int argc, char** argv) {
         accounts::registerWindows();
         quotes::registerWindows();
         reports::registerWindows();
+        orders::registerWindows();
         ui::TextPrompt::setProvider(&boxinputta::ask);
     });
 }

@@ -319,7 +319,7 @@ Summary DocumentEditor::computeSummary() {
             box->hide();
         }
     for (QLineEdit* box : m_totalBoxes)
-        box->setText(QStringLiteral("0"));
+        if (box) box->setText(QStringLiteral("0"));
 
     SummaryInput in;
     in.rates = Summary::readRates(*m_db, cfg.query, documentId());
@@ -365,16 +365,24 @@ Summary DocumentEditor::computeSummary() {
         m_summaryBoxes[5 * k]->setText(
             money::formatNumber(r.rate, 2, false).remove(QRegularExpression(QStringLiteral(",?0+$"))));
         if (m_summaryBoxes[5 * k]->text().isEmpty()) m_summaryBoxes[5 * k]->setText(QStringLiteral("0"));
-        m_summaryBoxes[5 * k + 1]->setText(Summary::show(r.gross, lire));
-        m_summaryBoxes[5 * k + 3]->setText(Summary::show(r.taxable, lire));
+        if (cfg.grossColumns) {
+            m_summaryBoxes[5 * k + 1]->setText(Summary::show(r.gross, lire));
+            m_summaryBoxes[5 * k + 3]->setText(Summary::show(r.taxable, lire));
+        } else {
+            m_summaryBoxes[5 * k + 1]->setText(Summary::show(r.taxable, lire));
+        }
         m_summaryBoxes[5 * k + 4]->setText(Summary::show(r.vat, lire));
-        for (int c : {0, 1, 3, 4})
-            m_summaryBoxes[5 * k + c]->show();
+        for (QLineEdit* box : m_summaryBoxes.mid(5 * k, 5))
+            if (box) box->show();
     }
     m_currencyPicture->setText(lire ? QStringLiteral("₤") : QStringLiteral("€"));
-    m_totalBoxes[0]->setText(Summary::show(s.totalGross, lire));
-    m_totalBoxes[1]->setText(Summary::show(s.totalDiscount, lire));
-    m_totalBoxes[2]->setText(Summary::show(s.totalTaxable, lire));
+    if (cfg.grossColumns) {
+        m_totalBoxes[0]->setText(Summary::show(s.totalGross, lire));
+        m_totalBoxes[1]->setText(Summary::show(s.totalDiscount, lire));
+        m_totalBoxes[2]->setText(Summary::show(s.totalTaxable, lire));
+    } else {
+        m_totalBoxes[0]->setText(Summary::show(s.totalTaxable, lire));
+    }
     m_totalBoxes[3]->setText(Summary::show(s.totalVat, lire));
     m_totalBoxes[4]->setText(Summary::show(s.total, lire));
     return s;
@@ -390,13 +398,18 @@ bool DocumentEditor::saveSummary() {
     for (int k = 0; k < Summary::MaxRates; ++k) {
         const bool filled = k < m_summary.rows.size();
         const SummaryRow r = filled ? m_summary.rows[k] : SummaryRow{};
-        sets << QStringLiteral("[a%1]=?").arg(k + 1) << QStringLiteral("[scontato%1]=?").arg(k + 1)
+        sets << QStringLiteral("[a%1]=?").arg(k + 1)
+             << QStringLiteral("[%1%2]=?").arg(cfg.taxableFieldPrefix).arg(k + 1)
              << QStringLiteral("[iva%1]=?").arg(k + 1);
         values << r.rate << r.taxable << r.vat;
     }
-    sets << QStringLiteral("[TLordo]=?") << QStringLiteral("[TImponibile]=?")
-         << QStringLiteral("[TImposta]=?") << QStringLiteral("[%1]=?").arg(cfg.totalField);
-    values << m_summary.totalGross << m_summary.totalTaxable << m_summary.totalVat << m_summary.total;
+    if (!cfg.grossTotalField.isEmpty()) {
+        sets << QStringLiteral("[%1]=?").arg(cfg.grossTotalField);
+        values << m_summary.totalGross;
+    }
+    sets << QStringLiteral("[TImponibile]=?") << QStringLiteral("[TImposta]=?")
+         << QStringLiteral("[%1]=?").arg(cfg.totalField);
+    values << m_summary.totalTaxable << m_summary.totalVat << m_summary.total;
     for (const QString& field : cfg.storedExtras)
         for (const HeaderField& f : m_kind.header)
             if (f.field.compare(field, Qt::CaseInsensitive) == 0) {
@@ -864,8 +877,15 @@ void DocumentEditor::addByCode() {
         ui::Messages::refuse(QStringLiteral("Articolo con questo Codice non presente in archivio !"));
         return;
     }
-    const QString refused = appendLines(ArticleLines::linesFor(
-        *m_db, article, {.priceList = priceList(), .inLire = inLire(), .exempt = vatExempt()}));
+    const QString list = m_kind.byCodePriceList.isEmpty() ? priceList() : m_kind.byCodePriceList;
+    QList<NewLine> lines =
+        ArticleLines::linesFor(*m_db, article, {.priceList = list, .inLire = inLire(), .exempt = vatExempt()});
+    // A lines table without a field (discount, article reference) does not get it.
+    if (const db::TableInfo* table = m_db->tableInfo(m_kind.linesTable))
+        for (NewLine& line : lines)
+            for (const QString& field : line.keys())
+                if (table->indexOf(field) < 0) line.remove(field);
+    const QString refused = appendLines(lines);
     if (!refused.isEmpty()) ui::Messages::refuse(refused);
 }
 
@@ -1071,7 +1091,10 @@ void DocumentEditor::previewOrPrint(bool preview) {
         printHook(preview);
         return;
     }
-    const QString formula = m_kind.print.formulaPrefix + QString::number(documentId());
+    const QString prefix = preview && !m_kind.print.previewFormulaPrefix.isEmpty()
+                               ? m_kind.print.previewFormulaPrefix
+                               : m_kind.print.formulaPrefix;
+    const QString formula = prefix + QString::number(documentId());
     if (preview)
         report::preview(*m_cri, {.reportFile = file, .formula = formula});
     else

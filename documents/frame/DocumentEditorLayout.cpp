@@ -370,14 +370,15 @@ void DocumentEditor::buildSummaryTab(QWidget* page) {
         QStringLiteral("font-weight: bold; background: #000080; color: white; padding: 3px;"));
     column->addWidget(band);
     auto* grid = new QGridLayout;
-    const QStringList heads{QStringLiteral("Aliquota"), QStringLiteral("Ammontare lordo"),
-                            QStringLiteral("Ammontare scontato"), QStringLiteral("Importo IVA")};
+    QStringList heads{QStringLiteral("Aliquota"), QStringLiteral("Ammontare lordo"),
+                      QStringLiteral("Ammontare scontato"), QStringLiteral("Importo IVA")};
+    if (!s.columnHeads.isEmpty()) heads = s.columnHeads;
     for (int c = 0; c < heads.size(); ++c)
         grid->addWidget(new QLabel(heads[c], page), 0, c, Qt::AlignCenter);
     m_summaryBoxes = QList<QLineEdit*>(25, nullptr);
-    const int offsets[4] = {0, 1, 3, 4};
+    const QList<int> offsets = s.grossColumns ? QList<int>{0, 1, 3, 4} : QList<int>{0, 1, 4};
     for (int k = 0; k < Summary::MaxRates; ++k) {
-        for (int c = 0; c < 4; ++c) {
+        for (int c = 0; c < offsets.size(); ++c) {
             auto* box = new QLineEdit(page);
             const int index = 5 * k + offsets[c];
             box->setObjectName(QStringLiteral("Text4_%1").arg(index));
@@ -402,18 +403,26 @@ void DocumentEditor::buildSummaryTab(QWidget* page) {
     totalsBand->setStyleSheet(band->styleSheet());
     column->addWidget(totalsBand);
     auto* totals = new QGridLayout;
-    const QStringList labels{QStringLiteral("Totale Lordo"), QStringLiteral("Totale sconto"),
-                             QStringLiteral("Totale Imponibile"), QStringLiteral("Totale Imposta"),
-                             s.totalCaption};
-    for (int i = 0; i < labels.size(); ++i) {
+    QStringList labels{QStringLiteral("Totale Lordo"), QStringLiteral("Totale sconto"),
+                       QStringLiteral("Totale Imponibile"), QStringLiteral("Totale Imposta"), s.totalCaption};
+    if (!s.grossColumns)
+        labels = {QStringLiteral("Totale Imponibile"), QString(), QString(), QStringLiteral("Totale Imposta"),
+                  s.totalCaption};
+    for (int i = 0, shown = 0; i < labels.size(); ++i) {
+        if (!s.grossColumns && (i == 1 || i == 2)) {
+            m_totalBoxes << nullptr; // without discounts there is no gross total and no discount total
+            continue;
+        }
+        if (shown < s.totalHeads.size()) labels[i] = s.totalHeads[shown];
+        ++shown;
         auto* box = new QLineEdit(QStringLiteral("0"), page);
         box->setObjectName(QStringLiteral("Text5_%1").arg(i));
         box->setReadOnly(true);
         box->setFocusPolicy(Qt::NoFocus);
         box->setAlignment(Qt::AlignRight);
         box->setStyleSheet(QStringLiteral("background: #E0E0E0;"));
-        totals->addWidget(new QLabel(labels[i], page), i, 0);
-        totals->addWidget(box, i, 1);
+        totals->addWidget(new QLabel(labels[i], page), shown, 0);
+        totals->addWidget(box, shown, 1);
         m_totalBoxes << box;
     }
     m_currencyPicture = new QLabel(page);

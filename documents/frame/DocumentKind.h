@@ -102,6 +102,13 @@ struct SummaryConfig {
     QStringList addedExtras;      // header controls added to the total ("Text8_0", ...)
     QStringList subtractedExtras; // header controls subtracted ("Text8_3")
     QStringList storedExtras;     // header fields stored with the summary, from their controls
+    QString taxableFieldPrefix = QStringLiteral("scontato"); // each row's taxable amount ("IMPO" + 1..5)
+    QString grossTotalField = QStringLiteral("TLordo");      // empty: the gross total is not stored
+    // False: each row shows rate, taxable amount (Text4(5k+1)) and VAT, with three totals (Text5(0),
+    // (3), (4)): the kinds without discounts.
+    bool grossColumns = true;
+    QStringList columnHeads; // the row columns' captions; empty: the frame's
+    QStringList totalHeads;  // the shown totals' captions, in order; empty: the frame's and totalCaption
 };
 
 // What closing a document does besides marking it closed.
@@ -120,6 +127,7 @@ struct PrintConfig {
     QString lirePlain;     // "k4prelv.rpt"
     QString euroHeading;   // "k4pree.rpt"
     QString euroPlain;     // "k4preev.rpt"
+    QString previewFormulaPrefix; // the preview's own prefix; empty: formulaPrefix
 };
 
 // Button 13 copying the document shown into a new one (instead of closing it): the question, then
@@ -170,7 +178,8 @@ struct DocumentKind {
     ClosingConfig closing;
     PrintConfig print;
     std::optional<CopyCommand> copyCommand; // button 13 copies instead of closing
-    QStringList alsoDeleteFrom;             // tables whose rows keyed by idField go with the header
+    QStringList alsoDeleteFrom; // tables whose rows keyed by idField go with the header
+    QString byCodePriceList; // the price list of lines added by code; empty: the header's
     int firstYear = 1998;
     bool lireChoosable = false; // the currency pair offers "  In LIRE" while a new document is prepared
     bool clearedInLire = false; // an empty header (opening, New) shows "  In LIRE" selected

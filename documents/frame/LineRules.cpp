@@ -47,16 +47,20 @@ bool LineRules::afterEdit(ui::LineRow& row, const QString& field, const LineCont
         row.set(Amount, Zero);
         return true;
     }
-    if (row.text(Discount).isEmpty()) row.set(Discount, Zero);
+    const bool discounted = row.cells.contains(Discount); // kinds without a discount column
+    if (discounted && row.text(Discount).isEmpty()) row.set(Discount, Zero);
     if (f == Rate && context.exempt && m_config.exemptForcesZeroRate) row.set(Rate, Zero);
     if (f != Qty && f != Price && f != Discount) return true;
     if (!money::isNumber(row.text(f))) {
         ui::Messages::refuse(improperNumber());
         return false;
     }
-    const auto value =
-        amount(row.text(Qty), row.text(Price), row.text(Discount), context.inLire, m_config.priceDecimals);
+    auto value = amount(row.text(Qty), row.text(Price), discounted ? row.text(Discount) : Zero,
+                        context.inLire, m_config.priceDecimals);
     if (!value) return true; // another cell holds no number: the amount stays as it was
+    if (context.inLire && m_config.lireTruncates)
+        value = money::truncated(money::roundHalfAway(*money::parseNumber(row.text(Price)), m_config.priceDecimals) *
+                                 *money::parseNumber(row.text(Qty)));
     if (!context.inLire)
         row.set(Price, money::formatPattern(*money::parseNumber(row.text(Price)),
                                             QStringLiteral("#########0.") +

@@ -13,6 +13,7 @@ struct LineRulesConfig {
     // Decimals the price takes part with, and shows with after an edit in Euro (five, or two for
     // kinds that round the price to cents first).
     int priceDecimals = 5;
+    bool lireTruncates = false; // Lire amounts are the whole part of price × quantity (no discount)
 };
 
 // What the line rules need of the document.

@@ -5,6 +5,7 @@
 #include "documents/layouts/registerWindows.h"
 #include "documents/pickers/registerWindows.h"
 #include "documents/quotes/registerWindows.h"
+#include "documents/orders/registerWindows.h"
 #include "platform/ui/Windows.h"
 #include "products/registerWindows.h"
 #include "reports/registerWindows.h"
@@ -29,6 +30,8 @@ const QStringList NotYetRegistered{
     "DOrdiFor",        "Letichette2",   "Eliminazioni",
     "StatArticolo",  "DDdT",               "DRicevuta",   "DPreventivo",  "DOrdiCli",
     "DOrdiFor",        "Letichette2",   
+    "Statfatt",        "StatArticolo",  "DDdT",               "DRicevuta",   "DPreventivo",
+    "Letichette2",     "Eliminazioni",
 };
 
 class TestRegistry : public QObject {
@@ -48,6 +51,7 @@ private slots:
         accounts::registerWindows();
         quotes::registerWindows();
         reports::registerWindows();
+        orders::registerWindows();
     }
 
     // Every window a command opens or closes is registered, opening as the command expects, unless

@@ -1,0 +1,403 @@
+#include "documents/orders/OrderKinds.h"
+
+namespace orders {
+
+using docframe::ControlKind;
+using docframe::CopyField;
+using docframe::HeaderField;
+using docframe::LineButton;
+using ui::KeyFilter;
+
+namespace {
+
+const QString Documento = QStringLiteral("Documento");
+const QString Note = QStringLiteral("Note");
+
+// Number, date and currency: the frame "Documento" of both windows.
+QList<HeaderField> documentFields(const QString& nullDate) {
+    return {
+        {.field = "fattura_n",
+         .control = "Text1_0",
+         .group = Documento,
+         .label = "Numero",
+         .nullText = "0",
+         .disabled = true},
+        {.field = "data_fattura",
+         .control = "Text1_1",
+         .group = Documento,
+         .label = "Data",
+         .filter = KeyFilter::DigitsSlash,
+         .maxLength = 10,
+         .nullText = nullDate},
+    };
+}
+
+// The address, payment, bank and tax fields of the party frame, the same in both windows.
+QList<HeaderField> partyFields(const QString& group) {
+    return {
+        {.field = "indirizzo",
+         .control = "Text1_4",
+         .group = group,
+         .label = "Indirizzo",
+         .column = 1,
+         .maxLength = 40},
+        {.field = "citta",
+         .control = "Text1_5",
+         .group = group,
+         .label = "Città CAP Pr",
+         .column = 1,
+         .maxLength = 30},
+        {.field = "cap", .control = "Text1_6", .group = group, .column = 1, .sameRow = true, .maxLength = 6},
+        {.field = "pr",
+         .control = "Text1_7",
+         .group = group,
+         .column = 1,
+         .sameRow = true,
+         .filter = KeyFilter::PlainCapitals,
+         .maxLength = 5},
+        {.field = "nazione",
+         .control = "Text1_8",
+         .group = group,
+         .label = "Nazione",
+         .column = 1,
+         .maxLength = 25},
+        {.field = "pagamento",
+         .control = "Text1_9",
+         .group = group,
+         .label = "Pagamento",
+         .column = 1,
+         .maxLength = 30},
+        {.field = "banca",
+         .control = "Text1_10",
+         .group = group,
+         .label = "Banca ",
+         .column = 1,
+         .maxLength = 50},
+        {.field = "abi",
+         .control = "Text1_11",
+         .group = group,
+         .label = "ABI & CAB",
+         .column = 1,
+         .filter = KeyFilter::Digits,
+         .maxLength = 5},
+        {.field = "cab",
+         .control = "Text1_12",
+         .group = group,
+         .column = 1,
+         .sameRow = true,
+         .filter = KeyFilter::Digits,
+         .maxLength = 5},
+        {.field = "codfis",
+         .control = "Text1_13",
+         .group = group,
+         .label = "Codice Fiscale",
+         .column = 1,
+         .filter = KeyFilter::PlainCapitals,
+         .maxLength = 16},
+        {.field = "piva",
+         .control = "Text1_14",
+         .group = group,
+         .label = "Partita IVA",
+         .column = 1,
+         .filter = KeyFilter::PlainCapitals,
+         .maxLength = 15},
+    };
+}
+
+HeaderField notes() {
+    return {.field = "note", .control = "Text1_18", .group = Note, .label = "Note", .maxLength = 250};
+}
+
+// The party's fields copied into the header, the same in both windows.
+QList<CopyField> partyCopy(const QString& idField) {
+    return {
+        {.control = "Text1_2", .partyField = idField, .nullText = "0"},
+        {.control = "Text1_4", .partyField = "indirizzo"},
+        {.control = "Text1_5", .partyField = "citta"},
+        {.control = "Text1_6", .partyField = "cap"},
+        {.control = "Text1_7", .partyField = "pr"},
+        {.control = "Text1_8", .partyField = "nazione"},
+        {.control = "Text1_9", .partyField = "pagamento"},
+        {.control = "Text1_10", .partyField = "banca"},
+        {.control = "Text1_11", .partyField = "baabi"},
+        {.control = "Text1_12", .partyField = "bacab"},
+        {.control = "Text1_13", .partyField = "codfis"},
+        {.control = "Text1_14", .partyField = "piva"},
+    };
+}
+
+// The order grid: the standard columns, the price held to nine characters and the amount open to
+// typing (the row's check refuses a text that is not a number).
+QList<ui::LineColumn> orderColumns(bool withDiscount) {
+    QList<ui::LineColumn> columns;
+    for (ui::LineColumn c : docframe::LineRules::standardColumns(true, false)) {
+        if (!withDiscount &&
+            (c.field == QStringLiteral("sconto") || c.field == QStringLiteral("rifarticolo")))
+            continue;
+        if (c.field == QStringLiteral("prezzo")) c.maxLength = 9;
+        if (c.field == QStringLiteral("importo")) c.readOnly = false;
+        if (!withDiscount && c.field == QStringLiteral("id fattura")) c.title = QStringLiteral("ID FATTURA");
+        columns << c;
+    }
+    return columns;
+}
+
+// What both kinds share: tabs, currency (Lire offered, and selected on an empty header), counter
+// table layout, no closing.
+docframe::DocumentKind commonKind() {
+    docframe::DocumentKind k;
+    k.idField = QStringLiteral("id fattura");
+    k.numberField = QStringLiteral("fattura_n");
+    k.yearField = QStringLiteral("anno_fattura");
+    k.dateField = QStringLiteral("data_fattura");
+    k.tabs = {QStringLiteral("&Generale"), QStringLiteral("Dettagl&i"), QStringLiteral("&Riepilogo")};
+    k.summaryTab = 2;
+    k.closing.offered = false;
+    k.lireChoosable = true;
+    k.clearedInLire = true;
+    k.lineRules.priceDecimals = 2;
+    k.lineRules.minusInPrice = false;
+    return k;
+}
+
+docframe::DocumentKind makeCustomerKind() {
+    docframe::DocumentKind k = commonKind();
+    k.windowClass = QStringLiteral("DOrdiCli");
+    k.importKind = QStringLiteral("Ordine da Cliente");
+    k.caption = QStringLiteral("Documenti : Ordine da Cliente");
+    k.headerTable = QStringLiteral("ordcli");
+    k.linesTable = QStringLiteral("ordcli_voci");
+    k.counter = QStringLiteral("OC");
+    k.exemptControl = QStringLiteral("Check1");
+    k.priceListControl = QStringLiteral("Text1_15");
+    k.discountFlagControl = QStringLiteral("check");
+    k.discount1Control = QStringLiteral("Text1_16");
+    k.discount2Control = QStringLiteral("Text1_17");
+
+    const QString sconti = QStringLiteral("Sconti");
+    const QString cliente = QStringLiteral("Cliente");
+    k.header = documentFields(QStringLiteral("0"));
+    k.header << HeaderField{.field = "listino",
+                            .control = "Text1_15",
+                            .group = Documento,
+                            .label = "Listino n°",
+                            .filter = KeyFilter::Digits,
+                            .maxLength = 1,
+                            .nullText = "1",
+                            .emptyDefault = "1",
+                            .selectAllOnEntry = true}
+             << HeaderField{.field = "EsenteIVA",
+                            .control = "Check1",
+                            .group = Documento,
+                            .label = "  Esente IVA",
+                            .kind = ControlKind::Check}
+             << HeaderField{.field = "inlire",
+                            .control = "SSFrame1",
+                            .group = Documento,
+                            .kind = ControlKind::Currency}
+             << HeaderField{.field = "Sconto_sino",
+                            .control = "check",
+                            .group = sconti,
+                            .label = "Sconto",
+                            .kind = ControlKind::Check}
+             << HeaderField{.field = "sconto",
+                            .control = "Text1_16",
+                            .group = sconti,
+                            .label = "1°sconto",
+                            .filter = KeyFilter::Digits,
+                            .maxLength = 2,
+                            .nullText = "0",
+                            .emptyDefault = "0",
+                            .selectAllOnEntry = true}
+             << HeaderField{.field = "sconto2",
+                            .control = "Text1_17",
+                            .group = sconti,
+                            .label = "2°sconto",
+                            .filter = KeyFilter::Digits,
+                            .maxLength = 2,
+                            .nullText = "0",
+                            .emptyDefault = "0",
+                            .selectAllOnEntry = true}
+             << notes()
+             << HeaderField{.field = "id_paziente",
+                            .control = "Text1_2",
+                            .group = cliente,
+                            .label = "# ",
+                            .column = 1,
+                            .disabled = true}
+             << HeaderField{.field = "nominativo",
+                            .control = "combo",
+                            .group = cliente,
+                            .label = "Intestazione",
+                            .column = 1,
+                            .kind = ControlKind::Party}
+             << HeaderField{.field = "seconda_riga",
+                            .control = "Text1_3",
+                            .group = cliente,
+                            .column = 1,
+                            .maxLength = 50};
+    k.header << partyFields(cliente);
+
+    k.copy = partyCopy(QStringLiteral("id cliente"));
+    k.copy << CopyField{.control = "Text1_3", .partyField = "seconda_riga"}
+           << CopyField{.control = "Text1_15", .partyField = "listino"}
+           << CopyField{.control = "Text1_16", .partyField = "sconto", .nullText = "0"}
+           << CopyField{.control = "Text1_17", .partyField = "2sconto", .nullText = "0"}
+           << CopyField{.control = "Check1", .partyField = "ivasino"};
+
+    k.lineColumns = orderColumns(true);
+    k.lineRules.exemptForcesZeroRate = true;
+    k.lineButtons = {LineButton::ArticlePicker, LineButton::CompositePicker, LineButton::ByCode,
+                     LineButton::DeleteLine,    LineButton::DeleteAll,       LineButton::FromQuote,
+                     LineButton::Exemption};
+    k.messages = {
+        .emptyYearTitle = QStringLiteral("Ordine da Cliente : Attenzione"),
+        .saveQuestion = QStringLiteral("Memorizzo l' Ordine n° "),
+        .saved = QStringLiteral("Ordine da Cliente memorizzato !"),
+        .notFound = QStringLiteral("Ordine non presente in archivio !"),
+        .first = QStringLiteral("Raggiunto il primo Ordine !"),
+        .last = QStringLiteral("Raggiunto l'ultimo Ordine !"),
+        .notExempt = QStringLiteral("Il Cliente, almeno per l'Ordine corrente, non risulta Esente da IVA !"),
+        .deleteQuestionHead = QStringLiteral("Cancello Ordine n° "),
+    };
+    k.summary = docframe::SummaryConfig{
+        .query = QStringLiteral("riepilogoivaOC"),
+        .headerDiscounts = true,
+        .euroVatAddend = 0.0049,
+        .bandCaption = QStringLiteral("Totali Generali dell' Ordine"),
+        .totalCaption = QStringLiteral("Totale Ordine"),
+        .totalField = QStringLiteral("TOrdine"),
+    };
+    k.print.formulaPrefix = QStringLiteral("{OrdCli.id fattura}=");
+    k.print.previewFormulaPrefix = QStringLiteral("{Ordcli.id fattura}=");
+    k.print.lireHeading = QStringLiteral("k4ol.rpt");
+    k.print.lirePlain = QStringLiteral("k4olv.rpt");
+    k.print.euroHeading = QStringLiteral("k4oe.rpt");
+    k.print.euroPlain = QStringLiteral("k4oev.rpt");
+    return k;
+}
+
+docframe::DocumentKind makeSupplierKind() {
+    docframe::DocumentKind k = commonKind();
+    k.windowClass = QStringLiteral("DOrdiFor");
+    k.importKind = QStringLiteral("Ordine a Fornitore");
+    k.caption = QStringLiteral("Documenti : Ordine a Fornitore");
+    k.headerTable = QStringLiteral("ordifor");
+    k.linesTable = QStringLiteral("ordifor_voci");
+    k.counter = QStringLiteral("OR");
+    k.partyTable = QStringLiteral("fornitori");
+    k.partyIdField = QStringLiteral("id fornitore");
+    k.headerPartyIdField = QStringLiteral("id fornitore");
+
+    const QString fornitore = QStringLiteral("Fornitore");
+    k.header = documentFields(QString());
+    k.header << HeaderField{.field = "inlire",
+                            .control = "SSFrame1",
+                            .group = Documento,
+                            .kind = ControlKind::Currency}
+             << notes()
+             << HeaderField{.field = "id fornitore",
+                            .control = "Text1_2",
+                            .group = fornitore,
+                            .label = "# ",
+                            .column = 1,
+                            .nullText = "0",
+                            .disabled = true}
+             << HeaderField{.field = "nominativo",
+                            .control = "combo",
+                            .group = fornitore,
+                            .label = "Intestazione",
+                            .column = 1,
+                            .kind = ControlKind::Party};
+    k.header << partyFields(fornitore);
+    k.header << HeaderField{.field = "corriere",
+                            .control = "Text1_16",
+                            .group = fornitore,
+                            .label = "Corriere / Abb.",
+                            .column = 1,
+                            .maxLength = 50}
+             << HeaderField{.field = "abb",
+                            .control = "Text1_20",
+                            .group = fornitore,
+                            .column = 1,
+                            .sameRow = true,
+                            .maxLength = 15}
+             << HeaderField{.field = "indi",
+                            .control = "Text1_17",
+                            .group = fornitore,
+                            .label = "Indirizzo / Città",
+                            .column = 1,
+                            .maxLength = 30}
+             << HeaderField{.field = "cit",
+                            .control = "Text1_19",
+                            .group = fornitore,
+                            .column = 1,
+                            .sameRow = true,
+                            .maxLength = 20};
+
+    k.copy = partyCopy(QStringLiteral("id fornitore"));
+    k.copy << CopyField{.control = "Text1_16", .partyField = "corriere"}
+           << CopyField{.control = "Text1_17", .partyField = "coindi"}
+           << CopyField{.control = "Text1_19", .partyField = "cocitta"}
+           << CopyField{.control = "Text1_20", .partyField = "coabb"};
+
+    k.lineColumns = orderColumns(false);
+    k.lineRules.exemptForcesZeroRate = false;
+    k.lineRules.lireTruncates = true;
+    k.lineButtons = {LineButton::ArticlePicker, LineButton::CompositePicker, LineButton::ByCode,
+                     LineButton::DeleteLine, LineButton::DeleteAll};
+    k.byCodePriceList = QStringLiteral("1");
+    k.messages = {
+        .emptyYearTitle = QStringLiteral("Ordine a fornitore : Attenzione"),
+        .saveQuestion = QStringLiteral("Memorizzo Ordine n° "),
+        .saved = QStringLiteral("Ordine memorizzato !"),
+        .notFound = QStringLiteral("Ordine non presente in archivio !"),
+        .first = QStringLiteral("Raggiunto il primo Ordine!"),
+        .last = QStringLiteral("Raggiunto l'ultimo Ordine !"),
+        .partyNotFound = QStringLiteral("Numero Fornitore non presente in archivio !"),
+        .deleteQuestionHead = QStringLiteral("Cancello Ordine n° "),
+    };
+    k.summary = docframe::SummaryConfig{
+        .query = QStringLiteral("riepilogoivaOF"),
+        .headerDiscounts = false,
+        .euroVatAddend = 0.0049,
+        .bandCaption = QStringLiteral("Totali Generali dell' Ordine"),
+        .totalCaption = QStringLiteral("    Totale Ordine"),
+        .totalField = QStringLiteral("TORDINE"),
+        .taxableFieldPrefix = QStringLiteral("IMPO"),
+        .grossTotalField = QString(),
+        .grossColumns = false,
+        .columnHeads = {QStringLiteral("     Aliquota  "), QStringLiteral("         Imponibile "),
+                        QStringLiteral("       Importo IVA")},
+        .totalHeads = {QStringLiteral("    Totale Imponibile"), QStringLiteral("     Totale Imposta"),
+                       QStringLiteral("    Totale Ordine")},
+    };
+    k.print.formulaPrefix = QStringLiteral("{ordifor.id fattura}=");
+    k.print.previewFormulaPrefix = QStringLiteral("{OrdiFor.id fattura}=");
+    k.print.lireHeading = QStringLiteral("k4ordl.rpt");
+    k.print.lirePlain = QStringLiteral("k4ordlv.rpt");
+    k.print.euroHeading = QStringLiteral("k4orde.rpt");
+    k.print.euroPlain = QStringLiteral("k4ordev.rpt");
+    k.copyCommand = docframe::CopyCommand{
+        .tooltip = QStringLiteral("Copia Ordine (Alt-H)"),
+        .question = QStringLiteral(
+            "Verrà creato un nuovo Ordine a Fornitore con i dati di quello attivo. Continuo ?"),
+        .dialog = QStringLiteral("CopiaPreventivo"),
+        .copyKind = QStringLiteral("Ordine a Fornitore"),
+    };
+    return k;
+}
+
+} // namespace
+
+const docframe::DocumentKind& customerOrderKind() {
+    static const docframe::DocumentKind kind = makeCustomerKind();
+    return kind;
+}
+
+const docframe::DocumentKind& supplierOrderKind() {
+    static const docframe::DocumentKind kind = makeSupplierKind();
+    return kind;
+}
+
+} // namespace orders

@@ -1,0 +1,14 @@
+#include "documents/orders/registerWindows.h"
+
+#include "documents/orders/DOrdiCli.h"
+#include "documents/orders/DOrdiFor.h"
+#include "platform/ui/Windows.h"
+
+namespace orders {
+
+void registerWindows() {
+    ui::Windows::registerWindow<DOrdiCli>();
+    ui::Windows::registerWindow<DOrdiFor>();
+}
+
+} // namespace orders
