@@ -60,8 +60,12 @@ public:
         m_kind.windowClass = kind;
         m_kind.headerTable = header;
         m_kind.linesTable = lines;
-        m_kind.closedField = QStringLiteral("stampata");
-        db.execute(QStringLiteral("Insert into [%1] (stampata) values (0)").arg(header));
+        // Quotes and orders are never closed: their headers have no closed flag.
+        const bool closable =
+            db.scalar(QStringLiteral("select count(*) from pragma_table_info(?) where name = 'stampata'"), {header})
+                .toInt() > 0;
+        if (closable) m_kind.closedField = QStringLiteral("stampata");
+        db.execute(QStringLiteral("Insert into [%1] ([id fattura]) values (null)").arg(header));
         m_id = db.scalar(QStringLiteral("Select max([id fattura]) from [%1]").arg(header)).toLongLong();
     }
     qint64 documentId() const override { return m_id; }
