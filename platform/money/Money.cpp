@@ -117,6 +117,11 @@ double truncated(double x) {
     return jetInt(x);
 }
 
+double priceWithVat(double p, double rate, bool inLire) {
+    if (inLire) return p + vatLire(p / 100 * rate);
+    return roundHalfAway(p + (p / 100 * rate + 0.0049), 2);
+}
+
 double roundHalfAway(double x, int decimals) {
     if (!std::isfinite(x)) return x;
     decimals = std::clamp(decimals, -maxDecimals, maxDecimals);

@@ -24,6 +24,9 @@ double vatLire(double x);
 double discountedLire(double x);
 // Plain truncation where a document takes Int(x).
 double truncated(double x);
+// The price with VAT of a net price p at rate r (per cent), VAT rounded up: in Lire
+// p + Int(p / 100 * r + 0.99); in Euro p + (p / 100 * r + 0.0049) to the cent.
+double priceWithVat(double p, double rate, bool inLire);
 
 // Rounds half away from zero on the decimal value of x taken at 15 significant digits,
 // so 1.005 gives 1.01 and 11.625 gives 11.63 although their binary values lie just below

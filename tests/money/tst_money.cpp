@@ -8,11 +8,13 @@
 class TestMoney : public QObject {
     Q_OBJECT
 
-  private slots:
+private slots:
     void initTestCase();
 
     void integerRules_data();
     void integerRules();
+    void priceWithVat_data();
+    void priceWithVat();
     void roundHalfAway_data();
     void roundHalfAway();
     void formatNumber_data();
@@ -59,6 +61,29 @@ void TestMoney::integerRules() {
     QCOMPARE(money::fix(x), towardZero);
     QCOMPARE(money::vatLire(x), vat);
     QCOMPARE(money::discountedLire(x), discounted);
+}
+
+void TestMoney::priceWithVat_data() {
+    QTest::addColumn<double>("net");
+    QTest::addColumn<double>("rate");
+    QTest::addColumn<bool>("inLire");
+    QTest::addColumn<double>("gross");
+
+    QTest::newRow("lire vat rounded up") << 2001.0 << 20.0 << true << 2402.0;
+    QTest::newRow("lire 1234") << 1234.0 << 20.0 << true << 1481.0;
+    QTest::newRow("lire exempt") << 1000.0 << 0.0 << true << 1000.0;
+    QTest::newRow("euro addend reaches the cent") << 3.31 << 20.0 << false << 3.98;
+    QTest::newRow("euro 1,01") << 1.01 << 20.0 << false << 1.22;
+    QTest::newRow("euro whole") << 10.0 << 20.0 << false << 12.0;
+    QTest::newRow("euro exempt keeps two decimals") << 12.345 << 0.0 << false << 12.35;
+}
+
+void TestMoney::priceWithVat() {
+    QFETCH(double, net);
+    QFETCH(double, rate);
+    QFETCH(bool, inLire);
+    QFETCH(double, gross);
+    QCOMPARE(money::priceWithVat(net, rate, inLire), gross);
 }
 
 void TestMoney::roundHalfAway_data() {
