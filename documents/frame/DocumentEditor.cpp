@@ -174,7 +174,7 @@ void DocumentEditor::clearHeader() {
             static_cast<QCheckBox*>(c)->setChecked(false);
             break;
         case ControlKind::Currency:
-            m_euro->setChecked(true);
+            (m_kind.clearedInLire ? m_lire : m_euro)->setChecked(true);
             break;
         case ControlKind::Party:
             m_party->setEditText(QString());
@@ -686,8 +686,7 @@ void DocumentEditor::remove() {
     QString number;
     for (const HeaderField& f : m_kind.header)
         if (f.field.compare(m_kind.numberField, Qt::CaseInsensitive) == 0) number = text(f.control);
-    if (!ui::Messages::ask(QStringLiteral("La cancellazione del Documento n° ") + number +
-                           m_kind.messages.deleteQuestionTail))
+    if (!ui::Messages::ask(m_kind.messages.deleteQuestionHead + number + m_kind.messages.deleteQuestionTail))
         return;
     try {
         m_store.remove(documentId());
@@ -862,8 +861,11 @@ void DocumentEditor::addByCode() {
         ui::Messages::refuse(QStringLiteral("Articolo con questo Codice non presente in archivio !"));
         return;
     }
-    const QString refused = appendLines(ArticleLines::linesFor(
-        *m_db, article, {.priceList = priceList(), .inLire = inLire(), .exempt = vatExempt()}));
+    const QString refused = appendLines(ArticleLines::linesFor(*m_db, article,
+                                                               {.priceList = priceList(),
+                                                                .inLire = inLire(),
+                                                                .exempt = vatExempt(),
+                                                                .withVat = m_kind.vatInclusive}));
     if (!refused.isEmpty()) ui::Messages::refuse(refused);
 }
 
@@ -1015,7 +1017,9 @@ void DocumentEditor::previewOrPrint(bool preview) {
         if (numbersFlag(QStringLiteral("moduli"))) return;
         if (m_state == State::Empty) return;
     }
-    if (!saveSummary()) return;
+    if (m_kind.print.storesSummary ? !saveSummary()
+                                   : m_kind.summary && m_summary.status == SummaryStatus::TooManyRates)
+        return;
     const QString file = reportFile();
     if (file.isEmpty()) {
         printHook(preview);

@@ -116,7 +116,7 @@ QWidget* DocumentEditor::buildToolbar() {
         if (d.index == PreviewCmd && !m_kind.print.preview) continue;
         const QIcon picture =
             *d.icon ? ui::icon(QString::fromLatin1(d.icon)) : style()->standardIcon(QStyle::SP_DirOpenIcon);
-        m_toolBar->addButton(d.index, picture, QString::fromUtf8(d.tooltip));
+        m_toolBar->addButton(d.index, picture, m_kind.toolTips.value(d.index, QString::fromUtf8(d.tooltip)));
     }
     m_toolBar->button(CancelCmd)->hide();
     connect(m_toolBar, &ui::ToolBar::clicked, this, &DocumentEditor::runCommand);

@@ -4,6 +4,7 @@
 #include "platform/ui/KeyFilterValidator.h"
 #include "platform/ui/LinesGrid.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -84,7 +85,8 @@ struct KindMessages {
     QString first;          // "Raggiunta la prima Fattura !"
     QString last;           // "Raggiunta l'ultima Fattura !"
     QString notExempt;      // "Il Cliente, almeno per la Fattura corrente, non risulta Esente da IVA !"
-    QString deleteQuestionTail = QStringLiteral(" ?"); // after "La cancellazione del Documento n° " + number
+    QString deleteQuestionHead = QStringLiteral("La cancellazione del Documento n° "); // before the number
+    QString deleteQuestionTail = QStringLiteral(" ?"); // after the head and the number
     QString partyNotFound = QStringLiteral("Numero Cliente non presente in archivio !");
 };
 
@@ -109,17 +111,19 @@ struct ClosingConfig {
 
 // The report files of a kind: chosen by the editor's hook from the header on show.
 struct PrintConfig {
-    QString formulaPrefix; // "{fattura.id fattura}="
-    bool preview = true;   // the preview button is offered
+    QString formulaPrefix;     // "{fattura.id fattura}="
+    bool preview = true;       // the preview button is offered
+    bool storesSummary = true; // Print stores the summary in the header before printing
 };
 
 // One kind of document: everything the frame needs to run an editor over it.
 struct DocumentKind {
-    QString windowClass; // "DFattura": also the kind the pickers are told
-    QString importKind;  // "Fattura": the target name the import dialogs are told
-    QString caption;     // "Documenti : Fattura"
-    QString headerTable; // "fattura"
-    QString linesTable;  // "fattura_voci"
+    QString windowClass;          // "DFattura": also the kind the pickers are told
+    QString importKind;           // "Fattura": the target name the import dialogs are told
+    QString caption;              // "Documenti : Fattura"
+    QHash<int, QString> toolTips; // toolbar tooltips that differ from the frame's, by command index
+    QString headerTable;          // "fattura"
+    QString linesTable;           // "fattura_voci"
     QString idField = QStringLiteral("id fattura");
     QString lineIdField = QStringLiteral("id voce");
     QString numberField; // "fattura_n"
@@ -150,8 +154,11 @@ struct DocumentKind {
     ClosingConfig closing;
     PrintConfig print;
     QStringList alsoDeleteFrom; // tables whose rows keyed by idField go with the header
+    QString alsoDeleteKey;      // their key when it is not idField ("id ricevuta")
     int firstYear = 1998;
     bool lireChoosable = false; // the currency pair offers "  In LIRE" while a new document is prepared
+    bool clearedInLire = false; // clearing the header selects "  In LIRE" instead of "  In EURO"
+    bool vatInclusive = false;  // lines carry prices with VAT (`prezzoconiva`, `importoconiva`)
 };
 
 } // namespace docframe

@@ -16,7 +16,9 @@ void DocumentStore::remove(qint64 id) const {
     m_db.execute(QStringLiteral("Delete * from [%1] where [%2]=?").arg(m_kind.headerTable, m_kind.idField),
                  {id});
     for (const QString& table : m_kind.alsoDeleteFrom)
-        m_db.execute(QStringLiteral("Delete * from [%1] where [%2]=?").arg(table, m_kind.idField), {id});
+        m_db.execute(QStringLiteral("Delete * from [%1] where [%2]=?")
+                         .arg(table, m_kind.alsoDeleteKey.isEmpty() ? m_kind.idField : m_kind.alsoDeleteKey),
+                     {id});
     tx.commit();
 }
 
@@ -151,6 +153,12 @@ QList<NewLine> ArticleLines::linesFor(db::Database& db, qint64 articleId, const 
             a.value((o.inLire ? QStringLiteral("pre") : QStringLiteral("euro")) + o.priceList).toDouble();
         line.insert(QStringLiteral("prezzo"), price);
         line.insert(QStringLiteral("importo"), price * o.quantity);
+        if (o.withVat) {
+            const double rate = o.exempt ? 0.0 : a.value(QStringLiteral("iva")).toDouble();
+            const double gross = money::priceWithVat(price, rate, o.inLire);
+            line.insert(QStringLiteral("prezzoconiva"), gross);
+            line.insert(QStringLiteral("importoconiva"), gross * o.quantity);
+        }
     }
     line.insert(QStringLiteral("sconto"), 0);
     lines << line;

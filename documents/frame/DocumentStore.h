@@ -46,6 +46,7 @@ struct ArticleLineOptions {
     bool inLire = false;
     bool exempt = false; // rate 0
     double quantity = 1;
+    bool withVat = false; // also `prezzoconiva` and `importoconiva`, VAT rounded up
 };
 class ArticleLines {
 public:

@@ -10,6 +10,9 @@ namespace docframe {
 struct LineRulesConfig {
     bool exemptForcesZeroRate = true; // on an exempt document a typed rate goes back to 0
     bool minusInPrice = true;         // the price cell accepts a minus sign
+    // The price is typed with VAT (`prezzoconiva`); the amount with VAT, the net price and the net
+    // amount are worked back from it by dividing by (1 + rate / 100).
+    bool vatInclusive = false;
 };
 
 // What the line rules need of the document.
@@ -34,10 +37,13 @@ public:
                                         const QString& discount, bool inLire);
     // The characters each column of the standard grid accepts, and its length limit.
     static QList<ui::LineColumn> standardColumns(bool inLire, bool minusInPrice);
+    // The columns of a grid typed with prices with VAT: the net values are kept but not shown.
+    static QList<ui::LineColumn> vatInclusiveColumns();
 
     static QString improperNumber(); // "Numero improponibile !"
 
 private:
+    bool afterEditWithVat(ui::LineRow& row, const QString& field, const LineContext& context) const;
     LineRulesConfig m_config;
 };
 
