@@ -2,6 +2,7 @@
 #include "contacts/registerWindows.h"
 #include "documents/invoice/registerWindows.h"
 #include "documents/layouts/registerWindows.h"
+#include "documents/receipt/registerWindows.h"
 #include "platform/ui/TextPrompt.h"
 #include "products/registerWindows.h"
 #include "shell/Startup.h"
@@ -15,6 +16,7 @@ int main(int argc, char** argv) {
         products::registerWindows();
         invoice::registerWindows();
         layouts::registerWindows();
+        receipt::registerWindows();
         accounts::registerWindows();
         ui::TextPrompt::setProvider(&boxinputta::ask);
     });

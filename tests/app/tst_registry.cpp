@@ -2,6 +2,7 @@
 #include "contacts/registerWindows.h"
 #include "documents/invoice/registerWindows.h"
 #include "documents/layouts/registerWindows.h"
+#include "documents/receipt/registerWindows.h"
 #include "platform/ui/Windows.h"
 #include "products/registerWindows.h"
 #include "shell/Commands.h"
@@ -14,9 +15,9 @@
 // The windows the main window's commands name whose subsystems have not joined the program yet.
 // A subsystem that registers its windows takes them off this list.
 const QStringList NotYetRegistered{
-    "GestioneListini", "CaricoScarico", "GestioneInventario", "Sottoscorta", "eledocumenti", "StatiCli",
-    "Statfatt",        "StatArticolo",  "DDdT",               "DRicevuta",   "DPreventivo",  "DOrdiCli",
-    "DOrdiFor",        "Letichette2",   "Eliminazioni",
+    "GestioneListini", "CaricoScarico", "GestioneInventario", "Sottoscorta",  "eledocumenti",
+    "StatiCli",        "Statfatt",      "StatArticolo",       "DDdT",         "DPreventivo",
+    "DOrdiCli",        "DOrdiFor",      "Letichette2",        "Eliminazioni",
 };
 
 class TestRegistry : public QObject {
@@ -31,6 +32,7 @@ private slots:
         products::registerWindows();
         invoice::registerWindows();
         layouts::registerWindows();
+        receipt::registerWindows();
         accounts::registerWindows();
     }
 
