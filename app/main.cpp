@@ -6,6 +6,7 @@
 #include "documents/pickers/registerWindows.h"
 #include "documents/quotes/registerWindows.h"
 #include "documents/orders/registerWindows.h"
+#include "documents/receipt/registerWindows.h"
 #include "platform/ui/TextPrompt.h"
 #include "products/registerWindows.h"
 #include "reports/registerWindows.h"
@@ -22,6 +23,7 @@ int main(int argc, char** argv) {
         pickers::registerWindows();
         ddt::registerWindows();
         layouts::registerWindows();
+        receipt::registerWindows();
         accounts::registerWindows();
         quotes::registerWindows();
         reports::registerWindows();

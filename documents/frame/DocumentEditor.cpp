@@ -879,7 +879,11 @@ void DocumentEditor::addByCode() {
     }
     const QString list = m_kind.byCodePriceList.isEmpty() ? priceList() : m_kind.byCodePriceList;
     QList<NewLine> lines =
-        ArticleLines::linesFor(*m_db, article, {.priceList = list, .inLire = inLire(), .exempt = vatExempt()});
+        ArticleLines::linesFor(*m_db, article, {.priceList = list,
+                                                          .inLire = inLire(),
+                                                          .exempt = vatExempt(),
+                                                          .table = m_kind.vatInclusive ? LinesTable::Receipt
+                                                                                       : LinesTable::Standard});
     // A lines table without a field (discount, article reference) does not get it.
     if (const db::TableInfo* table = m_db->tableInfo(m_kind.linesTable))
         for (NewLine& line : lines)
@@ -1085,7 +1089,9 @@ void DocumentEditor::previewOrPrint(bool preview) {
         if (numbersFlag(QStringLiteral("moduli"))) return;
         if (m_state == State::Empty) return;
     }
-    if (!saveSummary()) return;
+    if (m_kind.print.storesSummary ? !saveSummary()
+                                   : m_kind.summary && m_summary.status == SummaryStatus::TooManyRates)
+        return;
     const QString file = reportFile();
     if (file.isEmpty()) {
         printHook(preview);

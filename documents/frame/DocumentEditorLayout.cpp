@@ -122,9 +122,8 @@ QWidget* DocumentEditor::buildToolbar() {
         if (d.index == PreviewCmd && !m_kind.print.preview) continue;
         const QIcon picture =
             *d.icon ? ui::icon(QString::fromLatin1(d.icon)) : style()->standardIcon(QStyle::SP_DirOpenIcon);
-        const QString tip = d.index == FindCmd && !m_kind.messages.findTip.isEmpty()
-                                ? m_kind.messages.findTip
-                                : QString::fromUtf8(d.tooltip);
+        QString tip = m_kind.toolTips.value(d.index, QString::fromUtf8(d.tooltip));
+        if (d.index == FindCmd && !m_kind.messages.findTip.isEmpty()) tip = m_kind.messages.findTip;
         m_toolBar->addButton(d.index, picture, tip);
     }
     m_toolBar->button(CancelCmd)->hide();

@@ -4,6 +4,7 @@
 #include "platform/ui/KeyFilterValidator.h"
 #include "platform/ui/LinesGrid.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -123,6 +124,7 @@ struct ClosingConfig {
 struct PrintConfig {
     QString formulaPrefix; // "{fattura.id fattura}="
     bool preview = true;   // the preview button is offered
+    bool storesSummary = true; // Print stores the summary in the header before printing
     QString lireHeading;   // "k4prel.rpt"
     QString lirePlain;     // "k4prelv.rpt"
     QString euroHeading;   // "k4pree.rpt"
@@ -142,11 +144,12 @@ struct CopyCommand {
 
 // One kind of document: everything the frame needs to run an editor over it.
 struct DocumentKind {
-    QString windowClass; // "DFattura": also the kind the pickers are told
-    QString importKind;  // "Fattura": the target name the import dialogs are told
-    QString caption;     // "Documenti : Fattura"
-    QString headerTable; // "fattura"
-    QString linesTable;  // "fattura_voci"
+    QString windowClass;          // "DFattura": also the kind the pickers are told
+    QString importKind;           // "Fattura": the target name the import dialogs are told
+    QString caption;              // "Documenti : Fattura"
+    QHash<int, QString> toolTips; // toolbar tooltips that differ from the frame's, by command index
+    QString headerTable;          // "fattura"
+    QString linesTable;           // "fattura_voci"
     QString idField = QStringLiteral("id fattura");
     QString lineIdField = QStringLiteral("id voce");
     QString numberField; // "fattura_n"
@@ -180,9 +183,11 @@ struct DocumentKind {
     std::optional<CopyCommand> copyCommand; // button 13 copies instead of closing
     QStringList alsoDeleteFrom; // tables whose rows keyed by idField go with the header
     QString byCodePriceList; // the price list of lines added by code; empty: the header's
+    QString alsoDeleteKey;   // the key of the alsoDeleteFrom tables when it is not idField ("id ricevuta")
     int firstYear = 1998;
     bool lireChoosable = false; // the currency pair offers "  In LIRE" while a new document is prepared
     bool clearedInLire = false; // an empty header (opening, New) shows "  In LIRE" selected
+    bool vatInclusive = false;  // lines carry prices with VAT (`prezzoconiva`, `importoconiva`)
 };
 
 } // namespace docframe

@@ -18,7 +18,9 @@ void DocumentStore::remove(qint64 id) const {
     m_db.execute(QStringLiteral("Delete * from [%1] where [%2]=?").arg(m_kind.headerTable, m_kind.idField),
                  {id});
     for (const QString& table : m_kind.alsoDeleteFrom)
-        m_db.execute(QStringLiteral("Delete * from [%1] where [%2]=?").arg(table, m_kind.idField), {id});
+        m_db.execute(QStringLiteral("Delete * from [%1] where [%2]=?")
+                         .arg(table, m_kind.alsoDeleteKey.isEmpty() ? m_kind.idField : m_kind.alsoDeleteKey),
+                     {id});
     tx.commit();
 }
 

@@ -11,6 +11,8 @@ const QString Rate = QStringLiteral("iva");
 const QString Price = QStringLiteral("prezzo");
 const QString Discount = QStringLiteral("sconto");
 const QString Amount = QStringLiteral("importo");
+const QString PriceWithVat = QStringLiteral("prezzoconiva");
+const QString AmountWithVat = QStringLiteral("importoconiva");
 const QString Zero = QStringLiteral("0");
 } // namespace
 
@@ -32,6 +34,7 @@ std::optional<double> LineRules::amount(const QString& quantity, const QString& 
 }
 
 bool LineRules::afterEdit(ui::LineRow& row, const QString& field, const LineContext& context) const {
+    if (m_config.vatInclusive) return afterEditWithVat(row, field, context);
     const QString f = field.toLower();
     if (row.text(Qty).isEmpty()) {
         row.set(Qty, Zero);
@@ -70,8 +73,58 @@ bool LineRules::afterEdit(ui::LineRow& row, const QString& field, const LineCont
     return true;
 }
 
+// One empty cell of quantity, rate and price with VAT is filled per edit; once the three hold
+// something, an edit of one of them or of the discount works the line out. Lire are cut down to the
+// whole Lira and the typed price keeps its text; Euro values go to the cent, the net amount taken
+// from the amount with VAT before it is rounded.
+bool LineRules::afterEditWithVat(ui::LineRow& row, const QString& field, const LineContext& context) const {
+    const QString f = field.toLower();
+    if (row.text(Qty).isEmpty()) {
+        for (const QString& c : {Qty, AmountWithVat, Amount})
+            row.set(c, Zero);
+        return true;
+    }
+    if (row.text(Rate).isEmpty()) {
+        row.set(Rate, Zero);
+        return true;
+    }
+    if (row.text(PriceWithVat).isEmpty()) {
+        for (const QString& c : {PriceWithVat, Price, AmountWithVat, Amount})
+            row.set(c, Zero);
+        return true;
+    }
+    if (row.text(Discount).isEmpty()) row.set(Discount, Zero);
+    if (f == Rate && context.exempt && m_config.exemptForcesZeroRate) row.set(Rate, Zero);
+    if (f != Qty && f != Rate && f != PriceWithVat && f != Discount) return true;
+    // The edited cell first, then the other operands: a line is never worked out of a non-number.
+    for (const QString& c : {f, Qty, Rate, PriceWithVat, Discount})
+        if (!money::isNumber(row.text(c))) {
+            ui::Messages::refuse(improperNumber());
+            return false;
+        }
+    const double q = *money::parseNumber(row.text(Qty));
+    const double r = *money::parseNumber(row.text(Rate));
+    const double s = *money::parseNumber(row.text(Discount));
+    const double g = money::roundHalfAway(*money::parseNumber(row.text(PriceWithVat)), 2);
+    const double gross = (q * g) * (1 - s / 100);
+    if (context.inLire) {
+        const QString whole = QStringLiteral("##########0");
+        const double a = money::truncated(gross);
+        row.set(AmountWithVat, money::formatPattern(a, whole));
+        row.set(Price, money::formatPattern(money::truncated(g / (1 + r / 100)), whole));
+        row.set(Amount, money::formatPattern(money::truncated(a / (1 + r / 100)), whole));
+        return true;
+    }
+    const QString cents = QStringLiteral("#########0.00");
+    row.set(AmountWithVat, money::formatPattern(gross, cents));
+    row.set(PriceWithVat, money::formatPattern(g, cents));
+    row.set(Price, money::formatPattern(g / (1 + r / 100), cents));
+    row.set(Amount, money::formatPattern(gross / (1 + r / 100), cents));
+    return true;
+}
+
 bool LineRules::checkNumbers(const ui::LineRow& row) const {
-    for (const QString& f : {Qty, Rate, Price, Discount, Amount}) {
+    for (const QString& f : {Qty, Rate, Price, Discount, Amount, PriceWithVat, AmountWithVat}) {
         const QString text = row.text(f);
         if (!text.isEmpty() && !money::isNumber(text)) {
             ui::Messages::refuse(improperNumber());
@@ -130,6 +183,59 @@ QList<ui::LineColumn> LineRules::standardColumns(bool inLire, bool minusInPrice)
          .alignment = right},
         {.field = QStringLiteral("rifarticolo"),
          .title = QStringLiteral("Rifarticolo"),
+         .hidden = true,
+         .readOnly = true},
+    };
+}
+
+QList<ui::LineColumn> LineRules::vatInclusiveColumns() {
+    const QString digits = QStringLiteral("0123456789");
+    const QString decimal = digits + QLatin1Char(',');
+    const auto right = Qt::AlignRight | Qt::AlignVCenter;
+    return {
+        {.field = QStringLiteral("id fattura"),
+         .title = QStringLiteral("Id fattura"),
+         .hidden = true,
+         .readOnly = true},
+        {.field = QStringLiteral("codice"), .title = QStringLiteral("Codice"), .width = 100, .maxLength = 18},
+        {.field = QStringLiteral("articolo"),
+         .title = QStringLiteral("Articolo"),
+         .width = 230,
+         .maxLength = 250},
+        {.field = QStringLiteral("unità"), .title = QStringLiteral("Unità"), .width = 45, .maxLength = 3},
+        {.field = Qty,
+         .title = QStringLiteral("Qtà"),
+         .width = 60,
+         .accepted = decimal,
+         .maxLength = 6,
+         .alignment = right},
+        {.field = Rate,
+         .title = QStringLiteral("Aliq. IVA"),
+         .width = 60,
+         .accepted = decimal,
+         .maxLength = 4,
+         .alignment = right},
+        {.field = PriceWithVat,
+         .title = QStringLiteral("Prezzo con IVA"),
+         .width = 100,
+         .accepted = decimal,
+         .maxLength = 9,
+         .alignment = right},
+        {.field = Discount,
+         .title = QStringLiteral("Sconto%"),
+         .width = 55,
+         .accepted = digits,
+         .maxLength = 2,
+         .alignment = right},
+        {.field = Price, .title = QStringLiteral("Prezzo"), .hidden = true, .readOnly = true},
+        {.field = AmountWithVat,
+         .title = QStringLiteral("Importo con IVA"),
+         .width = 110,
+         .readOnly = true,
+         .alignment = right},
+        {.field = Amount, .title = QStringLiteral("Importo"), .hidden = true, .readOnly = true},
+        {.field = QStringLiteral("rifarticolo"),
+         .title = QStringLiteral("rifarticolo"),
          .hidden = true,
          .readOnly = true},
     };

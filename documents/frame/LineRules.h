@@ -14,6 +14,9 @@ struct LineRulesConfig {
     // kinds that round the price to cents first).
     int priceDecimals = 5;
     bool lireTruncates = false; // Lire amounts are the whole part of price × quantity (no discount)
+    // The price is typed with VAT (`prezzoconiva`); the amount with VAT, the net price and the net
+    // amount are worked back from it by dividing by (1 + rate / 100).
+    bool vatInclusive = false;
 };
 
 // What the line rules need of the document.
@@ -38,10 +41,13 @@ public:
                                         const QString& discount, bool inLire, int priceDecimals = 5);
     // The characters each column of the standard grid accepts, and its length limit.
     static QList<ui::LineColumn> standardColumns(bool inLire, bool minusInPrice);
+    // The columns of a grid typed with prices with VAT: the net values are kept but not shown.
+    static QList<ui::LineColumn> vatInclusiveColumns();
 
     static QString improperNumber(); // "Numero improponibile !"
 
 private:
+    bool afterEditWithVat(ui::LineRow& row, const QString& field, const LineContext& context) const;
     LineRulesConfig m_config;
 };
 

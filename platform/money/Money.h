@@ -24,7 +24,6 @@ double vatLire(double x);
 double discountedLire(double x);
 // Plain truncation where a document takes Int(x).
 double truncated(double x);
-
 // The price of one unit with VAT, from its net price and the rate in percent, the VAT of the unit
 // rounded up: in Lire P + Int(P / 100 * R + 0.99); in Euro P + (P / 100 * R + 0.0049) brought to
 // cents. A VAT that passes a whole unit by less than a hundredth of it stays at that unit.

@@ -6,6 +6,7 @@
 #include "documents/pickers/registerWindows.h"
 #include "documents/quotes/registerWindows.h"
 #include "documents/orders/registerWindows.h"
+#include "documents/receipt/registerWindows.h"
 #include "platform/ui/Windows.h"
 #include "products/registerWindows.h"
 #include "reports/registerWindows.h"
@@ -19,19 +20,7 @@
 // The windows the main window's commands name whose subsystems have not joined the program yet.
 // A subsystem that registers its windows takes them off this list.
 const QStringList NotYetRegistered{
-    "GestioneListini", "CaricoScarico", "GestioneInventario", "Sottoscorta",  "eledocumenti",
-    "StatiCli",        "Statfatt",      "StatArticolo",       "DRicevuta",    "DPreventivo",
-    "DOrdiCli",        "DOrdiFor",      "Letichette2",        "Eliminazioni",
-    "GestioneListini", "GestioneInventario", "eledocumenti", "StatiCli",
-    "Statfatt",        "StatArticolo",  "DDdT",               "DRicevuta",   "DPreventivo",  "DOrdiCli",
-    "DOrdiFor",        "Eliminazioni",
-    "GestioneListini", "CaricoScarico", "GestioneInventario", "Sottoscorta", "eledocumenti", "StatiCli",
-    "Statfatt",        "StatArticolo",  "DDdT",               "DRicevuta",   "DOrdiCli",
-    "DOrdiFor",        "Letichette2",   "Eliminazioni",
-    "StatArticolo",  "DDdT",               "DRicevuta",   "DPreventivo",  "DOrdiCli",
-    "DOrdiFor",        "Letichette2",   
-    "Statfatt",        "StatArticolo",  "DDdT",               "DRicevuta",   "DPreventivo",
-    "Letichette2",     "Eliminazioni",
+    "GestioneListini", "GestioneInventario", "eledocumenti", "StatiCli", "StatArticolo",
 };
 
 class TestRegistry : public QObject {
@@ -48,6 +37,7 @@ private slots:
         pickers::registerWindows();
         ddt::registerWindows();
         layouts::registerWindows();
+        receipt::registerWindows();
         accounts::registerWindows();
         quotes::registerWindows();
         reports::registerWindows();

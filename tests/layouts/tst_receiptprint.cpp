@@ -109,7 +109,7 @@ private slots:
         m_formati = schema::openFormati();
         m_ambrevo = schema::openAmbrevo();
         m_ambrevo->executeScript(QStringLiteral(
-            "CREATE TABLE [ricevuta_voci] ([id voce] INTEGER PRIMARY KEY AUTOINCREMENT, [id fattura] "
+            "CREATE TABLE IF NOT EXISTS [ricevuta_voci] ([id voce] INTEGER PRIMARY KEY AUTOINCREMENT, [id fattura] "
             "INTEGER, "
             "[codice] TEXT, [articolo] TEXT, [unità] TEXT, [qtà] REAL, [iva] REAL, [prezzo] REAL, [sconto] "
             "REAL, "

@@ -8,15 +8,17 @@
 class TestMoney : public QObject {
     Q_OBJECT
 
-  private slots:
+private slots:
     void initTestCase();
 
     void integerRules_data();
     void integerRules();
-    void roundHalfAway_data();
-    void roundHalfAway();
     void priceWithVat_data();
     void priceWithVat();
+    void roundHalfAway_data();
+    void roundHalfAway();
+    void receiptPriceWithVat_data();
+    void receiptPriceWithVat();
     void formatNumber_data();
     void formatNumber();
     void formatPattern_data();
@@ -63,6 +65,29 @@ void TestMoney::integerRules() {
     QCOMPARE(money::discountedLire(x), discounted);
 }
 
+void TestMoney::priceWithVat_data() {
+    QTest::addColumn<double>("net");
+    QTest::addColumn<double>("rate");
+    QTest::addColumn<bool>("inLire");
+    QTest::addColumn<double>("gross");
+
+    QTest::newRow("lire vat rounded up") << 2001.0 << 20.0 << true << 2402.0;
+    QTest::newRow("lire 1234") << 1234.0 << 20.0 << true << 1481.0;
+    QTest::newRow("lire exempt") << 1000.0 << 0.0 << true << 1000.0;
+    QTest::newRow("euro addend reaches the cent") << 3.31 << 20.0 << false << 3.98;
+    QTest::newRow("euro 1,01") << 1.01 << 20.0 << false << 1.22;
+    QTest::newRow("euro whole") << 10.0 << 20.0 << false << 12.0;
+    QTest::newRow("euro exempt keeps two decimals") << 12.345 << 0.0 << false << 12.35;
+}
+
+void TestMoney::priceWithVat() {
+    QFETCH(double, net);
+    QFETCH(double, rate);
+    QFETCH(bool, inLire);
+    QFETCH(double, gross);
+    QCOMPARE(money::priceWithVat(net, rate, inLire), gross);
+}
+
 void TestMoney::roundHalfAway_data() {
     QTest::addColumn<double>("x");
     QTest::addColumn<int>("decimals");
@@ -90,7 +115,7 @@ void TestMoney::roundHalfAway() {
     QCOMPARE(money::roundHalfAway(x, decimals), expected);
 }
 
-void TestMoney::priceWithVat_data() {
+void TestMoney::receiptPriceWithVat_data() {
     QTest::addColumn<double>("net");
     QTest::addColumn<double>("rate");
     QTest::addColumn<bool>("inLire");
@@ -111,7 +136,7 @@ void TestMoney::priceWithVat_data() {
     QTest::newRow("Euro exempt 12,345") << 12.345 << 0.0 << false << 12.35;
 }
 
-void TestMoney::priceWithVat() {
+void TestMoney::receiptPriceWithVat() {
     QFETCH(double, net);
     QFETCH(double, rate);
     QFETCH(bool, inLire);

@@ -1,0 +1,343 @@
+#include "Scratch.h"
+
+#include "documents/frame/FrameServices.h"
+#include "documents/frame/LineRules.h"
+#include "documents/receipt/DRicevuta.h"
+#include "platform/db/Database.h"
+#include "platform/report/ReceiptPrint.h"
+#include "platform/ui/LinesGrid.h"
+#include "platform/ui/Messages.h"
+#include "schema/Schema.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+
+using docframe::DocumentEditor;
+using receipt::DRicevuta;
+using ui::Answer;
+using ui::Messages;
+
+namespace {
+// What a print call was handed.
+struct PrintCall {
+    qint64 id = 0;
+    bool inLire = false;
+    QString total;
+};
+} // namespace
+
+class TestReceipt : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<Scratch> m_scratch;
+    db::DatabasePtr m_db;
+    QList<PrintCall> m_prints;
+
+    QVariant value(const QString& sql, const QVariantList& params = {}) { return m_db->scalar(sql, params); }
+    double number(const QString& sql, const QVariantList& params = {}) {
+        return value(sql, params).toDouble();
+    }
+    static void setText(DRicevuta& w, const QString& name, const QString& text) {
+        w.findChild<QLineEdit*>(name)->setText(text);
+    }
+    qint64 addCustomer(const QString& name) {
+        m_db->execute(
+            QStringLiteral("Insert into clienti (nominativo, indirizzo, listino, sconto, [2sconto], "
+                           "ivasino) values (?, 'Via Roma 1', '1', 0, 0, 0)"),
+            {name});
+        return value(QStringLiteral("Select max([id cliente]) from clienti")).toLongLong();
+    }
+    qint64 addReceipt(int number, bool inLire, bool discounted = false, int s1 = 0, int s2 = 0) {
+        m_db->execute(
+            QStringLiteral("Insert into ricevuta (fattura_n, anno_fattura, data_fattura, id_paziente, "
+                           "nominativo, listino, sconto, sconto2, Sconto_sino, inlire) "
+                           "values (?, 2004, '2004-03-01', 1, 'Verdi Luigi', '1', ?, ?, ?, ?)"),
+            {number, s1, s2, discounted ? 1 : 0, inLire ? 1 : 0});
+        return value(QStringLiteral("Select max([id fattura]) from ricevuta")).toLongLong();
+    }
+    void addLine(qint64 id, double rate, double net, qint64 article = 0, double qty = 1) {
+        m_db->execute(QStringLiteral("Insert into ricevuta_voci ([id fattura], articolo, iva, [qtà], prezzo, "
+                                     "importo, rifarticolo) values (?, 'Riga', ?, ?, ?, ?, ?)"),
+                      {id, rate, qty, net, net, article});
+    }
+    void recordPrints() {
+        report::setReceiptPrinter([this](const report::ReceiptPrintSource& s, bool inLire) {
+            m_prints << PrintCall{.id = s.receiptId(), .inLire = inLire, .total = s.totalText(4)};
+            return report::ReceiptPrintResult::Printed;
+        });
+    }
+
+private slots:
+    void init() {
+        m_scratch = std::make_unique<Scratch>();
+        m_db = schema::openAmbrevo();
+        m_prints.clear();
+        Messages::startScript();
+        docframe::setToday(QDate(2004, 3, 15));
+    }
+    void cleanup() {
+        report::setReceiptPrinter({});
+        docframe::setToday(std::nullopt);
+        docframe::setAskText({});
+        Messages::stopScript();
+        m_db.reset();
+        m_scratch.reset();
+    }
+
+    // New in Euro, customer, Save, a line by code, a typed line, the summary, Print, closing with
+    // stock, then Delete removes both postings.
+    void receiptRoad() {
+        const qint64 customer = addCustomer(QStringLiteral("Bianchi Srl"));
+        m_db->execute(
+            QStringLiteral("Insert into articoli (codice, descrizione, unita, iva, euro1, esistenza, "
+                           "scarico) values ('ART1', 'Vite zincata', 'PZ', 20, 3.31, 12, 1)"));
+        const qint64 article = value(QStringLiteral("Select max([id articolo]) from articoli")).toLongLong();
+        m_db->execute(QStringLiteral("Update Numerazioni set RF = 41, scarico = 1"));
+
+        DRicevuta w;
+        QCOMPARE(w.windowTitle(), QStringLiteral("Documenti : Ricevuta Fiscale"));
+        QCOMPARE(Messages::last().title, QStringLiteral("Ricevuta Fiscale: Attenzione"));
+        QVERIFY(!w.findChild<QToolButton*>(QStringLiteral("ordinati_6")));
+        QCOMPARE(w.findChild<QToolButton*>(QStringLiteral("ordinati_3"))->toolTip(),
+                 QStringLiteral("Trova numero documento  (Alt-T)"));
+        QCOMPARE(w.tabs()->count(), 3);
+
+        w.runCommand(DocumentEditor::NewCmd);
+        QCOMPARE(w.text(QStringLiteral("Text1_0")), QStringLiteral("42"));
+        auto* lire = w.findChild<QRadioButton*>(QStringLiteral("opti_0"));
+        auto* euro = w.findChild<QRadioButton*>(QStringLiteral("opti_1"));
+        QVERIFY(lire->isChecked());
+        QVERIFY(lire->isEnabled());
+        euro->setChecked(true);
+        w.chooseParty(customer);
+        Messages::queueAnswer(Answer::Yes);
+        w.runCommand(DocumentEditor::SaveCmd);
+        QCOMPARE(Messages::last().text, QStringLiteral("Ricevuta memorizzata !"));
+        QCOMPARE(number(QStringLiteral("Select RF from Numerazioni")), 42.0);
+        const qint64 id = w.documentId();
+        QCOMPARE(number(QStringLiteral("Select inlire from ricevuta where [id fattura]=?"), {id}), 0.0);
+
+        w.tabs()->setCurrentIndex(1);
+        docframe::setAskText([](const docframe::TextRequest&) { return QStringLiteral("ART"); });
+        w.findChild<QToolButton*>(QStringLiteral("Opzioni_6"))->click();
+        QCOMPARE(number(QStringLiteral("Select prezzoconiva from ricevuta_voci where codice='ART1'")), 3.98);
+        QCOMPARE(number(QStringLiteral("Select prezzo from ricevuta_voci where codice='ART1'")), 3.31);
+        // A typed line: the price with VAT gives the amount with VAT and the net values.
+        const int typed = w.grid()->model()->rowCount() - 1;
+        w.grid()->editCell(typed, QStringLiteral("articolo"), QStringLiteral("Riga a mano"));
+        w.grid()->editCell(typed, QStringLiteral("qtà"), QStringLiteral("2"));
+        w.grid()->editCell(typed, QStringLiteral("iva"), QStringLiteral("20"));
+        w.grid()->editCell(typed, QStringLiteral("prezzoconiva"), QStringLiteral("10"));
+        w.grid()->editCell(typed, QStringLiteral("sconto"), QStringLiteral("10"));
+        QVERIFY(w.grid()->commitPending());
+        QCOMPARE(
+            number(QStringLiteral("Select importoconiva from ricevuta_voci where articolo='Riga a mano'")),
+            18.0);
+        QCOMPARE(number(QStringLiteral("Select importo from ricevuta_voci where articolo='Riga a mano'")),
+                 15.0);
+        QCOMPARE(
+            number(QStringLiteral("Select [id fattura] from ricevuta_voci where articolo='Riga a mano'")),
+            double(id));
+
+        // Summary: net 3,31 + 15,00 at 20 %, VAT 3,66 + 0,0049 -> 3,67.
+        w.tabs()->setCurrentIndex(2);
+        QCOMPARE(w.text(QStringLiteral("Text5_4")), QStringLiteral("21,98"));
+
+        w.tabs()->setCurrentIndex(0);
+        w.runCommand(DocumentEditor::PrintCmd); // no printer registered: nothing, no message
+        const int shown = Messages::shown().size();
+        recordPrints();
+        w.runCommand(DocumentEditor::PrintCmd);
+        QCOMPARE(m_prints.size(), 1);
+        QCOMPARE(m_prints[0].id, id);
+        QCOMPARE(m_prints[0].inLire, false);
+        QCOMPARE(m_prints[0].total, QStringLiteral("21,98"));
+        QCOMPARE(Messages::shown().size(), shown);
+        QCOMPARE(number(QStringLiteral("Select TRicevuta from ricevuta where [id fattura]=?"), {id}), 0.0);
+
+        w.tabs()->setCurrentIndex(0);
+        Messages::queueAnswer(Answer::Ok);
+        w.runCommand(DocumentEditor::CloseDocumentCmd);
+        QCOMPARE(Messages::last().text, QStringLiteral("Chiusura Documento effettuata !"));
+        QCOMPARE(number(QStringLiteral("Select TRicevuta from ricevuta where [id fattura]=?"), {id}), 21.98);
+        QCOMPARE(number(QStringLiteral("Select esistenza from articoli where [id articolo]=?"), {article}),
+                 11.0);
+        QCOMPARE(number(QStringLiteral("Select scarico from articoli where [id articolo]=?"), {article}),
+                 2.0);
+        QCOMPARE(
+            value(QStringLiteral("Select tipo_documento from PagamentiClienti where [id ricevuta]=?"), {id})
+                .toString(),
+            QStringLiteral("RF"));
+        QCOMPARE(number(QStringLiteral("Select [da riscuotere] from PagamentiClienti where [id ricevuta]=?"),
+                        {id}),
+                 21.98);
+        QCOMPARE(number(QStringLiteral("Select mese from Primanota where [id ricevuta]=?"), {id}), 3.0);
+        QCOMPARE(number(QStringLiteral("Select impo1 from Primanota where [id ricevuta]=?"), {id}), 18.31);
+        QCOMPARE(number(QStringLiteral("Select iva1 from Primanota where [id ricevuta]=?"), {id}), 3.67);
+
+        Messages::queueAnswer(Answer::Yes);
+        w.runCommand(DocumentEditor::DeleteCmd);
+        QCOMPARE(number(QStringLiteral("Select count(*) from PagamentiClienti")), 0.0);
+        QCOMPARE(number(QStringLiteral("Select count(*) from Primanota")), 0.0);
+        QCOMPARE(number(QStringLiteral("Select count(*) from ricevuta_voci")), 2.0);
+    }
+
+    // The grid's rules with prices with VAT, without a window.
+    void gridLine_data() {
+        QTest::addColumn<bool>("inLire");
+        QTest::addColumn<QString>("qty");
+        QTest::addColumn<QString>("rate");
+        QTest::addColumn<QString>("gross");
+        QTest::addColumn<QString>("discount");
+        QTest::addColumn<QString>("amountWithVat");
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QString>("grossShown");
+
+        QTest::newRow("lire cut, not rounded") << true << "3"
+                                               << "20"
+                                               << "2750"
+                                               << "5"
+                                               << "7837"
+                                               << "2291"
+                                               << "6530"
+                                               << "2750";
+        QTest::newRow("lire 1100 at 10 % is 999") << true << "1"
+                                                  << "10"
+                                                  << "1100"
+                                                  << "0"
+                                                  << "1100"
+                                                  << "999"
+                                                  << "999"
+                                                  << "1100";
+        QTest::newRow("lire typed decimals kept") << true << "1"
+                                                  << "20"
+                                                  << "1500,4"
+                                                  << "0"
+                                                  << "1500"
+                                                  << "1250"
+                                                  << "1250"
+                                                  << "1500,4";
+        QTest::newRow("euro half cent up") << false << "3"
+                                           << "20"
+                                           << "0,35"
+                                           << "0"
+                                           << "1,05"
+                                           << "0,29"
+                                           << "0,88"
+                                           << "0,35";
+        QTest::newRow("euro price to the cent") << false << "1"
+                                                << "20"
+                                                << "12,5"
+                                                << "0"
+                                                << "12,50"
+                                                << "10,42"
+                                                << "10,42"
+                                                << "12,50";
+    }
+    void gridLine() {
+        QFETCH(bool, inLire);
+        QFETCH(QString, qty);
+        QFETCH(QString, rate);
+        QFETCH(QString, gross);
+        QFETCH(QString, discount);
+        const docframe::LineRules rules({.vatInclusive = true});
+        ui::LineRow row;
+        row.set(QStringLiteral("qtà"), qty);
+        row.set(QStringLiteral("iva"), rate);
+        row.set(QStringLiteral("prezzoconiva"), gross);
+        row.set(QStringLiteral("sconto"), discount);
+        QVERIFY(rules.afterEdit(row, QStringLiteral("qtà"), {.inLire = inLire}));
+        QTEST(row.text(QStringLiteral("importoconiva")), "amountWithVat");
+        QTEST(row.text(QStringLiteral("prezzo")), "price");
+        QTEST(row.text(QStringLiteral("importo")), "amount");
+        QTEST(row.text(QStringLiteral("prezzoconiva")), "grossShown");
+    }
+
+    // One empty cell is filled per edit; a non-number is refused; exemption forces the rate to 0.
+    void gridFillsAndRefuses() {
+        const docframe::LineRules rules({.vatInclusive = true});
+        ui::LineRow row;
+        row.set(QStringLiteral("codice"), QStringLiteral("X"));
+        QVERIFY(rules.afterEdit(row, QStringLiteral("codice"), {}));
+        QCOMPARE(row.text(QStringLiteral("qtà")), QStringLiteral("0"));
+        QVERIFY(row.text(QStringLiteral("iva")).isEmpty());
+        QVERIFY(rules.afterEdit(row, QStringLiteral("codice"), {}));
+        QCOMPARE(row.text(QStringLiteral("iva")), QStringLiteral("0"));
+        QVERIFY(rules.afterEdit(row, QStringLiteral("codice"), {}));
+        QCOMPARE(row.text(QStringLiteral("prezzoconiva")), QStringLiteral("0"));
+        QCOMPARE(row.text(QStringLiteral("prezzo")), QStringLiteral("0"));
+
+        row.set(QStringLiteral("prezzoconiva"), QStringLiteral("120"));
+        row.set(QStringLiteral("qtà"), QStringLiteral("1,,2"));
+        QVERIFY(!rules.afterEdit(row, QStringLiteral("qtà"), {}));
+        QCOMPARE(Messages::last().text, QStringLiteral("Numero improponibile !"));
+        QCOMPARE(row.text(QStringLiteral("importoconiva")), QStringLiteral("0"));
+
+        row.set(QStringLiteral("qtà"), QStringLiteral("1"));
+        row.set(QStringLiteral("iva"), QStringLiteral("20"));
+        QVERIFY(rules.afterEdit(row, QStringLiteral("iva"), {.inLire = true, .exempt = true}));
+        QCOMPARE(row.text(QStringLiteral("iva")), QStringLiteral("0"));
+        QCOMPARE(row.text(QStringLiteral("importo")), QStringLiteral("120"));
+    }
+
+    // The summary adds VAT on the net sums per rate; Euro VAT takes the addend, Lire the discounts.
+    void summary_data() {
+        QTest::addColumn<bool>("inLire");
+        QTest::addColumn<bool>("discounted");
+        QTest::addColumn<QList<double>>("rates");
+        QTest::addColumn<QList<double>>("nets");
+        QTest::addColumn<QStringList>("vats");
+        QTest::addColumn<QString>("discount");
+        QTest::addColumn<QString>("total");
+
+        QTest::newRow("euro") << false << false << QList<double>{4, 20} << QList<double>{9.99, 20.81}
+                              << QStringList{"0,40", "4,17"} << "0,00"
+                              << "35,37";
+        QTest::newRow("lire discounted")
+            << true << true << QList<double>{10, 20} << QList<double>{8333, 24750}
+            << QStringList{"768", "4.562"} << "2.597"
+            << "35.816";
+    }
+    void summary() {
+        QFETCH(bool, inLire);
+        QFETCH(bool, discounted);
+        QFETCH(QList<double>, rates);
+        QFETCH(QList<double>, nets);
+        QFETCH(QStringList, vats);
+        const qint64 id = addReceipt(1, inLire, discounted, 5, 3);
+        for (int i = 0; i < rates.size(); ++i)
+            addLine(id, rates[i], nets[i]);
+        DRicevuta w;
+        w.tabs()->setCurrentIndex(2);
+        QCOMPARE(w.text(QStringLiteral("Text4_4")), vats[0]);
+        QCOMPARE(w.text(QStringLiteral("Text4_9")), vats[1]);
+        QTEST(w.text(QStringLiteral("Text5_1")), "discount");
+        QTEST(w.text(QStringLiteral("Text5_4")), "total");
+    }
+
+    // Six rates: Print calls no printer and closing writes nothing.
+    void overFiveRates() {
+        m_db->execute(QStringLiteral("Update Numerazioni set scarico = 1"));
+        const qint64 id = addReceipt(1, false);
+        for (int rate : {0, 4, 10, 20, 21, 22})
+            addLine(id, rate, 10);
+        recordPrints();
+        DRicevuta w;
+        w.runCommand(DocumentEditor::PrintCmd);
+        QVERIFY(m_prints.isEmpty());
+        w.tabs()->setCurrentIndex(0);
+        Messages::queueAnswer(Answer::Ok);
+        w.runCommand(DocumentEditor::CloseDocumentCmd);
+        QCOMPARE(number(QStringLiteral("Select stampata from ricevuta")), 0.0);
+        QCOMPARE(number(QStringLiteral("Select count(*) from Primanota")), 0.0);
+        QCOMPARE(number(QStringLiteral("Select count(*) from PagamentiClienti")), 0.0);
+    }
+};
+
+QTEST_MAIN(TestReceipt)
+#include "tst_receipt.moc"
