@@ -19,7 +19,7 @@ QList<HeaderField> headerMap() {
     const QString cliente = QStringLiteral("Cliente");
     const QString destinazione = QStringLiteral("Destinazione");
     const QString trasporto = QStringLiteral("Trasporto");
-    return {
+    QList<HeaderField> map{
         {.field = "fattura_n",
          .control = "Text1_0",
          .group = doc,
@@ -48,50 +48,9 @@ QList<HeaderField> headerMap() {
          .kind = ControlKind::Check},
         {.field = "inlire", .control = "SSFrame1", .group = doc, .kind = ControlKind::Currency},
 
-        {.field = "id_paziente",
-         .control = "Text1_2",
-         .group = cliente,
-         .label = "# ",
-         .column = 1,
-         .disabled = true},
-        {.field = "nominativo",
-         .control = "combo",
-         .group = cliente,
-         .label = "Intestazione",
-         .column = 1,
-         .kind = ControlKind::Party},
-        {.field = "seconda_riga", .control = "Text1_3", .group = cliente, .column = 1, .maxLength = 50},
-        {.field = "indirizzo",
-         .control = "Text1_4",
-         .group = cliente,
-         .label = "Indirizzo",
-         .column = 1,
-         .maxLength = 40},
-        {.field = "citta",
-         .control = "Text1_5",
-         .group = cliente,
-         .label = "Città CAP Pr",
-         .column = 1,
-         .maxLength = 30},
-        {.field = "cap",
-         .control = "Text1_6",
-         .group = cliente,
-         .column = 1,
-         .sameRow = true,
-         .maxLength = 6},
-        {.field = "pr",
-         .control = "Text1_7",
-         .group = cliente,
-         .column = 1,
-         .sameRow = true,
-         .filter = KeyFilter::UpperCase,
-         .maxLength = 5},
-        {.field = "nazione",
-         .control = "Text1_8",
-         .group = cliente,
-         .label = "Nazione",
-         .column = 1,
-         .maxLength = 25},
+    };
+    map << docframe::customerHeader(KeyFilter::UpperCase);
+    map << QList<HeaderField>{
         {.field = "codfis",
          .control = "Text1_13",
          .group = cliente,
@@ -213,6 +172,7 @@ QList<HeaderField> headerMap() {
          .fillCaption = "Ora",
          .fillTip = "Ora di inizio trasporto"},
     };
+    return map;
 }
 
 QList<CopyField> copyMap() {

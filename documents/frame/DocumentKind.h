@@ -190,4 +190,9 @@ struct DocumentKind {
     bool vatInclusive = false;  // lines carry prices with VAT (`prezzoconiva`, `importoconiva`)
 };
 
+// The customer block of a header, the same in every customer document: number, name (the party
+// list), second line, address, town, postal code, province (typed through provinceFilter) and
+// country, in the "Cliente" group of the second column.
+QList<HeaderField> customerHeader(ui::KeyFilter provinceFilter);
+
 } // namespace docframe

@@ -14,7 +14,7 @@ QList<HeaderField> headerMap() {
     const QString doc = QStringLiteral("Documento");
     const QString sconti = QStringLiteral("Sconti");
     const QString cliente = QStringLiteral("Cliente");
-    return {
+    QList<HeaderField> map{
         {.field = "fattura_n",
          .control = "Text1_0",
          .group = doc,
@@ -66,50 +66,9 @@ QList<HeaderField> headerMap() {
          .nullText = "0",
          .emptyDefault = "0",
          .selectAllOnEntry = true},
-        {.field = "id_paziente",
-         .control = "Text1_2",
-         .group = cliente,
-         .label = "# ",
-         .column = 1,
-         .disabled = true},
-        {.field = "nominativo",
-         .control = "combo",
-         .group = cliente,
-         .label = "Intestazione",
-         .column = 1,
-         .kind = ControlKind::Party},
-        {.field = "seconda_riga", .control = "Text1_3", .group = cliente, .column = 1, .maxLength = 50},
-        {.field = "indirizzo",
-         .control = "Text1_4",
-         .group = cliente,
-         .label = "Indirizzo",
-         .column = 1,
-         .maxLength = 40},
-        {.field = "citta",
-         .control = "Text1_5",
-         .group = cliente,
-         .label = "Città CAP Pr",
-         .column = 1,
-         .maxLength = 30},
-        {.field = "cap",
-         .control = "Text1_6",
-         .group = cliente,
-         .column = 1,
-         .sameRow = true,
-         .maxLength = 6},
-        {.field = "pr",
-         .control = "Text1_7",
-         .group = cliente,
-         .column = 1,
-         .sameRow = true,
-         .filter = KeyFilter::PlainCapitals,
-         .maxLength = 5},
-        {.field = "nazione",
-         .control = "Text1_8",
-         .group = cliente,
-         .label = "Nazione",
-         .column = 1,
-         .maxLength = 25},
+    };
+    map << docframe::customerHeader(KeyFilter::PlainCapitals);
+    map << QList<HeaderField>{
         {.field = "pagamento",
          .control = "Text1_9",
          .group = cliente,
@@ -157,6 +116,7 @@ QList<HeaderField> headerMap() {
          .column = 1,
          .maxLength = 250},
     };
+    return map;
 }
 
 QList<CopyField> copyMap() {

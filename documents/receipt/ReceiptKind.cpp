@@ -17,7 +17,7 @@ QList<HeaderField> headerMap() {
     const QString sconti = QStringLiteral("Sconti");
     const QString valuta = QStringLiteral("Valuta");
     const QString cliente = QStringLiteral("Cliente");
-    return {
+    QList<HeaderField> map{
         {.field = "fattura_n",
          .control = "Text1_0",
          .group = doc,
@@ -68,50 +68,9 @@ QList<HeaderField> headerMap() {
          .emptyDefault = "0",
          .selectAllOnEntry = true},
         {.field = "inlire", .control = "SSFrame1", .group = valuta, .kind = ControlKind::Currency},
-        {.field = "id_paziente",
-         .control = "Text1_2",
-         .group = cliente,
-         .label = "# ",
-         .column = 1,
-         .disabled = true},
-        {.field = "nominativo",
-         .control = "combo",
-         .group = cliente,
-         .label = "Intestazione",
-         .column = 1,
-         .kind = ControlKind::Party},
-        {.field = "seconda_riga", .control = "Text1_3", .group = cliente, .column = 1, .maxLength = 50},
-        {.field = "indirizzo",
-         .control = "Text1_4",
-         .group = cliente,
-         .label = "Indirizzo",
-         .column = 1,
-         .maxLength = 40},
-        {.field = "citta",
-         .control = "Text1_5",
-         .group = cliente,
-         .label = "Città CAP Pr",
-         .column = 1,
-         .maxLength = 30},
-        {.field = "cap",
-         .control = "Text1_6",
-         .group = cliente,
-         .column = 1,
-         .sameRow = true,
-         .maxLength = 6},
-        {.field = "pr",
-         .control = "Text1_7",
-         .group = cliente,
-         .column = 1,
-         .sameRow = true,
-         .filter = KeyFilter::UpperCase,
-         .maxLength = 5},
-        {.field = "nazione",
-         .control = "Text1_8",
-         .group = cliente,
-         .label = "Nazione",
-         .column = 1,
-         .maxLength = 25},
+    };
+    map << docframe::customerHeader(KeyFilter::UpperCase);
+    map << QList<HeaderField>{
         {.field = "banca",
          .control = "Text1_10",
          .group = cliente,
@@ -153,6 +112,7 @@ QList<HeaderField> headerMap() {
          .column = 1,
          .maxLength = 250},
     };
+    return map;
 }
 
 QList<CopyField> copyMap() {
