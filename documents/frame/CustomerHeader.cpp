@@ -52,4 +52,16 @@ QList<HeaderField> customerHeader(ui::KeyFilter provinceFilter) {
     };
 }
 
+QList<CopyField> customerCopy() {
+    return {
+        {.control = "Text1_2", .partyField = "id cliente", .nullText = "0"},
+        {.control = "Text1_3", .partyField = "seconda_riga"},
+        {.control = "Text1_4", .partyField = "indirizzo"},
+        {.control = "Text1_5", .partyField = "citta"},
+        {.control = "Text1_6", .partyField = "cap"},
+        {.control = "Text1_7", .partyField = "pr"},
+        {.control = "Text1_8", .partyField = "nazione"},
+    };
+}
+
 } // namespace docframe

@@ -194,5 +194,7 @@ struct DocumentKind {
 // list), second line, address, town, postal code, province (typed through provinceFilter) and
 // country, in the "Cliente" group of the second column.
 QList<HeaderField> customerHeader(ui::KeyFilter provinceFilter);
+// The customer's number and address copied into that block when the customer is chosen.
+QList<CopyField> customerCopy();
 
 } // namespace docframe

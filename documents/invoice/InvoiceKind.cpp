@@ -330,32 +330,26 @@ QList<HeaderField> headerMap() {
 }
 
 QList<CopyField> copyMap() {
-    return {
-        {.control = "Text1_2", .partyField = "id cliente", .nullText = "0"},
-        {.control = "Text1_3", .partyField = "seconda_riga"},
-        {.control = "Text1_4", .partyField = "indirizzo"},
-        {.control = "Text1_5", .partyField = "citta"},
-        {.control = "Text1_6", .partyField = "cap"},
-        {.control = "Text1_7", .partyField = "pr"},
-        {.control = "Text1_8", .partyField = "nazione"},
-        {.control = "Text1_9", .partyField = "pagamento"},
-        {.control = "Text1_10", .partyField = "banca"},
-        {.control = "Text1_11", .partyField = "baabi"},
-        {.control = "Text1_12", .partyField = "bacab"},
-        {.control = "Text1_13", .partyField = "codfis"},
-        {.control = "Text1_14", .partyField = "piva"},
-        {.control = "Text1_15", .partyField = "listino"},
-        {.control = "Text1_16", .partyField = "sconto", .nullText = "0"},
-        {.control = "Text1_17", .partyField = "2sconto", .nullText = "0"},
-        {.control = "Text6_0", .partyField = "ragione2", .nullText = "Idem", .emptyIsNull = true},
-        {.control = "Text6_1", .partyField = "seconda2"},
-        {.control = "Text6_6", .partyField = "magazzino"},
-        {.control = "Text6_2", .partyField = "citta2"},
-        {.control = "Text6_3", .partyField = "cap2"},
-        {.control = "Text6_4", .partyField = "pr2"},
-        {.control = "Text6_5", .partyField = "nazione2"},
-        {.control = "Check1", .partyField = "ivasino"},
-    };
+    return docframe::customerCopy() +
+           QList<CopyField>{
+               {.control = "Text1_9", .partyField = "pagamento"},
+               {.control = "Text1_10", .partyField = "banca"},
+               {.control = "Text1_11", .partyField = "baabi"},
+               {.control = "Text1_12", .partyField = "bacab"},
+               {.control = "Text1_13", .partyField = "codfis"},
+               {.control = "Text1_14", .partyField = "piva"},
+               {.control = "Text1_15", .partyField = "listino"},
+               {.control = "Text1_16", .partyField = "sconto", .nullText = "0"},
+               {.control = "Text1_17", .partyField = "2sconto", .nullText = "0"},
+               {.control = "Text6_0", .partyField = "ragione2", .nullText = "Idem", .emptyIsNull = true},
+               {.control = "Text6_1", .partyField = "seconda2"},
+               {.control = "Text6_6", .partyField = "magazzino"},
+               {.control = "Text6_2", .partyField = "citta2"},
+               {.control = "Text6_3", .partyField = "cap2"},
+               {.control = "Text6_4", .partyField = "pr2"},
+               {.control = "Text6_5", .partyField = "nazione2"},
+               {.control = "Check1", .partyField = "ivasino"},
+           };
 }
 
 docframe::DocumentKind makeKind() {
