@@ -53,18 +53,28 @@ int count(db::Database& d, const QString& table) {
     return d.scalar(QStringLiteral("select count(*) from [%1]").arg(table)).toInt();
 }
 
-void customers(db::Database& d, QRandomGenerator& rng, const Sizes& sizes) {
-    const int have = count(d, QStringLiteral("clienti"));
-    if (have >= sizes.customers) return;
+// The customers or the suppliers: a name, an address in one of the cities, a VAT number from
+// `vatBase` and a phone number; `extraColumn` gets one of `extraValues`.
+struct PartyTable {
+    QString table, namePattern, province, phonePrefix, extraColumn;
+    QStringList extraValues;
+    qint64 vatBase = 0;
+};
+
+void parties(db::Database& d, QRandomGenerator& rng, int wanted, const PartyTable& p) {
+    const int have = count(d, p.table);
+    if (have >= wanted) return;
     db::Transaction tx(d);
-    db::Statement st(d, QStringLiteral("INSERT INTO [clienti] ([nominativo],[indirizzo],[citta],[cap],[pr],[piva],"
-                                       "[tel],[listino]) VALUES (?,?,?,?,?,?,?,'1')"));
-    for (int i = have; i < sizes.customers; ++i) {
+    db::Statement st(d, QStringLiteral("INSERT INTO [%1] ([nominativo],[indirizzo],[citta],[cap],[pr],[piva],[tel],[%2]) "
+                                       "VALUES (?,?,?,?,?,?,?,?)")
+                            .arg(p.table, p.extraColumn));
+    for (int i = have; i < wanted; ++i) {
         st.reset();
-        st.bindAll({QStringLiteral("%1 %2 %3").arg(pick(rng, kNames), pick(rng, kNames)).arg(i),
+        st.bindAll({p.namePattern.arg(pick(rng, kNames), pick(rng, kNames)).arg(i),
                     QStringLiteral("Via %1, %2").arg(pick(rng, kNames)).arg(rng.bounded(200)), pick(rng, kCities),
-                    QStringLiteral("%1").arg(rng.bounded(10000, 99999)), QStringLiteral("FC"),
-                    QStringLiteral("%1").arg(10000000000LL + i), QStringLiteral("0543 %1").arg(rng.bounded(999999))});
+                    QStringLiteral("%1").arg(rng.bounded(10000, 99999)), p.province,
+                    QStringLiteral("%1").arg(p.vatBase + i), p.phonePrefix + QString::number(rng.bounded(999999)),
+                    p.extraValues.size() == 1 ? p.extraValues[0] : p.extraValues[rng.bounded(int(p.extraValues.size()))]});
         st.exec();
     }
     tx.commit();
@@ -145,25 +155,6 @@ void invoices(db::Database& d, QRandomGenerator& rng, const Sizes& sizes) {
     tx.commit();
 }
 
-void suppliers(db::Database& d, QRandomGenerator& rng, const Sizes& sizes) {
-    const int have = count(d, QStringLiteral("fornitori"));
-    if (have >= sizes.suppliers) return;
-    const char* const payments[] = {"Rimessa diretta", "R.B. 30 gg. f.m.", "R.B. 60/90 gg.", "Bonifico a 30 giorni"};
-    db::Transaction tx(d);
-    db::Statement st(d, QStringLiteral("INSERT INTO [fornitori] ([nominativo],[indirizzo],[citta],[cap],[pr],[piva],"
-                                       "[tel],[pagamento]) VALUES (?,?,?,?,?,?,?,?)"));
-    for (int i = have; i < sizes.suppliers; ++i) {
-        st.reset();
-        st.bindAll({QStringLiteral("Ditta %1 & %2 S.r.l. %3").arg(pick(rng, kNames), pick(rng, kNames)).arg(i),
-                    QStringLiteral("Via %1, %2").arg(pick(rng, kNames)).arg(rng.bounded(200)), pick(rng, kCities),
-                    QStringLiteral("%1").arg(rng.bounded(10000, 99999)), QStringLiteral("BO"),
-                    QStringLiteral("%1").arg(20000000000LL + i), QStringLiteral("051 %1").arg(rng.bounded(999999)),
-                    pick(rng, payments)});
-        st.exec();
-    }
-    tx.commit();
-}
-
 // The shape of one kind of document in the schema: its tables and the columns that differ.
 struct DocumentTables {
     QString header, lines;
@@ -216,13 +207,13 @@ void documents(db::Database& d, QRandomGenerator& rng, const Sizes& sizes, const
     db::Statement line(d, QStringLiteral("INSERT INTO [%1] (%2) SELECT %3 FROM [articoli] WHERE [id articolo] = ?4")
                               .arg(t.lines, lineCols, lineValues));
     const double rates[] = {4, 10, 20, 20, 0};
-    const int parties = t.supplier ? sizes.suppliers : sizes.customers;
+    const int partyCount = t.supplier ? sizes.suppliers : sizes.customers;
     db::Transaction tx(d);
     for (int n = have + 1; n <= sizes.documents; ++n) {
         head.reset();
         head.bindAll({n, kDocumentYear,
                       QDate(kDocumentYear, 1, 1).addDays((n - 1) * 365 / sizes.documents).toString(Qt::ISODate),
-                      1 + rng.bounded(parties), n <= sizes.documents - sizes.documents / 20,
+                      1 + rng.bounded(partyCount), n <= sizes.documents - sizes.documents / 20,
                       rng.bounded(4) == 0 ? 5 : 0});
         head.exec();
         const qint64 id = d.scalar(QStringLiteral("select last_insert_rowid()")).toLongLong();
@@ -291,12 +282,18 @@ void generate(db::Database& d, const Sizes& sizes) {
     QRandomGenerator rng(42);
     QElapsedTimer timer;
     timer.start();
-    customers(d, rng, sizes);
+    parties(d, rng, sizes.customers,
+            {.table = "clienti", .namePattern = "%1 %2 %3", .province = "FC", .phonePrefix = "0543 ",
+             .extraColumn = "listino", .extraValues = {"1"}, .vatBase = 10000000000LL});
     articles(d, rng, sizes);
     components(d, rng, sizes);
     invoices(d, rng, sizes);
     payments(d, rng, sizes);
-    suppliers(d, rng, sizes);
+    parties(d, rng, sizes.suppliers,
+            {.table = "fornitori", .namePattern = "Ditta %1 & %2 S.r.l. %3", .province = "BO", .phonePrefix = "051 ",
+             .extraColumn = "pagamento",
+             .extraValues = {"Rimessa diretta", "R.B. 30 gg. f.m.", "R.B. 60/90 gg.", "Bonifico a 30 giorni"},
+             .vatBase = 20000000000LL});
     documents(d, rng, sizes, {.header = "ddt", .lines = "ddt_voci", .closable = true, .discounts = false});
     documents(d, rng, sizes, {.header = "ricevuta", .lines = "ricevuta_voci", .closable = true, .vatInclusive = true});
     documents(d, rng, sizes, {.header = "preventivi", .lines = "preventi_voci"});

@@ -127,6 +127,10 @@ int main(int argc, char** argv) {
     bench::invoiceOperations(b);
     bench::accountOperations(b);
     bench::receiptOperations(b);
+    bench::pickerOperations(b);
+    bench::deliveryNoteOperations(b);
+    bench::quoteOperations(b);
+    bench::orderOperations(b);
     b.printWorst();
     return 0;
 }
