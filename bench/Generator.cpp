@@ -65,16 +65,19 @@ void parties(db::Database& d, QRandomGenerator& rng, int wanted, const PartyTabl
     const int have = count(d, p.table);
     if (have >= wanted) return;
     db::Transaction tx(d);
-    db::Statement st(d, QStringLiteral("INSERT INTO [%1] ([nominativo],[indirizzo],[citta],[cap],[pr],[piva],[tel],[%2]) "
-                                       "VALUES (?,?,?,?,?,?,?,?)")
-                            .arg(p.table, p.extraColumn));
+    db::Statement st(
+        d, QStringLiteral("INSERT INTO [%1] ([nominativo],[indirizzo],[citta],[cap],[pr],[piva],[tel],[%2]) "
+                          "VALUES (?,?,?,?,?,?,?,?)")
+               .arg(p.table, p.extraColumn));
     for (int i = have; i < wanted; ++i) {
         st.reset();
         st.bindAll({p.namePattern.arg(pick(rng, kNames), pick(rng, kNames)).arg(i),
-                    QStringLiteral("Via %1, %2").arg(pick(rng, kNames)).arg(rng.bounded(200)), pick(rng, kCities),
-                    QStringLiteral("%1").arg(rng.bounded(10000, 99999)), p.province,
-                    QStringLiteral("%1").arg(p.vatBase + i), p.phonePrefix + QString::number(rng.bounded(999999)),
-                    p.extraValues.size() == 1 ? p.extraValues[0] : p.extraValues[rng.bounded(int(p.extraValues.size()))]});
+                    QStringLiteral("Via %1, %2").arg(pick(rng, kNames)).arg(rng.bounded(200)),
+                    pick(rng, kCities), QStringLiteral("%1").arg(rng.bounded(10000, 99999)), p.province,
+                    QStringLiteral("%1").arg(p.vatBase + i),
+                    p.phonePrefix + QString::number(rng.bounded(999999)),
+                    p.extraValues.size() == 1 ? p.extraValues[0]
+                                              : p.extraValues[rng.bounded(int(p.extraValues.size()))]});
         st.exec();
     }
     tx.commit();
@@ -84,16 +87,18 @@ void articles(db::Database& d, QRandomGenerator& rng, const Sizes& sizes) {
     const int have = count(d, QStringLiteral("articoli"));
     if (have >= sizes.articles) return;
     db::Transaction tx(d);
-    db::Statement st(d, QStringLiteral("INSERT INTO [articoli] ([codice],[descrizione],[unita],[iva],[costo],"
-                                       "[costoeuro],[pre1],[euro1],[ric1],[esistenza],[categoria],[fornitore],"
-                                       "[articolocomposto]) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?)"));
+    db::Statement st(d,
+                     QStringLiteral("INSERT INTO [articoli] ([codice],[descrizione],[unita],[iva],[costo],"
+                                    "[costoeuro],[pre1],[euro1],[ric1],[esistenza],[categoria],[fornitore],"
+                                    "[articolocomposto]) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?)"));
     for (int i = have; i < sizes.articles; ++i) {
         const double costEuro = 0.5 + rng.bounded(50000) / 100.0;
         const double cost = std::round(costEuro * 1936.27);
         st.reset();
-        st.bindAll({QStringLiteral("A%1").arg(i, 7, 10, QLatin1Char('0')), description(rng), QStringLiteral("PZ"),
-                    20.0, cost, costEuro, std::round(cost * 1.3), std::round(costEuro * 130) / 100, 30,
-                    double(rng.bounded(500)), QStringLiteral("CATEGORIA %1").arg(rng.bounded(40)),
+        st.bindAll({QStringLiteral("A%1").arg(i, 7, 10, QLatin1Char('0')), description(rng),
+                    QStringLiteral("PZ"), 20.0, cost, costEuro, std::round(cost * 1.3),
+                    std::round(costEuro * 130) / 100, 30, double(rng.bounded(500)),
+                    QStringLiteral("CATEGORIA %1").arg(rng.bounded(40)),
                     QStringLiteral("FORNITORE %1").arg(rng.bounded(300)), rng.bounded(50) == 0});
         st.exec();
     }
@@ -104,14 +109,16 @@ void articles(db::Database& d, QRandomGenerator& rng, const Sizes& sizes) {
 void components(db::Database& d, QRandomGenerator& rng, const Sizes& sizes) {
     if (count(d, QStringLiteral("articoli_famiglia")) > 0) return;
     QList<qint64> composites;
-    db::Statement list(d, QStringLiteral("SELECT [id articolo] FROM [articoli] WHERE [articolocomposto] <> 0"));
+    db::Statement list(d,
+                       QStringLiteral("SELECT [id articolo] FROM [articoli] WHERE [articolocomposto] <> 0"));
     while (list.next())
         composites << list.value(0).toLongLong();
     const double quantities[] = {1, 2, 0.25, 3, 0.5, 4};
     db::Transaction tx(d);
-    db::Statement st(d, QStringLiteral("INSERT INTO [articoli_famiglia] ([ID Articolo],[Codice],[Descrizione],[Unità],"
-                                       "[Qtà],[Rifarticolo]) SELECT ?1,[codice],[descrizione],[unita],?2,[id articolo] "
-                                       "FROM [articoli] WHERE [id articolo] = ?3"));
+    db::Statement st(
+        d, QStringLiteral("INSERT INTO [articoli_famiglia] ([ID Articolo],[Codice],[Descrizione],[Unità],"
+                          "[Qtà],[Rifarticolo]) SELECT ?1,[codice],[descrizione],[unita],?2,[id articolo] "
+                          "FROM [articoli] WHERE [id articolo] = ?3"));
     for (const qint64 composite : composites) {
         const int n = 3 + int(rng.bounded(4));
         for (int i = 0; i < n; ++i) {
@@ -127,12 +134,14 @@ void invoices(db::Database& d, QRandomGenerator& rng, const Sizes& sizes) {
     const int have = count(d, QStringLiteral("fattura"));
     if (have >= sizes.invoices) return;
     db::Transaction tx(d);
-    db::Statement head(d, QStringLiteral("INSERT INTO [fattura] ([fattura_n],[anno_fattura],[data_fattura],"
-                                         "[tipofattura],[id_paziente],[nominativo],[listino],[sconto],[sconto2]) "
-                                         "VALUES (?,?,?,?,?,?,'1',0,0)"));
-    db::Statement line(d, QStringLiteral("INSERT INTO [fattura_voci] ([id fattura],[codice],[articolo],[unità],"
-                                         "[qtà],[iva],[prezzo],[sconto],[importo],[rifarticolo])"
-                                         " VALUES (?,?,?,'PZ',?,?,?,0,?,?)"));
+    db::Statement head(
+        d, QStringLiteral("INSERT INTO [fattura] ([fattura_n],[anno_fattura],[data_fattura],"
+                          "[tipofattura],[id_paziente],[nominativo],[listino],[sconto],[sconto2]) "
+                          "VALUES (?,?,?,?,?,?,'1',0,0)"));
+    db::Statement line(d,
+                       QStringLiteral("INSERT INTO [fattura_voci] ([id fattura],[codice],[articolo],[unità],"
+                                      "[qtà],[iva],[prezzo],[sconto],[importo],[rifarticolo])"
+                                      " VALUES (?,?,?,'PZ',?,?,?,0,?,?)"));
     const double rates[] = {4, 10, 20, 20, 0};
     for (int n = have + 1; n <= sizes.invoices; ++n) {
         head.reset();
@@ -147,8 +156,8 @@ void invoices(db::Database& d, QRandomGenerator& rng, const Sizes& sizes) {
             const int article = rng.bounded(sizes.articles);
             const double qty = 1 + rng.bounded(20), price = 0.5 + rng.bounded(50000) / 100.0;
             line.reset();
-            line.bindAll({id, QStringLiteral("A%1").arg(article, 7, 10, QLatin1Char('0')), description(rng), qty,
-                          rates[l % 5], price, qty * price, article + 1});
+            line.bindAll({id, QStringLiteral("A%1").arg(article, 7, 10, QLatin1Char('0')), description(rng),
+                          qty, rates[l % 5], price, qty * price, article + 1});
             line.exec();
         }
     }
@@ -158,7 +167,8 @@ void invoices(db::Database& d, QRandomGenerator& rng, const Sizes& sizes) {
 // The shape of one kind of document in the schema: its tables and the columns that differ.
 struct DocumentTables {
     QString header, lines;
-    bool supplier = false;     // the party is a supplier ([id fornitore]); no price list, lines without article link
+    bool supplier =
+        false; // the party is a supplier ([id fornitore]); no price list, lines without article link
     bool closable = false;     // the header has the closed flag [stampata]
     bool discounts = true;     // the header has the two discounts [sconto], [sconto2]
     bool vatInclusive = false; // lines also carry [prezzoconiva], [importoconiva]
@@ -177,7 +187,8 @@ void documents(db::Database& d, QRandomGenerator& rng, const Sizes& sizes, const
     QString headCols = QStringLiteral("[fattura_n],[anno_fattura],[data_fattura],[inlire],[%1],[nominativo],"
                                       "[indirizzo],[citta],[cap],[pr],[piva]")
                            .arg(headerParty);
-    QString headValues = QStringLiteral("?1,?2,?3,0,[%1],[nominativo],[indirizzo],[citta],[cap],[pr],[piva]").arg(partyId);
+    QString headValues =
+        QStringLiteral("?1,?2,?3,0,[%1],[nominativo],[indirizzo],[citta],[cap],[pr],[piva]").arg(partyId);
     if (!t.supplier) {
         headCols += QStringLiteral(",[listino]");
         headValues += QStringLiteral(",'1'");
@@ -190,31 +201,37 @@ void documents(db::Database& d, QRandomGenerator& rng, const Sizes& sizes, const
         headCols += QStringLiteral(",[sconto],[sconto2]");
         headValues += QStringLiteral(",?6,0");
     }
-    db::Statement head(d, QStringLiteral("INSERT INTO [%1] (%2) SELECT %3 FROM [%4] WHERE [%5] = ?4 AND ?5 IS ?5 "
-                                         "AND ?6 IS ?6") // every kind binds the same six values
-                              .arg(t.header, headCols, headValues, partyTable, partyId));
+    db::Statement head(
+        d, QStringLiteral("INSERT INTO [%1] (%2) SELECT %3 FROM [%4] WHERE [%5] = ?4 AND ?5 IS ?5 "
+                          "AND ?6 IS ?6") // every kind binds the same six values
+               .arg(t.header, headCols, headValues, partyTable, partyId));
     // ?1 document, ?2 quantity, ?3 VAT rate, ?4 article
-    QString lineCols = QStringLiteral("[id fattura],[codice],[articolo],[unità],[qtà],[iva],[prezzo],[importo]");
-    QString lineValues = QStringLiteral("?1,[codice],[descrizione],[unita],?2,?3,[euro1],round(?2 * [euro1], 2)");
+    QString lineCols =
+        QStringLiteral("[id fattura],[codice],[articolo],[unità],[qtà],[iva],[prezzo],[importo]");
+    QString lineValues =
+        QStringLiteral("?1,[codice],[descrizione],[unita],?2,?3,[euro1],round(?2 * [euro1], 2)");
     if (!t.supplier) {
         lineCols += QStringLiteral(",[sconto],[rifarticolo]");
         lineValues += QStringLiteral(",0,[id articolo]");
     }
     if (t.vatInclusive) {
         lineCols += QStringLiteral(",[prezzoconiva],[importoconiva]");
-        lineValues += QStringLiteral(",round([euro1] * (100 + ?3) / 100, 2),round(?2 * [euro1] * (100 + ?3) / 100, 2)");
+        lineValues +=
+            QStringLiteral(",round([euro1] * (100 + ?3) / 100, 2),round(?2 * [euro1] * (100 + ?3) / 100, 2)");
     }
-    db::Statement line(d, QStringLiteral("INSERT INTO [%1] (%2) SELECT %3 FROM [articoli] WHERE [id articolo] = ?4")
-                              .arg(t.lines, lineCols, lineValues));
+    db::Statement line(
+        d, QStringLiteral("INSERT INTO [%1] (%2) SELECT %3 FROM [articoli] WHERE [id articolo] = ?4")
+               .arg(t.lines, lineCols, lineValues));
     const double rates[] = {4, 10, 20, 20, 0};
     const int partyCount = t.supplier ? sizes.suppliers : sizes.customers;
     db::Transaction tx(d);
     for (int n = have + 1; n <= sizes.documents; ++n) {
         head.reset();
-        head.bindAll({n, kDocumentYear,
-                      QDate(kDocumentYear, 1, 1).addDays((n - 1) * 365 / sizes.documents).toString(Qt::ISODate),
-                      1 + rng.bounded(partyCount), n <= sizes.documents - sizes.documents / 20,
-                      rng.bounded(4) == 0 ? 5 : 0});
+        head.bindAll(
+            {n, kDocumentYear,
+             QDate(kDocumentYear, 1, 1).addDays((n - 1) * 365 / sizes.documents).toString(Qt::ISODate),
+             1 + rng.bounded(partyCount), n <= sizes.documents - sizes.documents / 20,
+             rng.bounded(4) == 0 ? 5 : 0});
         head.exec();
         const qint64 id = d.scalar(QStringLiteral("select last_insert_rowid()")).toLongLong();
         const int lines = n == sizes.documents ? kBigDocumentLines : sizes.linesPerDocument;
@@ -236,9 +253,10 @@ void payments(db::Database& d, QRandomGenerator& rng, const Sizes& sizes) {
                                         "[data_documento], [anno], [inlire], [Importo], [da riscuotere], "
                                         "[scade1], [cifra1], [scade2], [cifra2], [incas1]) "
                                         "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"));
-    db::Statement cash(d, QStringLiteral("INSERT INTO [Primanota] ([id fattura], [data_reg], [data doc], [tipo], "
-                                         "[N_movimento], [riferimento], [credito], [debito], [inlire], "
-                                         "[cliente], [anno], [mese]) VALUES (?,?,?,?,?,?,?,0,?,1,?,?)"));
+    db::Statement cash(
+        d, QStringLiteral("INSERT INTO [Primanota] ([id fattura], [data_reg], [data doc], [tipo], "
+                          "[N_movimento], [riferimento], [credito], [debito], [inlire], "
+                          "[cliente], [anno], [mese]) VALUES (?,?,?,?,?,?,?,0,?,1,?,?)"));
     const int lastYear = QDate::currentDate().year();
     int id = 0;
     for (int year = lastYear - 4; year <= lastYear; ++year) {
@@ -249,11 +267,13 @@ void payments(db::Database& d, QRandomGenerator& rng, const Sizes& sizes) {
             const double total = lire ? double(rng.bounded(5000000)) : rng.bounded(500000) / 100.0;
             const QString type = rng.bounded(20) == 0 ? QStringLiteral("NC") : QStringLiteral("FT");
             const int party = 1 + int(rng.bounded(sizes.customers));
-            const QString name = QStringLiteral("%1 %2 %3").arg(pick(rng, kNames), pick(rng, kNames)).arg(party);
+            const QString name =
+                QStringLiteral("%1 %2 %3").arg(pick(rng, kNames), pick(rng, kNames)).arg(party);
             const bool open = rng.bounded(4) == 0;
             pay.reset();
-            pay.bindAll({id, party, name, type, QString::number(i + 1), date, year, lire, total, open ? total : 0.0,
-                         date.addDays(30), total / 2, date.addDays(60), total / 2, !open});
+            pay.bindAll({id, party, name, type, QString::number(i + 1), date, year, lire, total,
+                         open ? total : 0.0, date.addDays(30), total / 2, date.addDays(60), total / 2,
+                         !open});
             pay.exec();
             cash.reset();
             cash.bindAll({id, date, date, type, QString::number(i + 1), name.left(40), total, lire, year,
@@ -283,22 +303,32 @@ void generate(db::Database& d, const Sizes& sizes) {
     QElapsedTimer timer;
     timer.start();
     parties(d, rng, sizes.customers,
-            {.table = "clienti", .namePattern = "%1 %2 %3", .province = "FC", .phonePrefix = "0543 ",
-             .extraColumn = "listino", .extraValues = {"1"}, .vatBase = 10000000000LL});
+            {.table = "clienti",
+             .namePattern = "%1 %2 %3",
+             .province = "FC",
+             .phonePrefix = "0543 ",
+             .extraColumn = "listino",
+             .extraValues = {"1"},
+             .vatBase = 10000000000LL});
     articles(d, rng, sizes);
     components(d, rng, sizes);
     invoices(d, rng, sizes);
     payments(d, rng, sizes);
     parties(d, rng, sizes.suppliers,
-            {.table = "fornitori", .namePattern = "Ditta %1 & %2 S.r.l. %3", .province = "BO", .phonePrefix = "051 ",
+            {.table = "fornitori",
+             .namePattern = "Ditta %1 & %2 S.r.l. %3",
+             .province = "BO",
+             .phonePrefix = "051 ",
              .extraColumn = "pagamento",
              .extraValues = {"Rimessa diretta", "R.B. 30 gg. f.m.", "R.B. 60/90 gg.", "Bonifico a 30 giorni"},
              .vatBase = 20000000000LL});
     documents(d, rng, sizes, {.header = "ddt", .lines = "ddt_voci", .closable = true, .discounts = false});
-    documents(d, rng, sizes, {.header = "ricevuta", .lines = "ricevuta_voci", .closable = true, .vatInclusive = true});
+    documents(d, rng, sizes,
+              {.header = "ricevuta", .lines = "ricevuta_voci", .closable = true, .vatInclusive = true});
     documents(d, rng, sizes, {.header = "preventivi", .lines = "preventi_voci"});
     documents(d, rng, sizes, {.header = "ordcli", .lines = "ordcli_voci"});
-    documents(d, rng, sizes, {.header = "ordifor", .lines = "ordifor_voci", .supplier = true, .discounts = false});
+    documents(d, rng, sizes,
+              {.header = "ordifor", .lines = "ordifor_voci", .supplier = true, .discounts = false});
     d.execute(QStringLiteral("ANALYZE"));
     d.schemaChanged();
     std::printf("data ready in %lld ms\n", qint64(timer.elapsed()));

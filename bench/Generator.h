@@ -8,8 +8,8 @@ namespace bench {
 struct Sizes {
     int customers = 50000;
     int articles = 100000;
-    int invoices = 20000;       // one year's
-    int linesPerInvoice = 50;   // 1,000,000 lines; the year's last invoice has 200
+    int invoices = 20000;        // one year's
+    int linesPerInvoice = 50;    // 1,000,000 lines; the year's last invoice has 200
     int paymentsPerYear = 20000; // register and cash-book rows, five years up to the current one
     int suppliers = 2000;
     int documents = 20000;     // one year's of each other document: delivery notes, receipts, quotes, orders

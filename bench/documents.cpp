@@ -75,8 +75,9 @@ void vatSummary(Bench& b, const docframe::DocumentKind& k, const QString& label,
         },
         [&] {
             rawRows(*d,
-                    QStringLiteral("SELECT iva, sum(importo) FROM [%1] WHERE [%2] = ? AND iva IS NOT NULL GROUP BY "
-                                   "iva ORDER BY iva")
+                    QStringLiteral(
+                        "SELECT iva, sum(importo) FROM [%1] WHERE [%2] = ? AND iva IS NOT NULL GROUP BY "
+                        "iva ORDER BY iva")
                         .arg(k.linesTable, k.idField),
                     {id});
         });
@@ -91,13 +92,15 @@ void addByCode(Bench& b, const docframe::DocumentKind& k, const QString& label, 
     // The line a plain query builds from the article, with the prices with VAT where the kind keeps them.
     const QString rawLine =
         k.vatInclusive
-            ? QStringLiteral("INSERT INTO [%1] ([%2], codice, articolo, [unità], [qtà], iva, prezzo, importo, "
-                             "prezzoconiva, importoconiva, rifarticolo) SELECT ?, codice, descrizione, unita, 1, iva, "
-                             "euro1, euro1, round(euro1 * (100 + iva) / 100, 2), round(euro1 * (100 + iva) / 100, 2), "
-                             "[id articolo] FROM articoli WHERE [id articolo] = ?")
-            : QStringLiteral("INSERT INTO [%1] ([%2], codice, articolo, [unità], [qtà], iva, prezzo, importo, "
-                             "rifarticolo) SELECT ?, codice, descrizione, unita, 1, iva, euro1, euro1, [id articolo] "
-                             "FROM articoli WHERE [id articolo] = ?");
+            ? QStringLiteral(
+                  "INSERT INTO [%1] ([%2], codice, articolo, [unità], [qtà], iva, prezzo, importo, "
+                  "prezzoconiva, importoconiva, rifarticolo) SELECT ?, codice, descrizione, unita, 1, iva, "
+                  "euro1, euro1, round(euro1 * (100 + iva) / 100, 2), round(euro1 * (100 + iva) / 100, 2), "
+                  "[id articolo] FROM articoli WHERE [id articolo] = ?")
+            : QStringLiteral(
+                  "INSERT INTO [%1] ([%2], codice, articolo, [unità], [qtà], iva, prezzo, importo, "
+                  "rifarticolo) SELECT ?, codice, descrizione, unita, 1, iva, euro1, euro1, [id articolo] "
+                  "FROM articoli WHERE [id articolo] = ?");
     b.compare(
         label + QStringLiteral(": add by code on %1 articles (rolled back)").arg(articles), 21,
         [&] {
@@ -113,8 +116,9 @@ void addByCode(Bench& b, const docframe::DocumentKind& k, const QString& label, 
         },
         [&] {
             db::Transaction tx(*d);
-            db::Statement find(*d, QStringLiteral("SELECT [id articolo] FROM articoli WHERE codice >= ? ORDER BY "
-                                                  "codice LIMIT 1"));
+            db::Statement find(*d,
+                               QStringLiteral("SELECT [id articolo] FROM articoli WHERE codice >= ? ORDER BY "
+                                              "codice LIMIT 1"));
             find.bindAll({code});
             find.next();
             db::Statement insert(*d, rawLine.arg(k.linesTable, k.idField));
@@ -124,7 +128,8 @@ void addByCode(Bench& b, const docframe::DocumentKind& k, const QString& label, 
         });
 }
 
-void closing(Bench& b, const docframe::DocumentKind& k, const QString& label, qint64 id, const QString& postingKey) {
+void closing(Bench& b, const docframe::DocumentKind& k, const QString& label, qint64 id,
+             const QString& postingKey) {
     const db::DatabasePtr d = b.database();
     const docframe::DocumentStore store(*d, k);
     const QString total = k.summary ? k.summary->totalField : QString();
@@ -140,37 +145,50 @@ void closing(Bench& b, const docframe::DocumentKind& k, const QString& label, qi
                 if (k.summary) {
                     docframe::SummaryInput in;
                     in.rates = docframe::Summary::readRates(*d, k.summary->query, id);
-                    d->execute(QStringLiteral("Update [%1] set [%2]=? where [%3]=?").arg(k.headerTable, total, k.idField),
+                    d->execute(QStringLiteral("Update [%1] set [%2]=? where [%3]=?")
+                                   .arg(k.headerTable, total, k.idField),
                                {docframe::Summary::compute(in).total, id});
                 }
                 if (postingKey.isEmpty()) return;
-                d->execute(QStringLiteral("Insert into PagamentiClienti ([%1], Importo) values (?, 1)").arg(postingKey),
+                d->execute(QStringLiteral("Insert into PagamentiClienti ([%1], Importo) values (?, 1)")
+                               .arg(postingKey),
                            {id});
-                d->execute(QStringLiteral("Insert into Primanota ([%1], credito) values (?, 1)").arg(postingKey), {id});
+                d->execute(
+                    QStringLiteral("Insert into Primanota ([%1], credito) values (?, 1)").arg(postingKey),
+                    {id});
             });
             outer.rollback();
         },
         [&] {
             db::Transaction tx(*d);
             execRaw(*d,
-                    QStringLiteral("UPDATE articoli SET scarico = round(scarico + m.q, 3), esistenza = "
-                                   "round(esistenza - m.q, 3) FROM (SELECT rifarticolo AS a, total([qtà]) AS q FROM "
-                                   "[%1] WHERE [%2] = ?1 AND rifarticolo <> 0 GROUP BY rifarticolo) AS m WHERE "
-                                   "[id articolo] = m.a")
+                    QStringLiteral(
+                        "UPDATE articoli SET scarico = round(scarico + m.q, 3), esistenza = "
+                        "round(esistenza - m.q, 3) FROM (SELECT rifarticolo AS a, total([qtà]) AS q FROM "
+                        "[%1] WHERE [%2] = ?1 AND rifarticolo <> 0 GROUP BY rifarticolo) AS m WHERE "
+                        "[id articolo] = m.a")
                         .arg(k.linesTable, k.idField),
                     id);
-            execRaw(*d, QStringLiteral("UPDATE [%1] SET [%2] = 1 WHERE [%3] = ?1").arg(k.headerTable, k.closedField, k.idField),
+            execRaw(*d,
+                    QStringLiteral("UPDATE [%1] SET [%2] = 1 WHERE [%3] = ?1")
+                        .arg(k.headerTable, k.closedField, k.idField),
                     id);
             if (k.summary)
                 execRaw(*d,
-                        QStringLiteral("UPDATE [%1] SET [%2] = (SELECT total(importo) * 1.2 FROM [%3] WHERE [%4] = "
-                                       "?1) WHERE [%4] = ?1")
+                        QStringLiteral(
+                            "UPDATE [%1] SET [%2] = (SELECT total(importo) * 1.2 FROM [%3] WHERE [%4] = "
+                            "?1) WHERE [%4] = ?1")
                             .arg(k.headerTable, total, k.linesTable, k.idField),
                         id);
             if (!postingKey.isEmpty()) {
-                execRaw(*d, QStringLiteral("INSERT INTO PagamentiClienti ([%1], Importo) VALUES (?1, 1)").arg(postingKey),
+                execRaw(*d,
+                        QStringLiteral("INSERT INTO PagamentiClienti ([%1], Importo) VALUES (?1, 1)")
+                            .arg(postingKey),
                         id);
-                execRaw(*d, QStringLiteral("INSERT INTO Primanota ([%1], credito) VALUES (?1, 1)").arg(postingKey), id);
+                execRaw(
+                    *d,
+                    QStringLiteral("INSERT INTO Primanota ([%1], credito) VALUES (?1, 1)").arg(postingKey),
+                    id);
             }
             tx.rollback();
         });
@@ -180,7 +198,8 @@ void closing(Bench& b, const docframe::DocumentKind& k, const QString& label, qi
 
 qint64 lastOfYear(db::Database& d, const docframe::DocumentKind& k, int year) {
     return d
-        .scalar(QStringLiteral("select [%1] from [%2] where [%3]=? and [%4]=(select max([%4]) from [%2] where [%3]=?)")
+        .scalar(QStringLiteral(
+                    "select [%1] from [%2] where [%3]=? and [%4]=(select max([%4]) from [%2] where [%3]=?)")
                     .arg(k.idField, k.headerTable, k.yearField, k.numberField),
                 {year, year})
         .toLongLong();

@@ -14,14 +14,17 @@ void invoiceOperations(Bench& b) {
     b.compare(
         "statistics: one year's sales by month", 5,
         [&] {
-            db::Recordset rs(d, QStringLiteral("select Month([data_fattura]), count(*) from fattura where "
-                                               "[anno_fattura]=? group by Month([data_fattura])"),
+            db::Recordset rs(d,
+                             QStringLiteral("select Month([data_fattura]), count(*) from fattura where "
+                                            "[anno_fattura]=? group by Month([data_fattura])"),
                              {kInvoiceYear});
             readRows(rs, 0, rs.recordCount());
         },
         [&] {
-            rawRows(*d, QStringLiteral("SELECT substr(data_fattura, 6, 2), count(*) FROM fattura WHERE anno_fattura=? "
-                                       "GROUP BY substr(data_fattura, 6, 2)"),
+            rawRows(*d,
+                    QStringLiteral(
+                        "SELECT substr(data_fattura, 6, 2), count(*) FROM fattura WHERE anno_fattura=? "
+                        "GROUP BY substr(data_fattura, 6, 2)"),
                     {kInvoiceYear});
         });
 }

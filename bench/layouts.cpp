@@ -60,7 +60,8 @@ void receiptLayout(Bench& b, qint64 id) {
         },
         [&] {
             rawRows(*formati, QStringLiteral("SELECT * FROM ricevuta_fmt ORDER BY id"));
-            rawRows(ambrevo, QStringLiteral("SELECT * FROM ricevuta_voci WHERE [id fattura] = ? ORDER BY [id voce]"),
+            rawRows(ambrevo,
+                    QStringLiteral("SELECT * FROM ricevuta_voci WHERE [id fattura] = ? ORDER BY [id voce]"),
                     {id});
         });
 }

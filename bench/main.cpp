@@ -56,8 +56,9 @@ void Bench::compare(const QString& name, int repeats, const std::function<void()
 
 void Bench::printWorst() const {
     if (m_results.isEmpty()) return;
-    const auto worst = std::max_element(m_results.begin(), m_results.end(),
-                                        [](const Result& a, const Result& b) { return a.ratio() < b.ratio(); });
+    const auto worst =
+        std::max_element(m_results.begin(), m_results.end(),
+                         [](const Result& a, const Result& b) { return a.ratio() < b.ratio(); });
     std::printf("worst ratio: %.1f (%s)\n", worst->ratio(), qPrintable(worst->name));
 }
 
@@ -112,10 +113,10 @@ int main(int argc, char** argv) {
                 d->scalar(QStringLiteral("select count(*) from fattura")).toInt(),
                 d->scalar(QStringLiteral("select count(*) from fattura_voci")).toInt());
     const std::pair<const char*, const char*> documents[] = {{"ddt", "ddt_voci"},
-                                                              {"ricevuta", "ricevuta_voci"},
-                                                              {"preventivi", "preventi_voci"},
-                                                              {"ordcli", "ordcli_voci"},
-                                                              {"ordifor", "ordifor_voci"}};
+                                                             {"ricevuta", "ricevuta_voci"},
+                                                             {"preventivi", "preventi_voci"},
+                                                             {"ordcli", "ordcli_voci"},
+                                                             {"ordifor", "ordifor_voci"}};
     for (const auto& [header, lines] : documents)
         std::printf("%s %d, lines %d\n", header,
                     d->scalar(QStringLiteral("select count(*) from [%1]").arg(header)).toInt(),

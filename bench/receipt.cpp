@@ -9,8 +9,9 @@ namespace bench {
 
 void receiptOperations(Bench& b) {
     const docframe::DocumentKind& kind = receipt::receiptKind();
-    editorOperations(b, kind, QStringLiteral("receipt"), kDocumentYear,
-                     {.addByCode = true, .summary = true, .closing = true, .postingKey = QStringLiteral("id ricevuta")});
+    editorOperations(
+        b, kind, QStringLiteral("receipt"), kDocumentYear,
+        {.addByCode = true, .summary = true, .closing = true, .postingKey = QStringLiteral("id ricevuta")});
     receiptLayout(b, lastOfYear(b.d(), kind, kDocumentYear));
 }
 
