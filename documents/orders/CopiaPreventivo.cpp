@@ -128,6 +128,8 @@ void CopiaPreventivo::showEvent(QShowEvent* event) {
     if (m_activated) return;
     m_activated = true;
     activate();
+    // The kind's list has just been shown: take the final size before centring.
+    layout()->activate();
     ui::centreOnScreen(this);
 }
 
