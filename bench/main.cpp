@@ -132,6 +132,7 @@ int main(int argc, char** argv) {
     bench::deliveryNoteOperations(b);
     bench::quoteOperations(b);
     bench::orderOperations(b);
+    bench::copyOperations(b);
     b.printWorst();
     return 0;
 }

@@ -1039,7 +1039,8 @@ void DocumentEditor::copyDocument() {
     if (m_state != State::Browsing || !m_tabbe->isEnabled()) return;
     const CopyCommand& cfg = *m_kind.copyCommand;
     if (!ui::Messages::ask(cfg.question)) return;
-    ui::WaitCursor hourglass;
+    // The hourglass over this window only: the dialog keeps its ordinary pointer.
+    ui::BusyPointer hourglass(this);
     setCopySource(this);
     ui::execByName(cfg.dialog, [&cfg](QWidget& dialog) {
         if (auto* kind = dialog.findChild<QLineEdit*>(QStringLiteral("Text1"))) kind->setText(cfg.copyKind);
@@ -1053,19 +1054,6 @@ QString DocumentEditor::copyKind() const {
 
 int DocumentEditor::yearShown() const {
     return m_combo1->currentText().toInt();
-}
-
-void DocumentEditor::copied() {
-    const qint64 shown = documentId();
-    loadYear(yearShown());
-    if (m_state == State::Browsing &&
-        m_data1->findFirst(QStringLiteral("[%1]=?").arg(m_kind.idField), {shown}))
-        return;
-    if (m_data1->recordCount() > 0 && m_state != State::New) {
-        m_data1->moveLast();
-        showCurrent();
-        setState(State::Browsing);
-    }
 }
 
 QString DocumentEditor::reportFile() const {

@@ -102,12 +102,13 @@ public:
     // CopySource
     QString copyKind() const override;
     QString windowClass() const override { return m_kind.windowClass; }
+    const DocumentKind& sourceKind() const override { return m_kind; }
     qint64 sourceId() const override { return documentId(); }
     int yearShown() const override;
     bool sourceInLire() const override { return inLire(); }
     QString headerText(const QString& control) const override { return text(control); }
     void setHeaderText(const QString& control, const QString& value) override { setText(control, value); }
-    void copied() override;
+    db::Recordset& headerRecords() const override { return *m_data1; }
 
 protected:
     DocumentEditor(const DocumentKind& kind, QWidget* parent = nullptr);

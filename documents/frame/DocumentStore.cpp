@@ -1,6 +1,7 @@
 #include "documents/frame/DocumentStore.h"
 
 #include "documents/frame/DocumentKind.h"
+#include "documents/frame/Numbering.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
@@ -123,6 +124,43 @@ void DocumentStore::close(qint64 id, const std::function<void()>& steps) const {
                  {id});
     if (steps) steps();
     tx.commit();
+}
+
+CopyOutcome DocumentStore::copy(qint64 sourceId, const DocumentCopy& copy, db::Recordset& headers) const {
+    CopyOutcome outcome;
+    const Numbering numbering(m_db, m_kind);
+    db::Transaction tx(m_db);
+    outcome.number = numbering.next();
+    if (numbering.taken(outcome.number, copy.year)) {
+        outcome.numberTaken = true;
+        return outcome;
+    }
+    try {
+        headers.addNew();
+        for (auto it = copy.header.cbegin(); it != copy.header.cend(); ++it)
+            headers.setField(it.key(), it.value());
+        headers.setField(m_kind.numberField, outcome.number);
+        headers.setField(m_kind.yearField, copy.year);
+        headers.setField(m_kind.dateField, copy.date);
+        headers.update();
+    } catch (...) {
+        headers.cancelUpdate();
+        throw;
+    }
+    outcome.id = headers.lastModified();
+    numbering.store(outcome.number);
+    if (!copy.lineFields.isEmpty()) {
+        QStringList fields;
+        for (const QString& f : copy.lineFields)
+            fields << QStringLiteral("[%1]").arg(f);
+        const QString list = fields.join(QLatin1Char(','));
+        outcome.lines = m_db.execute(QStringLiteral("Insert into [%1] ([%2],%3) Select ?,%3 from [%1] "
+                                                    "where [%2]=? order by [%4]")
+                                         .arg(m_kind.linesTable, m_kind.idField, list, m_kind.lineIdField),
+                                     {outcome.id, sourceId});
+    }
+    tx.commit();
+    return outcome;
 }
 
 qint64 ArticleLines::findByCode(db::Database& db, const QString& codePrefix) {

@@ -2,17 +2,36 @@
 
 #include "documents/frame/LineTarget.h"
 
+#include <QDate>
 #include <QList>
 #include <QString>
+#include <QStringList>
+#include <QVariantHash>
 #include <functional>
 
 namespace db {
 class Database;
-}
+class Recordset;
+} // namespace db
 
 namespace docframe {
 
 struct DocumentKind;
+
+// A new document made from a stored one of the same kind: the header's values besides number,
+// year and date, and the line fields copied as they stand.
+struct DocumentCopy {
+    QVariantHash header;    // header field -> value
+    QStringList lineFields; // copied from each line of the source, in the source's order
+    int year = 0;           // the copy's year, where its number must be free
+    QDate date;
+};
+struct CopyOutcome {
+    bool numberTaken = false; // the counter's next number is already used in the year: nothing written
+    qint64 number = 0;
+    qint64 id = -1; // the new header's id
+    int lines = 0;  // lines copied
+};
 
 // The writes of a document that touch several rows, each all or nothing.
 class DocumentStore {
@@ -34,6 +53,11 @@ public:
     // Marks the document closed, then runs the kind's steps (stock, summary, postings), all in one
     // transaction: a failure anywhere leaves everything as it was and is thrown.
     void close(qint64 id, const std::function<void()>& steps) const;
+    // Copies the stored document `sourceId` into a new one numbered from the counter (read afresh)
+    // plus one, unless that number is taken in the copy's year. Header (appended through `headers`,
+    // whose current row stays), counter and lines are one transaction: a failure leaves everything
+    // as it was and is thrown.
+    CopyOutcome copy(qint64 sourceId, const DocumentCopy& copy, db::Recordset& headers) const;
 
 private:
     db::Database& m_db;
