@@ -26,6 +26,10 @@ namespace imports {
 
 namespace {
 
+// The source list and the inserts panel side by side; wide enough for a number, a whole date and the
+// currency, and for the panel's heading.
+constexpr int ListWidth = 260;
+
 QString colourSheet(const char* widget, qint64 background) {
     return QStringLiteral("%1 { background-color: %2; }")
         .arg(QString::fromLatin1(widget), ui::colourFromBgr(background).name());
@@ -67,7 +71,7 @@ void ImportDialog::buildControls() {
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->horizontalHeader()->setStretchLastSection(true);
     listLayout->addWidget(grid);
-    listFrame->setFixedSize(ui::twips(2550), ui::twips(2535));
+    listFrame->setFixedSize(ListWidth, ui::twips(2535));
     top->addWidget(listFrame);
 
     auto* panel = new QGroupBox(this);
@@ -92,7 +96,7 @@ void ImportDialog::buildControls() {
     Text1->setAlignment(Qt::AlignCenter);
     Text1->setStyleSheet(colourSheet("QLineEdit", 0xE0E0E0));
     panelLayout->addWidget(Text1, 2, 1);
-    panel->setFixedSize(ui::twips(2655), ui::twips(2535));
+    panel->setFixedSize(ListWidth, ui::twips(2535));
     top->addWidget(panel);
     body->addLayout(top);
 
@@ -101,6 +105,7 @@ void ImportDialog::buildControls() {
     grid1 = new QTableView(linesFrame);
     grid1->setObjectName(QStringLiteral("grid1"));
     grid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid1->horizontalHeader()->setStretchLastSection(true);
     linesLayout->addWidget(grid1);
     linesFrame->setFixedHeight(ui::twips(2535));
     body->addWidget(linesFrame);
@@ -112,21 +117,21 @@ void ImportDialog::buildControls() {
             Data1,
             {{.field = QStringLiteral("id fattura"), .title = QStringLiteral("id fattura"), .hidden = true},
              {.field = QStringLiteral("fattura_n"), .title = QStringLiteral("Numero"), .width = 55},
-             {.field = QStringLiteral("data_fattura"), .title = QStringLiteral("Data"), .width = 75},
-             {.field = QStringLiteral("inlire"), .title = QStringLiteral("In Lire"), .width = 45}},
+             {.field = QStringLiteral("data_fattura"), .title = QStringLiteral("Data"), .width = 85},
+             {.field = QStringLiteral("inlire"), .title = QStringLiteral("In Lire"), .width = 50}},
             this));
     Data2 = new db::Recordset(m_db, this);
     ui::bindGrid(
         grid1, new ui::RecordsetModel(
                    Data2,
-                   {{.field = QStringLiteral("codice"), .title = QStringLiteral("Codice"), .width = 80},
-                    {.field = QStringLiteral("articolo"), .title = QStringLiteral("Articolo"), .width = 160},
+                   {{.field = QStringLiteral("codice"), .title = QStringLiteral("Codice"), .width = 60},
+                    {.field = QStringLiteral("articolo"), .title = QStringLiteral("Articolo"), .width = 130},
                     {.field = QStringLiteral("unità"), .title = QStringLiteral("Unità"), .width = 40},
-                    {.field = QStringLiteral("qtà"), .title = QStringLiteral("Qtà"), .width = 50},
-                    {.field = QStringLiteral("iva"), .title = QStringLiteral("IVA"), .width = 40},
-                    {.field = QStringLiteral("prezzo"), .title = QStringLiteral("Prezzo"), .width = 70},
+                    {.field = QStringLiteral("qtà"), .title = QStringLiteral("Qtà"), .width = 45},
+                    {.field = QStringLiteral("iva"), .title = QStringLiteral("IVA"), .width = 35},
+                    {.field = QStringLiteral("prezzo"), .title = QStringLiteral("Prezzo"), .width = 60},
                     {.field = QStringLiteral("sconto"), .title = QStringLiteral("Sconto"), .width = 50},
-                    {.field = QStringLiteral("importo"), .title = QStringLiteral("Importo"), .width = 80}},
+                    {.field = QStringLiteral("importo"), .title = QStringLiteral("Importo"), .width = 70}},
                    this));
     connect(Data1, &db::Recordset::currentChanged, this, &ImportDialog::followCurrent);
     connect(Data1, &db::Recordset::reset, this, &ImportDialog::followCurrent);
