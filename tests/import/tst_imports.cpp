@@ -1,4 +1,5 @@
 #include "Scratch.h"
+#include "StoredRows.h"
 
 #include "documents/ddt/DDdT.h"
 #include "documents/frame/FrameServices.h"
@@ -113,19 +114,9 @@ class TestImports : public QObject {
     }
     // The stored lines of a document, in their order.
     QList<QVariantMap> lines(const QString& table, qint64 id) {
-        QList<QVariantMap> rows;
-        db::Recordset set(
+        return storedRows(
             m_db, QStringLiteral("Select * from [%1] where [id fattura]=? order by [id voce]").arg(table),
             {id});
-        set.refresh();
-        for (int i = 0; i < set.recordCount(); ++i) {
-            set.setAbsolutePosition(i);
-            QVariantMap row;
-            for (const QString& f : set.fieldNames())
-                row.insert(f, set.field(f));
-            rows << row;
-        }
-        return rows;
     }
     // Clicks an import button of the editor's lines tab and runs the steps in the dialog it opens,
     // then closes the dialog.
