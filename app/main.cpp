@@ -2,6 +2,7 @@
 #include "contacts/registerWindows.h"
 #include "documents/ddt/registerWindows.h"
 #include "documents/invoice/registerWindows.h"
+#include "documents/import/registerWindows.h"
 #include "documents/layouts/registerWindows.h"
 #include "documents/pickers/registerWindows.h"
 #include "documents/quotes/registerWindows.h"
@@ -21,6 +22,7 @@ int main(int argc, char** argv) {
         products::registerWindows();
         invoice::registerWindows();
         pickers::registerWindows();
+        imports::registerWindows();
         ddt::registerWindows();
         layouts::registerWindows();
         receipt::registerWindows();

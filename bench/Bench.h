@@ -80,5 +80,6 @@ void deliveryNoteOperations(Bench& b);
 void quoteOperations(Bench& b);
 void orderOperations(Bench& b);
 void copyOperations(Bench& b);
+void importOperations(Bench& b);
 
 } // namespace bench

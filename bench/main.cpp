@@ -133,6 +133,7 @@ int main(int argc, char** argv) {
     bench::quoteOperations(b);
     bench::orderOperations(b);
     bench::copyOperations(b);
+    bench::importOperations(b);
     b.printWorst();
     return 0;
 }

@@ -829,6 +829,11 @@ void DocumentEditor::chooseParty(qint64 id) {
 // ---------------------------------------------------------------------------------------------
 // Lines
 
+QString DocumentEditor::linesRefusal() const {
+    if (m_state != State::Browsing) return QStringLiteral("Salvare il documento prima di inserire righe !");
+    return m_store.linesRefusal(documentId());
+}
+
 QString DocumentEditor::appendLines(const QList<NewLine>& lines) {
     if (!m_grid->commitPending()) m_grid->discardPending();
     if (m_state != State::Browsing) return QStringLiteral("Salvare il documento prima di inserire righe !");

@@ -96,6 +96,7 @@ public:
     bool inLire() const override;
     bool vatExempt() const override;
     QString priceList() const override;
+    QString linesRefusal() const override;
     QString appendLines(const QList<NewLine>& lines) override;
     void refreshLines() override;
 

@@ -46,11 +46,16 @@ bool DocumentStore::isClosed(qint64 id) const {
                .toLongLong() != 0;
 }
 
+QString DocumentStore::linesRefusal(qint64 id) const {
+    if (id <= 0 || !exists(id)) return QStringLiteral("Salvare il documento prima di inserire righe !");
+    if (isClosed(id)) return QStringLiteral("Documento chiuso ! Nessuna modifica sarà memorizzata !");
+    return {};
+}
+
 QString DocumentStore::appendLines(qint64 id, const QList<NewLine>& lines) const {
     try {
         db::Transaction tx(m_db);
-        if (id <= 0 || !exists(id)) return QStringLiteral("Salvare il documento prima di inserire righe !");
-        if (isClosed(id)) return QStringLiteral("Documento chiuso ! Nessuna modifica sarà memorizzata !");
+        if (const QString refused = linesRefusal(id); !refused.isEmpty()) return refused;
         const db::TableInfo* table = m_db.tableInfo(m_kind.linesTable);
         if (!table) throw db::DbError(db::err::MissingTable, m_kind.linesTable);
         for (NewLine line : lines) {

@@ -45,6 +45,8 @@ public:
     // The stored header is closed.
     bool isClosed(qint64 id) const;
     bool exists(qint64 id) const;
+    // Why no line can be appended to the document: "" when it is stored and open, else the message.
+    QString linesRefusal(qint64 id) const;
     // Appends lines to a saved, open document in one transaction; "" or the refusal.
     QString appendLines(qint64 id, const QList<NewLine>& lines) const;
     // Unloads the stock of every line that refers to an article: esistenza falls and scarico rises

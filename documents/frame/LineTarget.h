@@ -24,6 +24,9 @@ public:
     virtual bool vatExempt() const = 0;     // lines take rate 0
     virtual QString priceList() const = 0;  // "1" to "5", or whatever the header holds
 
+    // Why appendLines would refuse now, asked before anything is prepared or asked of the user:
+    // "" when the document is stored and open, else the message appendLines would give.
+    virtual QString linesRefusal() const { return {}; }
     // Appends the rows in one transaction, after checking that the document is saved and still
     // open. Returns "" on success, else the message (nothing written). The lines on show are
     // refreshed once after the commit.

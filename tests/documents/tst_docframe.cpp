@@ -329,7 +329,10 @@ private slots:
         }));
         QVERIFY(!store.isClosed(1));
         QCOMPARE(number(QStringLiteral("Select esistenza from articoli")), 5.0);
+        QCOMPARE(store.linesRefusal(1), QString());
         store.close(1, [&] { store.unloadStock(1); });
+        QCOMPARE(store.linesRefusal(1), QStringLiteral("Documento chiuso ! Nessuna modifica sarà memorizzata !"));
+        QCOMPARE(store.linesRefusal(99), QStringLiteral("Salvare il documento prima di inserire righe !"));
         QVERIFY(store.isClosed(1));
         QCOMPARE(number(QStringLiteral("Select esistenza from articoli")), 4.0);
         QVERIFY(!store.appendLines(1, {{{QStringLiteral("articolo"), QStringLiteral("x")}}}).isEmpty());

@@ -1,0 +1,119 @@
+#include "documents/import/ImportWriter.h"
+
+#include "platform/db/Database.h"
+#include "platform/db/Statement.h"
+#include "platform/money/Money.h"
+#include "platform/ui/Messages.h"
+
+namespace imports {
+
+namespace {
+
+const QStringList CopiedFields{
+    QStringLiteral("codice"), QStringLiteral("articolo"), QStringLiteral("unità"),
+    QStringLiteral("qtà"),    QStringLiteral("iva"),      QStringLiteral("prezzo"),
+    QStringLiteral("sconto"), QStringLiteral("importo"),  QStringLiteral("rifarticolo"),
+};
+
+// The VAT-inclusive sum rounded up by the currency: Int(x + 0.99) in Lire, x + 0.0049 to cents in Euro.
+double roundedUp(double gross, bool inLire) {
+    return inLire ? money::jetInt(gross + 0.99) : money::roundHalfAway(gross + 0.0049, 2);
+}
+
+docframe::NewLine referenceLine(const QString& text, bool withVat) {
+    docframe::NewLine line{
+        {QStringLiteral("codice"), QString()}, {QStringLiteral("articolo"), text},
+        {QStringLiteral("unità"), QString()},  {QStringLiteral("qtà"), 0.0},
+        {QStringLiteral("iva"), 0.0},          {QStringLiteral("prezzo"), 0.0},
+        {QStringLiteral("sconto"), 0},         {QStringLiteral("importo"), 0.0},
+    };
+    if (withVat) {
+        line.insert(QStringLiteral("prezzoconiva"), 0.0);
+        line.insert(QStringLiteral("importoconiva"), 0.0);
+    }
+    return line;
+}
+
+qint64 lineCount(db::Database& db, const SourceKind& source, qint64 id) {
+    return db
+        .scalar(QStringLiteral("Select count(*) from [%1] where [id fattura]=?").arg(source.linesTable), {id})
+        .toLongLong();
+}
+
+} // namespace
+
+QString insertedKey(const SourceChoice& choice) {
+    return QStringLiteral("n° ") + choice.number + QStringLiteral(" del ") + choice.date;
+}
+
+double receiptPriceWithVat(double p, double v, bool inLire) {
+    return roundedUp(p + (v * p) / 100, inLire);
+}
+
+double receiptAmountWithVat(double p, double v, double q, bool inLire) {
+    return roundedUp((p * q) + (v * (p * q)) / 100, inLire);
+}
+
+QList<docframe::NewLine> importedLines(db::Database& db, const SourceKind& source, const SourceChoice& choice,
+                                       bool withVat, bool targetInLire) {
+    QList<docframe::NewLine> lines{
+        referenceLine(source.reference + choice.number + QStringLiteral(" del ") + choice.date, withVat)};
+    QStringList columns;
+    for (const QString& f : CopiedFields)
+        columns << QLatin1Char('[') + f + QLatin1Char(']');
+    db::Statement st(db, QStringLiteral("Select %1 from [%2] where [id fattura]=? order by [id voce]")
+                             .arg(columns.join(QLatin1Char(',')), source.linesTable));
+    st.bind(0, choice.id);
+    while (st.next()) {
+        docframe::NewLine line;
+        for (int i = 0; i < CopiedFields.size(); ++i)
+            line.insert(CopiedFields[i], st.value(i));
+        if (withVat) {
+            const double p = st.value(5).toDouble();
+            const double v = st.value(4).toDouble();
+            const double q = st.value(3).toDouble();
+            line.insert(QStringLiteral("prezzoconiva"), receiptPriceWithVat(p, v, targetInLire));
+            line.insert(QStringLiteral("importoconiva"), receiptAmountWithVat(p, v, q, targetInLire));
+        }
+        lines << line;
+    }
+    return lines;
+}
+
+Outcome insertInto(db::Database& db, const SourceKind& source, const TargetKind& target,
+                   const std::optional<SourceChoice>& choice, QStringList& inserted,
+                   docframe::LineTarget& document) {
+    if (!choice) {
+        ui::Messages::refuse(source.noDocument);
+        return Outcome::Refused;
+    }
+    if (lineCount(db, source, choice->id) == 0) {
+        ui::Messages::refuse(source.noLines);
+        return Outcome::Refused;
+    }
+    const QString key = insertedKey(*choice);
+    if (inserted.contains(key)) {
+        ui::Messages::refuse(source.already);
+        return Outcome::Refused;
+    }
+    if (choice->inLire != document.inLire()) {
+        ui::Messages::refuse(QStringLiteral("Documenti in valute diverse ! Impossibile il caricamento."));
+        return Outcome::Refused;
+    }
+    // A new document not yet saved, or a closed one, takes no lines: said before the question.
+    if (const QString refused = document.linesRefusal(); !refused.isEmpty()) {
+        ui::Messages::refuse(refused);
+        return Outcome::Refused;
+    }
+    if (!ui::Messages::ask(target.question)) return Outcome::Declined;
+    const QString failed =
+        document.appendLines(importedLines(db, source, *choice, target.withVat, document.inLire()));
+    if (!failed.isEmpty()) {
+        ui::Messages::refuse(failed);
+        return Outcome::Refused;
+    }
+    inserted << key;
+    return Outcome::Inserted;
+}
+
+} // namespace imports
