@@ -79,5 +79,6 @@ void pickerOperations(Bench& b);
 void deliveryNoteOperations(Bench& b);
 void quoteOperations(Bench& b);
 void orderOperations(Bench& b);
+void cardOperations(Bench& b);
 
 } // namespace bench

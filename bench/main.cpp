@@ -131,6 +131,7 @@ int main(int argc, char** argv) {
     bench::deliveryNoteOperations(b);
     bench::quoteOperations(b);
     bench::orderOperations(b);
+    bench::cardOperations(b);
     b.printWorst();
     return 0;
 }
