@@ -11,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -32,6 +33,11 @@ CardDocumentPage::CardDocumentPage(db::DatabasePtr database, CardDocumentList li
     grid->setObjectName(QStringLiteral("DBGrid") + m_list.dataControl.mid(4));
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ui::bindGrid(grid, new ui::RecordsetModel(m_data, m_list.columns, this));
+    // Wide enough for every column without scrolling sideways.
+    int width = 2 * grid->frameWidth() + grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4;
+    for (const ui::GridColumn& c : m_list.columns)
+        if (!c.hidden) width += c.width;
+    grid->setMinimumWidth(width);
     (new QVBoxLayout(frame))->addWidget(grid);
 
     auto* top = new QHBoxLayout;

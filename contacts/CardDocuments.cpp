@@ -24,7 +24,7 @@ ui::GridColumn number(const char* field, const char* title, int width = 70) {
 }
 
 ui::GridColumn amount(const char* field, const char* title) {
-    return {.field = QString::fromUtf8(field), .title = QString::fromUtf8(title), .width = 110, .format = Totals};
+    return {.field = QString::fromUtf8(field), .title = QString::fromUtf8(title), .width = 100, .format = Totals};
 }
 
 ui::GridColumn centred(const char* field, const char* title, int width) {
@@ -96,13 +96,13 @@ const QList<CardDocumentList>& customerDocumentLists() {
                      {date("data_fattura"), number("fattura_n", "Numero"), centred("listino", "Listino", 60),
                       centred("inlire", "In Lire", 60), hidden("id fattura", "id fattura"),
                       amount("TImponibile", "Tot Imponibile"), amount("TImposta", "Tot Imposta"),
-                      amount("TPreventivo", "Tot Preventivo"), text("note", "Note", 260)}),
+                      amount("TPreventivo", "Tot Preventivo"), text("note", "Note", 200)}),
         customerList("Ordini", "Ordini da Cliente", "Elenco Ordini", "Data7", "ordcli", "Clientiord", "DOrdiCli",
                      4,
                      {date("data_fattura"), number("fattura_n", "Numero"), centred("listino", "Listino", 60),
                       centred("inlire", "In Lire", 60), hidden("id fattura", "id fattura"),
                       amount("TImponibile", "Tot Imponibile"), amount("TImposta", "Tot Imposta"),
-                      amount("TOrdine", "Tot Ordine"), text("note", "Note", 260)}),
+                      amount("TOrdine", "Tot Ordine"), text("note", "Note", 200)}),
         customerList("DdT", "Documenti di Trasporto", "Elenco DdT", "Data8", "ddt", "Clientiddt", "DDdT", 5,
                      {hidden("id fattura", "id fattura"), date("data_fattura"), number("fattura_n", "Numero"),
                       centred("listino", "Listino", 60), centred("inlire", "In Lire", 60),
@@ -141,7 +141,7 @@ const QList<CardDocumentList>& supplierDocumentLists() {
          .editor = QStringLiteral("DOrdiFor"),
          .vediName = QStringLiteral("Ladata1_2"),
          .columns = {date("data_fattura"), number("fattura_n", "Numero"), centred("inlire", "In Lire", 60),
-                     text("note", "Note", 300), hidden("id fattura", "ID FATTURA")}},
+                     text("note", "Note", 240), hidden("id fattura", "ID FATTURA")}},
     };
     return lists;
 }

@@ -149,7 +149,6 @@ QWidget* ContactCard::addTab(const QString& caption) {
 CardDocumentPage* ContactCard::addDocumentTab(const CardDocumentList& list) {
     auto* page = new CardDocumentPage(m_db, list, m_tabs);
     m_tabs->addTab(page, list.caption);
-    m_documentPages << page;
     return page;
 }
 

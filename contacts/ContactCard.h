@@ -163,7 +163,6 @@ private:
     QLineEdit* m_modeBox = nullptr;
     QLineEdit* m_text3 = nullptr;       // the date in force on a document tab; the tab rule empties it
     QToolButton* m_ladata = nullptr;    // the date button `ladata(0)`
-    QList<CardDocumentPage*> m_documentPages;
     Mode m_mode = Mode::Old;
 };
 
