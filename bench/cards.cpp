@@ -9,7 +9,8 @@ namespace bench {
 void cardOperations(Bench& b) {
     const db::DatabasePtr d = b.database();
     const qint64 customer =
-        d->scalar(QStringLiteral("select id_paziente from fattura group by id_paziente order by count(*) desc limit 1"))
+        d->scalar(QStringLiteral(
+                      "select id_paziente from fattura group by id_paziente order by count(*) desc limit 1"))
             .toLongLong();
     const contacts::DocumentSelection invoices =
         contacts::documentSelection(contacts::customerDocumentLists().first(), customer);

@@ -69,10 +69,11 @@ void CardDocumentPage::showChosen() {
     } catch (const db::DbError&) {
         // 3167: the row was deleted since the list was read; id 0 matches no document.
     }
-    const bool stored = m_db->scalar(QStringLiteral("Select count(*) from [%1] where [%2]=?")
-                                         .arg(m_list.table, m_list.idField),
-                                     {id})
-                            .toInt() > 0;
+    const bool stored =
+        m_db->scalar(
+                QStringLiteral("Select count(*) from [%1] where [%2]=?").arg(m_list.table, m_list.idField),
+                {id})
+            .toInt() > 0;
     if (!stored) {
         ui::Messages::refuse(QStringLiteral("Documento non presente in archivio !"));
         m_data->refresh();

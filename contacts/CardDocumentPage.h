@@ -30,8 +30,8 @@ public:
     // list; a document deleted meanwhile is refused and the list read again.
     void showChosen();
 
-    QTableView* grid = nullptr;     // "DBGrid5" for the record set "Data5"
-    QPushButton* vedi = nullptr;    // absent where the kind has no editor
+    QTableView* grid = nullptr;  // "DBGrid5" for the record set "Data5"
+    QPushButton* vedi = nullptr; // absent where the kind has no editor
 
 private:
     db::DatabasePtr m_db;

@@ -24,7 +24,8 @@ ui::GridColumn number(const char* field, const char* title, int width = 70) {
 }
 
 ui::GridColumn amount(const char* field, const char* title) {
-    return {.field = QString::fromUtf8(field), .title = QString::fromUtf8(title), .width = 100, .format = Totals};
+    return {
+        .field = QString::fromUtf8(field), .title = QString::fromUtf8(title), .width = 100, .format = Totals};
 }
 
 ui::GridColumn centred(const char* field, const char* title, int width) {
@@ -97,8 +98,8 @@ const QList<CardDocumentList>& customerDocumentLists() {
                       centred("inlire", "In Lire", 60), hidden("id fattura", "id fattura"),
                       amount("TImponibile", "Tot Imponibile"), amount("TImposta", "Tot Imposta"),
                       amount("TPreventivo", "Tot Preventivo"), text("note", "Note", 200)}),
-        customerList("Ordini", "Ordini da Cliente", "Elenco Ordini", "Data7", "ordcli", "Clientiord", "DOrdiCli",
-                     4,
+        customerList("Ordini", "Ordini da Cliente", "Elenco Ordini", "Data7", "ordcli", "Clientiord",
+                     "DOrdiCli", 4,
                      {date("data_fattura"), number("fattura_n", "Numero"), centred("listino", "Listino", 60),
                       centred("inlire", "In Lire", 60), hidden("id fattura", "id fattura"),
                       amount("TImponibile", "Tot Imponibile"), amount("TImposta", "Tot Imposta"),

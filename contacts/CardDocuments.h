@@ -12,16 +12,16 @@ namespace contacts {
 // One document tab of a card: the party's documents of one kind, read only. Without a date the
 // list holds every document of the party in its order; with a date only those dated on or after it.
 struct CardDocumentList {
-    QString caption;      // the tab's caption, "&Fatture emesse"
-    QString title;        // the label over the list, "Fatture"
-    QString listCaption;  // the caption bar of the list, "Elenco Fatture"
-    QString dataControl;  // "Data5": the record set's objectName; the grid is "DBGrid" + its number
-    QString table;        // "fattura"
-    QString partyField;   // "id_paziente"
-    QString dateField;    // "data_fattura"
-    QString idField;      // "id fattura", the key "Vedi" hands to the editor
-    QString onlyType;     // "FT": only the rows whose `tipo_doc` is this, whatever the case
-    bool newestFirst = true;         // without a date: by date, newest first; else in storage order
+    QString caption;         // the tab's caption, "&Fatture emesse"
+    QString title;           // the label over the list, "Fatture"
+    QString listCaption;     // the caption bar of the list, "Elenco Fatture"
+    QString dataControl;     // "Data5": the record set's objectName; the grid is "DBGrid" + its number
+    QString table;           // "fattura"
+    QString partyField;      // "id_paziente"
+    QString dateField;       // "data_fattura"
+    QString idField;         // "id fattura", the key "Vedi" hands to the editor
+    QString onlyType;        // "FT": only the rows whose `tipo_doc` is this, whatever the case
+    bool newestFirst = true; // without a date: by date, newest first; else in storage order
     bool newestFirstFromDate = true; // with a date: the same choice
     QString calendarMode;            // the date dialog's mode on this tab, "Clientifat"
     QString editor;                  // window class "Vedi" opens on the chosen row; "" when none

@@ -161,8 +161,8 @@ private:
     QToolButton* m_findNumber = nullptr;
     QTabWidget* m_tabs = nullptr;
     QLineEdit* m_modeBox = nullptr;
-    QLineEdit* m_text3 = nullptr;       // the date in force on a document tab; the tab rule empties it
-    QToolButton* m_ladata = nullptr;    // the date button `ladata(0)`
+    QLineEdit* m_text3 = nullptr;    // the date in force on a document tab; the tab rule empties it
+    QToolButton* m_ladata = nullptr; // the date button `ladata(0)`
     Mode m_mode = Mode::Old;
 };
 

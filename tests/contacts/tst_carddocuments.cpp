@@ -59,17 +59,20 @@ private:
     qint64 addDocument(const QString& table, qint64 party, int number, const QString& isoDate,
                        const QString& name = QStringLiteral("CLIENTE")) {
         const bool supplier = table == QLatin1String("ordifor");
-        m_db->execute(QStringLiteral("INSERT INTO [%1] ([%2], fattura_n, anno_fattura, data_fattura, nominativo, "
-                                     "inlire) VALUES (?, ?, ?, ?, ?, 0)")
-                          .arg(table, supplier ? QStringLiteral("id fornitore") : QStringLiteral("id_paziente")),
-                      {party, number, isoDate.left(4).toInt(), isoDate, name});
+        m_db->execute(
+            QStringLiteral("INSERT INTO [%1] ([%2], fattura_n, anno_fattura, data_fattura, nominativo, "
+                           "inlire) VALUES (?, ?, ?, ?, ?, 0)")
+                .arg(table, supplier ? QStringLiteral("id fornitore") : QStringLiteral("id_paziente")),
+            {party, number, isoDate.left(4).toInt(), isoDate, name});
         if (!supplier) m_db->execute(QStringLiteral("UPDATE [%1] SET listino = '1'").arg(table));
         return lastId(table, QStringLiteral("id fattura"));
     }
-    void addSupplierDocument(qint64 supplier, const QString& type, const QString& number, const QString& isoDate) {
-        m_db->execute(QStringLiteral("INSERT INTO PagamentiFornitori ([id fornitore], Fornitore, tipo_doc, doc_num, "
-                                     "data, totale, [da pagare]) VALUES (?, 'F', ?, ?, ?, 100, 50)"),
-                      {supplier, type, number, isoDate});
+    void addSupplierDocument(qint64 supplier, const QString& type, const QString& number,
+                             const QString& isoDate) {
+        m_db->execute(
+            QStringLiteral("INSERT INTO PagamentiFornitori ([id fornitore], Fornitore, tipo_doc, doc_num, "
+                           "data, totale, [da pagare]) VALUES (?, 'F', ?, ?, ?, 100, 50)"),
+            {supplier, type, number, isoDate});
     }
 
     static CardDocumentPage* page(ContactCard* card, int tab) {
@@ -88,7 +91,9 @@ private:
             out << model->index(r, column).data().toString();
         return out;
     }
-    static QString dateBox(ContactCard* card) { return card->findChild<QLineEdit*>(QStringLiteral("Text3"))->text(); }
+    static QString dateBox(ContactCard* card) {
+        return card->findChild<QLineEdit*>(QStringLiteral("Text3"))->text();
+    }
     static void pickDate(ContactCard* card, const QString& answer) {
         DatePicker::queueAnswer(answer);
         card->findChild<QToolButton*>(QStringLiteral("ladata_0"))->click();
@@ -197,9 +202,12 @@ private slots:
     // orders from a date on come in the order they were written.
     void supplierListsAndFilter() {
         const qint64 bianchi = addSupplier(QStringLiteral("BIANCHI"));
-        addSupplierDocument(bianchi, QStringLiteral("FT"), QStringLiteral("A1"), QStringLiteral("2004-03-10"));
-        addSupplierDocument(bianchi, QStringLiteral("ft"), QStringLiteral("A2"), QStringLiteral("2004-03-09"));
-        addSupplierDocument(bianchi, QStringLiteral("NC"), QStringLiteral("A3"), QStringLiteral("2004-03-11"));
+        addSupplierDocument(bianchi, QStringLiteral("FT"), QStringLiteral("A1"),
+                            QStringLiteral("2004-03-10"));
+        addSupplierDocument(bianchi, QStringLiteral("ft"), QStringLiteral("A2"),
+                            QStringLiteral("2004-03-09"));
+        addSupplierDocument(bianchi, QStringLiteral("NC"), QStringLiteral("A3"),
+                            QStringLiteral("2004-03-11"));
         addSupplierDocument(addSupplier(QStringLiteral("ZETA")), QStringLiteral("FT"), QStringLiteral("Z1"),
                             QStringLiteral("2004-03-11"));
         addDocument(QStringLiteral("ordifor"), bianchi, 7, QStringLiteral("2003-12-31"));
@@ -246,10 +254,14 @@ private slots:
         QTest::addColumn<int>("tab");
         QTest::addColumn<QString>("table");
         QTest::addColumn<QString>("editor");
-        QTest::newRow("invoice") << 2 << "fattura" << "DFattura";
-        QTest::newRow("quote") << 3 << "preventivi" << "DPreventivo";
-        QTest::newRow("order") << 4 << "ordcli" << "DOrdiCli";
-        QTest::newRow("delivery note") << 5 << "ddt" << "DDdT";
+        QTest::newRow("invoice") << 2 << "fattura"
+                                 << "DFattura";
+        QTest::newRow("quote") << 3 << "preventivi"
+                               << "DPreventivo";
+        QTest::newRow("order") << 4 << "ordcli"
+                               << "DOrdiCli";
+        QTest::newRow("delivery note") << 5 << "ddt"
+                                       << "DDdT";
     }
     void vediOpensTheEditor() {
         QFETCH(int, tab);
@@ -257,7 +269,8 @@ private slots:
         QFETCH(QString, editor);
         const qint64 rossi = addCustomer(QStringLiteral("ROSSI"));
         addDocument(table, rossi, 4, QStringLiteral("2002-05-06"), QStringLiteral("ROSSI"));
-        const qint64 newest = addDocument(table, rossi, 8, QStringLiteral("2003-11-28"), QStringLiteral("ROSSI SRL"));
+        const qint64 newest =
+            addDocument(table, rossi, 8, QStringLiteral("2003-11-28"), QStringLiteral("ROSSI SRL"));
         auto* card = Windows::open<GestioneClienti>();
         CardDocumentPage* list = page(card, tab);
         QCOMPARE(list->vedi->text(), QStringLiteral("Vedi"));
