@@ -8,9 +8,11 @@
 #include "documents/quotes/registerWindows.h"
 #include "documents/orders/registerWindows.h"
 #include "documents/receipt/registerWindows.h"
+#include "platform/ui/DatePicker.h"
 #include "platform/ui/TextPrompt.h"
 #include "products/registerWindows.h"
 #include "reports/registerWindows.h"
+#include "shell/Calendario.h"
 #include "shell/Startup.h"
 #include "shell/boxinputta.h"
 #include "tables/registerWindows.h"
@@ -31,5 +33,6 @@ int main(int argc, char** argv) {
         reports::registerWindows();
         orders::registerWindows();
         ui::TextPrompt::setProvider(&boxinputta::ask);
+        ui::DatePicker::setProvider(&Calendario::show);
     });
 }

@@ -81,5 +81,6 @@ void quoteOperations(Bench& b);
 void orderOperations(Bench& b);
 void copyOperations(Bench& b);
 void importOperations(Bench& b);
+void cardOperations(Bench& b);
 
 } // namespace bench

@@ -134,6 +134,7 @@ int main(int argc, char** argv) {
     bench::orderOperations(b);
     bench::copyOperations(b);
     bench::importOperations(b);
+    bench::cardOperations(b);
     b.printWorst();
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "contacts/ContactCard.h"
 
+#include "contacts/CardDocumentPage.h"
 #include "contacts/ContactRules.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
@@ -8,11 +9,13 @@
 #include "platform/report/ReportControl.h"
 #include "platform/ui/Activation.h"
 #include "platform/ui/ChildFrame.h"
+#include "platform/ui/DatePicker.h"
 #include "platform/ui/FieldLook.h"
 #include "platform/ui/Icons.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/TextPrompt.h"
 #include "platform/ui/ToolBar.h"
+#include "platform/ui/WaitCursor.h"
 #include "platform/ui/Windows.h"
 #include "schema/Schema.h"
 
@@ -88,11 +91,23 @@ void ContactCard::buildToolBar() {
         if (i == Following || i == Exit) m_toolbar->addSeparator();
     }
     m_toolbar->addStretch();
-    // The date box of the toolbar panel: the tab rule empties it.
+    // The date box of the toolbar panel: only the date dialog writes it, the tab rule empties it.
     m_text3 = new QLineEdit(m_toolbar);
     m_text3->setObjectName(QStringLiteral("Text3"));
     m_text3->setReadOnly(true);
-    m_text3->hide();
+    m_text3->setAlignment(Qt::AlignCenter);
+    m_text3->setFocusPolicy(Qt::NoFocus);
+    m_text3->setFixedWidth(m_text3->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 12);
+    m_ladata = new QToolButton(m_toolbar);
+    m_ladata->setObjectName(QStringLiteral("ladata_0"));
+    m_ladata->setIcon(ui::icon(QStringLiteral("calendar")));
+    m_ladata->setIconSize(QSize(24, 24));
+    m_ladata->setAutoRaise(true);
+    if (!m_config.dateTip.isEmpty()) m_ladata->setToolTip(m_config.dateTip);
+    m_ladata->setEnabled(false);
+    connect(m_ladata, &QToolButton::clicked, this, &ContactCard::chooseDate);
+    m_toolbar->layout()->addWidget(m_text3);
+    m_toolbar->layout()->addWidget(m_ladata);
     connect(m_toolbar, &ui::ToolBar::clicked, this, &ContactCard::command);
 
     m_findNumber = new QToolButton(this);
@@ -113,6 +128,7 @@ void ContactCard::finishSetup() {
     m_tabs->setUsesScrollButtons(false);
     setMinimumWidth(m_tabs->tabBar()->sizeHint().width() + 60);
     ui::applyFieldLook(this);
+    ui::paintField(m_text3, ReadOnlyColour);
     if (auto* number = qobject_cast<QLineEdit*>(control(m_config.keyField))) {
         number->setReadOnly(true);
         number->setAlignment(Qt::AlignCenter);
@@ -128,6 +144,16 @@ QWidget* ContactCard::addTab(const QString& caption) {
     new QGridLayout(page);
     m_tabs->addTab(page, caption);
     return page;
+}
+
+CardDocumentPage* ContactCard::addDocumentTab(const CardDocumentList& list) {
+    auto* page = new CardDocumentPage(m_db, list, m_tabs);
+    m_tabs->addTab(page, list.caption);
+    return page;
+}
+
+CardDocumentPage* ContactCard::documentPage() const {
+    return qobject_cast<CardDocumentPage*>(m_tabs->currentWidget());
 }
 
 QLineEdit* ContactCard::box(const QString& name, const QString& field, int maxLength, ui::KeyFilter filter,
@@ -223,6 +249,8 @@ void ContactCard::setMode(Mode mode) {
 void ContactCard::show() {
     m_form.load(*m_data1);
     afterShow();
+    // A card moved to another party while a document tab is on show lists that party's documents.
+    selectDocuments();
 }
 
 void ContactCard::clear() {
@@ -295,6 +323,7 @@ void ContactCard::closeEvent(QCloseEvent* event) {
 
 void ContactCard::onActivated() {
     if (!hasRecords() && m_mode == Mode::Old) return;
+    selectDocuments();
     setWindowTitle(m_config.caption + QStringLiteral("  -  Modalità Modifica"));
     if (hasRecords() && m_tabs->currentIndex() == 0) focusName();
 }
@@ -308,6 +337,24 @@ void ContactCard::onTabChanged(int index) {
         focusName();
     else if (index == 1)
         if (QWidget* w = secondTabFocus()) w->setFocus();
+    m_ladata->setEnabled(documentPage() != nullptr);
+    selectDocuments();
+}
+
+void ContactCard::selectDocuments() {
+    if (CardDocumentPage* page = documentPage()) page->select(shownId(), dateBoxValue(m_text3->text()));
+}
+
+void ContactCard::chooseDate() {
+    CardDocumentPage* page = documentPage();
+    if (!page) return;
+    {
+        ui::BusyPointer hourglass(this);
+        ui::DatePicker::pick(page->list().calendarMode, m_text3);
+    }
+    if (m_text3->text().isEmpty()) return;
+    ui::BusyPointer hourglass(this);
+    selectDocuments();
 }
 
 // --- commands ---

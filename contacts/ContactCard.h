@@ -1,5 +1,6 @@
 #pragma once
 
+#include "contacts/CardDocuments.h"
 #include "platform/db/Database.h"
 #include "platform/ui/RecordForm.h"
 
@@ -26,6 +27,8 @@ class ToolBar;
 
 namespace contacts {
 
+class CardDocumentPage;
+
 // A text a card puts into an empty box: on New, and again before Save stores the row.
 struct EmptyDefault {
     QString field;
@@ -49,6 +52,7 @@ struct CardConfig {
     // The field holding a date of birth to check, empty when the card has none.
     QString birthDateField;
     QList<EmptyDefault> emptyDefaults;
+    QString dateTip; // the tool tip of the date button `ladata(0)`
 };
 
 // The pattern of a master-data card: one record at a time in name order, New / Save / Delete /
@@ -89,6 +93,8 @@ protected:
 
     // A tab page with a grid layout, added to the tab control.
     QWidget* addTab(const QString& caption);
+    // A tab listing the shown party's documents of one kind, read again each time it is chosen.
+    CardDocumentPage* addDocumentTab(const CardDocumentList& list);
     // A line edit bound to a field.
     QLineEdit* box(const QString& name, const QString& field, int maxLength,
                    ui::KeyFilter filter = ui::KeyFilter::Free, const QString& nullText = {});
@@ -100,6 +106,8 @@ protected:
     // A titled frame with a grid layout, placed as the next row of the page.
     static QWidget* addFrame(QWidget* page, const QString& title);
     QWidget* control(const QString& field) const { return m_form.control(field); }
+    // The document tab on show, or nullptr.
+    CardDocumentPage* documentPage() const;
     QWidget* findNumberButton() const;
     QTabWidget* tabs() const { return m_tabs; }
     db::DatabasePtr database() const { return m_db; }
@@ -123,6 +131,11 @@ private:
     void focusName();
     void onTabChanged(int index);
     void onActivated();
+    // The date button: on a document tab, the date dialog in the tab's mode, then the list from
+    // the chosen date on.
+    void chooseDate();
+    // The document tab on show lists the shown party's documents, with the date in force.
+    void selectDocuments();
     QString nameText() const;
     qint64 shownId() const;
     // The shown record was deleted elsewhere: tells the user and shows the first record. True then.
@@ -148,7 +161,8 @@ private:
     QToolButton* m_findNumber = nullptr;
     QTabWidget* m_tabs = nullptr;
     QLineEdit* m_modeBox = nullptr;
-    QLineEdit* m_text3 = nullptr; // the date box the tab rule empties
+    QLineEdit* m_text3 = nullptr;    // the date in force on a document tab; the tab rule empties it
+    QToolButton* m_ladata = nullptr; // the date button `ladata(0)`
     Mode m_mode = Mode::Old;
 };
 

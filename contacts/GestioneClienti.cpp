@@ -33,6 +33,7 @@ CardConfig customerCard() {
         .emptyDefaults = {{QStringLiteral("listino"), QStringLiteral("1")},
                           {QStringLiteral("sconto"), QStringLiteral("0")},
                           {QStringLiteral("2sconto"), QStringLiteral("0")}},
+        .dateTip = QStringLiteral("Seleziona la data"),
     };
 }
 
@@ -41,8 +42,8 @@ CardConfig customerCard() {
 GestioneClienti::GestioneClienti(QWidget* parent) : ContactCard(customerCard(), parent) {
     buildFirstTab();
     buildOtherDataTab();
-    for (const char* caption : {"&Fatture emesse", "Pr&eventivi", "Ordini", "DdT"})
-        addTab(QString::fromUtf8(caption));
+    for (const CardDocumentList& list : customerDocumentLists())
+        addDocumentTab(list);
     buildVariousTab();
     finishSetup();
 }

@@ -42,8 +42,8 @@ void makeReadOnly(QLineEdit* edit) {
 IFornitori::IFornitori(QWidget* parent) : ContactCard(supplierCard(), parent) {
     buildFirstTab();
     buildOtherDataTab();
-    addTab(QStringLiteral("&Fatture ricevute"));
-    addTab(QStringLiteral("Ordini in&viati"));
+    for (const CardDocumentList& list : supplierDocumentLists())
+        addDocumentTab(list);
     finishSetup();
     for (int i : {1, 2, 0, 3, 4})
         makeReadOnly(Text2[i]);

@@ -194,14 +194,15 @@ void DocumentEditor::clearHeader() {
 }
 
 bool DocumentEditor::showDocument(qint64 id) {
-    if (m_state == State::New) return false;
     const QVariant year = m_db->scalar(QStringLiteral("Select [%1] from [%2] where [%3]=?")
                                            .arg(m_kind.yearField, m_kind.headerTable, m_kind.idField),
                                        {id});
-    if (!year.isValid()) return false;
+    if (!year.isValid() || year.isNull()) return false;
+    if (m_state == State::New && !askToDropNew()) return false;
     selectTab(0);
     loadYear(year.toInt());
     if (!m_data1->findFirst(QStringLiteral("[%1]=?").arg(m_kind.idField), {id})) return false;
+    m_state = State::Browsing;
     showCurrent();
     setState(State::Browsing);
     return true;
@@ -756,10 +757,15 @@ void DocumentEditor::move(bool forward) {
     showCurrent();
 }
 
+bool DocumentEditor::askToDropNew() {
+    if (!ui::Messages::ask(QStringLiteral("Desideri annullare il nuovo inserimento ?"))) return false;
+    m_currencyEnabled = false;
+    return true;
+}
+
 void DocumentEditor::cancelNew() {
     if (m_state != State::New) return;
-    if (!ui::Messages::ask(QStringLiteral("Desideri annullare il nuovo inserimento ?"))) return;
-    m_currencyEnabled = false;
+    if (!askToDropNew()) return;
     loadYear(today().year());
     if (m_data1->recordCount() > 0) {
         m_data1->moveLast();

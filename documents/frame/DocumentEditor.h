@@ -6,6 +6,7 @@
 #include "documents/frame/LineTarget.h"
 #include "documents/frame/VatSummary.h"
 #include "platform/db/Database.h"
+#include "platform/ui/DocumentWindow.h"
 
 #include <QHash>
 #include <QList>
@@ -40,7 +41,7 @@ namespace docframe {
 // States: Empty (the year shown holds no document; tabs disabled), Browsing (a stored document on
 // show), New (a new document not yet saved: only the header tab, the year list disabled, Annulla
 // shown). A closed document is a stored one whose closing flag is set: shown, printed, never changed.
-class DocumentEditor : public QWidget, public LineTarget, public CopySource {
+class DocumentEditor : public QWidget, public LineTarget, public CopySource, public ui::DocumentWindow {
     Q_OBJECT
 public:
     enum class State { Empty, Browsing, New };
@@ -70,9 +71,10 @@ public:
     bool isClosedDocument() const;
     // The toolbar dispatcher.
     void runCommand(int index);
-    // Shows the stored document with that id (the cards' document lists). False while a new
-    // document is pending or when there is no such document.
-    bool showDocument(qint64 id);
+    // Shows the stored document with that id, its year loaded (the cards' document lists). A new
+    // document pending is given up only when the user answers Yes to the Annulla question; false,
+    // with nothing changed, on No or when there is no such document.
+    bool showDocument(qint64 id) override;
     // Closing from outside (close all, purge): asks nothing, stores or drops the row being typed in
     // the grid, never stores the header. True when the window closed.
     bool closeQuietly();
@@ -184,6 +186,7 @@ private:
     void find();
     void move(bool forward);
     void cancelNew();
+    bool askToDropNew(); // Annulla's question; Yes ends the new entry's own state
     void partyByNumber();
     void deleteLine();
     void deleteAllLines();

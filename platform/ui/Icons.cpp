@@ -38,6 +38,7 @@ const QHash<QString, StandardPicture>& standardPictures() {
         {QStringLiteral("help"), {"help-contents", QStyle::SP_DialogHelpButton}},
         {QStringLiteral("up"), {"go-up", QStyle::SP_ArrowUp}},
         {QStringLiteral("down"), {"go-down", QStyle::SP_ArrowDown}},
+        {QStringLiteral("calendar"), {"x-office-calendar", QStyle::SP_FileDialogDetailedView}},
     };
     return pictures;
 }
@@ -89,6 +90,20 @@ QIcon drawnIcon(const QString& name) {
         head.lineTo(23, 21);
         p.setBrush(Qt::NoBrush);
         p.drawPath(head);
+    } else if (name == QLatin1String("calendar")) {
+        p.setPen(outline);
+        p.setBrush(Qt::white);
+        p.drawRoundedRect(QRectF(4, 6, 24, 22), 2, 2); // the sheet
+        p.setBrush(QColor(200, 40, 40));
+        p.drawRect(QRectF(4, 6, 24, 6)); // the month band
+        p.setPen(QPen(QColor(60, 60, 60), 2, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(10, 3), QPointF(10, 8)); // the rings
+        p.drawLine(QPointF(22, 3), QPointF(22, 8));
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(90, 90, 90));
+        for (int row = 0; row < 3; ++row)
+            for (int col = 0; col < 4; ++col)
+                p.drawRect(QRectF(7 + col * 5, 15 + row * 4, 3, 2.5)); // the days
     } else {
         return {};
     }
