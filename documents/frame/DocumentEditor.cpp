@@ -32,6 +32,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -434,6 +435,7 @@ QWidget* DocumentEditor::control(const QString& objectName) const {
 QString DocumentEditor::text(const QString& objectName) const {
     QWidget* c = control(objectName);
     if (auto* e = qobject_cast<QLineEdit*>(c)) return e->text();
+    if (auto* box = qobject_cast<QPlainTextEdit*>(c)) return box->toPlainText();
     if (auto* combo = qobject_cast<QComboBox*>(c)) return combo->currentText();
     if (auto* check = qobject_cast<QCheckBox*>(c))
         return check->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
@@ -445,6 +447,8 @@ void DocumentEditor::setText(const QString& objectName, const QString& value) {
     if (auto* e = qobject_cast<QLineEdit*>(c)) {
         e->setText(value);
         e->setCursorPosition(0);
+    } else if (auto* box = qobject_cast<QPlainTextEdit*>(c)) {
+        box->setPlainText(value);
     } else if (auto* combo = qobject_cast<QComboBox*>(c)) {
         if (combo->isEditable())
             combo->setEditText(value);
@@ -878,12 +882,19 @@ void DocumentEditor::addByCode() {
         return;
     }
     const QString list = m_kind.byCodePriceList.isEmpty() ? priceList() : m_kind.byCodePriceList;
+    // A line that cannot be built (a receipt line whose rate is not a number) is refused, none added.
+    QString cannotBuild;
     QList<NewLine> lines =
-        ArticleLines::linesFor(*m_db, article, {.priceList = list,
-                                                          .inLire = inLire(),
-                                                          .exempt = vatExempt(),
-                                                          .table = m_kind.vatInclusive ? LinesTable::Receipt
-                                                                                       : LinesTable::Standard});
+        ArticleLines::linesFor(*m_db, article,
+                               {.priceList = list,
+                                .inLire = inLire(),
+                                .exempt = vatExempt(),
+                                .table = m_kind.vatInclusive ? LinesTable::Receipt : LinesTable::Standard},
+                               &cannotBuild);
+    if (!cannotBuild.isEmpty()) {
+        ui::Messages::refuse(cannotBuild);
+        return;
+    }
     // A lines table without a field (discount, article reference) does not get it.
     if (const db::TableInfo* table = m_db->tableInfo(m_kind.linesTable))
         for (NewLine& line : lines)
@@ -1076,17 +1087,21 @@ QString DocumentEditor::reportFile() const {
     return heading ? p.euroHeading : p.euroPlain;
 }
 
+bool DocumentEditor::customLayouts() const {
+    return m_kind.print.customLayouts && numbersFlag(QStringLiteral("moduli"));
+}
+
 void DocumentEditor::previewOrPrint(bool preview) {
     if (!m_grid->commitPending()) m_grid->discardPending();
     if (m_state == State::New) return;
     if (preview) {
         if (m_state == State::Empty) return;
-        if (numbersFlag(QStringLiteral("moduli"))) return;
+        if (customLayouts()) return;
         if (!checkBeforePrint()) return;
     } else {
         if (m_state == State::Browsing && m_kind.summary) selectTab(m_kind.summaryTab);
         if (!checkBeforePrint()) return;
-        if (numbersFlag(QStringLiteral("moduli"))) return;
+        if (customLayouts()) return;
         if (m_state == State::Empty) return;
     }
     if (m_kind.print.storesSummary ? !saveSummary()

@@ -159,6 +159,7 @@ private:
     void buildLinesTab(QWidget* page);
     void buildSummaryTab(QWidget* page);
     QWidget* makeControl(const HeaderField& field, QWidget* parent);
+    QWidget* makeTextBox(const HeaderField& field, QWidget* parent);
     void open();
     void loadYear(int year);
     void showYear(int year);                     // the year list shows the year, without the year change
@@ -188,6 +189,7 @@ private:
     void addByCode();
     void addExemptionLines();
     void previewOrPrint(bool preview);
+    bool customLayouts() const; // `moduli` is set and the kind obeys it: nothing is printed
 
     const DocumentKind& m_kind;
     db::DatabasePtr m_db;

@@ -53,6 +53,8 @@ struct HeaderField {
     QString fillButton;  // objectName of the fill button ("dataora_0")
     QString fillCaption; // its caption ("Data")
     QString fillTip;     // its tooltip
+    bool focusLook = true;  // false: the box keeps its resting colour when it has the focus
+    bool multiLine = false; // a box of several lines with a vertical scroll bar (notes)
 };
 
 // One field of the party (customer or supplier) copied into the header when the party is chosen.
@@ -130,6 +132,9 @@ struct PrintConfig {
     QString euroHeading;   // "k4pree.rpt"
     QString euroPlain;     // "k4preev.rpt"
     QString previewFormulaPrefix; // the preview's own prefix; empty: formulaPrefix
+    // The counters' flag `moduli` (custom print layouts) turns preview off and print into a step that
+    // prints nothing; false: the kind prints whatever the flag says.
+    bool customLayouts = true;
 };
 
 // Button 13 copying the document shown into a new one (instead of closing it): the question, then
