@@ -110,7 +110,8 @@ QList<HeaderField> headerMap() {
          .group = cliente,
          .label = "Note",
          .column = 1,
-         .maxLength = 250},
+         .maxLength = 250,
+         .multiLine = true},
     };
     return map;
 }
@@ -181,7 +182,8 @@ docframe::DocumentKind makeKind() {
         .totalCaption = QStringLiteral("Totale Ricevuta"),
         .totalField = QStringLiteral("TRicevuta"),
     };
-    k.print = {.formulaPrefix = {}, .preview = false, .storesSummary = false};
+    // The receipt prints by its own layout whatever the custom-layout flag of the counters says.
+    k.print = {.formulaPrefix = {}, .preview = false, .storesSummary = false, .customLayouts = false};
     k.alsoDeleteFrom = {QStringLiteral("PagamentiClienti"), QStringLiteral("Primanota")};
     k.alsoDeleteKey = QStringLiteral("id ricevuta");
     k.lireChoosable = true;
