@@ -187,7 +187,7 @@ private slots:
             QStringLiteral("Insert into articoli_famiglia ([id articolo], Descrizione, [Unità], [Qtà], "
                            "Rifarticolo) values (?, 'Vite', 'PZ', 4, 77)"),
             {kit});
-        m_db->execute(QStringLiteral("Update Numerazioni set OC = 6"));
+        m_db->execute(QStringLiteral("Update Numerazioni set OC = 6, moduli = 1")); // preview all the same
 
         DOrdiCli w;
         QCOMPARE(Messages::last().title, QStringLiteral("Ordine da Cliente : Attenzione"));

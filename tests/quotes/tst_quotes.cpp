@@ -351,7 +351,8 @@ private slots:
         QFETCH(bool, lire);
         m_scratch->copyResource(QStringLiteral("reports/") + file);
         m_db->execute(QStringLiteral("Update [Anagrafica Azienda] set ragione = 'Ferramenta Lombarda'"));
-        m_db->execute(QStringLiteral("Update Numerazioni set ci = ?"), {heading ? 1 : 0});
+        // The custom-layout flag of delivery notes and invoices leaves quotes alone.
+        m_db->execute(QStringLiteral("Update Numerazioni set ci = ?, moduli = 1"), {heading ? 1 : 0});
         const qint64 other = addQuote(3, 2004, QStringLiteral("2004-03-01"), lire);
         const qint64 id = addQuote(4, 2004, QStringLiteral("2004-03-02"), lire);
         addLine(other, 20, 999);
