@@ -165,6 +165,12 @@ void DocumentEditor::showCurrent() {
             style()->standardIcon(isClosedDocument() ? QStyle::SP_DirClosedIcon : QStyle::SP_DirOpenIcon));
     afterShow();
     applyTabs();
+    focusHome();
+}
+
+void DocumentEditor::focusHome() {
+    if (m_kind.focusControl.isEmpty()) return;
+    if (QWidget* box = control(m_kind.focusControl); box && box->isEnabled()) box->setFocus();
 }
 
 void DocumentEditor::clearHeader() {
@@ -595,6 +601,7 @@ void DocumentEditor::newDocument() {
     if (QToolButton* b = m_toolBar->button(CloseDocumentCmd); b && !m_kind.copyCommand)
         b->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
     setState(State::New);
+    focusHome();
 }
 
 bool DocumentEditor::writeHeader(bool isNew) {
@@ -697,6 +704,7 @@ void DocumentEditor::save() {
     }
     m_currencyEnabled = false;
     setState(State::Browsing);
+    focusHome();
     ui::Messages::done(m_kind.messages.saved);
 }
 

@@ -165,6 +165,7 @@ private:
     void showYear(int year);                     // the year list shows the year, without the year change
     bool writes(const HeaderField& field) const; // Save writes the field now
     void showCurrent();
+    void focusHome(); // the kind's focus box, when it has one
     void clearHeader();
     void setState(State state);
     void applyTabs();

@@ -193,6 +193,9 @@ struct DocumentKind {
     bool lireChoosable = false; // the currency pair offers "  In LIRE" while a new document is prepared
     bool clearedInLire = false; // an empty header (opening, New) shows "  In LIRE" selected
     bool vatInclusive = false;  // lines carry prices with VAT (`prezzoconiva`, `importoconiva`)
+    // The header box that takes the focus when a document is shown, after New and after Save ("Text1_15");
+    // "" leaves the focus where it is.
+    QString focusControl;
 };
 
 // The customer block of a header, the same in every customer document: number, name (the party
