@@ -447,6 +447,31 @@ private slots:
         QCOMPARE(w.tabs()->currentIndex(), tab);
     }
 
+    // After Save the focus is on "Listino n°", which takes the digits 1 to 5, and the tabs' access
+    // keys reach the window, also when the currency option that had the focus is disabled by Save.
+    void focusAfterSave() {
+        const qint64 customer = addCustomer(QStringLiteral("Rossi Mario"));
+        DRicevuta w;
+        ui::installAccessKeys(&w);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        w.runCommand(DocumentEditor::NewCmd);
+        auto* list = w.findChild<QLineEdit*>(QStringLiteral("Text1_15"));
+        QCOMPARE(QApplication::focusWidget(), list);
+        QTest::keyClicks(list, QStringLiteral("793"));
+        QCOMPARE(list->text(), QStringLiteral("3"));
+        w.chooseParty(customer);
+        auto* euro = w.findChild<QRadioButton*>(QStringLiteral("opti_1"));
+        euro->setFocus();
+        euro->setChecked(true);
+        Messages::queueAnswer(Answer::Yes);
+        w.runCommand(DocumentEditor::SaveCmd);
+        QCOMPARE(Messages::last().text, QStringLiteral("Ricevuta memorizzata !"));
+        QCOMPARE(QApplication::focusWidget(), list);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_I, Qt::AltModifier);
+        QTRY_COMPARE(w.tabs()->currentIndex(), 1);
+    }
+
     // A closing killed inside its transaction leaves the receipt open, the stock and the postings
     // as they were; the next closing runs normally.
     void killedWhileClosing() {
