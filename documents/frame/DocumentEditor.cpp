@@ -32,6 +32,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -164,6 +165,12 @@ void DocumentEditor::showCurrent() {
             style()->standardIcon(isClosedDocument() ? QStyle::SP_DirClosedIcon : QStyle::SP_DirOpenIcon));
     afterShow();
     applyTabs();
+    focusHome();
+}
+
+void DocumentEditor::focusHome() {
+    if (m_kind.focusControl.isEmpty()) return;
+    if (QWidget* box = control(m_kind.focusControl); box && box->isEnabled()) box->setFocus();
 }
 
 void DocumentEditor::clearHeader() {
@@ -435,6 +442,7 @@ QWidget* DocumentEditor::control(const QString& objectName) const {
 QString DocumentEditor::text(const QString& objectName) const {
     QWidget* c = control(objectName);
     if (auto* e = qobject_cast<QLineEdit*>(c)) return e->text();
+    if (auto* box = qobject_cast<QPlainTextEdit*>(c)) return box->toPlainText();
     if (auto* combo = qobject_cast<QComboBox*>(c)) return combo->currentText();
     if (auto* check = qobject_cast<QCheckBox*>(c))
         return check->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
@@ -446,6 +454,8 @@ void DocumentEditor::setText(const QString& objectName, const QString& value) {
     if (auto* e = qobject_cast<QLineEdit*>(c)) {
         e->setText(value);
         e->setCursorPosition(0);
+    } else if (auto* box = qobject_cast<QPlainTextEdit*>(c)) {
+        box->setPlainText(value);
     } else if (auto* combo = qobject_cast<QComboBox*>(c)) {
         if (combo->isEditable())
             combo->setEditText(value);
@@ -592,6 +602,7 @@ void DocumentEditor::newDocument() {
     if (QToolButton* b = m_toolBar->button(CloseDocumentCmd); b && !m_kind.copyCommand)
         b->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
     setState(State::New);
+    focusHome();
 }
 
 bool DocumentEditor::writeHeader(bool isNew) {
@@ -694,6 +705,7 @@ void DocumentEditor::save() {
     }
     m_currencyEnabled = false;
     setState(State::Browsing);
+    focusHome();
     ui::Messages::done(m_kind.messages.saved);
 }
 
@@ -889,12 +901,19 @@ void DocumentEditor::addByCode() {
         return;
     }
     const QString list = m_kind.byCodePriceList.isEmpty() ? priceList() : m_kind.byCodePriceList;
+    // A line that cannot be built (a receipt line whose rate is not a number) is refused, none added.
+    QString cannotBuild;
     QList<NewLine> lines =
-        ArticleLines::linesFor(*m_db, article, {.priceList = list,
-                                                          .inLire = inLire(),
-                                                          .exempt = vatExempt(),
-                                                          .table = m_kind.vatInclusive ? LinesTable::Receipt
-                                                                                       : LinesTable::Standard});
+        ArticleLines::linesFor(*m_db, article,
+                               {.priceList = list,
+                                .inLire = inLire(),
+                                .exempt = vatExempt(),
+                                .table = m_kind.vatInclusive ? LinesTable::Receipt : LinesTable::Standard},
+                               &cannotBuild);
+    if (!cannotBuild.isEmpty()) {
+        ui::Messages::refuse(cannotBuild);
+        return;
+    }
     // A lines table without a field (discount, article reference) does not get it.
     if (const db::TableInfo* table = m_db->tableInfo(m_kind.linesTable))
         for (NewLine& line : lines)
@@ -1075,17 +1094,21 @@ QString DocumentEditor::reportFile() const {
     return heading ? p.euroHeading : p.euroPlain;
 }
 
+bool DocumentEditor::customLayouts() const {
+    return m_kind.print.customLayouts && numbersFlag(QStringLiteral("moduli"));
+}
+
 void DocumentEditor::previewOrPrint(bool preview) {
     if (!m_grid->commitPending()) m_grid->discardPending();
     if (m_state == State::New) return;
     if (preview) {
         if (m_state == State::Empty) return;
-        if (numbersFlag(QStringLiteral("moduli"))) return;
+        if (customLayouts()) return;
         if (!checkBeforePrint()) return;
     } else {
         if (m_state == State::Browsing && m_kind.summary) selectTab(m_kind.summaryTab);
         if (!checkBeforePrint()) return;
-        if (numbersFlag(QStringLiteral("moduli"))) return;
+        if (customLayouts()) return;
         if (m_state == State::Empty) return;
     }
     if (m_kind.print.storesSummary ? !saveSummary()

@@ -163,11 +163,13 @@ private:
     void buildLinesTab(QWidget* page);
     void buildSummaryTab(QWidget* page);
     QWidget* makeControl(const HeaderField& field, QWidget* parent);
+    QWidget* makeTextBox(const HeaderField& field, QWidget* parent);
     void open();
     void loadYear(int year);
     void showYear(int year);                     // the year list shows the year, without the year change
     bool writes(const HeaderField& field) const; // Save writes the field now
     void showCurrent();
+    void focusHome(); // the kind's focus box, when it has one
     void clearHeader();
     void setState(State state);
     void applyTabs();
@@ -193,6 +195,7 @@ private:
     void addByCode();
     void addExemptionLines();
     void previewOrPrint(bool preview);
+    bool customLayouts() const; // `moduli` is set and the kind obeys it: nothing is printed
 
     const DocumentKind& m_kind;
     db::DatabasePtr m_db;

@@ -31,14 +31,19 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QStyle>
 #include <QTabWidget>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTime>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace docframe {
 
@@ -203,6 +208,10 @@ QWidget* DocumentEditor::makeControl(const HeaderField& f, QWidget* parent) {
         return m_currencyFrame;
     }
     case ControlKind::Line: {
+        if (f.multiLine) {
+            made = makeTextBox(f, parent);
+            break;
+        }
         auto* edit = new QLineEdit(parent);
         ui::setKeyFilter(edit, f.filter, f.maxLength);
         if (f.disabled) {
@@ -210,6 +219,7 @@ QWidget* DocumentEditor::makeControl(const HeaderField& f, QWidget* parent) {
             edit->setFocusPolicy(Qt::NoFocus);
         }
         if (f.selectAllOnEntry) edit->installEventFilter(this);
+        if (!f.focusLook) ui::keepRestingColour(edit);
         made = edit;
         break;
     }
@@ -243,6 +253,33 @@ QWidget* DocumentEditor::makeControl(const HeaderField& f, QWidget* parent) {
         connect(button, &QPushButton::clicked, this, [] { ui::Messages::refuse(dateNotice()); });
     }
     row->addWidget(button);
+    return box;
+}
+
+// A box of several lines with a vertical scroll bar, holding at most the field's length: typing past
+// it is refused as in a one-line box.
+QWidget* DocumentEditor::makeTextBox(const HeaderField& f, QWidget* parent) {
+    auto* box = new QPlainTextEdit(parent);
+    box->setTabChangesFocus(true);
+    box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    box->setFixedHeight(box->fontMetrics().lineSpacing() * 3 + 2 * box->frameWidth() +
+                        int(box->document()->documentMargin() * 2));
+    if (f.disabled) {
+        box->setReadOnly(true);
+        box->setFocusPolicy(Qt::NoFocus);
+    }
+    if (f.maxLength > 0)
+        connect(box, &QPlainTextEdit::textChanged, box, [box, max = f.maxLength] {
+            const QString all = box->toPlainText();
+            const int over = int(all.size()) - max;
+            if (over <= 0) return;
+            const int at = std::max(over, box->textCursor().position());
+            const QSignalBlocker quiet(box);
+            box->setPlainText(all.left(at - over) + all.mid(at));
+            QTextCursor cursor = box->textCursor();
+            cursor.setPosition(at - over);
+            box->setTextCursor(cursor);
+        });
     return box;
 }
 

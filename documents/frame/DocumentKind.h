@@ -53,6 +53,8 @@ struct HeaderField {
     QString fillButton;  // objectName of the fill button ("dataora_0")
     QString fillCaption; // its caption ("Data")
     QString fillTip;     // its tooltip
+    bool focusLook = true;  // false: the box keeps its resting colour when it has the focus
+    bool multiLine = false; // a box of several lines with a vertical scroll bar (notes)
 };
 
 // One field of the party (customer or supplier) copied into the header when the party is chosen.
@@ -130,6 +132,9 @@ struct PrintConfig {
     QString euroHeading;   // "k4pree.rpt"
     QString euroPlain;     // "k4preev.rpt"
     QString previewFormulaPrefix; // the preview's own prefix; empty: formulaPrefix
+    // The counters' flag `moduli` (custom print layouts) turns preview off and print into a step that
+    // prints nothing; false: the kind prints whatever the flag says.
+    bool customLayouts = true;
 };
 
 // Button 13 copying the document shown into a new one (instead of closing it): the question, then
@@ -188,6 +193,9 @@ struct DocumentKind {
     bool lireChoosable = false; // the currency pair offers "  In LIRE" while a new document is prepared
     bool clearedInLire = false; // an empty header (opening, New) shows "  In LIRE" selected
     bool vatInclusive = false;  // lines carry prices with VAT (`prezzoconiva`, `importoconiva`)
+    // The header box that takes the focus when a document is shown, after New and after Save ("Text1_15");
+    // "" leaves the focus where it is.
+    QString focusControl;
 };
 
 // The customer block of a header, the same in every customer document: number, name (the party

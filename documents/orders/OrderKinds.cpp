@@ -32,8 +32,8 @@ QList<HeaderField> documentFields(const QString& nullDate) {
     };
 }
 
-// The address, payment, bank and tax fields of the party frame, the same in both windows.
-QList<HeaderField> partyFields(const QString& group) {
+// The supplier's address in its frame.
+QList<HeaderField> addressFields(const QString& group) {
     return {
         {.field = "indirizzo",
          .control = "Text1_4",
@@ -61,6 +61,12 @@ QList<HeaderField> partyFields(const QString& group) {
          .label = "Nazione",
          .column = 1,
          .maxLength = 25},
+    };
+}
+
+// The payment, bank and tax fields of the party frame, the same in both windows.
+QList<HeaderField> accountFields(const QString& group) {
+    return {
         {.field = "pagamento",
          .control = "Text1_9",
          .group = group,
@@ -105,24 +111,20 @@ QList<HeaderField> partyFields(const QString& group) {
 }
 
 HeaderField notes() {
-    return {.field = "note", .control = "Text1_18", .group = Note, .label = "Note", .maxLength = 250};
+    return {.field = "note",
+            .control = "Text1_18",
+            .group = Note,
+            .label = "Note",
+            .maxLength = 250,
+            .multiLine = true};
 }
 
-// The party's fields copied into the header, the same in both windows.
-QList<CopyField> partyCopy(const QString& idField) {
+// The party's payment, bank and tax fields copied into the header, the same in both windows.
+QList<CopyField> accountCopy() {
     return {
-        {.control = "Text1_2", .partyField = idField, .nullText = "0"},
-        {.control = "Text1_4", .partyField = "indirizzo"},
-        {.control = "Text1_5", .partyField = "citta"},
-        {.control = "Text1_6", .partyField = "cap"},
-        {.control = "Text1_7", .partyField = "pr"},
-        {.control = "Text1_8", .partyField = "nazione"},
-        {.control = "Text1_9", .partyField = "pagamento"},
-        {.control = "Text1_10", .partyField = "banca"},
-        {.control = "Text1_11", .partyField = "baabi"},
-        {.control = "Text1_12", .partyField = "bacab"},
-        {.control = "Text1_13", .partyField = "codfis"},
-        {.control = "Text1_14", .partyField = "piva"},
+        {.control = "Text1_9", .partyField = "pagamento"}, {.control = "Text1_10", .partyField = "banca"},
+        {.control = "Text1_11", .partyField = "baabi"},    {.control = "Text1_12", .partyField = "bacab"},
+        {.control = "Text1_13", .partyField = "codfis"},   {.control = "Text1_14", .partyField = "piva"},
     };
 }
 
@@ -143,7 +145,7 @@ QList<ui::LineColumn> orderColumns(bool withDiscount) {
 }
 
 // What both kinds share: tabs, currency (Lire offered, and selected on an empty header), counter
-// table layout, no closing.
+// table layout, no closing, printing whatever the custom-layout flag says.
 docframe::DocumentKind commonKind() {
     docframe::DocumentKind k;
     k.idField = QStringLiteral("id fattura");
@@ -157,6 +159,7 @@ docframe::DocumentKind commonKind() {
     k.clearedInLire = true;
     k.lineRules.priceDecimals = 2;
     k.lineRules.minusInPrice = false;
+    k.print.customLayouts = false;
     return k;
 }
 
@@ -181,7 +184,7 @@ docframe::DocumentKind makeCustomerKind() {
                             .control = "Text1_15",
                             .group = Documento,
                             .label = "Listino n°",
-                            .filter = KeyFilter::Digits,
+                            .filter = KeyFilter::PriceList,
                             .maxLength = 1,
                             .nullText = "1",
                             .emptyDefault = "1",
@@ -218,29 +221,11 @@ docframe::DocumentKind makeCustomerKind() {
                             .nullText = "0",
                             .emptyDefault = "0",
                             .selectAllOnEntry = true}
-             << notes()
-             << HeaderField{.field = "id_paziente",
-                            .control = "Text1_2",
-                            .group = cliente,
-                            .label = "# ",
-                            .column = 1,
-                            .disabled = true}
-             << HeaderField{.field = "nominativo",
-                            .control = "combo",
-                            .group = cliente,
-                            .label = "Intestazione",
-                            .column = 1,
-                            .kind = ControlKind::Party}
-             << HeaderField{.field = "seconda_riga",
-                            .control = "Text1_3",
-                            .group = cliente,
-                            .column = 1,
-                            .maxLength = 50};
-    k.header << partyFields(cliente);
+             << notes();
+    k.header << docframe::customerHeader(KeyFilter::PlainCapitals) << accountFields(cliente);
 
-    k.copy = partyCopy(QStringLiteral("id cliente"));
-    k.copy << CopyField{.control = "Text1_3", .partyField = "seconda_riga"}
-           << CopyField{.control = "Text1_15", .partyField = "listino"}
+    k.copy = docframe::customerCopy() + accountCopy();
+    k.copy << CopyField{.control = "Text1_15", .partyField = "listino"}
            << CopyField{.control = "Text1_16", .partyField = "sconto", .nullText = "0"}
            << CopyField{.control = "Text1_17", .partyField = "2sconto", .nullText = "0"}
            << CopyField{.control = "Check1", .partyField = "ivasino"};
@@ -309,7 +294,7 @@ docframe::DocumentKind makeSupplierKind() {
                             .label = "Intestazione",
                             .column = 1,
                             .kind = ControlKind::Party};
-    k.header << partyFields(fornitore);
+    k.header << addressFields(fornitore) << accountFields(fornitore);
     k.header << HeaderField{.field = "corriere",
                             .control = "Text1_16",
                             .group = fornitore,
@@ -335,7 +320,15 @@ docframe::DocumentKind makeSupplierKind() {
                             .sameRow = true,
                             .maxLength = 20};
 
-    k.copy = partyCopy(QStringLiteral("id fornitore"));
+    k.copy = {
+        {.control = "Text1_2", .partyField = "id fornitore", .nullText = "0"},
+        {.control = "Text1_4", .partyField = "indirizzo"},
+        {.control = "Text1_5", .partyField = "citta"},
+        {.control = "Text1_6", .partyField = "cap"},
+        {.control = "Text1_7", .partyField = "pr"},
+        {.control = "Text1_8", .partyField = "nazione"},
+    };
+    k.copy << accountCopy();
     k.copy << CopyField{.control = "Text1_16", .partyField = "corriere"}
            << CopyField{.control = "Text1_17", .partyField = "coindi"}
            << CopyField{.control = "Text1_19", .partyField = "cocitta"}

@@ -32,7 +32,7 @@ QList<HeaderField> headerMap() {
          .control = "Text1_15",
          .group = doc,
          .label = "Listino n°",
-         .filter = KeyFilter::Digits,
+         .filter = KeyFilter::PriceList,
          .maxLength = 1,
          .nullText = "1",
          .emptyDefault = "1",
@@ -114,7 +114,8 @@ QList<HeaderField> headerMap() {
          .group = cliente,
          .label = "Note",
          .column = 1,
-         .maxLength = 250},
+         .maxLength = 250,
+         .multiLine = true},
     };
     return map;
 }
@@ -183,7 +184,8 @@ docframe::DocumentKind makeKind() {
                .lireHeading = QStringLiteral("k4prel.rpt"),
                .lirePlain = QStringLiteral("k4prelv.rpt"),
                .euroHeading = QStringLiteral("k4pree.rpt"),
-               .euroPlain = QStringLiteral("k4preev.rpt")};
+               .euroPlain = QStringLiteral("k4preev.rpt"),
+               .customLayouts = false}; // quotes print their reports whatever `moduli` says
     k.copyCommand = docframe::CopyCommand{
         .tooltip = QStringLiteral("Copia Preventivo (Alt-H)"),
         .question =

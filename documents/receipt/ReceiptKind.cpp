@@ -15,7 +15,6 @@ namespace {
 QList<HeaderField> headerMap() {
     const QString doc = QStringLiteral("Documento");
     const QString sconti = QStringLiteral("Sconti");
-    const QString valuta = QStringLiteral("Valuta");
     const QString cliente = QStringLiteral("Cliente");
     QList<HeaderField> map{
         {.field = "fattura_n",
@@ -35,10 +34,10 @@ QList<HeaderField> headerMap() {
          .control = "Text1_15",
          .group = doc,
          .label = "Listino n°",
+         .filter = KeyFilter::PriceList,
          .maxLength = 1,
          .nullText = "1",
-         .emptyDefault = "1",
-         .disabled = true},
+         .emptyDefault = "1"},
         {.field = "EsenteIVA",
          .control = "Check1",
          .group = doc,
@@ -67,9 +66,9 @@ QList<HeaderField> headerMap() {
          .nullText = "0",
          .emptyDefault = "0",
          .selectAllOnEntry = true},
-        {.field = "inlire", .control = "SSFrame1", .group = valuta, .kind = ControlKind::Currency},
+        {.field = "inlire", .control = "SSFrame1", .group = doc, .kind = ControlKind::Currency},
     };
-    map << docframe::customerHeader(KeyFilter::UpperCase);
+    map << docframe::customerHeader(KeyFilter::PlainCapitals);
     map << QList<HeaderField>{
         {.field = "banca",
          .control = "Text1_10",
@@ -96,21 +95,22 @@ QList<HeaderField> headerMap() {
          .group = cliente,
          .label = "Codice Fiscale",
          .column = 1,
-         .filter = KeyFilter::UpperCase,
+         .filter = KeyFilter::PlainCapitals,
          .maxLength = 16},
         {.field = "piva",
          .control = "Text1_14",
          .group = cliente,
          .label = "Partita IVA",
          .column = 1,
-         .filter = KeyFilter::UpperCase,
+         .filter = KeyFilter::PlainCapitals,
          .maxLength = 15},
         {.field = "note",
          .control = "Text1_18",
          .group = cliente,
          .label = "Note",
          .column = 1,
-         .maxLength = 250},
+         .maxLength = 250,
+         .multiLine = true},
     };
     return map;
 }
@@ -146,6 +146,7 @@ docframe::DocumentKind makeKind() {
     k.closedField = QStringLiteral("stampata");
     k.exemptControl = QStringLiteral("Check1");
     k.priceListControl = QStringLiteral("Text1_15");
+    k.focusControl = QStringLiteral("Text1_15");
     k.discountFlagControl = QStringLiteral("check");
     k.discount1Control = QStringLiteral("Text1_16");
     k.discount2Control = QStringLiteral("Text1_17");
@@ -181,7 +182,8 @@ docframe::DocumentKind makeKind() {
         .totalCaption = QStringLiteral("Totale Ricevuta"),
         .totalField = QStringLiteral("TRicevuta"),
     };
-    k.print = {.formulaPrefix = {}, .preview = false, .storesSummary = false};
+    // The receipt prints by its own layout whatever the custom-layout flag of the counters says.
+    k.print = {.formulaPrefix = {}, .preview = false, .storesSummary = false, .customLayouts = false};
     k.alsoDeleteFrom = {QStringLiteral("PagamentiClienti"), QStringLiteral("Primanota")};
     k.alsoDeleteKey = QStringLiteral("id ricevuta");
     k.lireChoosable = true;

@@ -86,6 +86,11 @@ void paintField(QWidget* field, const QColor& colour) {
     field->setPalette(palette);
 }
 
+void keepRestingColour(QWidget* field) {
+    field->setProperty(lookProperty, true);
+    paintField(field, restingFieldColour);
+}
+
 void applyFieldLook(QWidget* window) {
     applyTo(window);
     for (QWidget* child : window->findChildren<QWidget*>())

@@ -18,6 +18,10 @@ inline const QColor restingFieldColour{0xC0, 0xC0, 0xC0};
 // window after its controls are built; calling it again only adds fields created since.
 void applyFieldLook(QWidget* window);
 
+// Leaves one field out of the field look: it keeps the resting colour with or without the focus and
+// entering it keeps the clipboard. Called before applyFieldLook reaches the field.
+void keepRestingColour(QWidget* field);
+
 // Paints a field's background (its palette's Base colour).
 void paintField(QWidget* field, const QColor& colour);
 

@@ -81,6 +81,10 @@ QValidator::State KeyFilterValidator::validate(QString& input, int& pos) const {
                            })
                    ? Acceptable
                    : Invalid;
+    case KeyFilter::PriceList:
+        return std::all_of(input.cbegin(), input.cend(), [](QChar c) { return c >= u'1' && c <= u'5'; })
+                   ? Acceptable
+                   : Invalid;
     case KeyFilter::Time:
         return std::all_of(input.cbegin(), input.cend(), [](QChar c) { return isDigit(c) || c == u'.'; })
                    ? Acceptable

@@ -23,8 +23,9 @@ enum class KeyFilter {
     // Codes typed or read by a bar-code reader: digits, capitals, blank, "-" and "/" (a to z become
     // capitals, anything else is refused).
     BarCode,
-    Time, // "hh.mm.ss": digits and full stops
+    Time,      // "hh.mm.ss": digits and full stops
     CodeSlash, // as DigitsUpper, and "/": article codes
+    PriceList, // the digits 1 to 5 only: the number of a price list
 };
 
 // The validator behind a key filter. Text that breaks the filter is refused whole: a pasted

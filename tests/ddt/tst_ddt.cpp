@@ -9,10 +9,12 @@
 #include "platform/report/ReportDocument.h"
 #include "platform/report/ReportPreview.h"
 #include "platform/report/ReportRenderer.h"
+#include "platform/ui/FieldLook.h"
 #include "platform/ui/LinesGrid.h"
 #include "platform/ui/Messages.h"
 #include "schema/Schema.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -388,7 +390,8 @@ private slots:
         QVERIFY(!w.isClosedDocument());
     }
 
-    // Both report files print one note: its lines' quantities, no prices, the transport data.
+    // Both report files print one note: its lines' quantities, no prices, the transport data; only
+    // the letterhead file names the firm.
     void reportFiles_data() {
         QTest::addColumn<QString>("file");
         QTest::addColumn<bool>("letterhead");
@@ -400,6 +403,8 @@ private slots:
         QFETCH(bool, letterhead);
         QCOMPARE(ddt::deliveryNoteReport(letterhead), file);
         m_scratch->copyResource(QStringLiteral("reports/") + file);
+        m_db->execute(QStringLiteral("Update [Anagrafica Azienda] set ragione = 'Ferramenta Lombarda', "
+                                     "piva = '01234567890'"));
         const qint64 other = addNote(1, 2004);
         const qint64 id = addNote(2, 2004);
         m_db->execute(QStringLiteral("Update ddt set vettore = 'Corriere Espresso', colli = 3, peso = 12.5 "
@@ -425,6 +430,23 @@ private slots:
         QVERIFY(all.contains(QStringLiteral("12,5")));
         QVERIFY(!all.contains(QStringLiteral("4.321")) && !all.contains(QStringLiteral("4321")));
         QVERIFY(!all.contains(QStringLiteral("999")));
+        QCOMPARE(all.contains(QStringLiteral("Ferramenta Lombarda")), letterhead);
+        QCOMPARE(all.contains(QStringLiteral("01234567890")), letterhead);
+    }
+
+    // A header box takes the focus colour when entered; the transport boxes keep theirs.
+    void focusColours() {
+        addNote(1, 2004);
+        DDdT w;
+        const auto entered = [&w](const char* name) {
+            QWidget* box = w.control(QString::fromLatin1(name));
+            QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+            QApplication::sendEvent(box, &in);
+            return box->palette().color(QPalette::Base);
+        };
+        QCOMPARE(entered("Text1_4"), ui::focusedFieldColour);
+        for (const char* name : {"Text4_6", "Text4_0", "Text4_2", "Text4_3"})
+            QCOMPARE(entered(name), ui::restingFieldColour);
     }
 };
 

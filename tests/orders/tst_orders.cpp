@@ -20,6 +20,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
@@ -63,7 +64,10 @@ class TestOrders : public QObject {
         return value(sql, params).toDouble();
     }
     static void setText(DocumentEditor& w, const QString& name, const QString& text) {
-        w.findChild<QLineEdit*>(name)->setText(text);
+        if (auto* notes = w.findChild<QPlainTextEdit*>(name))
+            notes->setPlainText(text);
+        else
+            w.findChild<QLineEdit*>(name)->setText(text);
     }
     static void setChecked(DocumentEditor& w, const QString& name, bool on) {
         w.findChild<QAbstractButton*>(name)->setChecked(on);
@@ -183,7 +187,7 @@ private slots:
             QStringLiteral("Insert into articoli_famiglia ([id articolo], Descrizione, [Unità], [Qtà], "
                            "Rifarticolo) values (?, 'Vite', 'PZ', 4, 77)"),
             {kit});
-        m_db->execute(QStringLiteral("Update Numerazioni set OC = 6"));
+        m_db->execute(QStringLiteral("Update Numerazioni set OC = 6, moduli = 1")); // preview all the same
 
         DOrdiCli w;
         QCOMPARE(Messages::last().title, QStringLiteral("Ordine da Cliente : Attenzione"));
@@ -195,6 +199,12 @@ private slots:
         w.chooseParty(customer);
         QCOMPARE(w.text(QStringLiteral("Text1_15")), QString());
         QCOMPARE(w.text(QStringLiteral("Text1_17")), QStringLiteral("5"));
+        // The price list takes the digits 1 to 5 only; the notes take several lines.
+        QTest::keyClicks(w.control(QStringLiteral("Text1_15")), QStringLiteral("079"));
+        QCOMPARE(w.text(QStringLiteral("Text1_15")), QString());
+        QTest::keyClicks(w.control(QStringLiteral("Text1_15")), QStringLiteral("1"));
+        QCOMPARE(w.text(QStringLiteral("Text1_15")), QStringLiteral("1"));
+        setText(w, QStringLiteral("Text1_18"), QStringLiteral("Consegna al mattino\nScala B"));
         Messages::queueAnswer(Answer::Yes);
         w.runCommand(DocumentEditor::SaveCmd);
         QCOMPARE(Messages::shown().at(Messages::shown().size() - 2).text,
@@ -205,6 +215,8 @@ private slots:
         QCOMPARE(number(QStringLiteral("Select sconto from ordcli")), 0.0);
         QCOMPARE(number(QStringLiteral("Select inlire from ordcli")), 1.0);
         QCOMPARE(number(QStringLiteral("Select id_paziente from ordcli")), double(customer));
+        QCOMPARE(value(QStringLiteral("Select note from ordcli")).toString(),
+                 QStringLiteral("Consegna al mattino\nScala B"));
 
         docframe::setAskText([](const docframe::TextRequest&) { return QStringLiteral("KIT"); });
         w.tabs()->setCurrentIndex(1);

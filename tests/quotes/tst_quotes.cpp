@@ -20,6 +20,7 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QPdfWriter>
+#include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
@@ -308,6 +309,33 @@ private slots:
     }
 
     // The four report files print the stored quote; only the files without "v" print the heading.
+    // The price list box takes the digits 1 to 5 only; the notes box holds several lines, 250
+    // characters at the most, stored and shown back as typed.
+    void headerBoxes() {
+        addQuote(1, 2004, QStringLiteral("2004-03-01"));
+        DPreventivo w;
+        auto* list = w.findChild<QLineEdit*>(QStringLiteral("Text1_15"));
+        list->clear();
+        QTest::keyClicks(list, QStringLiteral("0678"));
+        QCOMPARE(list->text(), QString());
+        QTest::keyClicks(list, QStringLiteral("4"));
+        QCOMPARE(list->text(), QStringLiteral("4"));
+
+        auto* notes = w.findChild<QPlainTextEdit*>(QStringLiteral("Text1_18"));
+        QVERIFY(notes);
+        notes->setPlainText(QString(260, u'x'));
+        QCOMPARE(notes->toPlainText().size(), 250);
+        const QString typed = QStringLiteral("Prezzi validi 30 giorni\nTrasporto escluso");
+        notes->setPlainText(typed);
+        Messages::queueAnswer(Answer::Yes);
+        w.runCommand(DocumentEditor::SaveCmd);
+        QCOMPARE(Messages::last().text, QStringLiteral("Preventivo memorizzato !"));
+        QCOMPARE(value(QStringLiteral("Select note from preventivi")).toString(), typed);
+        QCOMPARE(value(QStringLiteral("Select listino from preventivi")).toString(), QStringLiteral("4"));
+        DPreventivo again;
+        QCOMPARE(again.text(QStringLiteral("Text1_18")), typed);
+    }
+
     void reportFiles_data() {
         QTest::addColumn<QString>("file");
         QTest::addColumn<bool>("heading");
@@ -323,7 +351,8 @@ private slots:
         QFETCH(bool, lire);
         m_scratch->copyResource(QStringLiteral("reports/") + file);
         m_db->execute(QStringLiteral("Update [Anagrafica Azienda] set ragione = 'Ferramenta Lombarda'"));
-        m_db->execute(QStringLiteral("Update Numerazioni set ci = ?"), {heading ? 1 : 0});
+        // The custom-layout flag of delivery notes and invoices leaves quotes alone.
+        m_db->execute(QStringLiteral("Update Numerazioni set ci = ?, moduli = 1"), {heading ? 1 : 0});
         const qint64 other = addQuote(3, 2004, QStringLiteral("2004-03-01"), lire);
         const qint64 id = addQuote(4, 2004, QStringLiteral("2004-03-02"), lire);
         addLine(other, 20, 999);

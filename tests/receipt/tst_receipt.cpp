@@ -5,15 +5,20 @@
 #include "documents/receipt/DRicevuta.h"
 #include "platform/db/Database.h"
 #include "platform/report/ReceiptPrint.h"
+#include "platform/ui/AccessKeys.h"
 #include "platform/ui/LinesGrid.h"
 #include "platform/ui/Messages.h"
 #include "schema/Schema.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
+#include <QProcess>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QThread>
 #include <QToolButton>
 
 using docframe::DocumentEditor;
@@ -36,6 +41,7 @@ class TestReceipt : public QObject {
     std::unique_ptr<Scratch> m_scratch;
     db::DatabasePtr m_db;
     QList<PrintCall> m_prints;
+    QStringList m_seen; // what the access keys set off
 
     QVariant value(const QString& sql, const QVariantList& params = {}) { return m_db->scalar(sql, params); }
     double number(const QString& sql, const QVariantList& params = {}) {
@@ -96,7 +102,8 @@ private slots:
             QStringLiteral("Insert into articoli (codice, descrizione, unita, iva, euro1, esistenza, "
                            "scarico) values ('ART1', 'Vite zincata', 'PZ', 20, 3.31, 12, 1)"));
         const qint64 article = value(QStringLiteral("Select max([id articolo]) from articoli")).toLongLong();
-        m_db->execute(QStringLiteral("Update Numerazioni set RF = 41, scarico = 1"));
+        // The custom-layout flag of the delivery notes and invoices leaves the receipt's Print alone.
+        m_db->execute(QStringLiteral("Update Numerazioni set RF = 41, scarico = 1, moduli = 1"));
 
         DRicevuta w;
         QCOMPARE(w.windowTitle(), QStringLiteral("Documenti : Ricevuta Fiscale"));
@@ -337,7 +344,210 @@ private slots:
         QCOMPARE(number(QStringLiteral("Select count(*) from Primanota")), 0.0);
         QCOMPARE(number(QStringLiteral("Select count(*) from PagamentiClienti")), 0.0);
     }
+
+    // Add by code refuses, with its message and no line, an article whose rate is not a number,
+    // unless the receipt is exempt.
+    void byCodeRate_data() {
+        QTest::addColumn<QVariant>("rate");
+        QTest::addColumn<bool>("exempt");
+        QTest::addColumn<QString>("storedRate"); // "" when refused
+        QTest::newRow("null") << QVariant() << false << "";
+        QTest::newRow("empty") << QVariant(QString()) << false << "";
+        QTest::newRow("text") << QVariant(QStringLiteral("venti")) << false << "";
+        QTest::newRow("exempt") << QVariant(QStringLiteral("venti")) << true << "0";
+        QTest::newRow("number") << QVariant(10) << false << "10";
+    }
+    void byCodeRate() {
+        QFETCH(QVariant, rate);
+        QFETCH(bool, exempt);
+        QFETCH(QString, storedRate);
+        m_db->execute(QStringLiteral("Insert into articoli (codice, descrizione, iva, euro1) "
+                                     "values ('ART1', 'Vite', ?, 2)"),
+                      {rate});
+        const qint64 id = addReceipt(1, false);
+        m_db->execute(QStringLiteral("Update ricevuta set EsenteIVA = ? where [id fattura] = ?"),
+                      {exempt ? 1 : 0, id});
+        DRicevuta w;
+        w.tabs()->setCurrentIndex(1);
+        docframe::setAskText([](const docframe::TextRequest&) { return QStringLiteral("ART1"); });
+        const int shown = Messages::shown().size();
+        w.findChild<QToolButton*>(QStringLiteral("Opzioni_6"))->click();
+        const QVariant stored = value(QStringLiteral("Select iva from ricevuta_voci"));
+        if (storedRate.isEmpty()) {
+            QVERIFY(stored.isNull());
+            QCOMPARE(number(QStringLiteral("Select count(*) from ricevuta_voci")), 0.0);
+            QCOMPARE(Messages::shown().size(), shown + 1);
+            QCOMPARE(Messages::last().text,
+                     QStringLiteral("Aliquota IVA dell'articolo ART1 non valida ! Impossibile inserire la "
+                                    "riga nella Ricevuta."));
+        } else {
+            QCOMPARE(stored.toDouble(), storedRate.toDouble());
+            QCOMPARE(Messages::shown().size(), shown);
+        }
+    }
+
+    // Alt+N, Alt+C and Alt+T reach the record commands on "&Generale", the line commands on
+    // "Dettagl&i" and nothing on "&Riepilogo"; Alt with a tab's letter selects that tab.
+    void accessKeysPerTab_data() {
+        QTest::addColumn<Qt::Key>("tabKey");
+        QTest::addColumn<Qt::Key>("key");
+        QTest::addColumn<QString>("effect");
+        QTest::newRow("Generale N") << Qt::Key_G << Qt::Key_N << "nuovo";
+        QTest::newRow("Generale C") << Qt::Key_G << Qt::Key_C << "La cancellazione della Ricevuta n° 1";
+        QTest::newRow("Generale T") << Qt::Key_G << Qt::Key_T << "Ricerca per numero";
+        QTest::newRow("Dettagli N") << Qt::Key_I << Qt::Key_N << "Selezionaartixdocu";
+        QTest::newRow("Dettagli C") << Qt::Key_I << Qt::Key_C << "Cancello Codice X1 ?";
+        QTest::newRow("Dettagli T") << Qt::Key_I << Qt::Key_T << "Cancello tutte le righe dal grid ?";
+        QTest::newRow("Riepilogo N") << Qt::Key_R << Qt::Key_N << "";
+        QTest::newRow("Riepilogo C") << Qt::Key_R << Qt::Key_C << "";
+        QTest::newRow("Riepilogo T") << Qt::Key_R << Qt::Key_T << "";
+    }
+    void accessKeysPerTab() {
+        QFETCH(Qt::Key, tabKey);
+        QFETCH(Qt::Key, key);
+        QFETCH(QString, effect);
+        const qint64 id = addReceipt(1, false);
+        m_db->execute(QStringLiteral("Update Numerazioni set RF = 1"));
+        m_db->execute(QStringLiteral("Insert into ricevuta_voci ([id fattura], codice, articolo, iva, [qtà]) "
+                                     "values (?, 'X1', 'Riga', 20, 1)"),
+                      {id});
+        QStringList& seen = m_seen;
+        seen.clear();
+        docframe::registerLineDialog(QStringLiteral("Selezionaartixdocu"), [this](docframe::LineTarget&) {
+            m_seen << QStringLiteral("Selezionaartixdocu");
+        });
+        docframe::setAskText([this](const docframe::TextRequest& r) {
+            m_seen << r.caption;
+            return QString();
+        });
+        DRicevuta w;
+        ui::installAccessKeys(&w);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        const auto alt = [&w](Qt::Key k) {
+            QWidget* focus = QApplication::focusWidget();
+            QTest::keyClick(focus && w.isAncestorOf(focus) ? focus : &w, k, Qt::AltModifier);
+            QCoreApplication::processEvents();
+        };
+        alt(tabKey);
+        const int tab = tabKey == Qt::Key_G ? 0 : tabKey == Qt::Key_I ? 1 : 2;
+        QTRY_COMPARE(w.tabs()->currentIndex(), tab);
+        const int shown = Messages::shown().size();
+        alt(key);
+        QTest::qWait(50);
+        if (w.state() == DocumentEditor::State::New) seen << QStringLiteral("nuovo");
+        for (const ui::Message& m : Messages::shown().mid(shown))
+            seen << m.text;
+        if (effect.isEmpty()) {
+            QVERIFY2(seen.isEmpty(), qPrintable(seen.join(u'|')));
+        } else {
+            QCOMPARE(seen.size(), 1);
+            QVERIFY2(seen.first().startsWith(effect), qPrintable(seen.first()));
+        }
+        QCOMPARE(w.tabs()->currentIndex(), tab);
+    }
+
+    // After Save the focus is on "Listino n°", which takes the digits 1 to 5, and the tabs' access
+    // keys reach the window, also when the currency option that had the focus is disabled by Save.
+    void focusAfterSave() {
+        const qint64 customer = addCustomer(QStringLiteral("Rossi Mario"));
+        DRicevuta w;
+        ui::installAccessKeys(&w);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        w.runCommand(DocumentEditor::NewCmd);
+        auto* list = w.findChild<QLineEdit*>(QStringLiteral("Text1_15"));
+        QCOMPARE(QApplication::focusWidget(), list);
+        QTest::keyClicks(list, QStringLiteral("793"));
+        QCOMPARE(list->text(), QStringLiteral("3"));
+        w.chooseParty(customer);
+        auto* euro = w.findChild<QRadioButton*>(QStringLiteral("opti_1"));
+        euro->setFocus();
+        euro->setChecked(true);
+        Messages::queueAnswer(Answer::Yes);
+        w.runCommand(DocumentEditor::SaveCmd);
+        QCOMPARE(Messages::last().text, QStringLiteral("Ricevuta memorizzata !"));
+        QCOMPARE(QApplication::focusWidget(), list);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_I, Qt::AltModifier);
+        QTRY_COMPARE(w.tabs()->currentIndex(), 1);
+    }
+
+    // A closing killed inside its transaction leaves the receipt open, the stock and the postings
+    // as they were; the next closing runs normally.
+    void killedWhileClosing() {
+        m_db->execute(QStringLiteral("Update Numerazioni set scarico = 1"));
+        m_db->execute(QStringLiteral("Insert into articoli (codice, descrizione, iva, esistenza, scarico) "
+                                     "values ('ART1', 'Vite', 20, 12, 1)"));
+        const qint64 id = addReceipt(1, false);
+        addLine(id, 20, 10, value(QStringLiteral("Select max([id articolo]) from articoli")).toLongLong(),
+                2.5);
+        m_db.reset();
+        db::Database::closeAll();
+
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        child.setProcessEnvironment(env);
+        child.setProgram(QCoreApplication::applicationFilePath());
+        child.setArguments({QStringLiteral("--close-and-wait"), m_scratch->path()});
+        child.start();
+        QVERIFY(child.waitForStarted());
+        QVERIFY(child.waitForReadyRead(60000));
+        QCOMPARE(child.readLine().trimmed(), QByteArray("closing"));
+        child.kill();
+        child.waitForFinished();
+
+        m_db = schema::openAmbrevo();
+        QCOMPARE(number(QStringLiteral("Select stampata from ricevuta")), 0.0);
+        QCOMPARE(number(QStringLiteral("Select TRicevuta from ricevuta")), 0.0);
+        QCOMPARE(number(QStringLiteral("Select esistenza from articoli")), 12.0);
+        QCOMPARE(number(QStringLiteral("Select scarico from articoli")), 1.0);
+        QCOMPARE(number(QStringLiteral("Select count(*) from PagamentiClienti")), 0.0);
+        QCOMPARE(number(QStringLiteral("Select count(*) from Primanota")), 0.0);
+
+        DRicevuta w;
+        Messages::queueAnswer(Answer::Ok);
+        w.runCommand(DocumentEditor::CloseDocumentCmd);
+        QCOMPARE(Messages::last().text, QStringLiteral("Chiusura Documento effettuata !"));
+        QCOMPARE(number(QStringLiteral("Select esistenza from articoli")), 9.5);
+        QCOMPARE(number(QStringLiteral("Select count(*) from Primanota")), 1.0);
+    }
 };
 
-QTEST_MAIN(TestReceipt)
+namespace {
+
+// The receipt of killedWhileClosing: it stops inside the closing transaction, after the postings.
+class ClosingThatWaits : public DRicevuta {
+protected:
+    void postings(qint64 id) override {
+        DRicevuta::postings(id);
+        fputs("closing\n", stdout);
+        fflush(stdout);
+        QThread::sleep(60);
+    }
+};
+
+// The child of killedWhileClosing: closes the receipt shown in `folder` and waits to be killed.
+int closeAndWait(const QString& folder) {
+    QDir::setCurrent(folder);
+    Messages::startScript();
+    docframe::setToday(QDate(2004, 3, 15));
+    ClosingThatWaits w;
+    Messages::queueAnswer(Answer::Ok);
+    w.runCommand(DocumentEditor::CloseDocumentCmd);
+    return 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    if (argc == 3 && QByteArray(argv[1]) == "--close-and-wait")
+        return closeAndWait(QString::fromLocal8Bit(argv[2]));
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    TestReceipt test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "tst_receipt.moc"

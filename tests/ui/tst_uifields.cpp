@@ -116,6 +116,14 @@ private slots:
                                                      << "12.3a0:5"
                                                      << ""
                                                      << "12.305";
+        QTest::newRow("price list: 1 to 5 only") << KeyFilter::PriceList << ""
+                                                 << "0697x5"
+                                                 << ""
+                                                 << "5";
+        QTest::newRow("price list: paste of 6 refused") << KeyFilter::PriceList << ""
+                                                        << ""
+                                                        << "6"
+                                                        << "";
         QTest::newRow("free: anything") << KeyFilter::Free << ""
                                         << "a-b ,/"
                                         << ""
