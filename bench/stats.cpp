@@ -133,8 +133,21 @@ void statisticsOperations(Bench& b) {
             });
     }
 
+    const QVariantList documentYear = {kDocumentYear};
     b.compare(
-        QStringLiteral("eledocumenti: the invoices of a year, first screen"), 9,
+        QStringLiteral("eledocumenti: opening on a year of delivery notes by number, first screen"), 9,
+        [&] {
+            db::Recordset rs(d,
+                             QStringLiteral("Select * from ddt where [anno_fattura] =? order by [fattura_n]"),
+                             documentYear);
+            readRows(rs, 0, 40);
+        },
+        [&] {
+            rawScreenful(*d, QStringLiteral("SELECT * FROM ddt WHERE anno_fattura = ? ORDER BY fattura_n"),
+                         documentYear);
+        });
+    b.compare(
+        QStringLiteral("eledocumenti: a year of invoices by entry, first screen"), 9,
         [&] {
             db::Recordset rs(
                 d, QStringLiteral("Select * from fattura where [anno_fattura]=? order by [id fattura]"),
