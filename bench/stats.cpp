@@ -166,7 +166,7 @@ void statisticsOperations(Bench& b) {
     const QString copyName = QStringLiteral("purge-copy.mdb");
     QFile::remove(copyName);
     if (!QFile::copy(db::Database::resolve(schema::kAmbrevoFile), copyName)) return;
-    const db::DatabasePtr copy = db::Database::open(copyName);
+    db::DatabasePtr copy = db::Database::open(copyName);
     const QSet<int> everything = {0, 1, 2, 4, 5, 6, 7, 8, 9, 10, 11};
     const QDate from(kInvoiceYear, 1, 1), to(kInvoiceYear, 12, 31);
     b.compare(
@@ -192,7 +192,10 @@ void statisticsOperations(Bench& b) {
                 }
             }
         });
-    QFile::remove(copyName);
+    copy.reset();
+    db::Database::closeAll();
+    for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
+        QFile::remove(copyName + suffix);
 }
 
 } // namespace bench

@@ -57,7 +57,6 @@ void LATORTA::draw() {
     series->append(QStringLiteral("Altri clienti"), total - customer);
     QPieSlice* slice = series->append(m_text1[3]->text(), customer);
     slice->setExploded(true);
-    slice->setLabelVisible(true);
     m_chart->addSeries(series);
 }
 

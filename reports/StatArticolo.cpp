@@ -38,15 +38,18 @@ QGroupBox* articleList(db::Recordset* data, const QString& caption, const QStrin
         data,
         {{.field = QStringLiteral("Rifarticolo"), .title = QStringLiteral("Rifarticolo"), .hidden = true},
          {.field = QStringLiteral("PrimoDicodice"), .title = QStringLiteral("Codice"), .width = 140},
-         {.field = QStringLiteral("SommaDiqtà"), .title = QStringLiteral("Qtà"), .width = 90},
+         {.field = QStringLiteral("SommaDiqtà"),
+          .title = QStringLiteral("Qtà"),
+          .width = 90,
+          .alignment = Qt::AlignRight},
          {.field = QStringLiteral("InLire"), .title = QStringLiteral("InLire"), .width = 60},
          {.field = QStringLiteral("SommaDiimporto"), .title = QStringLiteral("Importo"), .width = 130},
          {.field = QStringLiteral("Anno_fattura"), .title = QStringLiteral("Anno_fattura"), .hidden = true},
-         {.field = QStringLiteral("PrimoDiarticolo"), .title = QStringLiteral("Articolo"), .width = 300}},
+         {.field = QStringLiteral("PrimoDiarticolo"), .title = QStringLiteral("Articolo")}},
         {QStringLiteral("SommaDiimporto")}, QStringLiteral("InLire"), grid);
     ui::bindGrid(grid, model);
     grid->horizontalHeader()->setStretchLastSection(true);
-    grid->setMinimumSize(720, 180);
+    grid->setMinimumSize(720, 220);
     layout->addWidget(grid);
     return box;
 }

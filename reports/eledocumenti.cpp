@@ -49,6 +49,7 @@ eledocumenti::eledocumenti(QWidget* parent) : QWidget(parent) {
         QToolButton* button = toolBar->addButton(i, QIcon(), tooltips[i]);
         button->setText(tooltips[i].section(QStringLiteral(" (Alt-"), 0, 0));
         button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        button->setShortcut(ui::ToolBar::shortcutOf(tooltips[i])); // a text replaces the shortcut
     }
     toolBar->addSeparator();
     toolBar->addButton(5, ui::icon(QStringLiteral("print")), QStringLiteral("Stampa (Alt-S)"));

@@ -6,6 +6,7 @@
 #include "platform/report/PrintSteps.h"
 #include "platform/report/ReportControl.h"
 #include "platform/ui/ChildFrame.h"
+#include "platform/ui/DialogButtons.h"
 #include "platform/ui/Icons.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Windows.h"
@@ -17,6 +18,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -79,6 +82,7 @@ staeledoc::staeledoc(QWidget* parent) : QWidget(parent) {
         buttons->addWidget(button);
     }
     layout->addLayout(buttons);
+    setMinimumWidth(380);
     ui::makeFixedChild(this);
 }
 
@@ -100,6 +104,21 @@ void staeledoc::start() {
     if (!kind) return;
     report::preview(*m_cri, {.reportFile = kind->reportFile,
                              .formula = monthFormula(*kind, m_text1->text().toInt(), month)});
+}
+
+void staeledoc::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (m_shown) return;
+    m_shown = true;
+    // Centred, in the main window when it sits there, once the other windows are arranged.
+    QTimer::singleShot(0, this, [this] {
+        auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget());
+        QMdiArea* area = frame ? frame->mdiArea() : nullptr;
+        if (!area) return ui::centreOnScreen(this);
+        const QSize room = area->viewport()->size();
+        frame->move(qMax(0, (room.width() - frame->width()) / 2),
+                    qMax(0, (room.height() - frame->height()) / 2));
+    });
 }
 
 void staeledoc::closeEvent(QCloseEvent* event) {

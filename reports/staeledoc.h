@@ -24,6 +24,7 @@ public:
     void start(); // Command3d1(1) "Avvia l'operazione"
 
 protected:
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -31,6 +32,7 @@ private:
     QLineEdit* m_text1 = nullptr;
     QList<QRadioButton*> m_opti;
     report::ReportControl* m_cri = nullptr;
+    bool m_shown = false;
 };
 
 } // namespace reports

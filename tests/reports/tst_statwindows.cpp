@@ -33,6 +33,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <memory>
 
 using ui::Messages;
@@ -173,6 +174,8 @@ private slots:
         pickYear(w, 2003);
         auto* grid = w->findChild<QTableView*>(QStringLiteral("grid"));
         QCOMPARE(column(grid, 1), (QStringList{"Bianchi", "Neri", "Rossi", "Verdi"}));
+        QCOMPARE(w->findChild<QToolButton*>(QStringLiteral("ordinati_0"))->shortcut(),
+                 QKeySequence(QStringLiteral("Alt+G")));
         QCOMPARE(column(grid, 3), (QStringList{"875.000", "998,85", "125.000", "1,15"}));
         QCOMPARE(w->findChild<QLineEdit*>(QStringLiteral("Text1_0"))->text(), QStringLiteral("1.000.000"));
         QCOMPARE(w->findChild<QLineEdit*>(QStringLiteral("Text1_1"))->text(), QStringLiteral("1.000,00"));
@@ -386,6 +389,9 @@ private slots:
         auto* label2 = w->findChild<QLabel*>(QStringLiteral("Label2"));
         QCOMPARE(label2->text(), QStringLiteral("Documenti di Trasporto"));
         QCOMPARE(column(grid, 0), (QStringList{"1", "2"}));
+        // The kind buttons show their names and keep the Alt key of their tooltips.
+        QCOMPARE(w->findChild<QToolButton*>(QStringLiteral("ordinati_4"))->shortcut(),
+                 QKeySequence(QStringLiteral("Alt+C")));
         QCOMPARE(column(grid, 3).first(), QStringLiteral("05/05/%1").arg(year));
         w->command(0);
         QCOMPARE(column(grid, 0), (QStringList{"2", "1"}));
