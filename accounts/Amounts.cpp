@@ -8,8 +8,7 @@
 namespace accounts {
 
 QString formatAmount(double amount, bool inLire) {
-    return money::formatPattern(amount, inLire ? QStringLiteral("###,###,###,##0")
-                                               : QStringLiteral("###,###,###,##0.00"));
+    return money::formatAmount(amount, inLire);
 }
 
 QString formatLire(double amount) {
@@ -39,14 +38,6 @@ std::optional<double> readAmount(const QString& text) {
 
 bool isDate(const QString& text) {
     return money::parseDate(text).has_value();
-}
-
-QStringList yearList() {
-    QStringList years;
-    const int last = QDate::currentDate().year() + 1;
-    for (int y = 1998; y <= last; ++y)
-        years << QString::number(y);
-    return years;
 }
 
 double proposedVat(double rate, double taxable, bool inLire) {

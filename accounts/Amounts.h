@@ -23,9 +23,6 @@ std::optional<double> readAmount(const QString& text);
 // A typed date "dd/mm/yyyy" is valid.
 bool isDate(const QString& text);
 
-// The years the year lists offer: 1998 to the year after the current one.
-QStringList yearList();
-
 // VAT proposed from a rate and a taxable amount: in Lire rounded up to the lira
 // (Int(R × (T / 100) + 0.99)), in Euro to the cent after adding 0,0049.
 double proposedVat(double rate, double taxable, bool inLire);

@@ -11,6 +11,7 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/ToolBar.h"
 #include "platform/ui/Windows.h"
+#include "platform/ui/YearList.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -43,12 +44,7 @@ QComboBox* pickOnlyCombo(QWidget* parent, const QString& name, const QStringList
 } // namespace
 
 const QStringList& LaPrimanota::months() {
-    static const QStringList names = {
-        QStringLiteral("Gennaio"), QStringLiteral("Febbraio"), QStringLiteral("Marzo"),
-        QStringLiteral("Aprile"),  QStringLiteral("Maggio"),   QStringLiteral("Giugno"),
-        QStringLiteral("Luglio"),  QStringLiteral("Agosto"),   QStringLiteral("Settembre"),
-        QStringLiteral("Ottobre"), QStringLiteral("Novembre"), QStringLiteral("Dicembre")};
-    return names;
+    return ui::monthNames();
 }
 
 LaPrimanota::LaPrimanota(QWidget* parent) : TaskWindow(QStringLiteral("Gestione Prima Nota"), parent) {
@@ -68,7 +64,7 @@ LaPrimanota::LaPrimanota(QWidget* parent) : TaskWindow(QStringLiteral("Gestione 
     period->setObjectName(QStringLiteral("SSFrame2"));
     auto* periodRow = new QHBoxLayout(period);
     m_combo1 = pickOnlyCombo(period, QStringLiteral("Combo1"), months());
-    m_combo2 = pickOnlyCombo(period, QStringLiteral("Combo2"), yearList());
+    m_combo2 = pickOnlyCombo(period, QStringLiteral("Combo2"), ui::yearList());
     periodRow->addWidget(m_combo1);
     periodRow->addWidget(m_combo2);
     connect(m_combo1, &QComboBox::activated, this, [this] { filtraprimanota(); });

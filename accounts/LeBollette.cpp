@@ -9,6 +9,7 @@
 #include "platform/report/ReportControl.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Windows.h"
+#include "platform/ui/YearList.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -91,7 +92,7 @@ LeBollette::LeBollette(QWidget* parent) : TaskWindow(QStringLiteral("Gestione Bo
     yearRow->addWidget(new QLabel(QStringLiteral("Anno"), print));
     m_combo1 = new QComboBox(print);
     m_combo1->setObjectName(QStringLiteral("Combo1"));
-    m_combo1->addItems(yearList());
+    m_combo1->addItems(ui::yearList());
     m_combo1->setCurrentText(QDate::currentDate().toString(QStringLiteral("yyyy")));
     connect(m_combo1, &QComboBox::activated, this, [this] { listYear(); });
     yearRow->addWidget(m_combo1);

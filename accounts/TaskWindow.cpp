@@ -1,11 +1,11 @@
 #include "accounts/TaskWindow.h"
 
-#include "accounts/Amounts.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
 #include "platform/report/Form2.h"
 #include "platform/report/PrintSteps.h"
 #include "platform/report/ReportControl.h"
+#include "platform/ui/AmountsModel.h"
 #include "platform/ui/Icons.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/ToolBar.h"
@@ -29,28 +29,6 @@ constexpr Qt::WindowFlags FrameFlags =
     Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
 
 } // namespace
-
-AmountsModel::AmountsModel(db::Recordset* recordset, QList<ui::GridColumn> columns, QStringList amountFields,
-                           QString currencyField, QObject* parent)
-    : ui::RecordsetModel(recordset, columns, parent), m_currencyField(std::move(currencyField)) {
-    for (int i = 0; i < columns.size(); ++i)
-        if (amountFields.contains(columns[i].field, Qt::CaseInsensitive)) m_amountColumns.insert(i);
-}
-
-QVariant AmountsModel::data(const QModelIndex& index, int role) const {
-    if (role == Qt::DisplayRole && index.isValid() && m_amountColumns.contains(index.column())) {
-        db::Recordset* rs = recordset();
-        const int field = rs->fieldIndex(columns()[index.column()].field);
-        const QVariant value = rs->valueAt(index.row(), field);
-        if (!value.isValid() || value.isNull()) return {};
-        const int currency = m_currencyField.isEmpty() ? -1 : rs->fieldIndex(m_currencyField);
-        const bool inLire = currency < 0 || rs->valueAt(index.row(), currency).toBool();
-        return formatAmount(value.toDouble(), inLire);
-    }
-    if (role == Qt::TextAlignmentRole && index.isValid() && m_amountColumns.contains(index.column()))
-        return int(Qt::AlignRight | Qt::AlignVCenter);
-    return ui::RecordsetModel::data(index, role);
-}
 
 TaskWindow::TaskWindow(const QString& caption, QWidget* parent) : QWidget(parent) {
     setWindowTitle(caption);
@@ -88,7 +66,7 @@ QTableView* TaskWindow::addGrid(QList<ui::GridColumn> columns, const QString& ob
     if (amountFields.isEmpty())
         m_model = new ui::RecordsetModel(m_data1, columns, this);
     else
-        m_model = new AmountsModel(m_data1, columns, amountFields, currencyField, this);
+        m_model = new ui::AmountsModel(m_data1, columns, amountFields, currencyField, this);
     ui::bindGrid(m_grid, m_model);
     return m_grid;
 }

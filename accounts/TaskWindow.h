@@ -3,7 +3,6 @@
 #include "platform/db/Database.h"
 #include "platform/ui/RecordsetModel.h"
 
-#include <QSet>
 #include <QWidget>
 #include <functional>
 
@@ -26,18 +25,6 @@ struct ToolButton {
     int index;
     const char* icon;
     const char* tooltip;
-};
-
-// A grid column whose amounts follow the row's currency: whole Lire or Euro with two decimals.
-class AmountsModel : public ui::RecordsetModel {
-public:
-    AmountsModel(db::Recordset* recordset, QList<ui::GridColumn> columns, QStringList amountFields,
-                 QString currencyField, QObject* parent = nullptr);
-    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-
-private:
-    QSet<int> m_amountColumns;
-    QString m_currencyField;
 };
 
 // What the task windows of the registers, the cash book, the accounts and the bills share: the

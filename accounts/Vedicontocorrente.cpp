@@ -9,6 +9,7 @@
 #include "platform/report/ReportControl.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Windows.h"
+#include "platform/ui/YearList.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -43,7 +44,7 @@ Vedicontocorrente::Vedicontocorrente(QWidget* parent)
     m_text1[2]->hide();
     m_combo1 = new QComboBox(this);
     m_combo1->setObjectName(QStringLiteral("Combo1"));
-    m_combo1->addItems(yearList());
+    m_combo1->addItems(ui::yearList());
     m_combo1->setCurrentText(QDate::currentDate().toString(QStringLiteral("yyyy")));
     connect(m_combo1, &QComboBox::activated, this, [this] { AggiornaConto(); });
     head->addWidget(new QLabel(QStringLiteral("Conto #"), this), 0, 0);

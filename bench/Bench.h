@@ -82,5 +82,6 @@ void orderOperations(Bench& b);
 void copyOperations(Bench& b);
 void importOperations(Bench& b);
 void cardOperations(Bench& b);
+void statisticsOperations(Bench& b);
 
 } // namespace bench

@@ -135,6 +135,7 @@ int main(int argc, char** argv) {
     bench::copyOperations(b);
     bench::importOperations(b);
     bench::cardOperations(b);
+    bench::statisticsOperations(b);
     b.printWorst();
     return 0;
 }

@@ -30,6 +30,13 @@ namespace {
 
 const QString invalidDate = QStringLiteral("Data in formato non valido !");
 
+// A date as the dialog takes it: dd/mm/yyyy, or dd/mm/yy, which the start refuses afterwards for
+// its two-digit year. Leaving a field and starting the purge judge a date alike.
+bool isTypedDate(const QString& text) {
+    return money::parseDate(text).has_value() ||
+           QDate::fromString(text.trimmed(), QStringLiteral("dd/MM/yy")).isValid();
+}
+
 void information(const QString& text, const QString& title) {
     ui::Messages::show(text, ui::Buttons::Ok, ui::Icon::Information, title);
 }
@@ -38,7 +45,8 @@ void information(const QString& text, const QString& title) {
 
 Eliminazioni::Eliminazioni(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Cancellazione"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
     auto* layout = new QVBoxLayout(this);
 
     auto* pannello = new QWidget(this);
@@ -57,12 +65,18 @@ Eliminazioni::Eliminazioni(QWidget* parent) : QDialog(parent) {
     m_text1[0]->setText(QStringLiteral("01/09/1998"));
     layout->addWidget(pannello);
 
-    const QStringList names = {QStringLiteral("Bolla / DdT"),       QStringLiteral("Fattura"),
-                               QStringLiteral("Ricevuta Fiscale"),  QStringLiteral("Nota di Credito"),
-                               QStringLiteral("Preventivo"),        QStringLiteral("Ordine da Cliente"),
-                               QStringLiteral("Ordine a Fornitore"), QStringLiteral("Pagamenti Clienti"),
-                               QStringLiteral("Pagamenti Fornitori"), QStringLiteral("Prima Nota"),
-                               QStringLiteral("Bollette"),          QStringLiteral("Movimenti C/C")};
+    const QStringList names = {QStringLiteral("Bolla / DdT"),
+                               QStringLiteral("Fattura"),
+                               QStringLiteral("Ricevuta Fiscale"),
+                               QStringLiteral("Nota di Credito"),
+                               QStringLiteral("Preventivo"),
+                               QStringLiteral("Ordine da Cliente"),
+                               QStringLiteral("Ordine a Fornitore"),
+                               QStringLiteral("Pagamenti Clienti"),
+                               QStringLiteral("Pagamenti Fornitori"),
+                               QStringLiteral("Prima Nota"),
+                               QStringLiteral("Bollette"),
+                               QStringLiteral("Movimenti C/C")};
     auto* frames = new QHBoxLayout;
     auto* documenti = new QGroupBox(QStringLiteral("Documenti"), this);
     documenti->setObjectName(QStringLiteral("SSFrame1"));
@@ -99,10 +113,15 @@ Eliminazioni::Eliminazioni(QWidget* parent) : QDialog(parent) {
         const char* tooltip;
         QKeySequence key;
     };
-    const QList<ButtonDesign> buttons = {
-        {.index = 1, .icon = "ok", .tooltip = "Avvia l'operazione di eliminazione (Alt-O)", .key = QKeySequence(Qt::ALT | Qt::Key_O)},
-        {.index = 2, .icon = "help", .tooltip = "Attenzione ", .key = {}},
-        {.index = 0, .icon = "cancel", .tooltip = "Annulla l'operazione e esce (Alt-X)", .key = QKeySequence(Qt::ALT | Qt::Key_X)}};
+    const QList<ButtonDesign> buttons = {{.index = 1,
+                                          .icon = "ok",
+                                          .tooltip = "Avvia l'operazione di eliminazione (Alt-O)",
+                                          .key = QKeySequence(Qt::ALT | Qt::Key_O)},
+                                         {.index = 2, .icon = "help", .tooltip = "Attenzione ", .key = {}},
+                                         {.index = 0,
+                                          .icon = "cancel",
+                                          .tooltip = "Annulla l'operazione e esce (Alt-X)",
+                                          .key = QKeySequence(Qt::ALT | Qt::Key_X)}};
     auto* row = new QHBoxLayout;
     row->addStretch();
     for (const ButtonDesign& b : buttons) {
@@ -115,9 +134,12 @@ Eliminazioni::Eliminazioni(QWidget* parent) : QDialog(parent) {
         row->addWidget(button);
         const int index = b.index;
         connect(button, &QPushButton::clicked, this, [this, index] {
-            if (index == 0) close();
-            else if (index == 1) start();
-            else warning();
+            if (index == 0)
+                close();
+            else if (index == 1)
+                start();
+            else
+                warning();
         });
     }
     layout->addLayout(row);
@@ -143,7 +165,7 @@ bool Eliminazioni::eventFilter(QObject* watched, QEvent* event) {
     // Leaving a date field with text that is not a date keeps the focus there.
     if (event->type() == QEvent::FocusOut) {
         auto* field = qobject_cast<QLineEdit*>(watched);
-        if (field && m_text1.contains(field) && !field->text().isEmpty() && !money::parseDate(field->text()) &&
+        if (field && m_text1.contains(field) && !field->text().isEmpty() && !isTypedDate(field->text()) &&
             static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason && isVisible()) {
             QTimer::singleShot(0, field, [field] {
                 information(invalidDate, QStringLiteral("Attenzione"));
@@ -164,24 +186,22 @@ void Eliminazioni::warning() {
 }
 
 bool Eliminazioni::checkDates() {
-    // A date with a two-digit year is a date, refused afterwards for its length.
-    auto valid = [](const QString& text) {
-        return money::parseDate(text).has_value() ||
-               QDate::fromString(text.trimmed(), QStringLiteral("dd/MM/yy")).isValid();
-    };
     auto refuse = [this](const QString& text, const QString& title, int field) {
         information(text, title);
         m_text1[field]->setFocus();
         return false;
     };
-    if (!valid(m_text1[0]->text())) return refuse(invalidDate, ui::Messages::applicationTitle(), 0);
-    if (!valid(m_text1[1]->text())) return refuse(invalidDate, ui::Messages::applicationTitle(), 1);
+    if (!isTypedDate(m_text1[0]->text())) return refuse(invalidDate, ui::Messages::applicationTitle(), 0);
+    if (!isTypedDate(m_text1[1]->text())) return refuse(invalidDate, ui::Messages::applicationTitle(), 1);
     if (m_text1[0]->text().trimmed().size() < 10)
-        return refuse(QStringLiteral("Inserire la prima data a 4 cifre per l'anno !"), QStringLiteral("Attenzione"), 0);
+        return refuse(QStringLiteral("Inserire la prima data a 4 cifre per l'anno !"),
+                      QStringLiteral("Attenzione"), 0);
     if (m_text1[1]->text().trimmed().size() < 10)
-        return refuse(QStringLiteral("Inserire la seconda data a 4 cifre per l'anno !"), QStringLiteral("Attenzione"), 1);
+        return refuse(QStringLiteral("Inserire la seconda data a 4 cifre per l'anno !"),
+                      QStringLiteral("Attenzione"), 1);
     if (*money::parseDate(m_text1[1]->text()) < *money::parseDate(m_text1[0]->text()))
-        return refuse(QStringLiteral("Controllare le date per incongruenza riscontrata !"), QStringLiteral("Attenzione"), 0);
+        return refuse(QStringLiteral("Controllare le date per incongruenza riscontrata !"),
+                      QStringLiteral("Attenzione"), 0);
     return true;
 }
 
@@ -190,8 +210,9 @@ bool Eliminazioni::closeWindows() {
         if (!ui::Windows::instanceByName(name)) continue;
         ui::Windows::closeByName(name);
         if (ui::Windows::instanceByName(name)) {
-            information(QStringLiteral("La finestra %1 non si è chiusa: nessun dato è stato cancellato.").arg(name),
-                        QStringLiteral("Attenzione"));
+            information(
+                QStringLiteral("La finestra %1 non si è chiusa: nessun dato è stato cancellato.").arg(name),
+                QStringLiteral("Attenzione"));
             return false;
         }
     }
@@ -201,8 +222,9 @@ bool Eliminazioni::closeWindows() {
 void Eliminazioni::start() {
     if (!checkDates()) return;
     const ui::Answer answer = ui::Messages::show(
-        QStringLiteral("Confermare la cancellazione dei documenti selezionati: questa funzione cancellerà in modo "
-                       "permanente i dati dell'archivio !"),
+        QStringLiteral(
+            "Confermare la cancellazione dei documenti selezionati: questa funzione cancellerà in modo "
+            "permanente i dati dell'archivio !"),
         ui::Buttons::YesNo, ui::Icon::Question, QStringLiteral("ATTENZIONE"), ui::Answer::No);
     if (answer != ui::Answer::Yes) return;
     m_panel1->setText(QStringLiteral("PROCEDURA IN FUNZIONE..."));
@@ -216,7 +238,8 @@ void Eliminazioni::start() {
                   *money::parseDate(m_text1[1]->text()));
             information(QStringLiteral("Procedura effettuata !"), QStringLiteral("Attenzione"));
         } catch (const db::DbError& e) {
-            information(QStringLiteral("Cancellazione non eseguita, nessun dato è stato cancellato.\n%1").arg(e.text()),
+            information(QStringLiteral("Cancellazione non eseguita, nessun dato è stato cancellato.\n%1")
+                            .arg(e.text()),
                         QStringLiteral("Attenzione"));
         }
     }

@@ -1,5 +1,6 @@
 #include "reports/Statfatt.h"
 
+#include "reports/Figures.h"
 #include "reports/Turnover.h"
 
 #include "platform/db/DbError.h"
@@ -7,6 +8,7 @@
 #include "platform/ui/Icons.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/ToolBar.h"
+#include "platform/ui/YearList.h"
 #include "schema/Schema.h"
 
 #include <QBarCategoryAxis>
@@ -15,14 +17,13 @@
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
-#include <QDate>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QValueAxis>
 #include <QVBoxLayout>
+#include <QValueAxis>
 
 namespace reports {
 
@@ -50,10 +51,7 @@ Statfatt::Statfatt(QWidget* parent) : QWidget(parent) {
     auto* anno = new QLabel(QStringLiteral("Anno"), toolBar);
     anno->setObjectName(QStringLiteral("Label1_13"));
     toolBar->layout()->addWidget(anno);
-    m_combo1 = new QComboBox(toolBar);
-    m_combo1->setObjectName(QStringLiteral("Combo1"));
-    m_combo1->addItems(yearItems());
-    m_combo1->setCurrentText(QString::number(QDate::currentDate().year()));
+    m_combo1 = ui::createYearCombo(toolBar);
     toolBar->layout()->addWidget(m_combo1);
     // The print button has no report of its own: it stays, without an action.
     toolBar->addButton(3, ui::icon(QStringLiteral("print")), QStringLiteral("Stampa (Alt-S)"));
@@ -64,17 +62,10 @@ Statfatt::Statfatt(QWidget* parent) : QWidget(parent) {
     layout->addWidget(toolBar);
 
     auto* figures = new QGridLayout;
-    const QStringList months = {QStringLiteral("Gennaio"), QStringLiteral("Febbraio"), QStringLiteral("Marzo"),
-                                QStringLiteral("Aprile"),  QStringLiteral("Maggio"),   QStringLiteral("Giugno"),
-                                QStringLiteral("Luglio"),  QStringLiteral("Agosto"),   QStringLiteral("Settembre"),
-                                QStringLiteral("Ottobre"), QStringLiteral("Novembre"), QStringLiteral("Dicembre"),
-                                QStringLiteral("Totale")};
+    const QStringList months = ui::monthNames() + QStringList{QStringLiteral("Totale")};
     for (int i = 0; i < 13; ++i) {
-        auto* box = new QLineEdit(QStringLiteral("0"), this);
-        box->setObjectName(QStringLiteral("Text1_%1").arg(i));
-        box->setReadOnly(true);
-        box->setAlignment(Qt::AlignRight);
-        box->setStyleSheet(QStringLiteral("background-color: #E0E0E0"));
+        QLineEdit* box = figureBox(QStringLiteral("Text1_%1").arg(i), this);
+        box->setText(QStringLiteral("0"));
         const int row = i == 12 ? 6 : i % 6;
         const int column = i == 12 ? 2 : (i / 6) * 2;
         figures->addWidget(new QLabel(months[i], this), row, column);
@@ -144,7 +135,8 @@ void Statfatt::drawChart() {
     values->setLabelFormat(QStringLiteral("%.0f"));
     m_chart->addAxis(values, Qt::AlignLeft);
     series->attachAxis(values);
-    m_chart->setTitle(lire ? QStringLiteral("Fatturato in migliaia di Lire") : QStringLiteral("Fatturato in Euro"));
+    m_chart->setTitle(lire ? QStringLiteral("Fatturato in migliaia di Lire")
+                           : QStringLiteral("Fatturato in Euro"));
 }
 
 } // namespace reports

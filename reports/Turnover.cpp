@@ -1,38 +1,43 @@
 #include "reports/Turnover.h"
 
 #include "platform/db/Database.h"
+#include "platform/db/Statement.h"
 #include "platform/money/Money.h"
 
 #include <QDate>
 
 namespace reports {
 
-namespace {
-
-const QString lirePattern = QStringLiteral("###,###,###,##0");
-const QString euroPattern = QStringLiteral("###,###,###,##0.00");
-
-} // namespace
-
 std::optional<Turnover> computeTurnover(db::Database& database, int year, bool lire) {
-    const QString yearText = QString::number(year);
-    if (database.scalar(QStringLiteral("Select count(*) from query2 where [anno] like ?"), {yearText}).toInt() == 0)
-        return std::nullopt;
-    Turnover result;
-    const QVariant total = database.scalar(
-        QStringLiteral("Select [sommadiimporto] from query2 where [anno] like ? and [inlire]=?"), {yearText, lire});
-    result.total = total.isNull() ? QString(lire ? QStringLiteral("0") : QStringLiteral("0,00"))
-                                  : money::formatPattern(total.toDouble(), lire ? lirePattern : euroPattern);
-    for (int m = 1; m <= 12; ++m) {
-        // Both ends of the month count whole: from its first day to before the first of the next.
-        const QDate first(year, m, 1);
-        const QVariant sum = database.scalar(
-            QStringLiteral("Select sum([importo]) from pagamenticlienti where [tipo_documento]<>'NC' and [inlire]=? "
-                           "and [data_documento]>=? and [data_documento]<?"),
-            {lire, money::isoDate(first), money::isoDate(first.addMonths(1))});
-        result.months[m - 1] = sum.isNull() ? QString(lire ? QStringLiteral("0") : QStringLiteral("0.00"))
-                                            : money::formatPattern(sum.toDouble(), lire ? lirePattern : euroPattern);
+    // The year's totals, one row per currency: none at all stops the computation.
+    db::Statement totals(database, db::Database::translate(QStringLiteral(
+                                       "Select [inlire], [sommadiimporto] from query2 where [anno] like ?")));
+    totals.bindAll({QString::number(year)});
+    bool anyRow = false;
+    QVariant total;
+    while (totals.next()) {
+        anyRow = true;
+        if (total.isNull() && totals.value(0).toBool() == lire) total = totals.value(1);
     }
+    if (!anyRow) return std::nullopt;
+    Turnover result;
+    result.total = total.isNull() ? QString(lire ? QStringLiteral("0") : QStringLiteral("0,00"))
+                                  : money::formatAmount(total.toDouble(), lire);
+    // The twelve sums in one pass over the year: from its first day to before the first of the
+    // next, so the last day of every month counts whole.
+    std::array<QVariant, 12> sums;
+    db::Statement months(
+        database, QStringLiteral("SELECT CAST(substr([data_documento], 6, 2) AS INTEGER), sum([Importo]) "
+                                 "FROM [PagamentiClienti] WHERE [tipo_documento] <> 'NC' AND [inlire] = ? "
+                                 "AND [data_documento] >= ? AND [data_documento] < ? GROUP BY 1"));
+    months.bindAll({lire, money::isoDate(QDate(year, 1, 1)), money::isoDate(QDate(year + 1, 1, 1))});
+    while (months.next()) {
+        const int m = months.value(0).toInt();
+        if (m >= 1 && m <= 12) sums[m - 1] = months.value(1);
+    }
+    for (int m = 0; m < 12; ++m)
+        result.months[m] = sums[m].isNull() ? QString(lire ? QStringLiteral("0") : QStringLiteral("0.00"))
+                                            : money::formatAmount(sums[m].toDouble(), lire);
     return result;
 }
 
@@ -40,13 +45,6 @@ double chartValue(const QString& figure, bool lire) {
     // An empty Euro month shows "0.00", which reads as zero.
     const double value = figure == QStringLiteral("0.00") ? 0.0 : money::parseNumber(figure).value_or(0.0);
     return lire ? value / 1000.0 : value;
-}
-
-QStringList yearItems() {
-    QStringList items;
-    for (int y = 1998; y <= QDate::currentDate().year() + 1; ++y)
-        items << QString::number(y);
-    return items;
 }
 
 } // namespace reports

@@ -25,6 +25,4 @@ std::optional<Turnover> computeTurnover(db::Database& database, int year, bool l
 // the Lire figures.
 double chartValue(const QString& figure, bool lire);
 
-QStringList yearItems(); // "1998" to the current year + 1
-
 } // namespace reports

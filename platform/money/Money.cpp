@@ -137,6 +137,10 @@ QString formatNumber(double x, int decimals, bool grouping) {
     return italianText(x, decimals, grouping, 1);
 }
 
+QString formatAmount(double amount, bool inLire) {
+    return formatPattern(amount, inLire ? QStringLiteral("###,###,###,##0") : QStringLiteral("###,###,###,##0.00"));
+}
+
 QString formatPattern(double x, const QString& pattern) {
     if (!std::isfinite(x)) return italian().toString(x);
     qsizetype first = -1;

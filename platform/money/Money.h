@@ -54,6 +54,9 @@ QString dateTimeText(const QDateTime& dateTime);
 // ",50"). Text before the first and after the last placeholder is copied as it stands.
 // The result is Italian, rounded as formatNumber.
 QString formatPattern(double x, const QString& pattern);
+// An amount as the lists show it by its record's currency: whole Lire "###,###,###,##0", Euro
+// "###,###,###,##0.00".
+QString formatAmount(double amount, bool inLire);
 
 // Reads an Italian number strictly. Surrounding blanks are ignored; then an optional
 // sign, the integer digits (either without dots, or in dot-separated groups of three

@@ -11,6 +11,7 @@
 #include "platform/ui/Windows.h"
 #include "schema/Schema.h"
 
+#include <QApplication>
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
@@ -171,6 +172,32 @@ private slots:
         QVERIFY(ui::Messages::last().text.startsWith(QStringLiteral("Cancellazione non eseguita")));
         QVERIFY(ui::Messages::last().text.contains(QStringLiteral("Primanota")));
         QCOMPARE(dialog.findChild<QLabel*>(QStringLiteral("Panel1"))->text(), QStringLiteral("Procedura inattiva..."));
+    }
+
+    // Leaving a date field judges the date as the start does: a two-digit year passes there and is
+    // refused at the start for its length; a day that does not exist is refused on leaving.
+    void purgeLeavingDateField_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("two-digit year") << "01/09/98" << "";
+        QTest::newRow("no such day") << "31/02/2002" << "Data in formato non valido !";
+        QTest::newRow("empty") << "" << "";
+    }
+    void purgeLeavingDateField() {
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        reports::Eliminazioni dialog;
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        auto* first = dialog.findChild<QLineEdit*>(QStringLiteral("Text1_0"));
+        first->setFocus();
+        first->setText(typed);
+        dialog.findChild<QLineEdit*>(QStringLiteral("Text1_1"))->setFocus();
+        QTest::qWait(0);
+        QCOMPARE(ui::Messages::shown().isEmpty() ? QString() : ui::Messages::last().text, message);
+        if (message.isEmpty()) return;
+        QCOMPARE(ui::Messages::last().title, QStringLiteral("Attenzione"));
+        QCOMPARE(dialog.focusWidget(), first);
     }
 
     void purgeDateChecks_data() {

@@ -1,0 +1,161 @@
+#include "reports/StatArticolo.h"
+
+#include "platform/db/DbError.h"
+#include "platform/db/Recordset.h"
+#include "platform/db/TextRules.h"
+#include "platform/report/PrintSteps.h"
+#include "platform/report/ReportControl.h"
+#include "platform/ui/AmountsModel.h"
+#include "platform/ui/ChildFrame.h"
+#include "platform/ui/Icons.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/ModalByName.h"
+#include "platform/ui/ToolBar.h"
+#include "platform/ui/YearList.h"
+#include "schema/Schema.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLayout>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace reports {
+
+namespace {
+
+// One of the two lists: its caption over the grid, the columns of the per-article totals.
+QGroupBox* articleList(db::Recordset* data, const QString& caption, const QString& name, QWidget* parent) {
+    auto* box = new QGroupBox(caption, parent);
+    auto* layout = new QVBoxLayout(box);
+    auto* grid = new QTableView(box);
+    grid->setObjectName(name);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    auto* model = new ui::AmountsModel(
+        data,
+        {{.field = QStringLiteral("Rifarticolo"), .title = QStringLiteral("Rifarticolo"), .hidden = true},
+         {.field = QStringLiteral("PrimoDicodice"), .title = QStringLiteral("Codice"), .width = 140},
+         {.field = QStringLiteral("SommaDiqtà"),
+          .title = QStringLiteral("Qtà"),
+          .width = 90,
+          .alignment = Qt::AlignRight},
+         {.field = QStringLiteral("InLire"), .title = QStringLiteral("InLire"), .width = 60},
+         {.field = QStringLiteral("SommaDiimporto"), .title = QStringLiteral("Importo"), .width = 130},
+         {.field = QStringLiteral("Anno_fattura"), .title = QStringLiteral("Anno_fattura"), .hidden = true},
+         {.field = QStringLiteral("PrimoDiarticolo"), .title = QStringLiteral("Articolo")}},
+        {QStringLiteral("SommaDiimporto")}, QStringLiteral("InLire"), grid);
+    ui::bindGrid(grid, model);
+    grid->horizontalHeader()->setStretchLastSection(true);
+    grid->setMinimumSize(720, 220);
+    layout->addWidget(grid);
+    return box;
+}
+
+} // namespace
+
+StatArticolo::StatArticolo(QWidget* parent) : QWidget(parent) {
+    setWindowTitle(QStringLiteral("Statistica per Articolo"));
+    const db::DatabasePtr db = schema::openAmbrevo();
+    m_data1 = new db::Recordset(db, this);
+    m_data2 = new db::Recordset(db, this);
+    m_cri = new report::ReportControl(this);
+    auto* layout = new QVBoxLayout(this);
+
+    auto* toolBar = new ui::ToolBar(this);
+    toolBar->setObjectName(QStringLiteral("SSPanel2"));
+    toolBar->addButton(1, ui::icon(QStringLiteral("find")),
+                       QStringLiteral("Trova Prodotto per Codice (Alt-B)"));
+    toolBar->addButton(2, ui::icon(QStringLiteral("preview")), QStringLiteral("Anteprima di stampa (Alt-A)"));
+    toolBar->addButton(3, ui::icon(QStringLiteral("print")), QStringLiteral("Stampa (Alt-S)"));
+    m_ilcheck = new QCheckBox(QStringLiteral(" Stampa art. fatture"), toolBar);
+    m_ilcheck->setObjectName(QStringLiteral("ilcheck"));
+    m_ilcheck->setChecked(true);
+    toolBar->layout()->addWidget(m_ilcheck);
+    toolBar->addStretch();
+    toolBar->layout()->addWidget(new QLabel(QStringLiteral("Anno"), toolBar));
+    m_combo1 = ui::createYearCombo(toolBar);
+    toolBar->layout()->addWidget(m_combo1);
+    toolBar->addButton(4, ui::icon(QStringLiteral("exit")), QStringLiteral("Uscita (Alt-U)"));
+    connect(toolBar, &ui::ToolBar::clicked, this, [this](int index) { command(index); });
+    layout->addWidget(toolBar);
+
+    layout->addWidget(articleList(m_data1, QStringLiteral("ARTICOLI considerati nelle FATTURE emesse"),
+                                  QStringLiteral("grid"), this));
+    layout->addWidget(
+        articleList(m_data2, QStringLiteral("Articoli considerati nelle RICEVUTE emesse comprensivi di IVA"),
+                    QStringLiteral("grid1"), this));
+
+    connect(m_combo1, &QComboBox::activated, this, [this] { loadYear(); });
+    ui::makeFixedChild(this);
+    loadYear();
+}
+
+void StatArticolo::loadYear() {
+    const QVariantList year = {m_combo1->currentText().toInt()};
+    try {
+        m_data1->setRecordSource(
+            QStringLiteral("Select * from perprodottofat where [anno_fattura]=? order by [primodicodice]"),
+            year);
+        m_data1->refresh();
+        m_data2->setRecordSource(
+            QStringLiteral("Select * from perprodottoric where [anno_fattura]=? order by [primodicodice]"),
+            year);
+        m_data2->refresh();
+    } catch (const db::DbError& e) {
+        ui::Messages::refuse(e.text());
+    }
+}
+
+void StatArticolo::command(int index) {
+    switch (index) {
+    case 1:
+        find();
+        break;
+    case 2:
+    case 3:
+        runReport(index == 2);
+        break;
+    case 4:
+        ui::closeWindow(this);
+        break;
+    default:
+        break;
+    }
+}
+
+void StatArticolo::find() {
+    m_data1->refresh();
+    if (m_data1->recordCount() == 0) return;
+    const QString code = ui::inputCode();
+    if (code.isEmpty()) return;
+    // The typed code is a literal prefix: its wildcards match only themselves.
+    const QVariantList prefix = {db::likeLiteral(code) + u'*'};
+    if (!m_data1->findFirst(QStringLiteral("[primodicodice] like ?"), prefix))
+        ui::Messages::show(QStringLiteral("Articolo con questo Codice non presente in archivio (FATTURE) !"),
+                           ui::Buttons::Ok, ui::Icon::Information, QStringLiteral("Attenzione"));
+    if (!m_data2->findFirst(QStringLiteral("[primodicodice] like ?"), prefix))
+        ui::Messages::show(QStringLiteral("Articolo con questo Codice non presente in archivio (RICEVUTE) !"),
+                           ui::Buttons::Ok, ui::Icon::Information, QStringLiteral("Attenzione"));
+}
+
+void StatArticolo::runReport(bool preview) {
+    if (m_data1->recordCount() == 0) return;
+    const bool invoices = m_ilcheck->isChecked();
+    const QString year = QString::number(m_combo1->currentText().toInt());
+    const report::PrintOptions options = {
+        .reportFile = invoices ? QStringLiteral("k4properfat.rpt") : QStringLiteral("k4properric.rpt"),
+        .formula = (invoices ? QStringLiteral("{PerProdottofat.anno_fattura}=")
+                             : QStringLiteral("{PerProdottoric.anno_fattura}=")) +
+                   year,
+        .closePreview = true,
+        .setUpAfterAnswer = true};
+    if (preview)
+        report::preview(*m_cri, options);
+    else
+        report::print(*m_cri, options);
+}
+
+} // namespace reports

@@ -1,0 +1,219 @@
+#include "reports/StatiCli.h"
+
+#include "reports/Figures.h"
+#include "reports/LATORTA.h"
+
+#include "platform/db/DbError.h"
+#include "platform/db/Recordset.h"
+#include "platform/money/Money.h"
+#include "platform/report/PrintSteps.h"
+#include "platform/report/ReportControl.h"
+#include "platform/ui/Activation.h"
+#include "platform/ui/AmountsModel.h"
+#include "platform/ui/ChildFrame.h"
+#include "platform/ui/Icons.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/ToolBar.h"
+#include "platform/ui/Windows.h"
+#include "platform/ui/YearList.h"
+#include "schema/Schema.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace reports {
+
+namespace {
+
+enum Column { Nominativo = 1, Importo = 3 };
+
+} // namespace
+
+StatiCli::StatiCli(QWidget* parent) : QWidget(parent) {
+    setWindowTitle(QStringLiteral("Statistica Cliente"));
+    const db::DatabasePtr db = schema::openAmbrevo();
+    m_data1 = new db::Recordset(db, this);
+    m_data2 = new db::Recordset(db, this);
+    m_data3 = new db::Recordset(db, this);
+    m_cri = new report::ReportControl(this);
+    m_cri->setReportFileName(QStringLiteral("k4stacli.rpt"));
+    auto* layout = new QVBoxLayout(this);
+
+    auto* toolBar = new ui::ToolBar(this);
+    toolBar->setObjectName(QStringLiteral("SSPanel2"));
+    QToolButton* pie = toolBar->addButton(0, QIcon(), QStringLiteral("Incidenza sul Totale (Alt-G)"));
+    pie->setText(QStringLiteral("Grafico"));
+    pie->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    pie->setShortcut(ui::ToolBar::shortcutOf(pie->toolTip())); // a text replaces the shortcut
+    toolBar->addButton(2, ui::icon(QStringLiteral("preview")), QStringLiteral("Anteprima di stampa (Alt-A)"));
+    toolBar->addButton(3, ui::icon(QStringLiteral("print")), QStringLiteral("Stampa (Alt-S)"));
+    toolBar->addStretch();
+    toolBar->layout()->addWidget(new QLabel(QStringLiteral("Anno"), toolBar));
+    m_combo1 = ui::createYearCombo(toolBar);
+    toolBar->layout()->addWidget(m_combo1);
+    toolBar->addButton(4, ui::icon(QStringLiteral("exit")), QStringLiteral("Uscita (Alt-U)"));
+    connect(toolBar, &ui::ToolBar::clicked, this, [this](int index) { command(index); });
+    layout->addWidget(toolBar);
+
+    auto* clienti = new QGroupBox(QStringLiteral("Clienti"), this);
+    auto* gridLayout = new QVBoxLayout(clienti);
+    m_grid = new QTableView(clienti);
+    m_grid->setObjectName(QStringLiteral("grid"));
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_model = new ui::AmountsModel(
+        m_data1,
+        {{.field = QStringLiteral("Id_paziente"), .title = QStringLiteral("Id Cliente"), .width = 80},
+         {.field = QStringLiteral("Nominativo"), .title = QStringLiteral("Nominativo"), .width = 300},
+         {.field = QStringLiteral("InLire"), .title = QStringLiteral("In Lire"), .width = 60},
+         {.field = QStringLiteral("SommaDiImporto"), .title = QStringLiteral("Importo"), .width = 150}},
+        {QStringLiteral("SommaDiImporto")}, QStringLiteral("InLire"), this);
+    ui::bindGrid(m_grid, m_model);
+    m_grid->horizontalHeader()->setStretchLastSection(true);
+    m_grid->setMinimumSize(640, 260);
+    gridLayout->addWidget(m_grid);
+    layout->addWidget(clienti);
+
+    auto* panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("SSPanel1"));
+    auto* totals = new QGridLayout(panel);
+    const QStringList labels = {QStringLiteral("Totale Fatture / Ricevute Fiscali in LIRE"),
+                                QStringLiteral("Totale Fatture / Ricevute Fiscali in EURO")};
+    for (int i = 0; i < 2; ++i) {
+        m_text1 << figureBox(QStringLiteral("Text1_%1").arg(i), panel);
+        totals->addWidget(new QLabel(labels[i], panel), i, 0);
+        totals->addWidget(m_text1[i], i, 1);
+    }
+    layout->addWidget(panel);
+
+    auto* orders = new QHBoxLayout;
+    const QStringList captions = {QStringLiteral("Maggior Importo in &Lire"),
+                                  QStringLiteral("Maggior Importo in &Euro"),
+                                  QStringLiteral("Entrambe le &valute")};
+    for (int i = 0; i < 3; ++i) {
+        auto* button = new QPushButton(captions[i], this);
+        button->setObjectName(QStringLiteral("trovate_%1").arg(i));
+        connect(button, &QPushButton::clicked, this, [this, i] { order(i); });
+        orders->addWidget(button);
+    }
+    layout->addLayout(orders);
+
+    connect(m_combo1, &QComboBox::activated, this, [this] {
+        loadYear();
+        showTotals();
+    });
+    ui::makeFixedChild(this);
+    ui::onActivated(this, [this] {
+        refreshAll();
+        showTotals();
+    });
+    loadYear();
+}
+
+QString StatiCli::yearText() const {
+    return m_combo1->currentText();
+}
+
+void StatiCli::loadYear() {
+    const QVariantList year = {yearText()};
+    try {
+        m_data1->setRecordSource(
+            QStringLiteral("Select * from statclifat where [anno] like ? order by [nominativo]"), year);
+        m_data2->setRecordSource(QStringLiteral("Select * from statfatlire where [anno] like ?"), year);
+        m_data3->setRecordSource(QStringLiteral("Select * from statfateuro where [anno] like ?"), year);
+    } catch (const db::DbError& e) {
+        ui::Messages::refuse(e.text());
+        return;
+    }
+    refreshAll();
+}
+
+void StatiCli::refreshAll() {
+    try {
+        for (db::Recordset* rs : {m_data1, m_data2, m_data3})
+            rs->refresh();
+    } catch (const db::DbError& e) {
+        ui::Messages::refuse(e.text());
+    }
+}
+
+void StatiCli::showTotals() {
+    auto total = [](db::Recordset* rs, bool lire) {
+        if (!rs->isOpen() || rs->recordCount() == 0) return QStringLiteral("0");
+        rs->moveFirst();
+        return money::formatAmount(rs->number(QStringLiteral("Sommadiimporto")), lire);
+    };
+    m_text1[0]->setText(total(m_data2, true));
+    m_text1[1]->setText(total(m_data3, false));
+}
+
+void StatiCli::order(int index) {
+    static const QString sources[] = {
+        QStringLiteral(
+            "Select * from statclifat where [inlire]=true and [anno] like ? order by [sommadiimporto] desc"),
+        QStringLiteral(
+            "Select * from statclifat where [inlire]=false and [anno] like ? order by [sommadiimporto] desc"),
+        QStringLiteral("Select * from statclifat where [anno] like ? order by [sommadiimporto] desc")};
+    try {
+        m_data1->setRecordSource(sources[index], {yearText()});
+        m_data1->refresh();
+    } catch (const db::DbError& e) {
+        ui::Messages::refuse(e.text());
+    }
+}
+
+void StatiCli::command(int index) {
+    const bool hasRows = m_data1->isOpen() && m_data1->recordCount() > 0;
+    const QString formula = QStringLiteral("{statclifat.anno}like'") + yearText() + u'\'';
+    switch (index) {
+    case 0:
+        if (hasRows) showShare();
+        break;
+    case 2:
+        if (hasRows) report::preview(*m_cri, {.formula = formula});
+        break;
+    case 3:
+        if (hasRows)
+            report::print(*m_cri, {.formula = formula, .closePreview = true, .setUpAfterAnswer = true});
+        break;
+    case 4:
+        ui::closeWindow(this);
+        break;
+    default:
+        break;
+    }
+}
+
+void StatiCli::showShare() {
+    if (!m_data1->hasCurrent() || m_data1->isNull(QStringLiteral("inlire"))) return;
+    const bool lire = m_data1->field(QStringLiteral("inlire")).toBool();
+    const double total = shownNumber(m_text1[lire ? 0 : 1]->text());
+    if (total == 0) {
+        ui::Messages::show(QStringLiteral("Totale=0 ; Nessun grafico creato !"), ui::Buttons::Ok,
+                           ui::Icon::Information, QStringLiteral("Attenzione"));
+        return;
+    }
+    const int row = m_data1->absolutePosition();
+    const double customer = shownNumber(m_model->data(m_model->index(row, Importo)).toString());
+    const QString name = m_model->data(m_model->index(row, Nominativo)).toString();
+    ui::Windows::execWith<LATORTA>([&](LATORTA& pie) {
+        pie.text1(0)->setText(money::formatAmount(total, lire));
+        pie.text1(1)->setText(money::formatAmount(customer, lire));
+        pie.text1(3)->setText(name);
+        // The share as a number of two decimals at most, written without trailing zeros.
+        const double share =
+            money::parseNumber(money::formatPattern(customer * 100 / total, QStringLiteral("#####0.00")))
+                .value_or(0.0);
+        pie.text1(2)->setText(money::numberText(share));
+    });
+}
+
+} // namespace reports
