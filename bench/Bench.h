@@ -53,5 +53,6 @@ void articleOperations(Bench& b);
 void invoiceOperations(Bench& b);
 void accountOperations(Bench& b);
 void receiptOperations(Bench& b);
+void stockOperations(Bench& b);
 
 } // namespace bench

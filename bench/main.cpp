@@ -115,6 +115,7 @@ int main(int argc, char** argv) {
     bench::invoiceOperations(b);
     bench::accountOperations(b);
     bench::receiptOperations(b);
+    bench::stockOperations(b);
     b.printWorst();
     return 0;
 }

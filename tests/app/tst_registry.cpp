@@ -20,7 +20,7 @@
 // The windows the main window's commands name whose subsystems have not joined the program yet.
 // A subsystem that registers its windows takes them off this list.
 const QStringList NotYetRegistered{
-    "GestioneListini", "GestioneInventario", "eledocumenti", "StatiCli", "StatArticolo",
+    "eledocumenti", "StatiCli", "StatArticolo",
 };
 
 class TestRegistry : public QObject {
