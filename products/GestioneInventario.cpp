@@ -73,6 +73,7 @@ GestioneInventario::GestioneInventario(QWidget* parent) : QWidget(parent) {
     // Coming back to the window re-reads the list with the selection in force; the two drop-down
     // lists re-read their rows each time they open.
     ui::onReturnedTo(this, [this] { reread(); });
+    m_gridFrame->setTitle(inventorySelection(InventoryBound::All, 0).caption);
     chooseOption(InventoryBound::All);
 }
 

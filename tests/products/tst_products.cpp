@@ -969,12 +969,20 @@ private slots:
         QCOMPARE(w->Text1[size_t(GestioneListini::markupBox(2))]->text(), QStringLiteral("0"));
         QCOMPARE(w->Text1[size_t(GestioneListini::euroBox(2))]->text(), QStringLiteral("12,91"));
         QVERIFY(w->Check1[1]->isChecked());
+        Messages::clearShown();
 
-        // Cancel writes nothing; a rate of 0 converts nothing.
+        // A rate of 0 converts nothing; a box left empty for Cancel holds nothing up; Cancel writes
+        // nothing.
         Modulo1::valoreeuro = 0;
         onModal([](QWidget* modal) {
             auto* d = qobject_cast<Modificaprezzi*>(modal);
             QVERIFY(d);
+            d->Text1[9]->setFocus();
+            d->Text1[9]->clear();
+            d->bottone[1]->setFocus();
+            QCoreApplication::processEvents();
+            QVERIFY(d->bottone[1]->hasFocus());
+            QVERIFY(Messages::shown().isEmpty());
             d->Text1[15]->setText(QStringLiteral("5000"));
             QVERIFY(!d->convertFrom(15));
             QCOMPARE(Messages::last().text, BadRateMessage);
@@ -1011,6 +1019,7 @@ private slots:
             QStringLiteral("B"), QStringLiteral("beta"),
             {{QStringLiteral("esistenza"), -2}, {QStringLiteral("costo"), 150}, {QStringLiteral("iva"), 10}});
         auto* w = Windows::open<GestioneInventario>();
+        QCOMPARE(w->gridCaption(), QStringLiteral("Archivio Articoli completo"));
         QVERIFY(!w->Text1->isEnabled());
         QFETCH(int, option);
         QFETCH(QString, typed);
