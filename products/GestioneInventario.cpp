@@ -29,8 +29,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace products {
 
@@ -109,6 +111,7 @@ void GestioneInventario::buildControls() {
     value->setToolButtonStyle(Qt::ToolButtonTextOnly);
     QToolButton* widen = ordinati->button(int(Command::Widen));
     widen->setText(QStringLiteral("<->"));
+    widen->setShortcut(ui::ToolBar::shortcutOf(widen->toolTip())); // a caption's text resets it
     widen->setToolButtonStyle(Qt::ToolButtonTextOnly);
     ordinati->addStretch();
     connect(ordinati, &ui::ToolBar::clicked, this, [this](int index) { run(Command(index)); });
@@ -151,6 +154,7 @@ QWidget* GestioneInventario::buildCriteria() {
     Text1->setObjectName(QStringLiteral("Text1"));
     Text1->setAlignment(Qt::AlignRight);
     ui::setKeyFilter(Text1, ui::KeyFilter::Digits, 10);
+    Text1->installEventFilter(this);
     layout->addWidget(Text1, row++, 0, 1, 2);
 
     const char* lists[2] = {"Fornitore", "Categoria"};
@@ -248,6 +252,13 @@ void GestioneInventario::chooseFromList(int which) {
     list(which == 0 ? inventoryBySupplier(chosen) : inventoryByCategory(chosen));
 }
 
+bool GestioneInventario::eventFilter(QObject* watched, QEvent* event) {
+    // Entering the number box selects its whole text.
+    if (watched == Text1 && event->type() == QEvent::FocusIn)
+        QTimer::singleShot(0, Text1, &QLineEdit::selectAll);
+    return QWidget::eventFilter(watched, event);
+}
+
 void GestioneInventario::run(Command command) {
     switch (command) {
     case Command::SortCode:
@@ -311,10 +322,12 @@ void GestioneInventario::widen() {
     QWidget* frame = qobject_cast<QMdiSubWindow*>(parentWidget());
     if (!frame) frame = this;
     const int margins = frame->width() - width();
-    int target = minimumWidth();
-    if (width() == minimumWidth()) {
+    if (m_normalWidth == 0) m_normalWidth = width();
+    int target = m_normalWidth;
+    if (width() == m_normalWidth) {
         const QMdiArea* area = ui::Windows::mdiArea();
-        target = (area ? area->viewport()->width() : frame->width() * 2) - WidenedMargin - margins;
+        target = std::max(m_normalWidth,
+                          (area ? area->viewport()->width() : frame->width() * 2) - WidenedMargin - margins);
     }
     frame->resize(target + margins, frame->height());
 }

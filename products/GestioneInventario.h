@@ -68,6 +68,9 @@ public:
     // The drop-down list of suppliers (0) or categories (1) closed on a choice.
     void chooseFromList(int which);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void buildControls();
     QWidget* buildCriteria();
@@ -84,6 +87,7 @@ private:
     report::ReportControl* m_cri = nullptr;
     QGroupBox* m_gridFrame = nullptr;
     InventoryBound m_bound = InventoryBound::All;
+    int m_normalWidth = 0; // the width the window opened with, to which widening returns
 };
 
 } // namespace products

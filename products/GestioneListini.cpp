@@ -189,6 +189,8 @@ QWidget* GestioneListini::buildPrintOptions() {
 }
 
 bool GestioneListini::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusIn)
+        if (auto* box = qobject_cast<QLineEdit*>(watched)) QTimer::singleShot(0, box, &QLineEdit::selectAll);
     if (event->type() == QEvent::FocusOut) {
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
         // Leaving for a drop-down list, a message box or another application is no leaving.

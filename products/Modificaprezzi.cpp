@@ -9,6 +9,7 @@
 #include "platform/ui/KeyFilterValidator.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Windows.h"
+#include "products/ArticleSearch.h"
 #include "products/GestioneListini.h"
 
 #include <QApplication>
@@ -23,6 +24,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace products {
 
@@ -80,6 +82,9 @@ Modificaprezzi::Modificaprezzi(QWidget* parent) : QDialog(parent) {
     connect(bottone[1], &QPushButton::clicked, this, &QDialog::reject);
     connect(Check1, &QCheckBox::toggled, this, &Modificaprezzi::applyCurrency);
     ui::applyFieldLook(this);
+    // The column not in use keeps its figures readable.
+    for (QLineEdit* box : Text1)
+        if (box) paintField(box, ui::restingFieldColour);
     applyCurrency();
     ui::centreOnScreen(this);
 }
@@ -102,6 +107,8 @@ void Modificaprezzi::applyCurrency() {
 }
 
 bool Modificaprezzi::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusIn)
+        if (auto* box = qobject_cast<QLineEdit*>(watched)) QTimer::singleShot(0, box, &QLineEdit::selectAll);
     if (event->type() == QEvent::FocusOut) {
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) {
@@ -121,8 +128,10 @@ void Modificaprezzi::leave(int box) {
     if (focused == bottone[1] || focused == Text1[size_t(box)]) return;
     if (focused && !isAncestorOf(focused)) return;
     const bool valid = money::parseNumber(Text1[size_t(box)]->text()).has_value();
+    const bool toAnotherBox = std::find(Text1.begin(), Text1.end(), focused) != Text1.end();
     if (convertFrom(box)) {
-        bottone[0]->setFocus();
+        // Ready to confirm, unless the user went on to another list's price.
+        if (!toAnotherBox) bottone[0]->setFocus();
     } else if (!valid) {
         Text1[size_t(box)]->setFocus();
     }

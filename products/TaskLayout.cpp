@@ -26,6 +26,7 @@ FramedGrid addFramedGrid(QWidget* window, QVBoxLayout* column, const QString& ca
     parts.grid = new QTableView(window);
     parts.grid->setObjectName(objectName);
     parts.grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    parts.grid->setTabKeyNavigation(false); // Tab leaves the list for the next control
     parts.grid->setMinimumSize(minimum);
     parts.frame = new QGroupBox(caption, window);
     auto* inside = new QVBoxLayout(parts.frame);
