@@ -306,11 +306,7 @@ void GestioneInventario::searchByDescription() {
         Data2->findFirst(QStringLiteral("[descrizione] like ?"), {pattern + u'*'});
         return;
     }
-    ui::WaitCursor hourglass;
-    Data2->setRecordSource(
-        QStringLiteral("Select * from Articoli where [descrizione] like ? order by [Codice]"),
-        {u'*' + pattern + u'*'});
-    Data2->refresh();
+    filterByDescription(*Data2, pattern);
 }
 
 void GestioneInventario::showValue() {

@@ -311,8 +311,7 @@ void GestioneListini::searchByDescription() {
         findByDescription(*Data1, pattern + u'*');
         return;
     }
-    reread(QStringLiteral("Select * from articoli where [descrizione] like ? order by [codice]"),
-           {u'*' + pattern + u'*'});
+    filterByDescription(*Data1, pattern);
     if (Data1->recordCount() == 0)
         ui::Messages::refuse(QStringLiteral("Articolo non presente in archivio !"));
 }

@@ -349,8 +349,7 @@ void GestioneProdotti::searchByDescription() {
         findByDescription(*Data1, pattern + u'*');
         return;
     }
-    reread(QStringLiteral("Select * from articoli where [descrizione] like ? order by [codice]"),
-           {u'*' + pattern + u'*'});
+    filterByDescription(*Data1, pattern);
 }
 
 void GestioneProdotti::filterBy(int which) {
