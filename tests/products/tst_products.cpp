@@ -908,6 +908,13 @@ private slots:
         w->run(GestioneListini::Command::Print);
         QVERIFY(Messages::shown().isEmpty()); // no question
         QVERIFY(QFileInfo(printed).size() > 0);
+
+        // The customer list needs its number.
+        w->Text2->clear();
+        w->run(GestioneListini::Command::Preview);
+        QCOMPARE(messages(), option == 2
+                                 ? QStringList{QStringLiteral("Inserire un numero valido per il Listino !")}
+                                 : QStringList{});
     }
 
     // Prices typed in one currency convert into the other at the rate; confirming stores the lists
