@@ -45,7 +45,7 @@ const QString ByCode = QStringLiteral("select * from articoli  order by [codice]
 const QString ByDescription = QStringLiteral("select * from articoli  order by [descrizione]");
 const QString InvalidListNumber = QStringLiteral("Inserire un numero valido per il Listino !");
 
-enum class GridColumn { Code = 0, Description = 1, CostLire = 2, CostEuro = 3 };
+enum class ListColumn { Code = 0, Description = 1, CostLire = 2, CostEuro = 3 };
 
 } // namespace
 
@@ -225,11 +225,11 @@ bool GestioneListini::hasRows() const {
 
 void GestioneListini::showArticle() {
     if (!hasRows()) return;
-    const auto cell = [this](GridColumn column) {
+    const auto cell = [this](ListColumn column) {
         return m_model->data(m_model->index(Data1->absolutePosition(), int(column))).toString();
     };
-    Text1[0]->setText(cell(GridColumn::CostLire));
-    Text1[1]->setText(cell(GridColumn::CostEuro));
+    Text1[0]->setText(cell(ListColumn::CostLire));
+    Text1[1]->setText(cell(ListColumn::CostEuro));
     for (int k = 1; k <= 5; ++k) {
         const QString n = QString::number(k);
         Text1[size_t(markupBox(k))]->setText(Data1->text(QStringLiteral("ric") + n));
