@@ -83,5 +83,6 @@ void copyOperations(Bench& b);
 void importOperations(Bench& b);
 void cardOperations(Bench& b);
 void statisticsOperations(Bench& b);
+void stockOperations(Bench& b);
 
 } // namespace bench

@@ -136,6 +136,7 @@ int main(int argc, char** argv) {
     bench::importOperations(b);
     bench::cardOperations(b);
     bench::statisticsOperations(b);
+    bench::stockOperations(b);
     b.printWorst();
     return 0;
 }

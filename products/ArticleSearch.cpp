@@ -5,6 +5,7 @@
 #include "platform/ui/DialogButtons.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/ModalByName.h"
+#include "platform/ui/WaitCursor.h"
 
 #include <QDialog>
 #include <QHBoxLayout>
@@ -40,6 +41,14 @@ QString askDescription() {
 void findByDescription(db::Recordset& articles, const QString& pattern) {
     if (!articles.findFirst(QStringLiteral("[descrizione] like ?"), {pattern}))
         ui::Messages::refuse(QStringLiteral("Articolo non presente in archivio !"));
+}
+
+void filterByDescription(db::Recordset& articles, const QString& pattern) {
+    ui::WaitCursor hourglass;
+    articles.setRecordSource(
+        QStringLiteral("Select * from articoli where [descrizione] like ? order by [codice]"),
+        {u'*' + pattern + u'*'});
+    articles.refresh();
 }
 
 QPlainTextEdit* createDescriptionField(QWidget* parent) {

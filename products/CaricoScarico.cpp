@@ -3,9 +3,10 @@
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
-#include "platform/report/Form2.h"
 #include "platform/report/PrintSteps.h"
 #include "platform/report/ReportControl.h"
+#include "platform/ui/Activation.h"
+#include "platform/ui/ChildFrame.h"
 #include "platform/ui/FieldLook.h"
 #include "platform/ui/Icons.h"
 #include "platform/ui/Messages.h"
@@ -16,6 +17,7 @@
 #include "products/ArticleSearch.h"
 #include "products/Immicaricoscarico.h"
 #include "products/StockMovement.h"
+#include "products/TaskLayout.h"
 #include "schema/Schema.h"
 
 #include <QCheckBox>
@@ -25,10 +27,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QTableView>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -39,9 +38,6 @@ namespace {
 const QString AllByCode = QStringLiteral("Select * from Articoli order by [codice]");
 const QString ByCode = QStringLiteral("select * from articoli order by [codice]");
 const QString ByDescription = QStringLiteral("select * from articoli order by [descrizione]");
-
-constexpr Qt::WindowFlags FrameFlags =
-    Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
 
 // The boxes by frame and place: frame, row, column, label of the row, whether it shows Euro.
 struct BoxPlace {
@@ -82,37 +78,28 @@ CaricoScarico::CaricoScarico(QWidget* parent) : QWidget(parent) {
     connect(Data1, &db::Recordset::reset, this, [this] { MostraGiacenza(); });
     m_cri = new report::ReportControl(this);
     m_cri->setReportFileName(QStringLiteral("k4carscar.rpt"));
+    // Coming back to the register returns to every article in code order.
+    ui::onReturnedTo(this, [this] { reread(AllByCode); });
     MostraGiacenza();
 }
 
 void CaricoScarico::buildControls() {
-    setWindowTitle(QStringLiteral("Carico & Scarico"));
-    setWindowFlags(windowFlags() | FrameFlags);
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 6);
+    ui::makeFixedChild(this);
+    const TaskLayout task = layOutTaskWindow(this, QStringLiteral("Carico & Scarico"));
+    QVBoxLayout* column = task.column;
+    ordinati = task.toolBar;
 
-    ordinati = new ui::ToolBar(this);
-    ordinati->setObjectName(QStringLiteral("SSPanel1"));
-    const struct {
-        Command command;
-        const char* icon;
-        const char* tooltip;
-    } commands[] = {
-        {Command::Load, "new", "Nuovo Carico (Alt-Y)"},
-        {Command::Unload, "delete", "Nuovo Scarico (Alt-K)"},
-        {Command::FindCode, "find", "Trova per Codice (Alt-B)"},
-        {Command::SortCode, "up", "Ordina per Codice (Alt-1)"},
-        {Command::FindDescription, "find", "Trova per Descrizione (Alt-T)"},
-        {Command::SortDescription, "up", "Ordina per Descrizione (Alt-2)"},
-        {Command::Preview, "preview", "Anteprima di stampa (Alt-A)"},
-        {Command::Print, "print", "Stampa (Alt-S)"},
-        {Command::Exit, "exit", "Uscita (Alt-U)"},
-    };
-    for (const auto& c : commands) {
-        QToolButton* b = ordinati->addButton(int(c.command), ui::icon(QString::fromLatin1(c.icon)),
-                                             QString::fromUtf8(c.tooltip));
-        b->setObjectName(QStringLiteral("ordinati_%1").arg(int(c.command)));
-    }
+    ordinati->addButtons({
+        {int(Command::Load), "new", "Nuovo Carico (Alt-Y)"},
+        {int(Command::Unload), "delete", "Nuovo Scarico (Alt-K)"},
+        {int(Command::FindCode), "find", "Trova per Codice (Alt-B)"},
+        {int(Command::SortCode), "up", "Ordina per Codice (Alt-1)"},
+        {int(Command::FindDescription), "find", "Trova per Descrizione (Alt-T)"},
+        {int(Command::SortDescription), "up", "Ordina per Descrizione (Alt-2)"},
+        {int(Command::Preview), "preview", "Anteprima di stampa (Alt-A)"},
+        {int(Command::Print), "print", "Stampa (Alt-S)"},
+        {int(Command::Exit), "exit", "Uscita (Alt-U)"},
+    });
     Check = new QCheckBox(QStringLiteral(" Ricerca nella Descrizione"), ordinati);
     Check->setObjectName(QStringLiteral("Check"));
     ordinati->layout()->addWidget(Check);
@@ -121,7 +108,6 @@ void CaricoScarico::buildControls() {
                                              QStringLiteral("Azzeramento (Alt-Z)"));
     reset->setObjectName(QStringLiteral("ordinati_2"));
     connect(ordinati, &ui::ToolBar::clicked, this, [this](int index) { run(Command(index)); });
-    column->addWidget(ordinati);
 
     auto* frames = new QHBoxLayout;
     frames->setContentsMargins(8, 0, 8, 0);
@@ -155,37 +141,7 @@ void CaricoScarico::buildControls() {
     }
     column->addLayout(frames);
 
-    grid = new QTableView(this);
-    grid->setObjectName(QStringLiteral("grid"));
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->setMinimumSize(740, 260);
-    auto* gridFrame = new QGroupBox(QStringLiteral("Articoli in archivio"), this);
-    auto* gridLayout = new QVBoxLayout(gridFrame);
-    gridLayout->addWidget(grid);
-    auto* gridRow = new QHBoxLayout;
-    gridRow->setContentsMargins(8, 0, 8, 0);
-    gridRow->addWidget(gridFrame);
-    column->addLayout(gridRow);
-}
-
-void CaricoScarico::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    if (m_shown) return;
-    m_shown = true;
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
-        sub->setWindowFlags(Qt::SubWindow | FrameFlags);
-        sub->show();
-        // Every activation returns to every article in code order.
-        if (QMdiArea* area = sub->mdiArea())
-            connect(area, &QMdiArea::subWindowActivated, this, [this, sub](QMdiSubWindow* active) {
-                if (active == sub) reread(AllByCode);
-            });
-    }
-    QTimer::singleShot(0, this, [] { ui::Windows::cascade(); });
-}
-
-void CaricoScarico::closeEvent(QCloseEvent* event) {
-    event->accept();
+    grid = addFramedGrid(this, column, QStringLiteral("Articoli in archivio"), {740, 260}).grid;
 }
 
 void CaricoScarico::MostraGiacenza() {
@@ -210,10 +166,7 @@ void CaricoScarico::run(Command command) {
         reread(ByDescription);
         return;
     case Command::Exit:
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-            sub->close();
-        else
-            close();
+        ui::closeWindow(this);
         return;
     case Command::FindCode:
         searchByCode();

@@ -53,10 +53,6 @@ public:
     // Fills the boxes from the current article.
     void MostraGiacenza();
 
-protected:
-    void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-
 private:
     void buildControls();
     void reread(const QString& source, const QVariantList& params = {});
@@ -68,7 +64,6 @@ private:
     db::Recordset* Data1 = nullptr;
     ui::RecordsetModel* m_model = nullptr;
     report::ReportControl* m_cri = nullptr;
-    bool m_shown = false;
 };
 
 } // namespace products

@@ -7,6 +7,8 @@
 #include "platform/report/Form2.h"
 #include "platform/report/PrintSteps.h"
 #include "platform/report/ReportControl.h"
+#include "platform/ui/Activation.h"
+#include "platform/ui/ChildFrame.h"
 #include "platform/ui/FieldLook.h"
 #include "platform/ui/Icons.h"
 #include "platform/ui/Messages.h"
@@ -19,6 +21,7 @@
 #include "products/ArticleSearch.h"
 #include "products/Laformfamiglia.h"
 #include "products/ListCombo.h"
+#include "products/TaskLayout.h"
 #include "products/immiarticolo.h"
 #include "products/vedilimmagine.h"
 #include "schema/Schema.h"
@@ -96,28 +99,17 @@ GestioneProdotti::GestioneProdotti(QWidget* parent) : QWidget(parent) {
 }
 
 void GestioneProdotti::buildControls() {
-    setWindowTitle(QStringLiteral("Gestione Prodotti"));
     setWindowFlags(windowFlags() | FrameFlags);
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 6);
+    const TaskLayout task = layOutTaskWindow(this, QStringLiteral("Gestione Prodotti"));
+    QVBoxLayout* column = task.column;
+    ordinati = task.toolBar;
 
-    ordinati = new ui::ToolBar(this);
-    ordinati->setObjectName(QStringLiteral("SSPanel1"));
-    const struct {
-        Command command;
-        const char* icon;
-        const char* tooltip;
-    } commands[] = {
-        {Command::New, "new", "Nuovo (Alt-N)"},
-        {Command::Family, "open", "Immissione Modifica articoli nella  Famiglia (Alt-F)"},
-        {Command::Modify, "refresh", "Modifica (Alt-M)"},
-        {Command::Delete, "delete", "Cancella (Alt-C)"},
-    };
-    for (const auto& c : commands) {
-        QToolButton* b = ordinati->addButton(int(c.command), ui::icon(QString::fromLatin1(c.icon)),
-                                             QString::fromUtf8(c.tooltip));
-        b->setObjectName(QStringLiteral("ordinati_%1").arg(int(c.command)));
-    }
+    ordinati->addButtons({
+        {int(Command::New), "new", "Nuovo (Alt-N)"},
+        {int(Command::Family), "open", "Immissione Modifica articoli nella  Famiglia (Alt-F)"},
+        {int(Command::Modify), "refresh", "Modifica (Alt-M)"},
+        {int(Command::Delete), "delete", "Cancella (Alt-C)"},
+    });
     ordinati->addSeparator();
     Opzioni[6] = pictureButton(ordinati, QStringLiteral("Opzioni_6"), QStringLiteral("find"),
                                QStringLiteral("Cod."), QStringLiteral("Ricerca per Codice (Alt-B)"));
@@ -133,25 +125,15 @@ void GestioneProdotti::buildControls() {
     Check->setObjectName(QStringLiteral("Check"));
     ordinati->layout()->addWidget(Check);
     ordinati->addSeparator();
-    const struct {
-        Command command;
-        const char* icon;
-        const char* tooltip;
-    } tail[] = {
-        {Command::Preview, "preview", "Anteprima di stampa (Alt-A)"},
-        {Command::Print, "print", "Stampa (Alt-S)"},
-        {Command::Exit, "exit", "Uscita (Alt-U)"},
-    };
-    for (const auto& c : tail) {
-        QToolButton* b = ordinati->addButton(int(c.command), ui::icon(QString::fromLatin1(c.icon)),
-                                             QString::fromUtf8(c.tooltip));
-        b->setObjectName(QStringLiteral("ordinati_%1").arg(int(c.command)));
-    }
+    ordinati->addButtons({
+        {int(Command::Preview), "preview", "Anteprima di stampa (Alt-A)"},
+        {int(Command::Print), "print", "Stampa (Alt-S)"},
+        {int(Command::Exit), "exit", "Uscita (Alt-U)"},
+    });
     ordinati->addStretch();
     connect(ordinati, &ui::ToolBar::clicked, this, [this](int index) { run(Command(index)); });
     connect(Opzioni[6], &QToolButton::clicked, this, [this] { option(6); });
     connect(Opzioni[7], &QToolButton::clicked, this, [this] { option(7); });
-    column->addWidget(ordinati);
 
     auto* middle = new QHBoxLayout;
     middle->setContentsMargins(8, 0, 8, 0);
@@ -165,18 +147,8 @@ void GestioneProdotti::buildControls() {
     middle->addWidget(Image1, 0, Qt::AlignTop);
     column->addLayout(middle);
 
-    grid = new QTableView(this);
-    grid->setObjectName(QStringLiteral("grid"));
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->setMinimumSize(820, 300);
+    grid = addFramedGrid(this, column, QStringLiteral("Lista Articoli"), {820, 300}).grid;
     connect(grid, &QTableView::clicked, this, [this] { Image1->clear(); });
-    auto* gridFrame = new QGroupBox(QStringLiteral("Lista Articoli"), this);
-    auto* gridLayout = new QVBoxLayout(gridFrame);
-    gridLayout->addWidget(grid);
-    auto* gridRow = new QHBoxLayout;
-    gridRow->setContentsMargins(8, 0, 8, 0);
-    gridRow->addWidget(gridFrame);
-    column->addLayout(gridRow);
     ui::applyFieldLook(this);
 }
 
@@ -276,6 +248,8 @@ void GestioneProdotti::load() {
     m_model = new ui::RecordsetModel(Data1, columns, this);
     ui::bindGrid(grid, m_model);
     m_cri = new report::ReportControl(this);
+    // Becoming the active window again re-reads the list with its sort or filter.
+    ui::onReturnedTo(this, [this] { Data1->refresh(); });
 }
 
 void GestioneProdotti::showEvent(QShowEvent* event) {
@@ -285,15 +259,6 @@ void GestioneProdotti::showEvent(QShowEvent* event) {
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
         sub->setWindowFlags(Qt::SubWindow | FrameFlags);
         sub->show();
-        // Becoming the active window again re-reads the list with its sort or filter.
-        if (QMdiArea* area = sub->mdiArea())
-            connect(area, &QMdiArea::subWindowActivated, this, [this, sub](QMdiSubWindow* active) {
-                if (!active) return;
-                const bool mine = active == sub;
-                if (mine && !m_wasActive) Data1->refresh();
-                m_wasActive = mine;
-            });
-        m_wasActive = sub->mdiArea() && sub->mdiArea()->activeSubWindow() == sub;
     }
     QTimer::singleShot(0, this, [] { ui::Windows::cascade(); });
 }
@@ -352,10 +317,7 @@ void GestioneProdotti::run(Command command) {
         printReport();
         break;
     case Command::Exit:
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-            sub->close();
-        else
-            close();
+        ui::closeWindow(this);
         break;
     }
 }
@@ -387,8 +349,7 @@ void GestioneProdotti::searchByDescription() {
         findByDescription(*Data1, pattern + u'*');
         return;
     }
-    reread(QStringLiteral("Select * from articoli where [descrizione] like ? order by [codice]"),
-           {u'*' + pattern + u'*'});
+    filterByDescription(*Data1, pattern);
 }
 
 void GestioneProdotti::filterBy(int which) {

@@ -84,7 +84,6 @@ private:
     ui::RecordsetModel* m_model = nullptr;
     report::ReportControl* m_cri = nullptr;
     bool m_shown = false;
-    bool m_wasActive = false;
 };
 
 } // namespace products

@@ -49,19 +49,11 @@ void Laformfamiglia::buildControls() {
 
     ordinati = new ui::ToolBar(this);
     ordinati->setObjectName(QStringLiteral("SSPanel1"));
-    const struct {
-        Command command;
-        const char* icon;
-        const char* tooltip;
-    } commands[] = {
-        {Command::New, "new", "Nuovo (Alt-N)"},
-        {Command::Modify, "refresh", "Modifica (Alt-M)"},
-        {Command::Delete, "delete", "Cancella (Alt-C)"},
-    };
-    for (const auto& c : commands)
-        ordinati
-            ->addButton(int(c.command), ui::icon(QString::fromLatin1(c.icon)), QString::fromUtf8(c.tooltip))
-            ->setObjectName(QStringLiteral("ordinati_%1").arg(int(c.command)));
+    ordinati->addButtons({
+        {int(Command::New), "new", "Nuovo (Alt-N)"},
+        {int(Command::Modify), "refresh", "Modifica (Alt-M)"},
+        {int(Command::Delete), "delete", "Cancella (Alt-C)"},
+    });
     ordinati->addSeparator();
     const struct {
         int index;

@@ -6,6 +6,8 @@
 #include "platform/report/Form2.h"
 #include "platform/report/PrintSteps.h"
 #include "platform/report/ReportControl.h"
+#include "platform/ui/Activation.h"
+#include "platform/ui/ChildFrame.h"
 #include "platform/ui/Icons.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/RecordsetModel.h"
@@ -13,6 +15,7 @@
 #include "platform/ui/WaitCursor.h"
 #include "platform/ui/Windows.h"
 #include "products/LabelQueue.h"
+#include "products/TaskLayout.h"
 #include "schema/Schema.h"
 
 #include <QCloseEvent>
@@ -34,39 +37,20 @@ namespace {
 const QString ArticlesByCode = QStringLiteral("Select * from Articoli order by [codice]");
 const QString ArticlesCaption = QStringLiteral("Articoli in archivio");
 
-QGroupBox* framed(QWidget* parent, const QString& caption, QTableView* view) {
-    auto* frame = new QGroupBox(caption, parent);
-    auto* layout = new QVBoxLayout(frame);
-    layout->addWidget(view);
-    return frame;
-}
-
 } // namespace
 
 Letichette2::Letichette2(QWidget* parent) : QWidget(parent) {
-    setWindowTitle(QStringLiteral("Etichette articoli"));
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 6);
-    ordinati = new ui::ToolBar(this);
-    ordinati->setObjectName(QStringLiteral("SSPanel1"));
-    const struct {
-        Command command;
-        const char* icon;
-        const char* tooltip;
-    } commands[] = {
-        {Command::AddOne, "new", "Aggiunge articolo (Alt-D)"},
-        {Command::RemoveOne, "delete", "Toglie articolo (Alt-P)"},
-        {Command::AddAll, "open", "Carica tutti articoli presenti (Alt-G)"},
-        {Command::RemoveAll, "delete", "Cancella tutti i articoli presenti (Alt-C)"},
-        {Command::Preview, "preview", "Anteprima di stampa (Alt-A)"},
-        {Command::Print, "print", "Stampa (Alt-S)"},
-        {Command::Exit, "exit", "Uscita (Alt-U)"},
-    };
-    for (const auto& c : commands) {
-        QToolButton* b = ordinati->addButton(int(c.command), ui::icon(QString::fromLatin1(c.icon)),
-                                             QString::fromUtf8(c.tooltip));
-        b->setObjectName(QStringLiteral("ordinati_%1").arg(int(c.command)));
-    }
+    const TaskLayout task = layOutTaskWindow(this, QStringLiteral("Etichette articoli"));
+    ordinati = task.toolBar;
+    ordinati->addButtons({
+        {int(Command::AddOne), "new", "Aggiunge articolo (Alt-D)"},
+        {int(Command::RemoveOne), "delete", "Toglie articolo (Alt-P)"},
+        {int(Command::AddAll), "open", "Carica tutti articoli presenti (Alt-G)"},
+        {int(Command::RemoveAll), "delete", "Cancella tutti i articoli presenti (Alt-C)"},
+        {int(Command::Preview), "preview", "Anteprima di stampa (Alt-A)"},
+        {int(Command::Print), "print", "Stampa (Alt-S)"},
+        {int(Command::Exit), "exit", "Uscita (Alt-U)"},
+    });
     ordinati->addSeparator();
     Combo1 = new QComboBox(ordinati); // chosen from the list only
     Combo1->setObjectName(QStringLiteral("Combo1"));
@@ -75,21 +59,8 @@ Letichette2::Letichette2(QWidget* parent) : QWidget(parent) {
     ordinati->layout()->addWidget(Combo1);
     ordinati->addStretch();
     connect(ordinati, &ui::ToolBar::clicked, this, [this](int index) { run(Command(index)); });
-    column->addWidget(ordinati);
-
-    grid = new QTableView(this);
-    grid->setObjectName(QStringLiteral("grid"));
-    grid1 = new QTableView(this);
-    grid1->setObjectName(QStringLiteral("grid1"));
-    for (QTableView* view : {grid, grid1}) {
-        view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        view->setMinimumSize(760, 180);
-    }
-    auto* lists = new QVBoxLayout;
-    lists->setContentsMargins(8, 0, 8, 0);
-    lists->addWidget(framed(this, QStringLiteral("Articoli da stampare"), grid));
-    lists->addWidget(framed(this, ArticlesCaption, grid1));
-    column->addLayout(lists);
+    grid = addFramedGrid(this, task.column, QStringLiteral("Articoli da stampare"), {760, 180}).grid;
+    grid1 = addFramedGrid(this, task.column, ArticlesCaption, {760, 180}, QStringLiteral("grid1")).grid;
 
     db::DatabasePtr database = db::Database::open(schema::kAmbrevoFile);
     Data1 =
@@ -122,18 +93,14 @@ Letichette2::Letichette2(QWidget* parent) : QWidget(parent) {
     ui::bindGrid(grid1, new ui::RecordsetModel(Data2, articleColumns, this));
     m_cri = new report::ReportControl(this);
     m_cri->setReportFileName(QStringLiteral("k4eti2.rpt"));
+    // Coming back to the window shows the articles as they are now.
+    ui::onReturnedTo(this, [this] { Data2->refresh(); });
 }
 
 void Letichette2::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (m_shown) return;
     m_shown = true;
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
-        if (QMdiArea* area = sub->mdiArea())
-            connect(area, &QMdiArea::subWindowActivated, this, [this, sub](QMdiSubWindow* active) {
-                if (active == sub) Data2->refresh();
-            });
-    }
     QTimer::singleShot(0, this, [] { ui::Windows::cascade(); });
 }
 
@@ -168,10 +135,7 @@ void Letichette2::run(Command command) {
         if (Data1->recordCount() > 0) report::print(*m_cri, {.ask = true, .closePreview = true});
         break;
     case Command::Exit:
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-            sub->close();
-        else
-            close();
+        ui::closeWindow(this);
         break;
     }
 }

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QStandardItemModel>
 #include <QTableView>
+#include <QTimer>
 
 namespace products {
 
@@ -51,7 +52,8 @@ void ListCombo::hidePopup() {
     QComboBox::hidePopup();
     if (!m_open) return;
     m_open = false;
-    emit listClosed();
+    // The combo takes the chosen row after its list has closed: tell once it has.
+    QTimer::singleShot(0, this, [this] { emit listClosed(); });
 }
 
 } // namespace products

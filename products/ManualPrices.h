@@ -37,4 +37,18 @@ struct ManualPrice {
 bool storeManualPrices(db::Recordset& articles, const std::array<QString, 5>& shownLire,
                        const std::array<ManualPrice, 5>& typed);
 
+// The price lists window's twenty price fields of one article, as its boxes hold them.
+struct PriceListBoxes {
+    std::array<QString, 5> markup;
+    std::array<QString, 5> lire;
+    std::array<QString, 5> euro;
+    std::array<bool, 5> manual{};
+};
+
+// Writes the twenty fields into the current row of `articles` in one update: markups, Lire prices
+// (whole Lire), Euro prices (to the cent) and manual flags; an empty box stores 0. Nothing is written
+// and false returned when a box holds text that is not a number. Throws db::DbError when the update
+// fails.
+bool storePriceLists(db::Recordset& articles, const PriceListBoxes& boxes);
+
 } // namespace products

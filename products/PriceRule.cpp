@@ -44,6 +44,22 @@ QString euroCostText(double euro) {
     return money::formatPattern(euro, QStringLiteral("#########.00"));
 }
 
+std::optional<ListPriceTexts> listPriceTexts(const QString& costLire, const QString& costEuro, double markup,
+                                             int list) {
+    const auto cost = [](const QString& text) {
+        return text.trimmed().isEmpty() ? std::optional<double>(0) : money::parseNumber(text);
+    };
+    const auto lire = cost(costLire);
+    const auto euro = cost(costEuro);
+    if (!lire || !euro) return std::nullopt;
+    const double euroPrice = listPrice(*euro, markup, Currency::Euro);
+    return ListPriceTexts{
+        .lire = money::formatPattern(listPrice(*lire, markup, Currency::Lire), QStringLiteral("#########0")),
+        .euro = list == 5 ? money::numberText(euroPrice)
+                          : money::formatPattern(euroPrice, QStringLiteral("#########0.00")),
+    };
+}
+
 std::optional<double> storedEuroRate(db::Database& database) {
     const QVariant stored = database.scalar(QStringLiteral("Select [euro] from [configura]"));
     const auto rate = money::parseNumber(stored.toString());

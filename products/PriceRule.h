@@ -35,6 +35,17 @@ std::optional<double> euroFromLire(double lire, double rate);
 QString lireText(double lire);
 QString euroCostText(double euro);
 
+// The two prices the price lists window shows for list `list` (1 to 5) once its markup is known:
+// Lire "#########0", Euro "#########0.00", for list 5 the Euro price in a stored number's plain form
+// ("6,5"). The costs are texts of boxes, an empty one counting as 0; nothing when one is not a
+// number.
+struct ListPriceTexts {
+    QString lire;
+    QString euro;
+};
+std::optional<ListPriceTexts> listPriceTexts(const QString& costLire, const QString& costEuro, double markup,
+                                             int list);
+
 // The Lire-per-Euro rate the settings hold (`configura`.`euro`); nothing when it is missing, is not
 // a number or is 0.
 std::optional<double> storedEuroRate(db::Database& database);

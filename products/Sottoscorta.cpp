@@ -6,6 +6,8 @@
 #include "platform/report/PrintSteps.h"
 #include "platform/report/ReportControl.h"
 #include "platform/system/Modulo1.h"
+#include "platform/ui/Activation.h"
+#include "platform/ui/ChildFrame.h"
 #include "platform/ui/Icons.h"
 #include "platform/ui/RecordsetModel.h"
 #include "platform/ui/ToolBar.h"
@@ -13,48 +15,30 @@
 #include "platform/ui/Windows.h"
 #include "products/ListCombo.h"
 #include "products/StockLists.h"
+#include "products/TaskLayout.h"
 #include "schema/Schema.h"
 
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QTableView>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace products {
 
-namespace {
-constexpr Qt::WindowFlags FrameFlags =
-    Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-}
-
 Sottoscorta::Sottoscorta(QWidget* parent) : QWidget(parent) {
-    setWindowTitle(QStringLiteral("Articoli Sottoscorta attualmente in archivio"));
-    setWindowFlags(windowFlags() | FrameFlags);
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 6);
-    ordinati = new ui::ToolBar(this);
-    ordinati->setObjectName(QStringLiteral("SSPanel1"));
-    const struct {
-        Command command;
-        const char* icon;
-        const char* tooltip;
-    } commands[] = {
-        {Command::AllSuppliers, "refresh", "Selezione per tutti i Fornitori  (Alt-T)"},
-        {Command::Preview, "preview", "Anteprima di stampa (Alt-A)"},
-        {Command::Print, "print", "Stampa (Alt-S)"},
-        {Command::Exit, "exit", "Uscita (Alt-U)"},
-    };
-    for (const auto& c : commands) {
-        QToolButton* b = ordinati->addButton(int(c.command), ui::icon(QString::fromLatin1(c.icon)),
-                                             QString::fromUtf8(c.tooltip));
-        b->setObjectName(QStringLiteral("ordinati_%1").arg(int(c.command)));
-    }
+    ui::makeFixedChild(this);
+    const TaskLayout task =
+        layOutTaskWindow(this, QStringLiteral("Articoli Sottoscorta attualmente in archivio"));
+    ordinati = task.toolBar;
+    ordinati->addButtons({
+        {int(Command::AllSuppliers), "refresh", "Selezione per tutti i Fornitori  (Alt-T)"},
+        {int(Command::Preview), "preview", "Anteprima di stampa (Alt-A)"},
+        {int(Command::Print), "print", "Stampa (Alt-S)"},
+        {int(Command::Exit), "exit", "Uscita (Alt-U)"},
+    });
     ordinati->addSeparator();
     ordinati->layout()->addWidget(new QLabel(QStringLiteral("Fornitore"), ordinati));
     combo = new ListCombo({QStringLiteral("Nominativo"), QStringLiteral("Id Fornitore")}, ordinati);
@@ -64,19 +48,7 @@ Sottoscorta::Sottoscorta(QWidget* parent) : QWidget(parent) {
     ordinati->layout()->addWidget(combo);
     ordinati->addStretch();
     connect(ordinati, &ui::ToolBar::clicked, this, [this](int index) { run(Command(index)); });
-    column->addWidget(ordinati);
-
-    grid = new QTableView(this);
-    grid->setObjectName(QStringLiteral("grid"));
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->setMinimumSize(760, 320);
-    auto* frame = new QGroupBox(QStringLiteral("Lista Articoli Sottoscorta"), this);
-    auto* frameLayout = new QVBoxLayout(frame);
-    frameLayout->addWidget(grid);
-    auto* row = new QHBoxLayout;
-    row->setContentsMargins(8, 0, 8, 0);
-    row->addWidget(frame);
-    column->addLayout(row);
+    grid = addFramedGrid(this, task.column, QStringLiteral("Lista Articoli Sottoscorta"), {760, 320}).grid;
 
     Data1 =
         new db::Recordset(db::Database::open(schema::kAmbrevoFile), QStringLiteral("Sottoscorta"), {}, this);
@@ -102,22 +74,8 @@ Sottoscorta::Sottoscorta(QWidget* parent) : QWidget(parent) {
             QStringLiteral("Select [nominativo], [id fornitore] from [fornitori] order by [nominativo]"));
     });
     connect(combo, &ListCombo::listClosed, this, &Sottoscorta::chooseSupplier);
-}
-
-void Sottoscorta::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    if (m_shown) return;
-    m_shown = true;
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
-        sub->setWindowFlags(Qt::SubWindow | FrameFlags);
-        sub->show();
-        // Coming back to the window shows stock moved elsewhere meanwhile.
-        if (QMdiArea* area = sub->mdiArea())
-            connect(area, &QMdiArea::subWindowActivated, this, [this, sub](QMdiSubWindow* active) {
-                if (active == sub) Data1->refresh();
-            });
-    }
-    QTimer::singleShot(0, this, [] { ui::Windows::cascade(); });
+    // Coming back to the window shows stock moved elsewhere meanwhile.
+    ui::onReturnedTo(this, [this] { Data1->refresh(); });
 }
 
 void Sottoscorta::closeEvent(QCloseEvent* event) {
@@ -154,10 +112,7 @@ void Sottoscorta::run(Command command) {
         report::print(*m_cri, {.formula = Modulo1::formula, .ask = true});
         break;
     case Command::Exit:
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-            sub->close();
-        else
-            close();
+        ui::closeWindow(this);
         break;
     }
 }

@@ -38,7 +38,6 @@ public:
     void chooseSupplier();
 
 protected:
-    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -47,7 +46,6 @@ private:
     db::Recordset* Data1 = nullptr;
     ui::RecordsetModel* m_model = nullptr;
     report::ReportControl* m_cri = nullptr;
-    bool m_shown = false;
 };
 
 } // namespace products

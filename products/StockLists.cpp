@@ -24,6 +24,42 @@ QString underStockFormula(const QString& comboText) {
     return QStringLiteral("{articoli.fornitore} = '") + name + u'\'';
 }
 
+InventorySelection inventorySelection(InventoryBound bound, qint64 n) {
+    struct Criterion {
+        const char* condition;
+        const char* caption;
+    };
+    static const Criterion Criteria[] = {
+        {"[esistenza] >= ?", "Archivio Articoli con esistenza > "},
+        {"[esistenza] <= ?", "Archivio Articoli con esistenza < "},
+        {"[costo] >= ?", "Archivio Articoli con costo > "},
+        {"[costo] <= ?", "Archivio Articoli con costo < "},
+        {"[iva] = ?", "Archivio Articoli con aliquota = "},
+    };
+    if (bound == InventoryBound::All)
+        return {.source = {.sql = QStringLiteral("Select * from Articoli order by [Codice]"), .params = {}},
+                .caption = QStringLiteral("Archivio Articoli completo")};
+    const Criterion& c = Criteria[int(bound)];
+    return {.source = {.sql = QStringLiteral("Select * from Articoli where ") + QLatin1String(c.condition) +
+                              QStringLiteral(" order by [Codice]"),
+                       .params = {n}},
+            .caption = QLatin1String(c.caption) + QString::number(n)};
+}
+
+InventorySelection inventoryBySupplier(const QString& name) {
+    return {
+        .source = {.sql = QStringLiteral("Select * from Articoli where [fornitore] = ? order by [Codice]"),
+                   .params = {supplierKey(name)}},
+        .caption = QStringLiteral("Archivio Articoli del Fornitore ") + name};
+}
+
+InventorySelection inventoryByCategory(const QString& category) {
+    return {
+        .source = {.sql = QStringLiteral("Select * from Articoli where [categoria] = ? order by [Codice]"),
+                   .params = {category}},
+        .caption = QStringLiteral("Archivio Articoli Categoria ") + category};
+}
+
 std::optional<double> inventoryValue(db::Database& database) {
     const QVariant value = database.scalar(QStringLiteral("Select [prezzoeuro] from [Valoreinventario]"));
     if (value.isNull()) return std::nullopt;

@@ -29,6 +29,27 @@ Source underStockSource(const QString& comboText);
 // is that name, given as a quoted string of the formula language.
 QString underStockFormula(const QString& comboText);
 
+// The inventory's bounding options `Option1(i)`; `All` lists every article.
+enum class InventoryBound {
+    StockAtLeast = 0,
+    StockAtMost = 1,
+    CostAtLeast = 2,
+    CostAtMost = 3,
+    VatEqual = 4,
+    All = 5
+};
+
+// What the inventory lists, always by code, and the caption its grid shows.
+struct InventorySelection {
+    Source source;
+    QString caption;
+};
+// The articles within the bound `n` (the number is bound, never spliced).
+InventorySelection inventorySelection(InventoryBound bound, qint64 n);
+// The articles of a supplier: those keeping the first 30 characters of its name, whatever the case.
+InventorySelection inventoryBySupplier(const QString& name);
+InventorySelection inventoryByCategory(const QString& category);
+
 // The value in Euro of the stock on hand; nothing when there is no value to show.
 std::optional<double> inventoryValue(db::Database& database);
 // The inventory value message: "VALORE Inventario in EURO : " and the amount.

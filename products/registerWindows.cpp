@@ -2,10 +2,13 @@
 
 #include "platform/ui/Windows.h"
 #include "products/CaricoScarico.h"
+#include "products/GestioneInventario.h"
+#include "products/GestioneListini.h"
 #include "products/GestioneProdotti.h"
 #include "products/Immicaricoscarico.h"
 #include "products/Laformfamiglia.h"
 #include "products/Letichette2.h"
+#include "products/Modificaprezzi.h"
 #include "products/Sottoscorta.h"
 #include "products/immiartfam.h"
 #include "products/immiarticolo.h"
@@ -20,6 +23,8 @@ void registerWindows() {
     Windows::registerWindow<CaricoScarico>();
     Windows::registerWindow<Sottoscorta>();
     Windows::registerWindow<Letichette2>();
+    Windows::registerWindow<GestioneListini>();
+    Windows::registerWindow<GestioneInventario>();
     const ui::WindowOptions modal{.opening = ui::Opening::Modal};
     Windows::registerWindow<immiarticolo>(modal);
     Windows::registerWindow<vedilimmagine>(modal);
@@ -27,6 +32,7 @@ void registerWindows() {
     Windows::registerWindow<immiartfam>(modal);
     Windows::registerWindow<xricarico>(modal);
     Windows::registerWindow<Immicaricoscarico>(modal);
+    Windows::registerWindow<Modificaprezzi>(modal);
 }
 
 } // namespace products

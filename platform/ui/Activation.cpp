@@ -1,5 +1,6 @@
 #include "platform/ui/Activation.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -44,7 +45,61 @@ private:
     std::function<void()> m_handler;
 };
 
+// As ActivationWatcher, but only for a change of the active window: an MDI area reports the
+// deactivation of the whole frame (a dialog opening) as no active sub-window, which is ignored; a
+// top-level window ignores the activation that ends a modal dialog.
+class ReturnWatcher : public QObject {
+public:
+    ReturnWatcher(QWidget* window, std::function<void()> handler)
+        : QObject(window), m_window(window), m_handler(std::move(handler)) {
+        window->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::ParentChange || event->type() == QEvent::Show) watchFrame();
+        if (!m_window->isWindow()) return false;
+        if (event->type() == QEvent::WindowDeactivate) {
+            QWidget* modal = QApplication::activeModalWidget();
+            m_toDialog = modal && modal != m_window;
+        } else if (event->type() == QEvent::WindowActivate) {
+            if (!m_toDialog) m_handler();
+            m_toDialog = false;
+        }
+        return false;
+    }
+
+private:
+    void watchFrame() {
+        auto* sub = qobject_cast<QMdiSubWindow*>(m_window->parentWidget());
+        m_frame = sub;
+        QMdiArea* area = sub ? sub->mdiArea() : nullptr;
+        if (!area || area == m_area) return;
+        m_area = area;
+        connect(area, &QMdiArea::subWindowActivated, this,
+                [this](QMdiSubWindow* active) { activate(active); });
+        activate(area->activeSubWindow());
+    }
+
+    void activate(QMdiSubWindow* active) {
+        if (!active) return;
+        const bool mine = active == m_frame;
+        if (mine && !m_wasActive) m_handler();
+        m_wasActive = mine;
+    }
+
+    QWidget* m_window;
+    QPointer<QMdiSubWindow> m_frame;
+    QPointer<QMdiArea> m_area;
+    std::function<void()> m_handler;
+    bool m_wasActive = false;
+    bool m_toDialog = false;
+};
+
 } // namespace
+
+void onReturnedTo(QWidget* window, std::function<void()> handler) {
+    new ReturnWatcher(window, std::move(handler));
+}
 
 void onActivated(QWidget* window, std::function<void()> handler) {
     new ActivationWatcher(window, std::move(handler));

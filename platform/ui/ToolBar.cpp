@@ -1,5 +1,7 @@
 #include "platform/ui/ToolBar.h"
 
+#include "platform/ui/Icons.h"
+
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QIcon>
@@ -26,6 +28,11 @@ QToolButton* ToolBar::addButton(int index, const QIcon& icon, const QString& too
     row_->addWidget(button);
     buttons_.insert(index, button);
     return button;
+}
+
+void ToolBar::addButtons(std::initializer_list<Button> buttons) {
+    for (const Button& b : buttons)
+        addButton(b.index, icon(QString::fromLatin1(b.icon)), QString::fromUtf8(b.tooltip));
 }
 
 void ToolBar::addSeparator() {

@@ -2,6 +2,7 @@
 
 #include <QMap>
 #include <QWidget>
+#include <initializer_list>
 
 class QHBoxLayout;
 class QIcon;
@@ -15,9 +16,19 @@ namespace ui {
 class ToolBar : public QWidget {
     Q_OBJECT
 public:
+    // One button of a window's toolbar design: its index, the name of its picture (ui::icon) and
+    // its tooltip.
+    struct Button {
+        int index;
+        const char* icon;
+        const char* tooltip;
+    };
+
     explicit ToolBar(QWidget* parent = nullptr);
 
     QToolButton* addButton(int index, const QIcon& icon, const QString& tooltip);
+    // Adds the buttons of a design in its order.
+    void addButtons(std::initializer_list<Button> buttons);
     void addSeparator();
     void addStretch();
     QToolButton* button(int index) const;

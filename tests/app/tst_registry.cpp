@@ -21,7 +21,6 @@
 // The windows the main window's commands name whose subsystems have not joined the program yet.
 // A subsystem that registers its windows takes them off this list.
 const QStringList NotYetRegistered{
-    "GestioneListini", "GestioneInventario",
 };
 
 class TestRegistry : public QObject {

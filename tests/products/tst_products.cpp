@@ -2,15 +2,25 @@
 
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
+#include "platform/money/Money.h"
 #include "platform/report/Form2.h"
+#include "platform/report/Printer.h"
 #include "platform/report/ReportDocument.h"
 #include "platform/report/ReportPreview.h"
+#include "platform/report/ReportRenderer.h"
+#include "platform/system/Modulo1.h"
 #include "platform/ui/CommonDialogs.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/ToolBar.h"
 #include "platform/ui/Windows.h"
+#include "products/GestioneInventario.h"
+#include "products/GestioneListini.h"
 #include "products/GestioneProdotti.h"
 #include "products/Laformfamiglia.h"
 #include "products/ListCombo.h"
+#include "products/ManualPrices.h"
+#include "products/Modificaprezzi.h"
+#include "products/PriceRule.h"
 #include "products/immiartfam.h"
 #include "products/immiarticolo.h"
 #include "products/registerWindows.h"
@@ -25,8 +35,10 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPdfWriter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTest>
@@ -87,6 +99,21 @@ void leave(QWidget* field) {
 void enter(QWidget* field) {
     QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
     QApplication::sendEvent(field, &in);
+}
+
+// The text a report paints on its pages, rendered as a PDF would be.
+QString paintedText(const report::ReportDocument& document, const QString& pdfPath) {
+    QPdfWriter pdf(pdfPath);
+    report::ReportRenderer::setUpPage(pdf, document.definition.orientation);
+    QStringList out;
+    for (const QStringList& page : report::ReportRenderer(document).pageTexts(pdf))
+        out << page;
+    return out.join(u'\n');
+}
+
+// Runs `act` on the modal dialog a command opens, once it shows.
+void onModal(std::function<void(QWidget*)> act) {
+    QTimer::singleShot(0, [act = std::move(act)] { act(QApplication::activeModalWidget()); });
 }
 
 void flushDeletes() {
@@ -154,20 +181,21 @@ private:
 private slots:
     void initTestCase() {
         products::registerWindows();
-        Windows::registerFactory(
-            QStringLiteral("boxinputta"), [] { return new FakeInputBox; }, {.opening = ui::Opening::Modal});
-        Windows::registerFactory(
-            QStringLiteral("boxinputta2"), [] { return new FakeInputBox; }, {.opening = ui::Opening::Modal});
-        Windows::registerFactory(
-            QStringLiteral("Confi"), [] { return new FakeSettings; });
+        Windows::registerFactory(QStringLiteral("boxinputta"), [] { return new FakeInputBox; },
+                                 {.opening = ui::Opening::Modal});
+        Windows::registerFactory(QStringLiteral("boxinputta2"), [] { return new FakeInputBox; },
+                                 {.opening = ui::Opening::Modal});
+        Windows::registerFactory(QStringLiteral("Confi"), [] { return new FakeSettings; });
     }
 
     void init() {
         m_scratch = std::make_unique<Scratch>();
         m_db = schema::openAmbrevo();
-        for (const char* r : {"k4prodo1.rpt", "k4prodo2.rpt", "k4prodo3.rpt", "k4prodo4.rpt", "k4artfam.rpt"})
+        for (const char* r : {"k4prodo1.rpt", "k4prodo2.rpt", "k4prodo3.rpt", "k4prodo4.rpt", "k4artfam.rpt",
+                              "k4listino1.rpt", "k4listino2.rpt", "k4licli3.rpt", "k4inve.rpt"})
             m_scratch->copyResource(QStringLiteral("reports/") + QString::fromLatin1(r));
         Messages::startScript();
+        Modulo1::valoreeuro = 1936.27;
         ui::CommonDialogs::startScript();
         InputScript::answers.clear();
         InputScript::captions.clear();
@@ -175,6 +203,9 @@ private slots:
 
     void cleanup() {
         Windows::closeByName(QStringLiteral("GestioneProdotti"));
+        Windows::closeByName(QStringLiteral("GestioneListini"));
+        Windows::closeByName(QStringLiteral("GestioneInventario"));
+        report::setPrintToFile(QString());
         Windows::closeByName(QStringLiteral("Confi"));
         report::Form2::closeIfOpen();
         flushDeletes();
@@ -711,6 +742,390 @@ private slots:
         QVERIFY(doc);
         QCOMPARE(doc->rows.rowCount(), rows);
         QVERIFY2(doc->missingFields.isEmpty(), qPrintable(doc->missingFields.join(u',')));
+    }
+
+    // Leaving a markup box derives that list's prices from the costs shown and unticks "Man"; moving
+    // to another article and back shows the stored values again.
+    void priceListsFollowTheMarkup_data() {
+        QTest::addColumn<double>("costo");
+        QTest::addColumn<double>("costoEuro");
+        QTest::addColumn<int>("list");
+        QTest::addColumn<QString>("markup");
+        QTest::addColumn<QString>("lire");
+        QTest::addColumn<QString>("euro");
+        QTest::newRow("markup 30") << 10000.0 << 5.16 << 1 << "30"
+                                   << "13000"
+                                   << "6,71";
+        QTest::newRow("half away from zero") << 1010.0 << 5.0 << 2 << "5"
+                                             << "1061"
+                                             << "5,25";
+        QTest::newRow("two decimals up to list 4") << 10000.0 << 5.0 << 4 << "30"
+                                                   << "13000"
+                                                   << "6,50";
+        QTest::newRow("list 5 in plain form") << 10000.0 << 5.0 << 5 << "30"
+                                              << "13000"
+                                              << "6,5";
+        QTest::newRow("emptied markup is 0") << 1010.0 << 5.0 << 3 << ""
+                                             << "1010"
+                                             << "5,00";
+    }
+    void priceListsFollowTheMarkup() {
+        QFETCH(int, list);
+        QFETCH(QString, markup);
+        QFETCH(double, costo);
+        QFETCH(double, costoEuro);
+        QVariantMap stored{{QStringLiteral("costo"), costo}, {QStringLiteral("costoeuro"), costoEuro}};
+        for (int k = 1; k <= 5; ++k) {
+            stored[QStringLiteral("ric%1").arg(k)] = 50;
+            stored[QStringLiteral("pre%1").arg(k)] = 9999;
+            stored[QStringLiteral("euro%1").arg(k)] = 5.5;
+            stored[QStringLiteral("man%1").arg(k)] = 1;
+        }
+        addArticle(QStringLiteral("A"), QStringLiteral("alfa"), stored);
+        addArticle(QStringLiteral("B"), QStringLiteral("beta"));
+        auto* w = Windows::open<GestioneListini>();
+        QLineEdit* box = w->Text1[size_t(GestioneListini::markupBox(list))];
+        box->setText(markup);
+        leave(box);
+        QCOMPARE(box->text(), markup.isEmpty() ? QStringLiteral("0") : markup);
+        QTEST(w->Text1[size_t(GestioneListini::lireBox(list))]->text(), "lire");
+        QTEST(w->Text1[size_t(GestioneListini::euroBox(list))]->text(), "euro");
+        QVERIFY(!w->Check1[size_t(list - 1)]->isChecked());
+        QVERIFY(w->Check1[size_t(list % 5)]->isChecked()); // other lists untouched
+        QCOMPARE(value("SELECT pre" + QString::number(list) + " FROM articoli WHERE codice = 'A'").toInt(),
+                 9999);
+
+        w->recordset()->moveNext();
+        w->recordset()->moveFirst();
+        QCOMPARE(w->Text1[size_t(GestioneListini::lireBox(list))]->text(), QStringLiteral("9999"));
+        QCOMPARE(w->Text1[size_t(GestioneListini::euroBox(list))]->text(), QStringLiteral("5,5"));
+        QVERIFY(w->Check1[size_t(list - 1)]->isChecked());
+    }
+
+    // The save stores the twenty fields as the boxes hold them; text that is not a number stores
+    // nothing, at the save as at a recomputation.
+    void priceListsSave() {
+        addArticle(QStringLiteral("A"), QStringLiteral("alfa"),
+                   {{QStringLiteral("costo"), 2000}, {QStringLiteral("costoeuro"), 1.03}});
+        auto* w = Windows::open<GestioneListini>();
+        const auto box = [w](int i) { return w->Text1[size_t(i)]; };
+        box(GestioneListini::markupBox(1))->setText(QStringLiteral("10"));
+        leave(box(GestioneListini::markupBox(1)));
+        box(GestioneListini::lireBox(3))->setText(QStringLiteral("7777"));
+        box(GestioneListini::euroBox(3))->setText(QStringLiteral("4,5"));
+        w->Check1[2]->setChecked(true);
+        box(GestioneListini::lireBox(4))->setText(QStringLiteral(",,"));
+        w->run(GestioneListini::Command::Save);
+        QCOMPARE(messages(), QStringList{InvalidValueMessage});
+        QCOMPARE(value("SELECT ifnull(ric1, 0) FROM articoli").toInt(), 0);
+
+        box(GestioneListini::lireBox(4))->setText(QStringLiteral("12"));
+        w->run(GestioneListini::Command::Save);
+        QCOMPARE(Messages::last().text, QStringLiteral("Memorizzazione effettuata !"));
+        QCOMPARE(Messages::last().title, QStringLiteral("Conferma"));
+        const QString stored = [this] {
+            QStringList out;
+            for (int k = 1; k <= 5; ++k)
+                out << value(QStringLiteral(
+                                 "SELECT ric%1 || '/' || pre%1 || '/' || euro%1 || '/' || man%1 FROM "
+                                 "articoli")
+                                 .arg(k))
+                           .toString();
+            return out.join(u' ');
+        }();
+        QCOMPARE(stored,
+                 QStringLiteral("10/2200.0/1.13/0 0/0.0/0.0/0 0/7777.0/4.5/1 0/12.0/0.0/0 0/0.0/0.0/0"));
+
+        Messages::clearShown();
+        box(0)->setText(QStringLiteral(","));
+        box(GestioneListini::markupBox(2))->setText(QStringLiteral("20"));
+        leave(box(GestioneListini::markupBox(2)));
+        QCOMPARE(messages(), QStringList{InvalidValueMessage});
+        QCOMPARE(box(GestioneListini::lireBox(2))->text(), QStringLiteral("0"));
+    }
+
+    void priceListsSearches() {
+        addArticle(QStringLiteral("AB10"), QStringLiteral("Vite 50%* ottone"));
+        addArticle(QStringLiteral("AB20"), QStringLiteral("L'anello"));
+        addArticle(QStringLiteral("ZZ"), QStringLiteral("Dado"));
+        auto* w = Windows::open<GestioneListini>();
+        db::Recordset* rs = w->recordset();
+        w->Check->setChecked(true);
+        InputScript::answers = {QStringLiteral("50%*")};
+        w->run(GestioneListini::Command::FindDescription);
+        QCOMPARE(rs->recordCount(), 1);
+        QCOMPARE(rs->text(QStringLiteral("codice")), QStringLiteral("AB10"));
+        InputScript::answers = {QStringLiteral("nulla")};
+        w->run(GestioneListini::Command::FindDescription);
+        QCOMPARE(rs->recordCount(), 0);
+        QCOMPARE(messages(), QStringList{QStringLiteral("Articolo non presente in archivio !")});
+        // A code search brings every article back first.
+        InputScript::answers = {QStringLiteral("AB2")};
+        w->run(GestioneListini::Command::FindCode);
+        QCOMPARE(rs->recordCount(), 3);
+        QCOMPARE(rs->text(QStringLiteral("codice")), QStringLiteral("AB20"));
+        w->Check->setChecked(false);
+        w->run(GestioneListini::Command::SortDescription);
+        InputScript::answers = {QStringLiteral("L'A")};
+        w->run(GestioneListini::Command::FindDescription);
+        QCOMPARE(rs->text(QStringLiteral("codice")), QStringLiteral("AB20"));
+    }
+
+    // Each option prints its own file, without a question; the customer list shows list n's prices.
+    void priceListsPrint_data() {
+        QTest::addColumn<int>("option");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("internal Lire") << 0 << "k4listino1.rpt"
+                                       << "12.345";
+        QTest::newRow("internal Euro") << 1 << "k4listino2.rpt"
+                                       << "6,38";
+        QTest::newRow("customer list 3") << 2 << "k4licli3.rpt"
+                                         << "3.333";
+    }
+    void priceListsPrint() {
+        QFETCH(int, option);
+        QFETCH(QString, file);
+        addArticle(QStringLiteral("A"), QStringLiteral("alfa"),
+                   {{QStringLiteral("pre1"), 12345},
+                    {QStringLiteral("euro1"), 6.38},
+                    {QStringLiteral("pre3"), 3333},
+                    {QStringLiteral("euro3"), 1.72}});
+        auto* w = Windows::open<GestioneListini>();
+        w->Option1[size_t(option)]->setChecked(true);
+        w->Text2->setText(QStringLiteral("3"));
+        w->run(GestioneListini::Command::Preview);
+        QVERIFY(report::Form2::instance());
+        const report::ReportDocument* doc = report::Form2::instance()->preview()->document();
+        QVERIFY(doc);
+        QCOMPARE(doc->definition.fileName.toLower(), file);
+        QVERIFY2(doc->missingFields.isEmpty(), qPrintable(doc->missingFields.join(u',')));
+        QFETCH(QString, shown);
+        QVERIFY(paintedText(*doc, m_scratch->file(QStringLiteral("p.pdf"))).contains(shown));
+
+        const QString printed = m_scratch->file(QStringLiteral("printed.pdf"));
+        report::setPrintToFile(printed);
+        w->run(GestioneListini::Command::Print);
+        QVERIFY(Messages::shown().isEmpty()); // no question
+        QVERIFY(QFileInfo(printed).size() > 0);
+
+        // The customer list needs its number.
+        w->Text2->clear();
+        w->run(GestioneListini::Command::Preview);
+        QCOMPARE(messages(), option == 2
+                                 ? QStringList{QStringLiteral("Inserire un numero valido per il Listino !")}
+                                 : QStringList{});
+    }
+
+    // Prices typed in one currency convert into the other at the rate; confirming stores the lists
+    // whose Lire price changed as manual prices and the window shows the same article again.
+    void manualPrices() {
+        addArticle(QStringLiteral("A"), QStringLiteral("alfa"));
+        addArticle(QStringLiteral("B"), QStringLiteral("beta"),
+                   {{QStringLiteral("ric1"), 30},
+                    {QStringLiteral("pre1"), 12992},
+                    {QStringLiteral("euro1"), 6.71},
+                    {QStringLiteral("ric2"), 30},
+                    {QStringLiteral("ric3"), 30},
+                    {QStringLiteral("pre3"), 100}});
+        auto* w = Windows::open<GestioneListini>();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        w->recordset()->moveLast();
+        onModal([this](QWidget* modal) {
+            auto* d = qobject_cast<Modificaprezzi*>(modal);
+            QVERIFY(d);
+            QCOMPARE(d->Text1[7]->text(), QStringLiteral("12992"));
+            QVERIFY(d->Text1[9]->isEnabled() && !d->Text1[10]->isEnabled());
+            d->Text1[9]->setText(QStringLiteral("25000"));
+            QVERIFY(d->convertFrom(9));
+            QCOMPARE(d->Text1[10]->text(), QStringLiteral("12,91"));
+            d->Text1[11]->setText(QString()); // no number: refused, stores nothing
+            QVERIFY(!d->convertFrom(11));
+            QCOMPARE(Messages::last().text, InvalidValueMessage);
+            d->confirm();
+            QCOMPARE(d->result(), 0);
+            d->Text1[11]->setText(QStringLiteral("100"));
+            d->Check1->setChecked(false);
+            QVERIFY(!d->Text1[9]->isEnabled() && d->Text1[10]->isEnabled());
+            d->Text1[8]->setText(QStringLiteral("6,7096")); // converts to the Lire shown: list 1 unchanged
+            QVERIFY(d->convertFrom(8));
+            QCOMPARE(d->Text1[7]->text(), QStringLiteral("12992"));
+            d->Text1[14]->setText(QStringLiteral("3,50"));
+            QVERIFY(d->convertFrom(14));
+            QCOMPARE(d->Text1[13]->text(), QStringLiteral("6777"));
+            d->confirm();
+        });
+        w->run(GestioneListini::Command::ManualPrices);
+        QCOMPARE(
+            value("SELECT ric1 || '/' || pre1 || '/' || euro1 || '/' || ifnull(man1, 0) FROM articoli WHERE "
+                  "codice = 'B'")
+                .toString(),
+            QStringLiteral("30/12992.0/6.71/0"));
+        QCOMPARE(
+            value(
+                "SELECT ric2 || '/' || pre2 || '/' || euro2 || '/' || man2 FROM articoli WHERE codice = 'B'")
+                .toString(),
+            QStringLiteral("0/25000.0/12.91/1"));
+        QCOMPARE(
+            value(
+                "SELECT ric4 || '/' || pre4 || '/' || euro4 || '/' || man4 FROM articoli WHERE codice = 'B'")
+                .toString(),
+            QStringLiteral("0/6777.0/3.5/1"));
+        QCOMPARE(value("SELECT ric3 FROM articoli WHERE codice = 'B'").toInt(), 30);
+        QCOMPARE(w->recordset()->text(QStringLiteral("codice")), QStringLiteral("B"));
+        QCOMPARE(w->Text1[size_t(GestioneListini::markupBox(2))]->text(), QStringLiteral("0"));
+        QCOMPARE(w->Text1[size_t(GestioneListini::euroBox(2))]->text(), QStringLiteral("12,91"));
+        QVERIFY(w->Check1[1]->isChecked());
+        Messages::clearShown();
+
+        // A rate of 0 converts nothing; a box left empty for Cancel holds nothing up; Cancel writes
+        // nothing.
+        Modulo1::valoreeuro = 0;
+        onModal([](QWidget* modal) {
+            auto* d = qobject_cast<Modificaprezzi*>(modal);
+            QVERIFY(d);
+            d->Text1[9]->setFocus();
+            d->Text1[9]->clear();
+            d->bottone[1]->setFocus();
+            QCoreApplication::processEvents();
+            QVERIFY(d->bottone[1]->hasFocus());
+            QVERIFY(Messages::shown().isEmpty());
+            d->Text1[15]->setText(QStringLiteral("5000"));
+            QVERIFY(!d->convertFrom(15));
+            QCOMPARE(Messages::last().text, BadRateMessage);
+            d->bottone[1]->click();
+        });
+        w->run(GestioneListini::Command::ManualPrices);
+        QCOMPARE(value("SELECT ifnull(pre5, 0) FROM articoli WHERE codice = 'B'").toInt(), 0);
+    }
+
+    // Each bound lists its articles by code under its caption; the number box closes after a confirm.
+    void inventorySelections_data() {
+        QTest::addColumn<int>("option");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("codes");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("all") << 5 << "" << QStringList{"A", "B", "C"} << "Archivio Articoli completo";
+        QTest::newRow("stock at least")
+            << 0 << "5" << QStringList{"A", "C"} << "Archivio Articoli con esistenza > 5";
+        QTest::newRow("empty bound is 0")
+            << 1 << "" << QStringList{"B"} << "Archivio Articoli con esistenza < 0";
+        QTest::newRow("cost in Lire at least")
+            << 2 << "100" << QStringList{"A", "B"} << "Archivio Articoli con costo > 100";
+        QTest::newRow("cost at most") << 3 << "99" << QStringList{"C"} << "Archivio Articoli con costo < 99";
+        QTest::newRow("VAT") << 4 << "20" << QStringList{"A", "C"} << "Archivio Articoli con aliquota = 20";
+    }
+    void inventorySelections() {
+        addArticle(
+            QStringLiteral("C"), QStringLiteral("gamma"),
+            {{QStringLiteral("esistenza"), 7}, {QStringLiteral("costo"), 50}, {QStringLiteral("iva"), 20}});
+        addArticle(
+            QStringLiteral("A"), QStringLiteral("alfa"),
+            {{QStringLiteral("esistenza"), 5}, {QStringLiteral("costo"), 100}, {QStringLiteral("iva"), 20}});
+        addArticle(
+            QStringLiteral("B"), QStringLiteral("beta"),
+            {{QStringLiteral("esistenza"), -2}, {QStringLiteral("costo"), 150}, {QStringLiteral("iva"), 10}});
+        auto* w = Windows::open<GestioneInventario>();
+        QCOMPARE(w->gridCaption(), QStringLiteral("Archivio Articoli completo"));
+        QVERIFY(!w->Text1->isEnabled());
+        QFETCH(int, option);
+        QFETCH(QString, typed);
+        w->Option1[size_t(option)]->click();
+        QCOMPARE(w->Text1->isEnabled(), option != 5);
+        w->Text1->setText(typed);
+        w->bottone[0]->click();
+        QStringList codes;
+        for (int r = 0; r < w->recordset()->recordCount(); ++r)
+            codes << w->recordset()
+                         ->valueAt(r, w->recordset()->fieldIndex(QStringLiteral("codice")))
+                         .toString();
+        QTEST(codes, "codes");
+        QTEST(w->gridCaption(), "caption");
+        QVERIFY(!w->Text1->isEnabled());
+        QVERIFY(w->Text1->text().isEmpty());
+        QVERIFY(w->Option1[size_t(option)]->isChecked());
+    }
+
+    // A supplier or a category lists its articles and drops the bound in force; the value, the
+    // searches, the widening and the report act on what the user sees.
+    void inventoryListsValuesAndPrints() {
+        const QString longName = QStringLiteral("Ferramenta D'Angelo e Figli di Mario Rossi");
+        m_db->execute(QStringLiteral("INSERT INTO fornitori (nominativo) VALUES (?), ('Altro')"), {longName});
+        m_db->execute(QStringLiteral("INSERT INTO TabeCatego (descrizione) VALUES ('VITI'), ('DADI')"));
+        addArticle(QStringLiteral("A"), QStringLiteral("Vite inox"),
+                   {{QStringLiteral("fornitore"), longName.left(30).toUpper()},
+                    {QStringLiteral("categoria"), "VITI"},
+                    {QStringLiteral("costoeuro"), 1.19},
+                    {QStringLiteral("esistenza"), 10}});
+        addArticle(QStringLiteral("B"), QStringLiteral("Dado"),
+                   {{QStringLiteral("fornitore"), "Altro"},
+                    {QStringLiteral("categoria"), "DADI"},
+                    {QStringLiteral("costoeuro"), 2.5},
+                    {QStringLiteral("esistenza"), 3.125}});
+        addArticle(QStringLiteral("C"), QStringLiteral("Rondella"),
+                   {{QStringLiteral("costoeuro"), 4},
+                    {QStringLiteral("esistenza"), -2},
+                    {QStringLiteral("totaleeu"), 9}});
+        auto* w = Windows::open<GestioneInventario>();
+        db::Recordset* rs = w->recordset();
+
+        w->Option1[2]->click();
+        emit w->combo[0]->listOpening();
+        w->combo[0]->setEditText(longName);
+        emit w->combo[0]->listClosed();
+        QCOMPARE(rs->recordCount(), 1);
+        QCOMPARE(rs->text(QStringLiteral("codice")), QStringLiteral("A"));
+        QCOMPARE(w->gridCaption(), QStringLiteral("Archivio Articoli del Fornitore ") + longName);
+        QVERIFY(w->Option1[5]->isChecked() && !w->Text1->isEnabled());
+        QCOMPARE(w->combo[0]->currentText(), longName);
+
+        emit w->combo[1]->listOpening();
+        w->combo[1]->setEditText(QStringLiteral("DADI"));
+        emit w->combo[1]->listClosed();
+        QCOMPARE(rs->text(QStringLiteral("codice")), QStringLiteral("B"));
+        QCOMPARE(w->gridCaption(), QStringLiteral("Archivio Articoli Categoria DADI"));
+        QCOMPARE(w->combo[0]->currentText(), QString());
+
+        w->run(GestioneInventario::Command::Value);
+        QCOMPARE(Messages::last().title, QStringLiteral("Valore Inventario"));
+        QCOMPARE(Messages::last().text,
+                 QStringLiteral("VALORE Inventario in EURO : ") +
+                     money::formatPattern(1.19 * 10 + 2.5 * 3.125, QStringLiteral("###,###,###,##0.00")) +
+                     QStringLiteral("       \n"));
+
+        w->run(GestioneInventario::Command::SortDescription);
+        QCOMPARE(rs->recordCount(), 3);
+        QCOMPARE(rs->text(QStringLiteral("codice")), QStringLiteral("B"));
+        InputScript::answers = {QStringLiteral("C")};
+        w->run(GestioneInventario::Command::FindCode);
+        QCOMPARE(rs->text(QStringLiteral("codice")), QStringLiteral("C"));
+        w->Check->setChecked(true);
+        InputScript::answers = {QStringLiteral("nulla")};
+        w->run(GestioneInventario::Command::FindDescription);
+        QCOMPARE(rs->recordCount(), 0);
+        InputScript::captions.clear();
+        w->run(GestioneInventario::Command::FindDescription);
+        QVERIFY(InputScript::captions.isEmpty()); // nothing listed: nothing asked
+        w->bottone[1]->click();
+        QCOMPARE(rs->recordCount(), 3);
+
+        const int normal = w->width();
+        w->run(GestioneInventario::Command::Widen);
+        QVERIFY(w->width() > normal);
+        w->run(GestioneInventario::Command::Widen);
+        QCOMPARE(w->width(), normal);
+
+        // The report values the articles in stock, whatever the list shows.
+        w->Option1[0]->click();
+        w->Text1->setText(QStringLiteral("100"));
+        w->bottone[0]->click();
+        w->run(GestioneInventario::Command::Preview);
+        const report::ReportDocument* doc = report::Form2::instance()->preview()->document();
+        QVERIFY2(doc->missingFields.isEmpty(), qPrintable(doc->missingFields.join(u',')));
+        const QString painted = paintedText(*doc, m_scratch->file(QStringLiteral("inve.pdf")));
+        QVERIFY(painted.contains(QStringLiteral("Vite inox")));
+        QVERIFY(painted.contains(QStringLiteral("19,71"))); // the total of the values
+        QVERIFY(!painted.contains(QStringLiteral("Rondella")));
     }
 };
 
