@@ -19,6 +19,7 @@
 #include "schema/Schema.h"
 
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -295,7 +296,7 @@ private slots:
 
         auto* window = qobject_cast<DocumentEditor*>(Windows::openByName(QStringLiteral("DOrdiFor")));
         window->runCommand(DocumentEditor::NewCmd);
-        window->findChild<QLineEdit*>(QStringLiteral("Text1_18"))->setText(QStringLiteral("in corso"));
+        window->findChild<QPlainTextEdit*>(QStringLiteral("Text1_18"))->setPlainText(QStringLiteral("in corso"));
         Messages::clearShown();
         Messages::queueAnswer(Answer::No);
         orders->vedi->click();

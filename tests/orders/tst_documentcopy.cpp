@@ -17,6 +17,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -216,7 +217,7 @@ private slots:
         QCOMPARE(w.headerSet()->rowIdAt(w.headerSet()->recordCount() - 1), copy);
         QCOMPARE(w.text(QStringLiteral("Text1_15")), QStringLiteral("1"));
         QCOMPARE(w.text(QStringLiteral("Text1_16")), QStringLiteral("0"));
-        w.findChild<QLineEdit*>(QStringLiteral("Text1_18"))->setText(QStringLiteral("rivisto"));
+        w.findChild<QPlainTextEdit*>(QStringLiteral("Text1_18"))->setPlainText(QStringLiteral("rivisto"));
         Messages::queueAnswer(Answer::Yes);
         w.runCommand(DocumentEditor::SaveCmd);
         QCOMPARE(Messages::last().text, QStringLiteral("Preventivo memorizzato !"));
