@@ -1,4 +1,5 @@
 #include "Scratch.h"
+#include "StoredRows.h"
 
 #include "documents/frame/DocumentKind.h"
 #include "documents/frame/DocumentStore.h"
@@ -164,18 +165,8 @@ class TestPickers : public QObject {
     }
     // The stored lines of a target, in their order: field -> value.
     QList<QVariantMap> lines(const QString& kind) {
-        QList<QVariantMap> rows;
-        db::Recordset set(m_db, QStringLiteral("Select * from [%1] order by [id voce]")
+        return storedRows(m_db, QStringLiteral("Select * from [%1] order by [id voce]")
                                     .arg(QString::fromLatin1(tablesOf(kind).lines)));
-        set.refresh();
-        for (int i = 0; i < set.recordCount(); ++i) {
-            set.setAbsolutePosition(i);
-            QVariantMap row;
-            for (const QString& f : set.fieldNames())
-                row.insert(f, set.field(f));
-            rows << row;
-        }
-        return rows;
     }
 
 private slots:
