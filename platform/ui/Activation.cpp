@@ -11,32 +11,28 @@ namespace ui {
 
 namespace {
 
-// Watches the window and, once it sits in one, its MDI sub-window frame for activation.
-class ActivationWatcher : public QObject {
+// Watches the window and, once it sits in one, its MDI sub-window frame: the area's change of
+// active sub-window is handed to subWindowActivated().
+class FrameWatcher : public QObject {
 public:
-    ActivationWatcher(QWidget* window, std::function<void()> handler)
+    FrameWatcher(QWidget* window, std::function<void()> handler)
         : QObject(window), m_window(window), m_handler(std::move(handler)) {
         window->installEventFilter(this);
     }
 
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::ParentChange || event->type() == QEvent::Show) watchFrame();
-        if (event->type() == QEvent::WindowActivate && m_window->isWindow()) m_handler();
-        return false;
-    }
+protected:
+    virtual void subWindowActivated(QMdiSubWindow* active) = 0;
 
-private:
-    // In the MDI area the sub-window's activation is the window's.
+    // Follows the window into its sub-window and area; the sub-window active now is reported at once.
     void watchFrame() {
         auto* sub = qobject_cast<QMdiSubWindow*>(m_window->parentWidget());
         m_frame = sub;
         QMdiArea* area = sub ? sub->mdiArea() : nullptr;
         if (!area || area == m_area) return;
         m_area = area;
-        connect(area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* active) {
-            if (active && active == m_frame) m_handler();
-        });
-        if (area->activeSubWindow() == sub) m_handler();
+        connect(area, &QMdiArea::subWindowActivated, this,
+                [this](QMdiSubWindow* active) { subWindowActivated(active); });
+        subWindowActivated(area->activeSubWindow());
     }
 
     QWidget* m_window;
@@ -45,15 +41,29 @@ private:
     std::function<void()> m_handler;
 };
 
+// Every activation of the window or of its sub-window.
+class ActivationWatcher : public FrameWatcher {
+public:
+    using FrameWatcher::FrameWatcher;
+
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::ParentChange || event->type() == QEvent::Show) watchFrame();
+        if (event->type() == QEvent::WindowActivate && m_window->isWindow()) m_handler();
+        return false;
+    }
+
+private:
+    void subWindowActivated(QMdiSubWindow* active) override {
+        if (active && active == m_frame) m_handler();
+    }
+};
+
 // As ActivationWatcher, but only for a change of the active window: an MDI area reports the
 // deactivation of the whole frame (a dialog opening) as no active sub-window, which is ignored; a
 // top-level window ignores the activation that ends a modal dialog.
-class ReturnWatcher : public QObject {
+class ReturnWatcher : public FrameWatcher {
 public:
-    ReturnWatcher(QWidget* window, std::function<void()> handler)
-        : QObject(window), m_window(window), m_handler(std::move(handler)) {
-        window->installEventFilter(this);
-    }
+    using FrameWatcher::FrameWatcher;
 
     bool eventFilter(QObject*, QEvent* event) override {
         if (event->type() == QEvent::ParentChange || event->type() == QEvent::Show) watchFrame();
@@ -69,28 +79,13 @@ public:
     }
 
 private:
-    void watchFrame() {
-        auto* sub = qobject_cast<QMdiSubWindow*>(m_window->parentWidget());
-        m_frame = sub;
-        QMdiArea* area = sub ? sub->mdiArea() : nullptr;
-        if (!area || area == m_area) return;
-        m_area = area;
-        connect(area, &QMdiArea::subWindowActivated, this,
-                [this](QMdiSubWindow* active) { activate(active); });
-        activate(area->activeSubWindow());
-    }
-
-    void activate(QMdiSubWindow* active) {
+    void subWindowActivated(QMdiSubWindow* active) override {
         if (!active) return;
         const bool mine = active == m_frame;
         if (mine && !m_wasActive) m_handler();
         m_wasActive = mine;
     }
 
-    QWidget* m_window;
-    QPointer<QMdiSubWindow> m_frame;
-    QPointer<QMdiArea> m_area;
-    std::function<void()> m_handler;
     bool m_wasActive = false;
     bool m_toDialog = false;
 };
