@@ -847,7 +847,7 @@ void TestDatabase::bigSetsFindAndMoveByRow() {
 
 void TestDatabase::likeByIndexSelectsTheSameRows_data() {
     QTest::addColumn<QString>("pattern");
-    for (const char* p : {"rossi", "ROSS*", "città*", "CITTÀ", "citta*", "d?angelo", "50% [*]*", "*o*", "b*", "Ù*", "zz*", ""})
+    for (const char* p : {"rossi", "ROSS*", "città*", "CITTÀ", "citta*", "d?angelo", "50% [*]*", "*o*", "b*", "B*", "5*", "Ù*", "zz*", ""})
         QTest::newRow(p) << QString::fromUtf8(p);
 }
 
