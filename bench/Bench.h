@@ -10,6 +10,9 @@
 namespace db {
 class Recordset;
 }
+namespace docframe {
+struct DocumentKind;
+}
 
 namespace bench {
 
@@ -47,11 +50,34 @@ void rawScreenful(db::Database& d, const QString& sql, const QVariantList& param
 // Reads every column of `count` rows of the set from `first`.
 void readRows(const db::Recordset& rs, int first, int count);
 
+// The operations of one document editor, each named "<label>...", over the kind's tables and the
+// data Generator made: always the window opened on `year` showing its last document and the lines of
+// one document; then, on the year's last document (the one with kBigDocumentLines lines), those the
+// editor offers: adding the article with a code given (rolled back), the VAT summary, the closing
+// (stock, the stored summary total and, when `postingKey` names the key of the register rows, "id
+// fattura" or "id ricevuta", the register and cash-book rows; rolled back).
+struct EditorOperations {
+    bool addByCode = false;
+    bool summary = false;
+    bool closing = false;
+    QString postingKey;
+};
+void editorOperations(Bench& b, const docframe::DocumentKind& kind, const QString& label, int year,
+                      const EditorOperations& which);
+// The receipt `id` laid out by the receipt's print layout.
+void receiptLayout(Bench& b, qint64 id);
+// The year's last document of a kind: the one with kBigDocumentLines lines.
+qint64 lastOfYear(db::Database& d, const docframe::DocumentKind& kind, int year);
+
 // The operations of each group of windows, over the data Generator made.
 void customerOperations(Bench& b);
 void articleOperations(Bench& b);
 void invoiceOperations(Bench& b);
 void accountOperations(Bench& b);
 void receiptOperations(Bench& b);
+void pickerOperations(Bench& b);
+void deliveryNoteOperations(Bench& b);
+void quoteOperations(Bench& b);
+void orderOperations(Bench& b);
 
 } // namespace bench

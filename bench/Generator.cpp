@@ -53,18 +53,28 @@ int count(db::Database& d, const QString& table) {
     return d.scalar(QStringLiteral("select count(*) from [%1]").arg(table)).toInt();
 }
 
-void customers(db::Database& d, QRandomGenerator& rng, const Sizes& sizes) {
-    const int have = count(d, QStringLiteral("clienti"));
-    if (have >= sizes.customers) return;
+// The customers or the suppliers: a name, an address in one of the cities, a VAT number from
+// `vatBase` and a phone number; `extraColumn` gets one of `extraValues`.
+struct PartyTable {
+    QString table, namePattern, province, phonePrefix, extraColumn;
+    QStringList extraValues;
+    qint64 vatBase = 0;
+};
+
+void parties(db::Database& d, QRandomGenerator& rng, int wanted, const PartyTable& p) {
+    const int have = count(d, p.table);
+    if (have >= wanted) return;
     db::Transaction tx(d);
-    db::Statement st(d, QStringLiteral("INSERT INTO [clienti] ([nominativo],[indirizzo],[citta],[cap],[pr],[piva],"
-                                       "[tel],[listino]) VALUES (?,?,?,?,?,?,?,'1')"));
-    for (int i = have; i < sizes.customers; ++i) {
+    db::Statement st(d, QStringLiteral("INSERT INTO [%1] ([nominativo],[indirizzo],[citta],[cap],[pr],[piva],[tel],[%2]) "
+                                       "VALUES (?,?,?,?,?,?,?,?)")
+                            .arg(p.table, p.extraColumn));
+    for (int i = have; i < wanted; ++i) {
         st.reset();
-        st.bindAll({QStringLiteral("%1 %2 %3").arg(pick(rng, kNames), pick(rng, kNames)).arg(i),
+        st.bindAll({p.namePattern.arg(pick(rng, kNames), pick(rng, kNames)).arg(i),
                     QStringLiteral("Via %1, %2").arg(pick(rng, kNames)).arg(rng.bounded(200)), pick(rng, kCities),
-                    QStringLiteral("%1").arg(rng.bounded(10000, 99999)), QStringLiteral("FC"),
-                    QStringLiteral("%1").arg(10000000000LL + i), QStringLiteral("0543 %1").arg(rng.bounded(999999))});
+                    QStringLiteral("%1").arg(rng.bounded(10000, 99999)), p.province,
+                    QStringLiteral("%1").arg(p.vatBase + i), p.phonePrefix + QString::number(rng.bounded(999999)),
+                    p.extraValues.size() == 1 ? p.extraValues[0] : p.extraValues[rng.bounded(int(p.extraValues.size()))]});
         st.exec();
     }
     tx.commit();
@@ -86,6 +96,29 @@ void articles(db::Database& d, QRandomGenerator& rng, const Sizes& sizes) {
                     double(rng.bounded(500)), QStringLiteral("CATEGORIA %1").arg(rng.bounded(40)),
                     QStringLiteral("FORNITORE %1").arg(rng.bounded(300)), rng.bounded(50) == 0});
         st.exec();
+    }
+    tx.commit();
+}
+
+// The components of every composite article: three to six other articles each, with quantities.
+void components(db::Database& d, QRandomGenerator& rng, const Sizes& sizes) {
+    if (count(d, QStringLiteral("articoli_famiglia")) > 0) return;
+    QList<qint64> composites;
+    db::Statement list(d, QStringLiteral("SELECT [id articolo] FROM [articoli] WHERE [articolocomposto] <> 0"));
+    while (list.next())
+        composites << list.value(0).toLongLong();
+    const double quantities[] = {1, 2, 0.25, 3, 0.5, 4};
+    db::Transaction tx(d);
+    db::Statement st(d, QStringLiteral("INSERT INTO [articoli_famiglia] ([ID Articolo],[Codice],[Descrizione],[Unità],"
+                                       "[Qtà],[Rifarticolo]) SELECT ?1,[codice],[descrizione],[unita],?2,[id articolo] "
+                                       "FROM [articoli] WHERE [id articolo] = ?3"));
+    for (const qint64 composite : composites) {
+        const int n = 3 + int(rng.bounded(4));
+        for (int i = 0; i < n; ++i) {
+            st.reset();
+            st.bindAll({composite, quantities[i], 1 + rng.bounded(sizes.articles)});
+            st.exec();
+        }
     }
     tx.commit();
 }
@@ -116,6 +149,78 @@ void invoices(db::Database& d, QRandomGenerator& rng, const Sizes& sizes) {
             line.reset();
             line.bindAll({id, QStringLiteral("A%1").arg(article, 7, 10, QLatin1Char('0')), description(rng), qty,
                           rates[l % 5], price, qty * price, article + 1});
+            line.exec();
+        }
+    }
+    tx.commit();
+}
+
+// The shape of one kind of document in the schema: its tables and the columns that differ.
+struct DocumentTables {
+    QString header, lines;
+    bool supplier = false;     // the party is a supplier ([id fornitore]); no price list, lines without article link
+    bool closable = false;     // the header has the closed flag [stampata]
+    bool discounts = true;     // the header has the two discounts [sconto], [sconto2]
+    bool vatInclusive = false; // lines also carry [prezzoconiva], [importoconiva]
+};
+
+// A year of one kind of document for the generated parties and articles: the header copies the
+// party's data, each line an article's code, description and price of list 1; the year's last
+// document has kBigDocumentLines lines. Closable documents before the year's last twentieth are closed.
+void documents(db::Database& d, QRandomGenerator& rng, const Sizes& sizes, const DocumentTables& t) {
+    const int have = count(d, t.header);
+    if (have >= sizes.documents) return;
+    const QString partyTable = t.supplier ? QStringLiteral("fornitori") : QStringLiteral("clienti");
+    const QString partyId = t.supplier ? QStringLiteral("id fornitore") : QStringLiteral("id cliente");
+    const QString headerParty = t.supplier ? QStringLiteral("id fornitore") : QStringLiteral("id_paziente");
+    // ?1 number, ?2 year, ?3 date, ?4 party, ?5 closed, ?6 discount
+    QString headCols = QStringLiteral("[fattura_n],[anno_fattura],[data_fattura],[inlire],[%1],[nominativo],"
+                                      "[indirizzo],[citta],[cap],[pr],[piva]")
+                           .arg(headerParty);
+    QString headValues = QStringLiteral("?1,?2,?3,0,[%1],[nominativo],[indirizzo],[citta],[cap],[pr],[piva]").arg(partyId);
+    if (!t.supplier) {
+        headCols += QStringLiteral(",[listino]");
+        headValues += QStringLiteral(",'1'");
+    }
+    if (t.closable) {
+        headCols += QStringLiteral(",[stampata]");
+        headValues += QStringLiteral(",?5");
+    }
+    if (t.discounts) {
+        headCols += QStringLiteral(",[sconto],[sconto2]");
+        headValues += QStringLiteral(",?6,0");
+    }
+    db::Statement head(d, QStringLiteral("INSERT INTO [%1] (%2) SELECT %3 FROM [%4] WHERE [%5] = ?4 AND ?5 IS ?5 "
+                                         "AND ?6 IS ?6") // every kind binds the same six values
+                              .arg(t.header, headCols, headValues, partyTable, partyId));
+    // ?1 document, ?2 quantity, ?3 VAT rate, ?4 article
+    QString lineCols = QStringLiteral("[id fattura],[codice],[articolo],[unità],[qtà],[iva],[prezzo],[importo]");
+    QString lineValues = QStringLiteral("?1,[codice],[descrizione],[unita],?2,?3,[euro1],round(?2 * [euro1], 2)");
+    if (!t.supplier) {
+        lineCols += QStringLiteral(",[sconto],[rifarticolo]");
+        lineValues += QStringLiteral(",0,[id articolo]");
+    }
+    if (t.vatInclusive) {
+        lineCols += QStringLiteral(",[prezzoconiva],[importoconiva]");
+        lineValues += QStringLiteral(",round([euro1] * (100 + ?3) / 100, 2),round(?2 * [euro1] * (100 + ?3) / 100, 2)");
+    }
+    db::Statement line(d, QStringLiteral("INSERT INTO [%1] (%2) SELECT %3 FROM [articoli] WHERE [id articolo] = ?4")
+                              .arg(t.lines, lineCols, lineValues));
+    const double rates[] = {4, 10, 20, 20, 0};
+    const int partyCount = t.supplier ? sizes.suppliers : sizes.customers;
+    db::Transaction tx(d);
+    for (int n = have + 1; n <= sizes.documents; ++n) {
+        head.reset();
+        head.bindAll({n, kDocumentYear,
+                      QDate(kDocumentYear, 1, 1).addDays((n - 1) * 365 / sizes.documents).toString(Qt::ISODate),
+                      1 + rng.bounded(partyCount), n <= sizes.documents - sizes.documents / 20,
+                      rng.bounded(4) == 0 ? 5 : 0});
+        head.exec();
+        const qint64 id = d.scalar(QStringLiteral("select last_insert_rowid()")).toLongLong();
+        const int lines = n == sizes.documents ? kBigDocumentLines : sizes.linesPerDocument;
+        for (int l = 0; l < lines; ++l) {
+            line.reset();
+            line.bindAll({id, 1 + rng.bounded(20), rates[l % 5], 1 + rng.bounded(sizes.articles)});
             line.exec();
         }
     }
@@ -161,14 +266,39 @@ void payments(db::Database& d, QRandomGenerator& rng, const Sizes& sizes) {
 
 } // namespace
 
+Sizes Sizes::small() {
+    const Sizes full;
+    return {.customers = full.customers / 20,
+            .articles = full.articles / 20,
+            .invoices = full.invoices / 20,
+            .linesPerInvoice = full.linesPerInvoice,
+            .paymentsPerYear = full.paymentsPerYear / 20,
+            .suppliers = full.suppliers / 20,
+            .documents = full.documents / 20,
+            .linesPerDocument = full.linesPerDocument};
+}
+
 void generate(db::Database& d, const Sizes& sizes) {
     QRandomGenerator rng(42);
     QElapsedTimer timer;
     timer.start();
-    customers(d, rng, sizes);
+    parties(d, rng, sizes.customers,
+            {.table = "clienti", .namePattern = "%1 %2 %3", .province = "FC", .phonePrefix = "0543 ",
+             .extraColumn = "listino", .extraValues = {"1"}, .vatBase = 10000000000LL});
     articles(d, rng, sizes);
+    components(d, rng, sizes);
     invoices(d, rng, sizes);
     payments(d, rng, sizes);
+    parties(d, rng, sizes.suppliers,
+            {.table = "fornitori", .namePattern = "Ditta %1 & %2 S.r.l. %3", .province = "BO", .phonePrefix = "051 ",
+             .extraColumn = "pagamento",
+             .extraValues = {"Rimessa diretta", "R.B. 30 gg. f.m.", "R.B. 60/90 gg.", "Bonifico a 30 giorni"},
+             .vatBase = 20000000000LL});
+    documents(d, rng, sizes, {.header = "ddt", .lines = "ddt_voci", .closable = true, .discounts = false});
+    documents(d, rng, sizes, {.header = "ricevuta", .lines = "ricevuta_voci", .closable = true, .vatInclusive = true});
+    documents(d, rng, sizes, {.header = "preventivi", .lines = "preventi_voci"});
+    documents(d, rng, sizes, {.header = "ordcli", .lines = "ordcli_voci"});
+    documents(d, rng, sizes, {.header = "ordifor", .lines = "ordifor_voci", .supplier = true, .discounts = false});
     d.execute(QStringLiteral("ANALYZE"));
     d.schemaChanged();
     std::printf("data ready in %lld ms\n", qint64(timer.elapsed()));

@@ -1,5 +1,5 @@
-// The receipt printing: a 200-line receipt laid out by its print layout, against the two plain
-// queries that read the same layout and lines.
+// The receipt printing: the year's 200-line receipt laid out by its print layout, against the two
+// plain queries that read the same layout and lines.
 #include "Bench.h"
 #include "documents/layouts/ReceiptPrinter.h"
 #include "platform/db/Statement.h"
@@ -12,33 +12,19 @@ namespace {
 
 class BenchSource : public report::ReceiptPrintSource {
 public:
-    qint64 receiptId() const override { return 1; }
+    explicit BenchSource(qint64 id) : m_id(id) {}
+    qint64 receiptId() const override { return m_id; }
     QString headerText(int i) const override { return QStringLiteral("Testata %1").arg(i); }
     QString customerName() const override { return QStringLiteral("Cliente di prova"); }
     QString summaryText(int) const override { return QStringLiteral("1.234.567"); }
     QString totalText(int) const override { return QStringLiteral("12.345.678"); }
+
+private:
+    qint64 m_id;
 };
 
-// The receipt layout of a real firm: the header, the detail columns and the totals; 200 lines. The
-// receipt lines get a table of their shape while the schema has none yet.
-void prepare(db::Database& formati, db::Database& ambrevo) {
-    if (!ambrevo.hasTable(QStringLiteral("ricevuta_voci"))) {
-        ambrevo.executeScript(QStringLiteral("CREATE TABLE [ricevuta_voci] ([id voce] INTEGER PRIMARY KEY "
-                                             "AUTOINCREMENT, [id fattura] INTEGER, "
-                                             "[codice] TEXT COLLATE ITALIAN, [articolo] TEXT COLLATE "
-                                             "ITALIAN, [unità] TEXT COLLATE ITALIAN, [qtà] REAL, "
-                                             "[iva] REAL, [prezzo] REAL, [sconto] REAL, [importo] REAL, "
-                                             "[prezzoconiva] REAL, [importoconiva] REAL, "
-                                             "[rifarticolo] INTEGER)"));
-        ambrevo.schemaChanged();
-    }
-    ambrevo.execute(QStringLiteral("delete from ricevuta_voci where [id fattura] = 1"));
-    for (int i = 0; i < 200; ++i)
-        ambrevo.execute(
-            QStringLiteral(
-                "insert into ricevuta_voci ([id fattura], codice, articolo, [unità], [qtà], iva, "
-                "prezzoconiva, sconto, importoconiva) values (1, ?, ?, 'PZ', 2, 20, 1200, 0, 2400)"),
-            {QStringLiteral("A%1").arg(i), QStringLiteral("ARTICOLO DI PROVA %1").arg(i)});
+// The receipt layout of a real firm: the header, the detail columns and the totals.
+void prepare(db::Database& formati) {
     formati.execute(QStringLiteral("delete from ricevuta_fmt"));
     db::Statement voice(
         formati, QStringLiteral("insert into ricevuta_fmt (voce, corrispondenza, ascissaxs, ascissaxd, "
@@ -60,22 +46,22 @@ void prepare(db::Database& formati, db::Database& ambrevo) {
 
 } // namespace
 
-void receiptOperations(Bench& b) {
+void receiptLayout(Bench& b, qint64 id) {
     db::DatabasePtr formati = schema::openFormati();
     db::Database& ambrevo = b.d();
-    prepare(*formati, ambrevo);
-    const BenchSource source;
+    prepare(*formati);
+    const BenchSource source(id);
     b.compare(
         "receipt: lay out a 200-line receipt by its print layout", 15,
         [&] {
-            const layouts::ReceiptData data = layouts::loadReceiptData(1);
+            const layouts::ReceiptData data = layouts::loadReceiptData(id);
             report::RecordingSurface surface;
             (void)layouts::planReceipt(data, source, true, surface);
         },
         [&] {
             rawRows(*formati, QStringLiteral("SELECT * FROM ricevuta_fmt ORDER BY id"));
             rawRows(ambrevo, QStringLiteral("SELECT * FROM ricevuta_voci WHERE [id fattura] = ? ORDER BY [id voce]"),
-                    {1});
+                    {id});
         });
 }
 

@@ -2,6 +2,7 @@
 //   ambrevo_bench all <folder>        generates what is missing, then runs every operation
 //   ambrevo_bench generate <folder>   only fills the database
 //   ambrevo_bench run <folder>        only runs the operations
+// With --small every count of rows is a twentieth, for trying operations out.
 // Each operation is timed against the best plain SQLite query giving the user the same answer on the
 // same file, alternating the two; one line per operation "name | ms | raw ms | ratio" (medians), then
 // the worst ratio.
@@ -98,14 +99,16 @@ void readRows(const db::Recordset& rs, int first, int count) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() < 3 || (args[1] != u"all" && args[1] != u"generate" && args[1] != u"run")) {
-        std::fprintf(stderr, "usage: ambrevo_bench all|generate|run <folder>\n");
+    const bool small = args.size() == 4 && args[3] == u"--small";
+    if (args.size() < 3 || (args.size() > 3 && !small) ||
+        (args[1] != u"all" && args[1] != u"generate" && args[1] != u"run")) {
+        std::fprintf(stderr, "usage: ambrevo_bench all|generate|run <folder> [--small]\n");
         return 2;
     }
     QDir().mkpath(args[2]);
     QDir::setCurrent(args[2]);
     db::DatabasePtr d = schema::openAmbrevo();
-    if (args[1] != u"run") bench::generate(*d, {});
+    if (args[1] != u"run") bench::generate(*d, small ? bench::Sizes::small() : bench::Sizes{});
     if (args[1] == u"generate") return 0;
 
     std::printf("customers %d, articles %d, invoices %d, invoice lines %d\n",
@@ -113,6 +116,15 @@ int main(int argc, char** argv) {
                 d->scalar(QStringLiteral("select count(*) from articoli")).toInt(),
                 d->scalar(QStringLiteral("select count(*) from fattura")).toInt(),
                 d->scalar(QStringLiteral("select count(*) from fattura_voci")).toInt());
+    const std::pair<const char*, const char*> documents[] = {{"ddt", "ddt_voci"},
+                                                              {"ricevuta", "ricevuta_voci"},
+                                                              {"preventivi", "preventi_voci"},
+                                                              {"ordcli", "ordcli_voci"},
+                                                              {"ordifor", "ordifor_voci"}};
+    for (const auto& [header, lines] : documents)
+        std::printf("%s %d, lines %d\n", header,
+                    d->scalar(QStringLiteral("select count(*) from [%1]").arg(header)).toInt(),
+                    d->scalar(QStringLiteral("select count(*) from [%1]").arg(lines)).toInt());
     std::printf("operation | ms | raw ms | ratio\n");
     bench::Bench b(d);
     bench::customerOperations(b);
@@ -120,6 +132,10 @@ int main(int argc, char** argv) {
     bench::invoiceOperations(b);
     bench::accountOperations(b);
     bench::receiptOperations(b);
+    bench::pickerOperations(b);
+    bench::deliveryNoteOperations(b);
+    bench::quoteOperations(b);
+    bench::orderOperations(b);
     b.printWorst();
     return 0;
 }

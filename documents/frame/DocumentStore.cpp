@@ -4,6 +4,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/SqlDialect.h"
 #include "platform/db/Statement.h"
 #include "platform/db/TextRules.h"
 #include "platform/db/Transaction.h"
@@ -125,10 +126,14 @@ void DocumentStore::close(qint64 id, const std::function<void()>& steps) const {
 }
 
 qint64 ArticleLines::findByCode(db::Database& db, const QString& codePrefix) {
-    const QVariant id = db.scalar(
-        QStringLiteral("Select [id articolo] from [articoli] where [codice] like ? order by [codice]"),
-        {db::likeLiteral(codePrefix) + QLatin1Char('*')});
-    return id.isValid() ? id.toLongLong() : -1;
+    // The prefix becomes a range of the code index: no scan of the articles up to the match.
+    QString sql = db::Database::translate(
+        QStringLiteral("Select [id articolo] from [articoli] where [codice] like ? order by [codice]"));
+    QVariantList params{db::likeLiteral(codePrefix) + QLatin1Char('*')};
+    db::useIndexForLike(sql, params);
+    db::Statement st(db, sql);
+    st.bindAll(params);
+    return st.next() ? st.int64(0) : -1;
 }
 
 namespace {

@@ -32,3 +32,6 @@ CREATE TABLE [articoli] (
 CREATE UNIQUE INDEX [articoli_codice] ON [articoli] ([codice]);
 CREATE INDEX [articoli_descrizione] ON [articoli] ([descrizione]);
 CREATE INDEX [articoli_famiglia_articolo] ON [articoli_famiglia] ([ID Articolo]);
+-- The line pickers list either the single or the composite articles, by code or by description.
+CREATE INDEX [articoli_composto_codice] ON [articoli] ([articolocomposto], [codice]);
+CREATE INDEX [articoli_composto_descrizione] ON [articoli] ([articolocomposto], [descrizione]);

@@ -1,0 +1,199 @@
+// The operations every document editor shares, run for each kind over its own tables through the
+// frame's own store and summary.
+#include "Bench.h"
+#include "documents/frame/DocumentKind.h"
+#include "documents/frame/DocumentStore.h"
+#include "documents/frame/VatSummary.h"
+#include "platform/db/Recordset.h"
+#include "platform/db/Statement.h"
+#include "platform/db/Transaction.h"
+
+#include <QRandomGenerator>
+#include <algorithm>
+
+namespace bench {
+
+namespace {
+
+void execRaw(db::Database& d, const QString& sql, qint64 id) {
+    db::Statement st(d, sql);
+    st.bindAll({id});
+    st.exec();
+}
+
+void openYearOnLast(Bench& b, const docframe::DocumentKind& k, const QString& label, int year) {
+    const db::DatabasePtr d = b.database();
+    b.compare(
+        label + QStringLiteral(" window: open a year on the last"), 9,
+        [&] {
+            db::Recordset rs(d,
+                             QStringLiteral("Select * from [%1] where [%2] =? order by [%3]")
+                                 .arg(k.headerTable, k.yearField, k.numberField),
+                             {year});
+            rs.moveLast();
+            readRows(rs, rs.recordCount() - 1, 1);
+        },
+        [&] {
+            rawRows(*d,
+                    QStringLiteral("SELECT * FROM [%1] WHERE [%2] = ? ORDER BY [%3] DESC LIMIT 1")
+                        .arg(k.headerTable, k.yearField, k.numberField),
+                    {year});
+        });
+}
+
+void linesOfOne(Bench& b, const docframe::DocumentKind& k, const QString& label) {
+    const db::DatabasePtr d = b.database();
+    const int documents = d->scalar(QStringLiteral("select count(*) from [%1]").arg(k.headerTable)).toInt();
+    QRandomGenerator rng(7);
+    qint64 id = 0;
+    b.compare(
+        label + QStringLiteral(": lines of one document"), 21,
+        [&] {
+            id = 1 + rng.bounded(std::max(documents, 1));
+            db::Recordset lines(d,
+                                QStringLiteral("Select * from [%1] where [%2]=? order by [%3]")
+                                    .arg(k.linesTable, k.idField, k.lineIdField),
+                                {id});
+            readRows(lines, 0, lines.recordCount());
+        },
+        [&] {
+            rawRows(*d,
+                    QStringLiteral("SELECT * FROM [%1] WHERE [%2] = ? ORDER BY [%3]")
+                        .arg(k.linesTable, k.idField, k.lineIdField),
+                    {id});
+        });
+}
+
+void vatSummary(Bench& b, const docframe::DocumentKind& k, const QString& label, qint64 id) {
+    const db::DatabasePtr d = b.database();
+    b.compare(
+        label + QStringLiteral(": VAT summary of a 200-line document"), 21,
+        [&] {
+            docframe::SummaryInput in;
+            in.rates = docframe::Summary::readRates(*d, k.summary->query, id);
+            (void)docframe::Summary::compute(in);
+        },
+        [&] {
+            rawRows(*d,
+                    QStringLiteral("SELECT iva, sum(importo) FROM [%1] WHERE [%2] = ? AND iva IS NOT NULL GROUP BY "
+                                   "iva ORDER BY iva")
+                        .arg(k.linesTable, k.idField),
+                    {id});
+        });
+}
+
+void addByCode(Bench& b, const docframe::DocumentKind& k, const QString& label, qint64 id) {
+    const db::DatabasePtr d = b.database();
+    const int articles = d->scalar(QStringLiteral("select count(*) from articoli")).toInt();
+    const docframe::DocumentStore store(*d, k);
+    QRandomGenerator rng(11);
+    QString code;
+    // The line a plain query builds from the article, with the prices with VAT where the kind keeps them.
+    const QString rawLine =
+        k.vatInclusive
+            ? QStringLiteral("INSERT INTO [%1] ([%2], codice, articolo, [unità], [qtà], iva, prezzo, importo, "
+                             "prezzoconiva, importoconiva, rifarticolo) SELECT ?, codice, descrizione, unita, 1, iva, "
+                             "euro1, euro1, round(euro1 * (100 + iva) / 100, 2), round(euro1 * (100 + iva) / 100, 2), "
+                             "[id articolo] FROM articoli WHERE [id articolo] = ?")
+            : QStringLiteral("INSERT INTO [%1] ([%2], codice, articolo, [unità], [qtà], iva, prezzo, importo, "
+                             "rifarticolo) SELECT ?, codice, descrizione, unita, 1, iva, euro1, euro1, [id articolo] "
+                             "FROM articoli WHERE [id articolo] = ?");
+    b.compare(
+        label + QStringLiteral(": add by code on %1 articles (rolled back)").arg(articles), 21,
+        [&] {
+            code = QStringLiteral("A%1").arg(rng.bounded(std::max(articles, 1)), 7, 10, QLatin1Char('0'));
+            db::Transaction outer(*d);
+            const qint64 article = docframe::ArticleLines::findByCode(*d, code);
+            const auto lines = docframe::ArticleLines::linesFor(
+                *d, article,
+                {.priceList = QStringLiteral("1"),
+                 .table = k.vatInclusive ? docframe::LinesTable::Receipt : docframe::LinesTable::Standard});
+            (void)store.appendLines(id, lines);
+            outer.rollback();
+        },
+        [&] {
+            db::Transaction tx(*d);
+            db::Statement find(*d, QStringLiteral("SELECT [id articolo] FROM articoli WHERE codice >= ? ORDER BY "
+                                                  "codice LIMIT 1"));
+            find.bindAll({code});
+            find.next();
+            db::Statement insert(*d, rawLine.arg(k.linesTable, k.idField));
+            insert.bindAll({id, find.value(0)});
+            insert.exec();
+            tx.rollback();
+        });
+}
+
+void closing(Bench& b, const docframe::DocumentKind& k, const QString& label, qint64 id, const QString& postingKey) {
+    const db::DatabasePtr d = b.database();
+    const docframe::DocumentStore store(*d, k);
+    const QString total = k.summary ? k.summary->totalField : QString();
+    QString what = QStringLiteral("stock");
+    if (k.summary) what += QStringLiteral(", summary");
+    if (!postingKey.isEmpty()) what += QStringLiteral(" and two postings");
+    b.compare(
+        label + QStringLiteral(" closing: %1 of a 200-line document (rolled back)").arg(what), 9,
+        [&] {
+            db::Transaction outer(*d);
+            store.close(id, [&] {
+                store.unloadStock(id);
+                if (k.summary) {
+                    docframe::SummaryInput in;
+                    in.rates = docframe::Summary::readRates(*d, k.summary->query, id);
+                    d->execute(QStringLiteral("Update [%1] set [%2]=? where [%3]=?").arg(k.headerTable, total, k.idField),
+                               {docframe::Summary::compute(in).total, id});
+                }
+                if (postingKey.isEmpty()) return;
+                d->execute(QStringLiteral("Insert into PagamentiClienti ([%1], Importo) values (?, 1)").arg(postingKey),
+                           {id});
+                d->execute(QStringLiteral("Insert into Primanota ([%1], credito) values (?, 1)").arg(postingKey), {id});
+            });
+            outer.rollback();
+        },
+        [&] {
+            db::Transaction tx(*d);
+            execRaw(*d,
+                    QStringLiteral("UPDATE articoli SET scarico = round(scarico + m.q, 3), esistenza = "
+                                   "round(esistenza - m.q, 3) FROM (SELECT rifarticolo AS a, total([qtà]) AS q FROM "
+                                   "[%1] WHERE [%2] = ?1 AND rifarticolo <> 0 GROUP BY rifarticolo) AS m WHERE "
+                                   "[id articolo] = m.a")
+                        .arg(k.linesTable, k.idField),
+                    id);
+            execRaw(*d, QStringLiteral("UPDATE [%1] SET [%2] = 1 WHERE [%3] = ?1").arg(k.headerTable, k.closedField, k.idField),
+                    id);
+            if (k.summary)
+                execRaw(*d,
+                        QStringLiteral("UPDATE [%1] SET [%2] = (SELECT total(importo) * 1.2 FROM [%3] WHERE [%4] = "
+                                       "?1) WHERE [%4] = ?1")
+                            .arg(k.headerTable, total, k.linesTable, k.idField),
+                        id);
+            if (!postingKey.isEmpty()) {
+                execRaw(*d, QStringLiteral("INSERT INTO PagamentiClienti ([%1], Importo) VALUES (?1, 1)").arg(postingKey),
+                        id);
+                execRaw(*d, QStringLiteral("INSERT INTO Primanota ([%1], credito) VALUES (?1, 1)").arg(postingKey), id);
+            }
+            tx.rollback();
+        });
+}
+
+} // namespace
+
+qint64 lastOfYear(db::Database& d, const docframe::DocumentKind& k, int year) {
+    return d
+        .scalar(QStringLiteral("select [%1] from [%2] where [%3]=? and [%4]=(select max([%4]) from [%2] where [%3]=?)")
+                    .arg(k.idField, k.headerTable, k.yearField, k.numberField),
+                {year, year})
+        .toLongLong();
+}
+
+void editorOperations(Bench& b, const docframe::DocumentKind& kind, const QString& label, int year,
+                      const EditorOperations& which) {
+    openYearOnLast(b, kind, label, year);
+    linesOfOne(b, kind, label);
+    const qint64 big = lastOfYear(b.d(), kind, year);
+    if (which.addByCode) addByCode(b, kind, label, big);
+    if (which.summary) vatSummary(b, kind, label, big);
+    if (which.closing) closing(b, kind, label, big, which.postingKey);
+}
+
+} // namespace bench

@@ -1,0 +1,13 @@
+// The quotes: the window on a year of quotes, one quote's lines and the VAT summary of the year's
+// 200-line quote.
+#include "Bench.h"
+#include "Generator.h"
+#include "documents/quotes/QuoteKind.h"
+
+namespace bench {
+
+void quoteOperations(Bench& b) {
+    editorOperations(b, quotes::quoteKind(), QStringLiteral("quote"), kDocumentYear, {.summary = true});
+}
+
+} // namespace bench
