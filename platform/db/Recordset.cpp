@@ -205,9 +205,11 @@ void Recordset::analyse() {
 
     if (m_keyset) {
         const TableInfo* info = m_db->tableInfo(m_table);
-        Statement probe(
+        // The statement that reads one row by id tells the columns too.
+        m_fetch = std::make_unique<Statement>(
             *m_db,
             QStringLiteral("SELECT %1 FROM %2 WHERE %2.rowid = ?").arg(m_selectList, bracket(m_table)));
+        const Statement& probe = *m_fetch;
         for (int i = 0; i < probe.columnCount(); ++i) {
             Column c;
             c.name = probe.columnName(i);
@@ -284,7 +286,8 @@ namespace {
 constexpr qint64 kUnknownKey = std::numeric_limits<qint64>::min();
 constexpr int kUnknownPos = std::numeric_limits<int>::min();
 constexpr int kKeyPage = 256;
-constexpr int kRowBlock = 50; // rows read by one statement: a screenful and a little more
+constexpr int kRowBlock = 50;   // rows read by one statement: a screenful and a little more
+constexpr int kFirstPage = 64;  // ids read on opening
 
 // Reads done in its scope share one read transaction (one snapshot of the file), unless a
 // transaction is open already. Nothing is written inside it.
@@ -381,18 +384,18 @@ void Recordset::readKeys() {
     m_reverseOrder = reversedOrder(m_keyOrder);
     m_orderTerms = orderTerms(m_keyOrder);
     m_orderIsRowid = m_keyOrder == QStringLiteral("ORDER BY %1.rowid").arg(bracket(m_table));
-    // The first page; a set that holds more is counted when something asks how many rows it has,
-    // and the rest is read as needed.
+    // The first page of ids; a set that holds more is counted when something asks how many rows it
+    // has, and the rest is read as needed.
     m_keys.clear();
     m_unknownKeys = 0;
-    QString sql = m_keySql + QStringLiteral(" LIMIT %1").arg(kKeyPage);
+    QString sql = m_keySql + QStringLiteral(" LIMIT %1").arg(kFirstPage);
     QVariantList params = m_params;
     useIndexForLike(sql, params);
     Statement st(*m_db, sql);
     st.bindAll(params);
     while (st.next())
         m_keys.push_back(st.int64(0));
-    m_counted = int(m_keys.size()) < kKeyPage;
+    m_counted = int(m_keys.size()) < kFirstPage;
 }
 
 void Recordset::countKeys() const {
@@ -494,10 +497,7 @@ void Recordset::refresh() {
     m_open = false;
     m_cache.clear();
     analyse();
-    {
-        ReadTransaction read(*m_db);
-        readKeys();
-    }
+    readKeys();
     m_open = true;
     m_positionsValid = false;
     m_currentDeleted = false;
@@ -892,9 +892,9 @@ void Recordset::fetchBlock(int row) const {
     const int end = std::min(first + kRowBlock, int(m_keys.size()));
     ReadTransaction read(*m_db);
     QVariantList ids;
-    for (int r = first; r < end; ++r) {
-        const qint64 id = m_keys[size_t(r)];
-        if (id != kUnknownKey && !m_cache.contains(id)) ids << id;
+    for (int r = first; r < end && r < int(m_keys.size()); ++r) {
+        const qint64 id = keyAt(r); // reads the page of ids the block needs in the same transaction
+        if (!m_cache.contains(id)) ids << id;
     }
     if (ids.size() < 2) return;
     if (!m_fetchBlock) {
