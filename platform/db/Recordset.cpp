@@ -373,6 +373,7 @@ void Recordset::readAllKeys() const {
 
 void Recordset::readKeys() {
     m_keysGeneration = m_db->generation();
+    m_positionsCounted = 0;
     m_reverseOrder.clear();
     m_orderTerms.clear();
     m_orderIsRowid = false;
@@ -458,8 +459,9 @@ int Recordset::positionOfKey(qint64 id) const {
     if (it != m_keys.end()) return int(it - m_keys.begin());
     countKeys();
     if (m_unknownKeys == 0) return -1;
-    if (m_keysGeneration == m_db->generation()) {
+    if (m_keysGeneration == m_db->generation() && m_positionsCounted++ == 0) {
         // While the set lists the rows of its source, a row's place is the number of rows before it.
+        // Counting reads the rows before it each time: a set asked again reads all its ids instead.
         QStringList conditions;
         QList<QVariantList> params;
         if (m_orderIsRowid) {

@@ -172,6 +172,7 @@ private:
     mutable std::vector<qint64> m_keys;
     mutable int m_unknownKeys = 0;
     mutable bool m_counted = true;
+    mutable int m_positionsCounted = 0; // positions worked out by counting since the ids were read
     QString m_reverseOrder; // m_keyOrder reversed, "" when ids are read all at once
     QList<OrderTerm> m_orderTerms; // m_keyOrder's terms, the row id last
     bool m_orderIsRowid = false;
