@@ -14,6 +14,7 @@ namespace db {
 
 class Statement;
 
+// One term of an ORDER BY: its expression and direction.
 struct OrderTerm {
     QString expression;
     bool descending = false;
@@ -37,8 +38,9 @@ struct OrderTerm {
 //
 // A source over one table (a table name, or "select ... from table [where ...] [order by ...]")
 // is kept as the list of its row ids, read in pages, and its rows are read in blocks as needed, so
-// a set of 100,000 rows opens quickly; it is counted only when asked how many rows it holds; any other source (joins, grouping) is read once into a private snapshot that
-// cannot be written (3027).
+// a set of 100,000 rows opens quickly; it is counted only when asked how many rows it holds, and a
+// row reached by findFirst() or moveLast() gets its index only when asked for it. Any other source
+// (joins, grouping) is read once into a private snapshot that cannot be written (3027).
 class Recordset : public QObject {
     Q_OBJECT
 public:
