@@ -890,7 +890,7 @@ const QVector<QVariant>& Recordset::cachedKey(qint64 id) const {
 // transaction. Rows missing from the table are left out (they read as deleted).
 void Recordset::fetchBlock(int row) const {
     if (m_inMemory) return;
-    const int first = row - row % kRowBlock;
+    const int first = row; // the rows from it on, as a list scrolls
     const int end = std::min(first + kRowBlock, int(m_keys.size()));
     ReadTransaction read(*m_db);
     QVariantList ids;
