@@ -75,7 +75,12 @@ int rawRows(db::Database& d, const QString& sql, const QVariantList& params) {
 }
 
 void rawScreenful(db::Database& d, const QString& sql, const QVariantList& params) {
-    (void)d.scalar(QStringLiteral("SELECT count(*) FROM (") + sql + QStringLiteral(")"), params);
+    // The count needs no order: counting an ordered subquery would sort every row first.
+    const qsizetype order = sql.lastIndexOf(QLatin1String(" ORDER BY "), -1, Qt::CaseInsensitive);
+    db::Statement count(d, QStringLiteral("SELECT count(*) FROM (") + (order < 0 ? sql : sql.left(order)) +
+                               QStringLiteral(")"));
+    count.bindAll(params);
+    (void)count.next();
     db::Statement st(d, sql + QStringLiteral(" LIMIT 40"));
     st.bindAll(params);
     while (st.next()) {

@@ -7,6 +7,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QMetaMethod>
 #include <QRegularExpression>
 #include <algorithm>
 #include <atomic>
@@ -97,6 +98,7 @@ Recordset::~Recordset() {
     m_db->removeRollbackListener(m_rollbackListener);
     m_db->removeWriteListener(m_writeListener);
     m_fetch.reset();
+    m_fetchBlock.reset();
     try {
         dropSnapshot();
     } catch (...) {
@@ -118,6 +120,7 @@ void Recordset::dropSnapshot() {
 
 void Recordset::analyse() {
     m_fetch.reset();
+    m_fetchBlock.reset();
     dropSnapshot();
     m_keyset = false;
     m_inMemory = false;
@@ -202,9 +205,11 @@ void Recordset::analyse() {
 
     if (m_keyset) {
         const TableInfo* info = m_db->tableInfo(m_table);
-        Statement probe(
+        // The statement that reads one row by id tells the columns too.
+        m_fetch = std::make_unique<Statement>(
             *m_db,
             QStringLiteral("SELECT %1 FROM %2 WHERE %2.rowid = ?").arg(m_selectList, bracket(m_table)));
+        const Statement& probe = *m_fetch;
         for (int i = 0; i < probe.columnCount(); ++i) {
             Column c;
             c.name = probe.columnName(i);
@@ -279,25 +284,47 @@ void Recordset::materialise() {
 namespace {
 
 constexpr qint64 kUnknownKey = std::numeric_limits<qint64>::min();
+constexpr int kUnknownPos = std::numeric_limits<int>::min();
 constexpr int kKeyPage = 256;
+constexpr int kRowBlock = 50;   // rows read by one statement: a screenful and a little more
+constexpr int kFirstPage = 64;  // ids read on opening
 
-// "ORDER BY a, b DESC, t.rowid" read backwards: "ORDER BY a DESC, b, t.rowid DESC".
-QString reversedOrder(const QString& order) {
+// Reads done in its scope share one read transaction (one snapshot of the file), unless a
+// transaction is open already. Nothing is written inside it.
+class ReadTransaction {
+public:
+    explicit ReadTransaction(Database& d) : m_db(d) {
+        if (!d.inTransaction()) m_open = sqlite3_exec(d.handle(), "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+    ~ReadTransaction() {
+        if (m_open && m_db.inTransaction()) sqlite3_exec(m_db.handle(), "COMMIT", nullptr, nullptr, nullptr);
+    }
+    ReadTransaction(const ReadTransaction&) = delete;
+    ReadTransaction& operator=(const ReadTransaction&) = delete;
+
+private:
+    Database& m_db;
+    bool m_open = false;
+};
+
+// The terms of "ORDER BY a, b DESC, t.rowid": each expression with whether it is descending.
+QList<OrderTerm> orderTerms(const QString& order) {
     QList<SqlToken> toks = lexSql(order);
-    QStringList terms;
+    QList<OrderTerm> terms;
     QList<SqlToken> term;
     int depth = 0;
     auto flush = [&] {
         while (!term.isEmpty() && term.last().kind == SqlToken::Kind::Space)
             term.removeLast();
         if (term.isEmpty()) return;
+        bool descending = false;
         if (term.last().isWord(u"desc")) {
             term.removeLast();
-            terms << joinTokens(term).trimmed();
-        } else {
-            if (term.last().isWord(u"asc")) term.removeLast();
-            terms << joinTokens(term).trimmed() + QStringLiteral(" DESC");
+            descending = true;
+        } else if (term.last().isWord(u"asc")) {
+            term.removeLast();
         }
+        terms.push_back({joinTokens(term).trimmed(), descending});
         term.clear();
     };
     int start = 0;
@@ -313,6 +340,14 @@ QString reversedOrder(const QString& order) {
         term << toks[i];
     }
     flush();
+    return terms;
+}
+
+// "ORDER BY a, b DESC, t.rowid" read backwards: "ORDER BY a DESC, b, t.rowid DESC".
+QString reversedOrder(const QString& order) {
+    QStringList terms;
+    for (const OrderTerm& t : orderTerms(order))
+        terms << (t.descending ? t.expression : t.expression + QStringLiteral(" DESC"));
     return QStringLiteral("ORDER BY ") + terms.join(QStringLiteral(", "));
 }
 
@@ -321,6 +356,7 @@ QString reversedOrder(const QString& order) {
 void Recordset::readAllKeys() const {
     m_keys.clear();
     m_unknownKeys = 0;
+    m_counted = true;
     if (m_inMemory) {
         for (int r = 0; r < m_rows.size(); ++r)
             m_keys.push_back(r + 1);
@@ -337,25 +373,35 @@ void Recordset::readAllKeys() const {
 
 void Recordset::readKeys() {
     m_keysGeneration = m_db->generation();
+    m_positionsCounted = 0;
     m_reverseOrder.clear();
+    m_orderTerms.clear();
     m_orderIsRowid = false;
+    m_counted = true;
     if (m_inMemory || m_keyLimited) {
         readAllKeys();
         return;
     }
     m_reverseOrder = reversedOrder(m_keyOrder);
+    m_orderTerms = orderTerms(m_keyOrder);
     m_orderIsRowid = m_keyOrder == QStringLiteral("ORDER BY %1.rowid").arg(bracket(m_table));
-    // The first page; a set that holds more is counted, and the rest is read as needed.
+    // The first page of ids; a set that holds more is counted when something asks how many rows it
+    // has, and the rest is read as needed.
     m_keys.clear();
     m_unknownKeys = 0;
-    QString sql = m_keySql + QStringLiteral(" LIMIT %1").arg(kKeyPage);
+    QString sql = m_keySql + QStringLiteral(" LIMIT %1").arg(kFirstPage);
     QVariantList params = m_params;
     useIndexForLike(sql, params);
     Statement st(*m_db, sql);
     st.bindAll(params);
     while (st.next())
         m_keys.push_back(st.int64(0));
-    if (int(m_keys.size()) < kKeyPage) return;
+    m_counted = int(m_keys.size()) < kFirstPage;
+}
+
+void Recordset::countKeys() const {
+    if (m_counted) return;
+    m_counted = true;
     QString count =
         QStringLiteral("SELECT count(*) FROM %1%2")
             .arg(bracket(m_table), m_keyWhere.isEmpty() ? QString() : QStringLiteral(" WHERE ") + m_keyWhere);
@@ -370,7 +416,12 @@ void Recordset::readKeys() {
 }
 
 void Recordset::completeKeys() const {
-    if (m_unknownKeys > 0) readAllKeys();
+    if (!m_counted || m_unknownKeys > 0) readAllKeys();
+}
+
+bool Recordset::beyondEnd(int pos) const {
+    if (!m_counted && pos < int(m_keys.size())) return false;
+    return pos >= recordCount();
 }
 
 void Recordset::loadPage(int row) const {
@@ -406,20 +457,37 @@ qint64 Recordset::keyAt(int row) const {
 int Recordset::positionOfKey(qint64 id) const {
     const auto it = std::find(m_keys.begin(), m_keys.end(), id);
     if (it != m_keys.end()) return int(it - m_keys.begin());
+    countKeys();
     if (m_unknownKeys == 0) return -1;
-    if (m_orderIsRowid) {
-        // In the order rows were added, a row's place is the number of rows of the set before it.
-        QString sql =
-            QStringLiteral("SELECT count(*) FROM %1 WHERE %1.rowid < ?%2")
-                .arg(bracket(m_table),
-                     m_keyWhere.isEmpty() ? QString() : QStringLiteral(" AND (%1)").arg(m_keyWhere));
-        QVariantList params{id};
-        params << m_params;
-        useIndexForLike(sql, params);
-        Statement st(*m_db, sql);
-        st.bindAll(params);
-        const int pos = st.next() ? int(st.int64(0)) : -1;
-        if (pos >= 0 && pos < int(m_keys.size()) && keyAt(pos) == id) return pos;
+    if (m_keysGeneration == m_db->generation() && m_positionsCounted++ == 0) {
+        // While the set lists the rows of its source, a row's place is the number of rows before it.
+        // Counting reads the rows before it each time: a set asked again reads all its ids instead.
+        QStringList conditions;
+        QList<QVariantList> params;
+        if (m_orderIsRowid) {
+            conditions << QStringLiteral("%1.rowid < ?%2").arg(
+                bracket(m_table), m_keyWhere.isEmpty() ? QString() : QStringLiteral(" AND (%1)").arg(m_keyWhere));
+            params << (QVariantList{id} + m_params);
+        } else if (!rowsBeyond(id, true, conditions, params)) {
+            conditions.clear();
+        }
+        int pos = conditions.isEmpty() ? -1 : 0;
+        for (int i = 0; i < conditions.size(); ++i) {
+            QString sql = QStringLiteral("SELECT count(*) FROM %1 WHERE %2").arg(bracket(m_table), conditions[i]);
+            QVariantList values = params[i];
+            useIndexForLike(sql, values);
+            Statement st(*m_db, sql);
+            st.bindAll(values);
+            pos += st.next() ? int(st.int64(0)) : 0;
+        }
+        if (pos >= 0 && pos < int(m_keys.size())) {
+            qint64& key = m_keys[size_t(pos)];
+            if (key == kUnknownKey) {
+                key = id;
+                --m_unknownKeys;
+            }
+            if (key == id) return pos;
+        }
     }
     completeKeys();
     const auto again = std::find(m_keys.begin(), m_keys.end(), id);
@@ -436,6 +504,8 @@ void Recordset::refresh() {
     m_positionsValid = false;
     m_currentDeleted = false;
     m_noMatch = false;
+    m_currentKey = -1;
+    m_currentFromEnd = -1;
     if (m_keys.empty()) {
         m_pos = -1;
         m_bof = m_eof = true;
@@ -448,19 +518,30 @@ void Recordset::refresh() {
 }
 
 int Recordset::recordCount() const {
+    countKeys();
     return int(m_keys.size());
 }
 
 bool Recordset::hasCurrent() const {
-    return m_open && !m_bof && !m_eof && !m_currentDeleted && m_pos >= 0 && m_pos < recordCount();
+    if (!m_open || m_bof || m_eof || m_currentDeleted) return false;
+    if (m_pos == kUnknownPos) return true;
+    return m_pos >= 0 && !beyondEnd(m_pos);
+}
+
+int Recordset::position() const {
+    if (m_pos != kUnknownPos) return m_pos;
+    const int pos = m_currentFromEnd >= 0 ? recordCount() - 1 - m_currentFromEnd : positionOfKey(m_currentKey);
+    m_pos = std::max(pos, 0);
+    return m_pos;
 }
 
 int Recordset::absolutePosition() const {
-    return hasCurrent() ? m_pos : -1;
+    return hasCurrent() ? position() : -1;
 }
 
 qint64 Recordset::currentRowId() const {
-    return hasCurrent() ? keyAt(m_pos) : -1;
+    if (!hasCurrent()) return -1;
+    return m_pos == kUnknownPos ? m_currentKey : keyAt(m_pos);
 }
 
 qint64 Recordset::rowIdAt(int row) const {
@@ -470,18 +551,133 @@ qint64 Recordset::rowIdAt(int row) const {
 void Recordset::setPosition(int pos) {
     cancelPending();
     m_currentDeleted = false;
+    m_currentKey = -1;
+    m_currentFromEnd = -1;
     m_pos = pos;
     m_bof = pos < 0;
-    m_eof = pos >= recordCount();
+    m_eof = !m_bof && beyondEnd(pos);
     if (m_bof) m_pos = -1;
     if (m_eof) m_pos = recordCount();
     emit currentChanged(absolutePosition());
 }
 
+// Makes the row `id` current without working out its index (worked out when asked for).
+void Recordset::setCurrentKey(qint64 id, int fromEnd) {
+    cancelPending();
+    m_currentDeleted = false;
+    m_pos = kUnknownPos;
+    m_currentKey = id;
+    m_currentFromEnd = fromEnd;
+    m_bof = m_eof = false;
+    if (isSignalConnected(QMetaMethod::fromSignal(&Recordset::currentChanged)))
+        emit currentChanged(absolutePosition());
+}
+
+// The id of the set's first or last row, read straight from the source in its order.
+qint64 Recordset::seekKey(bool last) const {
+    QString sql = QStringLiteral("SELECT %1.rowid FROM %1%2 %3 LIMIT 1")
+                      .arg(bracket(m_table),
+                           m_keyWhere.isEmpty() ? QString() : QStringLiteral(" WHERE ") + m_keyWhere,
+                           last ? m_reverseOrder : m_keyOrder);
+    QVariantList params = m_params;
+    useIndexForLike(sql, params);
+    Statement st(*m_db, sql);
+    st.bindAll(params);
+    return st.next() ? st.int64(0) : -1;
+}
+
+// The conditions that select the rows after (or before) the row `id` in the set's order, from the
+// values of its order terms: every such row meets exactly one, and the rows meeting one come before
+// those meeting the next. Each starts with a range on the first term, so an index on it serves.
+// False when the order cannot be followed from a row (terms by column number, names of the list).
+bool Recordset::rowsBeyond(qint64 id, bool before, QStringList& conditions, QList<QVariantList>& params) const {
+    conditions.clear();
+    params.clear();
+    if (m_orderTerms.isEmpty() || m_inMemory || !m_snapshot.isEmpty()) return false;
+    static const QRegularExpression columnNumber(QStringLiteral(R"(^\d+$)"));
+    QStringList expressions;
+    for (const OrderTerm& t : m_orderTerms) {
+        if (columnNumber.match(t.expression).hasMatch()) return false;
+        expressions << t.expression;
+    }
+    QVector<QVariant> values;
+    try {
+        Statement st(*m_db, QStringLiteral("SELECT %1 FROM %2 WHERE %2.rowid = ?")
+                                .arg(expressions.join(QStringLiteral(", ")), bracket(m_table)));
+        st.bind(0, id);
+        if (!st.next()) return false;
+        for (int i = 0; i < expressions.size(); ++i)
+            values << st.value(i);
+    } catch (const DbError&) {
+        return false;
+    }
+    // Past the row: equal on the first terms and past it on the next one, for some term.
+    QStringList alternatives;
+    QVariantList past;
+    QString equal;
+    QVariantList equalValues;
+    for (int i = 0; i < m_orderTerms.size(); ++i) {
+        const QString e = u'(' + expressions[i] + u')';
+        const bool descending = m_orderTerms[i].descending != before;
+        const QVariant& v = values[i];
+        const bool null = isNullValue(v);
+        // Nulls come first going up, last going down.
+        QString beyond;
+        if (!descending)
+            beyond = null ? e + QStringLiteral(" IS NOT NULL") : e + QStringLiteral(" > ?");
+        else if (!null)
+            beyond = QStringLiteral("(%1 < ? OR %1 IS NULL)").arg(e);
+        if (!beyond.isEmpty()) {
+            alternatives << u'(' + equal + beyond + u')';
+            past << equalValues;
+            if (!null) past << v;
+        }
+        equal += e + QStringLiteral(" IS ? AND ");
+        equalValues << v;
+    }
+    if (alternatives.isEmpty()) return true; // nothing lies beyond
+    const QString any = u'(' + alternatives.join(QStringLiteral(" OR ")) + u')';
+    const QString first = u'(' + expressions[0] + u')';
+    const bool descending = m_orderTerms[0].descending != before;
+    const QString where = m_keyWhere.isEmpty() ? QString() : QStringLiteral(" AND (%1)").arg(m_keyWhere);
+    const auto add = [&](const QString& condition, QVariantList values) {
+        conditions << condition + where;
+        values << m_params;
+        params << values;
+    };
+    if (isNullValue(values[0])) {
+        add(descending ? first + QStringLiteral(" IS NULL AND ") + any : any, past);
+    } else if (!descending) {
+        add(first + QStringLiteral(" >= ? AND ") + any, QVariantList{values[0]} + past);
+    } else {
+        add(first + QStringLiteral(" <= ? AND ") + any, QVariantList{values[0]} + past);
+        add(first + QStringLiteral(" IS NULL"), {});
+    }
+    return true;
+}
+
+// The id of the row after (or before) the row `id` in the set's order: -1 past the end, -2 when the
+// order cannot be followed from a row.
+qint64 Recordset::neighbourKey(qint64 id, bool before) const {
+    QStringList conditions;
+    QList<QVariantList> params;
+    if (!rowsBeyond(id, before, conditions, params)) return -2;
+    for (int i = 0; i < conditions.size(); ++i) {
+        QString sql = QStringLiteral("SELECT %1.rowid FROM %1 WHERE %2 %3 LIMIT 1")
+                          .arg(bracket(m_table), conditions[i], before ? m_reverseOrder : m_keyOrder);
+        QVariantList values = params[i];
+        useIndexForLike(sql, values);
+        Statement st(*m_db, sql);
+        st.bindAll(values);
+        if (st.next()) return st.int64(0);
+    }
+    return -1;
+}
+
 void Recordset::setAbsolutePosition(int row) {
     if (row < 0 || row >= recordCount())
         throw DbError(err::NoCurrentRecord, QStringLiteral("Nessun record corrente."));
-    if (row == m_pos && hasCurrent()) return;
+    if (hasCurrent() && row == position()) return;
     setPosition(row);
 }
 
@@ -495,26 +691,58 @@ static void noCurrent() {
 
 void Recordset::moveFirst() {
     cancelPending();
-    if (recordCount() == 0) noCurrent();
+    if (m_keys.empty()) noCurrent();
     setPosition(0);
 }
 
 void Recordset::moveLast() {
     cancelPending();
-    if (recordCount() == 0) noCurrent();
+    if (m_keys.empty()) noCurrent();
+    if (!m_counted && m_keysGeneration == m_db->generation()) {
+        // A big set not yet counted: the last row by its id, its index when something asks for it.
+        const qint64 id = seekKey(true);
+        if (id >= 0) {
+            setCurrentKey(id, 0);
+            return;
+        }
+    }
     setPosition(recordCount() - 1);
 }
 
 void Recordset::moveNext() {
     cancelPending();
     if (m_eof) noCurrent();
-    setPosition(m_currentDeleted ? m_pos : m_pos + 1);
+    if (m_currentDeleted) {
+        setPosition(m_pos);
+        return;
+    }
+    if (m_pos == kUnknownPos && moveByKey(false)) return;
+    setPosition(position() + 1);
 }
 
 void Recordset::movePrevious() {
     cancelPending();
     if (m_bof) noCurrent();
-    setPosition(m_pos - 1);
+    if (m_pos == kUnknownPos && moveByKey(true)) return;
+    setPosition(position() - 1);
+}
+
+// From a row known by its id to the next (previous) one, found by the values of the order terms,
+// while the set still lists the rows of its source. False when the move must go by position.
+bool Recordset::moveByKey(bool back) {
+    if (m_keysGeneration != m_db->generation()) return false;
+    if (!back && m_currentFromEnd == 0) {
+        setPosition(recordCount());
+        return true;
+    }
+    const qint64 id = neighbourKey(m_currentKey, back);
+    if (id == -2) return false;
+    if (id == -1) {
+        setPosition(back ? -1 : recordCount());
+        return true;
+    }
+    setCurrentKey(id, m_currentFromEnd < 0 ? -1 : m_currentFromEnd + (back ? 1 : -1));
+    return true;
 }
 
 bool Recordset::findFirst(const QString& criteria, const QVariantList& params) {
@@ -532,7 +760,19 @@ bool Recordset::findFirst(const QString& criteria, const QVariantList& params) {
         Statement st(*m_db, sql);
         st.bindAll(all);
         const bool found = st.next();
-        const int pos = found ? positionOfKey(st.int64(0)) : -1;
+        const qint64 id = found ? st.int64(0) : -1;
+        if (found && m_keysGeneration == m_db->generation()) {
+            // Nothing was written since the set was read: the row is one of the set. Its index is
+            // known when its id is among those read; otherwise it is worked out when asked for.
+            m_noMatch = false;
+            const auto it = std::find(m_keys.begin(), m_keys.end(), id);
+            if (it != m_keys.end())
+                setPosition(int(it - m_keys.begin()));
+            else
+                setCurrentKey(id, -1);
+            return true;
+        }
+        const int pos = found ? positionOfKey(id) : -1;
         if (pos >= 0) {
             m_noMatch = false;
             setPosition(pos);
@@ -628,8 +868,58 @@ const QVector<QVariant>& Recordset::cachedRow(int row) const {
     }
     const qint64 id = keyAt(row);
     auto it = m_cache.find(id);
+    if (it == m_cache.end()) {
+        fetchBlock(row);
+        it = m_cache.find(id);
+        if (it == m_cache.end()) it = m_cache.insert(id, fetchRow(id));
+    }
+    return it.value();
+}
+
+const QVector<QVariant>& Recordset::cachedKey(qint64 id) const {
+    if (m_cacheGeneration != m_db->generation() || m_cache.size() > 4096) {
+        m_cache.clear();
+        m_cacheGeneration = m_db->generation();
+    }
+    auto it = m_cache.find(id);
     if (it == m_cache.end()) it = m_cache.insert(id, fetchRow(id));
     return it.value();
+}
+
+// Reads the block of rows around `row` that is not cached yet, in one statement and one read
+// transaction. Rows missing from the table are left out (they read as deleted).
+void Recordset::fetchBlock(int row) const {
+    if (m_inMemory) return;
+    const int first = row; // the rows from it on, as a list scrolls
+    const int end = std::min(first + kRowBlock, int(m_keys.size()));
+    ReadTransaction read(*m_db);
+    QVariantList ids;
+    for (int r = first; r < end && r < int(m_keys.size()); ++r) {
+        const qint64 id = keyAt(r); // reads the page of ids the block needs in the same transaction
+        if (!m_cache.contains(id)) ids << id;
+    }
+    if (ids.size() < 2) return;
+    if (!m_fetchBlock) {
+        QStringList marks;
+        for (int i = 0; i < kRowBlock; ++i)
+            marks << QStringLiteral("?");
+        const QString table = m_snapshot.isEmpty() ? bracket(m_table) : QStringLiteral("temp.") + m_snapshot;
+        m_fetchBlock = std::make_unique<Statement>(
+            *m_db, QStringLiteral("SELECT %1.rowid, %2 FROM %1 WHERE %1.rowid IN (%3)")
+                       .arg(table, m_selectList, marks.join(u',')));
+    }
+    Statement& st = *m_fetchBlock;
+    st.reset();
+    for (int i = 0; i < kRowBlock; ++i)
+        st.bind(i, ids.value(i, ids.first()));
+    while (st.next()) {
+        QVector<QVariant> values;
+        values.reserve(m_columns.size());
+        for (int i = 0; i < m_columns.size() && i + 1 < st.columnCount(); ++i)
+            values.push_back(convertForRead(m_columns[i], st.value(i + 1)));
+        m_cache.insert(st.int64(0), values);
+    }
+    st.reset();
 }
 
 void Recordset::requireCurrent() const {
@@ -644,7 +934,7 @@ QVariant Recordset::field(const QString& name) const {
                       QStringLiteral("Elemento non trovato in questo insieme: %1").arg(name));
     if (m_editMode != EditMode::None) return m_buffer[i];
     requireCurrent();
-    const QVector<QVariant>& row = cachedRow(m_pos);
+    const QVector<QVariant>& row = m_pos == kUnknownPos ? cachedKey(m_currentKey) : cachedRow(m_pos);
     if (row.isEmpty()) throw DbError(err::RecordDeleted, QStringLiteral("Il record è stato eliminato."));
     return row.value(i);
 }
@@ -803,12 +1093,12 @@ void Recordset::edit() {
         throw DbError(err::ReadOnly,
                       QStringLiteral("Impossibile aggiornare: l'insieme di record è di sola lettura."));
     requireCurrent();
-    const QVector<QVariant>& row = cachedRow(m_pos);
+    const QVector<QVariant>& row = m_pos == kUnknownPos ? cachedKey(m_currentKey) : cachedRow(m_pos);
     if (row.isEmpty()) throw DbError(err::RecordDeleted, QStringLiteral("Il record è stato eliminato."));
     m_buffer = row;
     m_dirty = QVector<bool>(m_columns.size(), false);
     m_editMode = EditMode::Edit;
-    m_editRowId = keyAt(m_pos);
+    m_editRowId = currentRowId();
 }
 
 void Recordset::cancelPending() {
@@ -818,8 +1108,11 @@ void Recordset::cancelPending() {
 void Recordset::resync() {
     if (!m_open) return;
     cancelPending();
-    const qint64 current = hasCurrent() ? keyAt(m_pos) : -1;
+    const qint64 current = currentRowId();
     const bool deleted = m_currentDeleted;
+    const int oldPos = m_pos == kUnknownPos ? 0 : m_pos;
+    m_currentKey = -1;
+    m_currentFromEnd = -1;
     m_cache.clear();
     if (m_inMemory) {
         // A private copy read inside the rolled-back transaction may show what it undid: read it again.
@@ -845,7 +1138,7 @@ void Recordset::resync() {
         m_currentDeleted = false;
     } else {
         // The current row went with the rollback (or was already deleted): no current row until a move.
-        m_pos = std::min<int>(std::max(m_pos, 0), recordCount());
+        m_pos = std::min<int>(std::max(oldPos, 0), recordCount());
         m_currentDeleted = current >= 0 || deleted;
     }
     emit currentChanged(absolutePosition());
@@ -881,6 +1174,7 @@ void Recordset::update() {
         st.exec();
         m_db->touch();
         const qint64 id = sqlite3_last_insert_rowid(m_db->handle());
+        if (hasCurrent()) (void)position(); // the current row's index, before the set grows
         emit rowAboutToBeAppended(recordCount());
         m_keys.push_back(id);
         if (m_positionsValid) m_positionOf.insert(id, int(m_keys.size()) - 1);
@@ -911,7 +1205,7 @@ void Recordset::update() {
     }
     m_lastModified = id;
     cancelUpdate();
-    emit rowChanged(m_pos);
+    emit rowChanged(position());
 }
 
 void Recordset::deleteRow() {
@@ -920,13 +1214,13 @@ void Recordset::deleteRow() {
         throw DbError(err::ReadOnly,
                       QStringLiteral("Impossibile aggiornare: l'insieme di record è di sola lettura."));
     requireCurrent();
-    const qint64 id = keyAt(m_pos);
+    const int removed = position();
+    const qint64 id = keyAt(removed);
     Statement st(*m_db, QStringLiteral("DELETE FROM %1 WHERE rowid=?").arg(bracket(m_table)));
     st.bind(0, id);
     const int changed = st.exec();
     m_db->touch();
     if (changed == 0) deletedElsewhere();
-    const int removed = m_pos;
     emit rowAboutToBeRemoved(removed);
     m_keys.erase(m_keys.begin() + removed);
     m_positionsValid = false;

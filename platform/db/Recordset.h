@@ -14,6 +14,12 @@ namespace db {
 
 class Statement;
 
+// One term of an ORDER BY: its expression and direction.
+struct OrderTerm {
+    QString expression;
+    bool descending = false;
+};
+
 // The record set of a data control: the rows of a table, a saved query (view) or an SQL text of
 // the dialect, in the source's order when it was (re)read.
 //
@@ -31,9 +37,10 @@ class Statement;
 // - several windows may share one record set; a bound grid's selected row is the current row.
 //
 // A source over one table (a table name, or "select ... from table [where ...] [order by ...]")
-// is kept as the list of its row ids and read row by row as needed, so a set of 100,000 rows
-// opens quickly; any other source (joins, grouping) is read once into a private snapshot that
-// cannot be written (3027).
+// is kept as the list of its row ids, read in pages, and its rows are read in blocks as needed, so
+// a set of 100,000 rows opens quickly; it is counted only when asked how many rows it holds, and a
+// row reached by findFirst() or moveLast() gets its index only when asked for it. Any other source
+// (joins, grouping) is read once into a private snapshot that cannot be written (3027).
 class Recordset : public QObject {
     Q_OBJECT
 public:
@@ -119,12 +126,22 @@ private:
     void readAllKeys() const;
     void completeKeys() const;
     void loadPage(int row) const;
+    void countKeys() const;
+    bool beyondEnd(int pos) const;
     qint64 keyAt(int row) const;
     int positionOfKey(qint64 id) const;
+    int position() const;
+    qint64 seekKey(bool last) const;
+    bool rowsBeyond(qint64 id, bool before, QStringList& conditions, QList<QVariantList>& params) const;
+    qint64 neighbourKey(qint64 id, bool before) const;
+    void setCurrentKey(qint64 id, int fromEnd);
+    bool moveByKey(bool back);
     void dropSnapshot();
     void materialise();
     QVector<QVariant> fetchRow(qint64 rowId) const;
     const QVector<QVariant>& cachedRow(int row) const;
+    const QVector<QVariant>& cachedKey(qint64 id) const;
+    void fetchBlock(int row) const;
     void requireCurrent() const;
     void cancelPending();
     void resync();
@@ -152,15 +169,23 @@ private:
     QVector<QVector<QVariant>> m_rows; // its rows as read
 
     // The row ids in the set's order. A big set reads them in pages as moves and the view need them
-    // (unknown ids hold kUnknownKey) and finishes reading before anything is written.
+    // (unknown ids hold kUnknownKey) and finishes reading before anything is written. Until the set
+    // is counted (m_counted false) m_keys holds only its first page.
     mutable std::vector<qint64> m_keys;
     mutable int m_unknownKeys = 0;
+    mutable bool m_counted = true;
+    mutable int m_positionsCounted = 0; // positions worked out by counting since the ids were read
     QString m_reverseOrder; // m_keyOrder reversed, "" when ids are read all at once
+    QList<OrderTerm> m_orderTerms; // m_keyOrder's terms, the row id last
     bool m_orderIsRowid = false;
     int m_writeListener = 0;
     mutable QHash<qint64, int> m_positionOf; // built on first findFirst
     mutable bool m_positionsValid = false;
-    int m_pos = -1;
+    // The current row's index; kUnknownPos while the row is known only by its id (m_currentKey), as
+    // after findFirst or moveLast on a big set: the index is worked out when something asks for it.
+    mutable int m_pos = -1;
+    qint64 m_currentKey = -1;
+    int m_currentFromEnd = -1; // rows after the current one when known, else -1
     bool m_bof = true;
     bool m_eof = true;
     bool m_noMatch = false;
@@ -176,7 +201,8 @@ private:
     // Row cache: row id -> values, valid for one database generation.
     mutable QHash<qint64, QVector<QVariant>> m_cache;
     mutable quint64 m_cacheGeneration = 0;
-    mutable std::unique_ptr<Statement> m_fetch; // prepared once per reading of the source
+    mutable std::unique_ptr<Statement> m_fetch;      // one row by id, prepared once per reading of the source
+    mutable std::unique_ptr<Statement> m_fetchBlock; // a block of rows by id
 };
 
 } // namespace db

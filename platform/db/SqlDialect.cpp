@@ -2,6 +2,7 @@
 
 #include "DbError.h"
 #include "SqlLexer.h"
+#include "TextRules.h"
 
 #include <QDate>
 #include <QRegularExpression>
@@ -419,6 +420,15 @@ void useIndexForLike(QString& sql, QVariantList& params) {
             first -= 2;
         const QString name = joinTokens(toks.mid(first, column - first + 1));
         const QString prefix = pattern.left(cut);
+        if (cut == pattern.size() - 1 && pattern[cut] == u'*' && likePrefixIsExact(prefix)) {
+            // "prefix*" where the range holds only texts beginning with the prefix: the range alone.
+            toks[first].text = QStringLiteral("(%1 COLLATE ITALIAN >= ? AND %1 COLLATE ITALIAN < ?)").arg(name);
+            for (int t = first + 1; t <= k; ++t)
+                toks[t].text.clear();
+            out << prefix << QString(prefix + QString::fromUcs4(U"\U0010FFFF"));
+            changed = true;
+            continue;
+        }
         toks[first].text =
             QStringLiteral("(%1 COLLATE ITALIAN >= ? AND %1 COLLATE ITALIAN < ? AND ").arg(name) +
             toks[first].text;

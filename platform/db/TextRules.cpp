@@ -4,6 +4,8 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
+#include <QSet>
 #include <QVector>
 #include <cmath>
 #include <sqlite3.h>
@@ -182,6 +184,7 @@ bool matchTokens(const QVector<LikeToken>& tokens, const unsigned char* s, int n
     const int np = tokens.size();
     while (t < n) {
         if (p < np && tokens[p].kind == LikeToken::AnyRun) {
+            if (p + 1 == np) return true; // a closing "*" takes the rest, whatever it is
             starP = p++;
             starT = t;
             continue;
@@ -327,6 +330,26 @@ int compareText(const QString& a, const QString& b) {
 
 bool sameText(const QString& a, const QString& b) {
     return compareText(a, b) == 0;
+}
+
+bool likePrefixIsExact(const QString& prefix) {
+    // The lower-case letters that share each base letter (a: a, à, á, ...), counted once.
+    static const QHash<char32_t, int> sharing = [] {
+        QHash<char32_t, int> count;
+        QSet<char32_t> seen;
+        for (int c = 0; c < FoldTable::Size; ++c) {
+            const char32_t l = folds().lower[c];
+            if (seen.contains(l)) continue;
+            seen.insert(l);
+            ++count[baseOf(l)];
+        }
+        return count;
+    }();
+    for (char32_t c : prefix.toUcs4()) {
+        const char32_t l = lowerOf(c);
+        if (baseOf(l) != l || sharing.value(l, 1) > 1) return false;
+    }
+    return true;
 }
 
 bool likeMatch(const QString& pattern, const QString& text) {

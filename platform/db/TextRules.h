@@ -17,6 +17,11 @@ bool sameText(const QString& a, const QString& b);
 // is an ordinary character; "%" and "_" are ordinary characters.
 bool likeMatch(const QString& pattern, const QString& text);
 
+// Whether the texts that sort from `prefix` up to `prefix` followed by the highest character are
+// exactly those that begin with it, letter case aside: true when none of its letters has accented
+// forms that sort beside it ("M", "5 "), false otherwise ("a", "è").
+bool likePrefixIsExact(const QString& prefix);
+
 // The pattern that matches exactly `text`: every character that would be a wildcard is made
 // literal ("50%*" stays "50%[*]"). Duplicate checks use it for what the user typed.
 QString likeLiteral(const QString& text);

@@ -70,6 +70,8 @@ private slots:
     void oneNumberText();
     void bigSetsReadTheirRowsInPages_data();
     void bigSetsReadTheirRowsInPages();
+    void bigSetsFindAndMoveByRow_data();
+    void bigSetsFindAndMoveByRow();
     void likeByIndexSelectsTheSameRows_data();
     void likeByIndexSelectsTheSameRows();
     void openingFailuresAreToldApart_data();
@@ -734,9 +736,118 @@ void TestDatabase::bigSetsReadTheirRowsInPages() {
     }
 }
 
+void TestDatabase::bigSetsFindAndMoveByRow_data() {
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("order"); // the same rows by a plain query
+    QTest::newRow("table") << "grande" << "select [nome] from grande order by rowid";
+    QTest::newRow("by name, duplicates")
+        << "select * from grande order by [nome]" << "select [nome] from grande order by [nome], rowid";
+    QTest::newRow("condition, descending")
+        << "select * from grande where [gruppo] like 'b*' order by [gruppo] desc, [nome] desc"
+        << "select [nome] from grande where [gruppo] like 'b*' order by [gruppo] desc, [nome] desc, rowid";
+}
+
+// Searches and moves on a set too big to be read at once, over rows with gaps (deleted rows) and
+// repeated names: the row found, its position and the rows around it are those of the source's order.
+void TestDatabase::bigSetsFindAndMoveByRow() {
+    QFETCH(QString, source);
+    QFETCH(QString, order);
+    Scratch s;
+    DatabasePtr d = Database::create("ambrevo4.mdb");
+    d->executeScript("CREATE TABLE [grande] ([id] INTEGER PRIMARY KEY AUTOINCREMENT, [nome] TEXT COLLATE ITALIAN,"
+                     " [gruppo] TEXT COLLATE ITALIAN, [numero] INTEGER); CREATE INDEX [ix_nome] ON [grande]([nome])");
+    {
+        Transaction tx(*d);
+        for (int i = 0; i < 1500; ++i)
+            d->execute("insert into [grande] ([nome], [gruppo], [numero]) values (?, ?, ?)",
+                       {QString("N%1").arg((i * 37) % 500, 4, 10, QChar('0')), QString(QChar(char16_t(i % 3 ? 'b' : 'B'))), i});
+        d->execute("Delete * from [grande] where [numero] mod 7 = 3");
+        tx.commit();
+    }
+    QStringList names;
+    QList<qint64> ids;
+    for (Statement st(*d, translateSql(order.replace("select [nome]", "select [nome], rowid"))); st.next();) {
+        names << st.value(0).toString();
+        ids << st.int64(1);
+    }
+    // A name held by several rows, first met past the first page of ids.
+    QString wanted;
+    int at = -1;
+    for (int k = int(names.size()) * 2 / 3; k < names.size() && !(at > 300 && names.lastIndexOf(wanted) > at); ++k)
+        at = int(names.indexOf(wanted = names.at(k)));
+    QVERIFY(at > 300 && names.lastIndexOf(wanted) > at);
+    const auto idOf = [&](const Recordset& rs) { return rs.currentRowId(); };
+    {
+        // Found, then moved from: the neighbours in the set's order.
+        Recordset rs(d, source);
+        QVERIFY(rs.findFirst("[nome] = ?", {wanted}));
+        QCOMPARE(idOf(rs), ids.at(at));
+        rs.moveNext();
+        QCOMPARE(idOf(rs), ids.at(at + 1));
+        rs.movePrevious();
+        rs.movePrevious();
+        QCOMPARE(idOf(rs), ids.at(at - 1));
+        QCOMPARE(rs.absolutePosition(), at - 1);
+        QCOMPARE(rs.recordCount(), names.size());
+    }
+    {
+        // Found, then asked for its position.
+        Recordset rs(d, source);
+        QVERIFY(rs.findFirst("[nome] like ?", {wanted}));
+        QCOMPARE(rs.absolutePosition(), at);
+        QCOMPARE(rs.text("nome"), wanted);
+    }
+    {
+        // Opened on the last row: its position, the end after it, and back.
+        Recordset rs(d, source);
+        rs.moveLast();
+        QCOMPARE(idOf(rs), ids.last());
+        rs.movePrevious();
+        QCOMPARE(idOf(rs), ids.at(ids.size() - 2));
+        rs.moveLast();
+        QCOMPARE(rs.absolutePosition(), ids.size() - 1);
+        rs.moveNext();
+        QVERIFY(rs.eof());
+        rs.movePrevious();
+        QCOMPARE(idOf(rs), ids.last());
+    }
+    {
+        // Found, then edited: the write lands on the row found, and the set still lists its rows.
+        Recordset rs(d, source);
+        QVERIFY(rs.findFirst("[nome] = ?", {wanted}));
+        rs.edit();
+        rs.setField("numero", -1);
+        rs.update();
+        QCOMPARE(d->scalar("select [id] from grande where [numero] = -1").toLongLong(), ids.at(at));
+        QCOMPARE(rs.absolutePosition(), at);
+        QCOMPARE(rs.recordCount(), names.size());
+        // Found, then deleted: the next move reaches the row after it.
+        QVERIFY(rs.findFirst("[nome] = ? and [numero] <> -1", {wanted}));
+        const int second = int(names.indexOf(wanted, at + 1));
+        QCOMPARE(idOf(rs), ids.at(second));
+        rs.deleteRow();
+        QVERIFY(!rs.hasCurrent());
+        rs.moveNext();
+        QCOMPARE(idOf(rs), ids.at(second + 1));
+        QCOMPARE(d->scalar("select count(*) from grande where [id] = ?", {ids.at(second)}).toInt(), 0);
+    }
+    {
+        // A row added joins the end; the current row stays.
+        Recordset last(d, source);
+        last.moveLast();
+        last.addNew();
+        last.setField("nome", "ZZZ");
+        last.setField("gruppo", "b");
+        last.update();
+        QCOMPARE(idOf(last), ids.last());
+        last.moveNext();
+        QCOMPARE(last.text("nome"), "ZZZ");
+    }
+}
+
 void TestDatabase::likeByIndexSelectsTheSameRows_data() {
     QTest::addColumn<QString>("pattern");
-    for (const char* p : {"rossi", "ROSS*", "città*", "CITTÀ", "citta*", "d?angelo", "50% [*]*", "*o*", "b*", "Ù*", "zz*", ""})
+    for (const char* p : {"rossi", "ROSS*", "città*", "CITTÀ", "citta*", "d?angelo", "50% [*]*", "*o*", "b*", "B*", "5*", "Ù*", "zz*", ""})
         QTest::newRow(p) << QString::fromUtf8(p);
 }
 
