@@ -30,8 +30,11 @@ void openYearOnLast(Bench& b, const docframe::DocumentKind& k, const QString& la
                              QStringLiteral("Select * from [%1] where [%2] =? order by [%3]")
                                  .arg(k.headerTable, k.yearField, k.numberField),
                              {year});
+            // As the editor: the year's last document shown when the year has any.
+            if (rs.isEmpty()) return;
             rs.moveLast();
-            readRows(rs, rs.recordCount() - 1, 1);
+            for (const QString& f : rs.fieldNames())
+                (void)rs.field(f);
         },
         [&] {
             rawRows(*d,

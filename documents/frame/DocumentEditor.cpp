@@ -91,7 +91,7 @@ void DocumentEditor::initialise() {
     // Activation is this sub-window becoming the active one, not a dialog of it closing.
     if (QMdiArea* area = ui::Windows::mdiArea())
         connect(area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
-            if (sub && sub->widget() == this && m_data1->recordCount() > 0) enableLineButtons(false);
+            if (sub && sub->widget() == this && !m_data1->isEmpty()) enableLineButtons(false);
         });
     open();
 }
@@ -102,7 +102,7 @@ void DocumentEditor::initialise() {
 void DocumentEditor::open() {
     const int year = today().year();
     loadYear(year);
-    if (m_data1->recordCount() > 0) {
+    if (!m_data1->isEmpty()) {
         m_data1->moveLast();
         showCurrent();
         setState(State::Browsing);
@@ -723,7 +723,7 @@ void DocumentEditor::remove() {
         return;
     }
     m_data1->refresh();
-    if (m_data1->recordCount() == 0) {
+    if (m_data1->isEmpty()) {
         clearHeader();
         setState(State::Empty);
         ui::Messages::refuse(NoDocument);
@@ -779,7 +779,7 @@ void DocumentEditor::cancelNew() {
     if (m_state != State::New) return;
     if (!askToDropNew()) return;
     loadYear(today().year());
-    if (m_data1->recordCount() > 0) {
+    if (!m_data1->isEmpty()) {
         m_data1->moveLast();
         m_state = State::Browsing;
         showCurrent();

@@ -144,7 +144,7 @@ QWidget* DocumentEditor::buildToolbar() {
     connect(m_combo1, &QComboBox::activated, this, [this](int) {
         clearHeader();
         loadYear(m_combo1->currentText().toInt());
-        if (m_data1->recordCount() > 0) {
+        if (!m_data1->isEmpty()) {
             m_data1->moveLast();
             showCurrent();
             setState(State::Browsing);

@@ -522,6 +522,11 @@ int Recordset::recordCount() const {
     return int(m_keys.size());
 }
 
+bool Recordset::isEmpty() const {
+    if (!m_keys.empty()) return false;
+    return recordCount() == 0;
+}
+
 bool Recordset::hasCurrent() const {
     if (!m_open || m_bof || m_eof || m_currentDeleted) return false;
     if (m_pos == kUnknownPos) return true;

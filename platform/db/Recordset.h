@@ -63,6 +63,8 @@ public:
     bool isOpen() const { return m_open; }
 
     int recordCount() const;
+    // Whether the set holds no row, answered from its first page of ids without counting a big set.
+    bool isEmpty() const;
     bool bof() const { return m_bof; }
     bool eof() const { return m_eof; }
     bool noMatch() const { return m_noMatch; }

@@ -843,6 +843,18 @@ void TestDatabase::bigSetsFindAndMoveByRow() {
         last.moveNext();
         QCOMPARE(last.text("nome"), "ZZZ");
     }
+    {
+        // Emptiness answered without counting: a big set, a set whose rows were all deleted after it
+        // opened (deleted rows stay in it as holes until refreshed), a set with no row.
+        Recordset full(d, source);
+        QVERIFY(!full.isEmpty());
+        Recordset none(d, "select * from grande where [numero] > 100000");
+        QVERIFY(none.isEmpty());
+        d->execute("Delete * from [grande]");
+        QCOMPARE(full.isEmpty(), full.recordCount() == 0);
+        full.refresh();
+        QVERIFY(full.isEmpty());
+    }
 }
 
 void TestDatabase::likeByIndexSelectsTheSameRows_data() {
