@@ -48,17 +48,19 @@ void statisticsOperations(Bench& b) {
             (void)euro.recordCount();
         },
         [&] {
+            // The year picked by its text, as the window picks it: one range of the index on that
+            // text, read in group order without the table.
             rawScreenful(
                 *d,
                 QStringLiteral(
                     "SELECT id_paziente, nominativo, inlire, anno, SUM(Importo) AS s FROM PagamentiClienti "
-                    "WHERE anno = ? AND tipo_documento <> 'NC' GROUP BY id_paziente, nominativo, "
-                    "inlire, anno ORDER BY s DESC"),
-                {year});
+                    "WHERE CAST(anno AS TEXT) COLLATE ITALIAN = ? AND tipo_documento <> 'NC' "
+                    "GROUP BY id_paziente, nominativo, inlire, anno ORDER BY s DESC"),
+                yearText);
             rawRows(*d,
-                    QStringLiteral("SELECT inlire, SUM(Importo) FROM PagamentiClienti WHERE anno = ? AND "
-                                   "tipo_documento <> 'NC' GROUP BY inlire"),
-                    {year});
+                    QStringLiteral("SELECT inlire, SUM(Importo) FROM PagamentiClienti WHERE CAST(anno AS TEXT) "
+                                   "COLLATE ITALIAN = ? AND tipo_documento <> 'NC' GROUP BY inlire"),
+                    yearText);
         });
 
     b.compare(
