@@ -11,6 +11,8 @@
 #include "platform/db/Transaction.h"
 #include "platform/money/Money.h"
 
+#include <QHash>
+#include <memory>
 #include <optional>
 
 namespace docframe {
@@ -58,11 +60,14 @@ QString DocumentStore::appendLines(qint64 id, const QList<NewLine>& lines) const
         if (const QString refused = linesRefusal(id); !refused.isEmpty()) return refused;
         const db::TableInfo* table = m_db.tableInfo(m_kind.linesTable);
         if (!table) throw db::DbError(db::err::MissingTable, m_kind.linesTable);
+        // One prepared insert per set of fields, reused for every line that sets the same fields
+        // (an import's lines all do): no statement is compiled again for each row.
+        QHash<QString, std::shared_ptr<db::Statement>> inserts;
+        QVariantList values;
         for (NewLine line : lines) {
             line.insert(m_kind.idField, id);
             QStringList names;
-            QStringList marks;
-            QVariantList values;
+            values.clear();
             for (auto it = line.cbegin(); it != line.cend(); ++it) {
                 const int column = table->indexOf(it.key());
                 if (column < 0) throw db::DbError(db::err::FieldNotFound, it.key());
@@ -82,13 +87,20 @@ QString DocumentStore::appendLines(qint64 id, const QList<NewLine>& lines) const
                     }
                 }
                 names << QStringLiteral("[%1]").arg(table->columns[column].name);
-                marks << QStringLiteral("?");
                 values << value;
             }
-            m_db.execute(
-                QStringLiteral("Insert into [%1] (%2) values (%3)")
-                    .arg(m_kind.linesTable, names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
-                values);
+            const QString fields = names.join(QLatin1Char(','));
+            std::shared_ptr<db::Statement>& insert = inserts[fields];
+            if (!insert) {
+                const QString marks = QStringList(names.size(), QStringLiteral("?")).join(QLatin1Char(','));
+                insert = std::make_shared<db::Statement>(
+                    m_db, db::Database::translate(QStringLiteral("Insert into [%1] (%2) values (%3)")
+                                                      .arg(m_kind.linesTable, fields, marks)));
+            } else {
+                insert->reset();
+            }
+            insert->bindAll(values);
+            insert->exec();
         }
         tx.commit();
     } catch (const db::DbError& e) {
