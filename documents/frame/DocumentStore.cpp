@@ -86,9 +86,9 @@ QString DocumentStore::appendLines(qint64 id, const QList<NewLine>& lines) const
                 }
                 const QString marks = QStringList(names.size(), QStringLiteral("?")).join(QLatin1Char(','));
                 made.statement = std::make_unique<db::Statement>(
-                    m_db, db::Database::translate(QStringLiteral("Insert into [%1] (%2) values (%3)")
-                                                      .arg(m_kind.linesTable, names.join(QLatin1Char(',')),
-                                                           marks)));
+                    m_db, db::Database::translate(
+                              QStringLiteral("Insert into [%1] (%2) values (%3)")
+                                  .arg(m_kind.linesTable, names.join(QLatin1Char(',')), marks)));
                 inserts.push_back(std::move(made));
                 insert = inserts.end() - 1;
             } else {

@@ -241,7 +241,6 @@ private:
     ReceiptPlan m_plan;
     int m_perPage = 0;
     QList<Measures> m_measures; // per voice
-
 };
 
 bool output(const ReceiptPlan& plan, report::PageSurface& surface) {
