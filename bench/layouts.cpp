@@ -60,9 +60,18 @@ void receiptLayout(Bench& b, qint64 id) {
         },
         [&] {
             rawRows(*formati, QStringLiteral("SELECT * FROM ricevuta_fmt ORDER BY id"));
-            rawRows(ambrevo,
-                    QStringLiteral("SELECT * FROM ricevuta_voci WHERE [id fattura] = ? ORDER BY [id voce]"),
-                    {id});
+            // The print needs every value of the lines as text: numbers with their decimals.
+            db::Statement lines(
+                ambrevo,
+                QStringLiteral("SELECT * FROM ricevuta_voci WHERE [id fattura] = ? ORDER BY [id voce]"));
+            lines.bind(0, id);
+            while (lines.next()) {
+                for (int c = 0; c < lines.columnCount(); ++c) {
+                    const QVariant v = lines.value(c);
+                    (void)(v.typeId() == QMetaType::Double ? QString::number(v.toDouble(), 'f', 2)
+                                                           : v.toString());
+                }
+            }
         });
 }
 

@@ -45,13 +45,14 @@ void pickerOperations(Bench& b) {
         [&] {
             code = QStringLiteral("A%1").arg(rng.bounded(std::max(articles, 1)), 7, 10, QLatin1Char('0'));
             list.findFirst(QStringLiteral("[codice] like ?"), {code + QLatin1Char('*')});
-            readRows(list, list.absolutePosition(), 1);
+            // The list then shows a screenful from the article found.
+            readRows(list, list.absolutePosition(), 40);
         },
         [&] {
             rawRows(*d,
                     QStringLiteral(
                         "SELECT * FROM articoli WHERE articolocomposto = 0 AND codice >= ? ORDER BY codice "
-                        "LIMIT 1"),
+                        "LIMIT 40"),
                     {code});
         });
     b.compare(

@@ -11,7 +11,10 @@
 #include "platform/db/Transaction.h"
 #include "platform/money/Money.h"
 
+#include <algorithm>
+#include <memory>
 #include <optional>
+#include <vector>
 
 namespace docframe {
 
@@ -58,16 +61,44 @@ QString DocumentStore::appendLines(qint64 id, const QList<NewLine>& lines) const
         if (const QString refused = linesRefusal(id); !refused.isEmpty()) return refused;
         const db::TableInfo* table = m_db.tableInfo(m_kind.linesTable);
         if (!table) throw db::DbError(db::err::MissingTable, m_kind.linesTable);
+        // One prepared insert per set of fields, reused for every line that sets the same fields
+        // (an import's lines all do): no statement is compiled again for each row.
+        struct Insert {
+            QStringList fields;
+            QList<int> columns; // the table's column of each field
+            std::unique_ptr<db::Statement> statement;
+        };
+        std::vector<Insert> inserts;
+        QVariantList values;
         for (NewLine line : lines) {
             line.insert(m_kind.idField, id);
-            QStringList names;
-            QStringList marks;
-            QVariantList values;
-            for (auto it = line.cbegin(); it != line.cend(); ++it) {
-                const int column = table->indexOf(it.key());
-                if (column < 0) throw db::DbError(db::err::FieldNotFound, it.key());
+            const QStringList fields = line.keys();
+            auto insert = std::find_if(inserts.begin(), inserts.end(),
+                                       [&fields](const Insert& i) { return i.fields == fields; });
+            if (insert == inserts.end()) {
+                Insert made{.fields = fields};
+                QStringList names;
+                for (const QString& field : fields) {
+                    const int column = table->indexOf(field);
+                    if (column < 0) throw db::DbError(db::err::FieldNotFound, field);
+                    made.columns << column;
+                    names << QStringLiteral("[%1]").arg(table->columns[column].name);
+                }
+                const QString marks = QStringList(names.size(), QStringLiteral("?")).join(QLatin1Char(','));
+                made.statement = std::make_unique<db::Statement>(
+                    m_db, db::Database::translate(
+                              QStringLiteral("Insert into [%1] (%2) values (%3)")
+                                  .arg(m_kind.linesTable, names.join(QLatin1Char(',')), marks)));
+                inserts.push_back(std::move(made));
+                insert = inserts.end() - 1;
+            } else {
+                insert->statement->reset();
+            }
+            values.clear();
+            int i = 0;
+            for (auto it = line.cbegin(); it != line.cend(); ++it, ++i) {
                 QVariant value = it.value();
-                const db::FieldKind kind = table->columns[column].kind;
+                const db::FieldKind kind = table->columns[insert->columns[i]].kind;
                 if (value.typeId() == QMetaType::QString &&
                     (kind == db::FieldKind::Real || kind == db::FieldKind::Integer)) {
                     const QString text = value.toString().trimmed();
@@ -81,14 +112,10 @@ QString DocumentStore::appendLines(qint64 id, const QList<NewLine>& lines) const
                         value = *number;
                     }
                 }
-                names << QStringLiteral("[%1]").arg(table->columns[column].name);
-                marks << QStringLiteral("?");
                 values << value;
             }
-            m_db.execute(
-                QStringLiteral("Insert into [%1] (%2) values (%3)")
-                    .arg(m_kind.linesTable, names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
-                values);
+            insert->statement->bindAll(values);
+            insert->statement->exec();
         }
         tx.commit();
     } catch (const db::DbError& e) {

@@ -4,6 +4,9 @@
 #include "platform/report/ReceiptPrint.h"
 #include "platform/ui/RecordsetModel.h"
 
+#include <QHash>
+#include <bit>
+
 namespace layouts {
 
 namespace {
@@ -97,7 +100,11 @@ QString boxNumber(const QString& text, const QString& pattern) {
     return value ? money::formatPattern(*value, pattern) : text;
 }
 
-QString lineText(const ReceiptKey& key, const ReceiptLine& line, bool inLire) {
+// The texts of one field over a receipt's lines: rates, discounts and quantities repeat, and each
+// distinct number (told apart by its bits) is formatted once.
+using FormattedNumbers = QHash<quint64, QString>;
+
+QString lineText(const ReceiptKey& key, const ReceiptLine& line, bool inLire, FormattedNumbers& formatted) {
     const QVariant value = line.value(key.field);
     if (value.isNull() || !value.isValid()) return {};
     const QString pattern = inLire ? key.lirePattern : key.euroPattern;
@@ -109,7 +116,11 @@ QString lineText(const ReceiptKey& key, const ReceiptLine& line, bool inLire) {
     if (pattern.isEmpty()) return ui::RecordsetModel::displayText(value);
     bool number = false;
     const double x = value.toDouble(&number);
-    return number ? money::formatPattern(x, pattern) : value.toString();
+    if (!number) return value.toString();
+    const quint64 bits = std::bit_cast<quint64>(x);
+    auto it = formatted.constFind(bits);
+    if (it == formatted.constEnd()) it = formatted.insert(bits, money::formatPattern(x, pattern));
+    return it.value();
 }
 
 } // namespace
@@ -158,8 +169,9 @@ QStringList keyTexts(const ReceiptKey& key, const report::ReceiptPrintSource& so
     }
     case KeySource::LineField: {
         QStringList texts;
+        FormattedNumbers formatted;
         for (const ReceiptLine& line : lines)
-            texts << lineText(key, line, inLire);
+            texts << lineText(key, line, inLire, formatted);
         return texts;
     }
     }

@@ -106,9 +106,10 @@ struct Fitted {
     QString refusal;
 };
 
-Fitted fit(const LayoutVoice& v, const QString& text, report::PageSurface& surface) {
+// `size` is the voice's size in points.
+Fitted fit(const LayoutVoice& v, double size, const QString& text, report::PageSurface& surface) {
     const double box = v.xd.toDouble() - v.xs.toDouble();
-    Fitted f{.text = text, .points = points(v)};
+    Fitted f{.text = text, .points = size};
     surface.setFont(v.font, f.points);
     double width = surface.textWidth(text);
     if (width <= box + Tolerance) return f;
@@ -147,12 +148,22 @@ public:
         m_perPage = d >= 0 && lines > 0 ? capacity(m_data.voices[d]) : 0;
         m_plan.pages = m_perPage > 0 ? (lines + m_perPage - 1) / m_perPage : 1;
 
-        QList<QList<Fitted>> cells; // per voice, per text
+        // What each voice's texts need, worked out once rather than for every text placed.
         for (const LayoutVoice& v : m_data.voices) {
+            const double size = points(v);
+            m_measures << Measures{.key = keyOf(v, m_inLire),
+                                   .points = size,
+                                   .lineHeight = size / PointsPerCm,
+                                   .roundedBox = roundedWidth(v.xd.toDouble() - v.xs.toDouble())};
+        }
+
+        QList<QList<Fitted>> cells; // per voice, per text
+        for (int r = 0; r < m_data.voices.size(); ++r) {
+            const LayoutVoice& v = m_data.voices[r];
             QList<Fitted> fitted;
-            if (const ReceiptKey* key = keyOf(v, m_inLire); key && key->pageClass != PageClass::PageNumber) {
+            if (const ReceiptKey* key = m_measures[r].key; key && key->pageClass != PageClass::PageNumber) {
                 for (const QString& text : keyTexts(*key, m_source, m_data.lines, m_inLire)) {
-                    fitted << (text.isEmpty() ? Fitted{} : fit(v, text, m_surface));
+                    fitted << (text.isEmpty() ? Fitted{} : fit(v, m_measures[r].points, text, m_surface));
                     if (!fitted.last().refusal.isEmpty()) {
                         m_plan.refusal = fitted.last().refusal;
                         return m_plan;
@@ -165,19 +176,19 @@ public:
         for (int page = 1; page <= m_plan.pages; ++page) {
             for (int r = 0; r < m_data.voices.size(); ++r) {
                 const LayoutVoice& v = m_data.voices[r];
-                const ReceiptKey* key = keyOf(v, m_inLire);
-                if (!key) continue;
-                switch (key->pageClass) {
+                const Measures& m = m_measures[r];
+                if (!m.key) continue;
+                switch (m.key->pageClass) {
                 case PageClass::EveryPage:
-                    place(page, v, cells[r].value(0), lineHeight(v));
+                    place(page, v, m, cells[r].value(0), m.lineHeight);
                     break;
                 case PageClass::LastPage:
-                    if (page == m_plan.pages) place(page, v, cells[r].value(0), lineHeight(v));
+                    if (page == m_plan.pages) place(page, v, m, cells[r].value(0), m.lineHeight);
                     break;
                 case PageClass::Detail:
                     // Line k takes slot k mod (lines per page) of page k / (lines per page) + 1.
                     for (int k = (page - 1) * m_perPage; k < std::min(page * m_perPage, lines); ++k)
-                        place(page, v, cells[r].value(k), (k % m_perPage + 1) * lineHeight(v));
+                        place(page, v, m, cells[r].value(k), (k % m_perPage + 1) * m.lineHeight);
                     break;
                 case PageClass::None:
                 case PageClass::PageNumber:
@@ -190,12 +201,19 @@ public:
     }
 
 private:
-    void place(int page, const LayoutVoice& v, const Fitted& cell, double below) {
+    struct Measures {
+        const ReceiptKey* key = nullptr; // none: the voice prints nothing
+        double points = 0;
+        double lineHeight = 0;
+        double roundedBox = 0; // the box width rounded to whole centimetres
+    };
+
+    void place(int page, const LayoutVoice& v, const Measures& m, const Fitted& cell, double below) {
         if (cell.text.isEmpty()) return;
         double shift = 0;
         if (alignsRight(cell.text)) {
             m_surface.setFont(v.font, cell.points);
-            shift = roundedWidth(v.xd.toDouble() - v.xs.toDouble()) - m_surface.textWidth(cell.text);
+            shift = m.roundedBox - m_surface.textWidth(cell.text);
         }
         m_plan.texts << PlacedText{.page = page,
                                    .x = v.xs.toDouble() + Inset - m_data.offsetLeft + shift,
@@ -222,6 +240,7 @@ private:
     report::PageSurface& m_surface;
     ReceiptPlan m_plan;
     int m_perPage = 0;
+    QList<Measures> m_measures; // per voice
 };
 
 bool output(const ReceiptPlan& plan, report::PageSurface& surface) {
