@@ -6,6 +6,7 @@
 #include "platform/money/Money.h"
 #include "platform/system/AppSettings.h"
 #include "platform/system/SingleInstance.h"
+#include "platform/system/TerminationSignals.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Pictures.h"
 #include "platform/ui/Translations.h"
@@ -55,7 +56,22 @@ int runApplication(int argc, char** argv, const std::function<void()>& registerS
 
     sys::SingleInstance copy;
     Startup startup(copy);
+    // Ended by the system (logout, shutdown, kill, Ctrl+C): the program closes as Uscita does, without
+    // questions, so that the journals are folded back into the database files and the lock goes.
+    // Typing not yet saved is not saved; nothing half-written is left, as every write is a transaction.
+    sys::TerminationSignals ending;
+    QObject::connect(&ending, &sys::TerminationSignals::endRequested, &app, [&startup] {
+        if (Lamain* main = startup.mainWindow())
+            main->endProgram(0);
+        else
+            QCoreApplication::exit(0);
+    });
     if (!startup.run()) return startup.exitCode();
+    // A signal that came during the start-up ended its waits but must still end the program.
+    if (ending.requested()) {
+        startup.mainWindow()->endProgram(0);
+        return 0;
+    }
     return app.exec();
 }
 

@@ -11,12 +11,15 @@
 #include "tables/registerWindows.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QSysInfo>
 #include <QTest>
+#include <QTimer>
 
+#include <csignal>
 #include <cstdio>
 #include <unistd.h>
 
@@ -25,9 +28,17 @@ using ui::Messages;
 // Run as a child process (AMBREVO_TEST_CHILD set), this program is the application itself, with its
 // message boxes answered by script and written to the standard output, one per line:
 // "title|icon|text", with the text's line breaks written as "\n".
+// With AMBREVO_TEST_READY set it writes "pronto" once its event loop runs.
 static int runAsProgram(int argc, char** argv) {
     Messages::startScript();
-    const int code = shell::runApplication(argc, argv, [] { tables::registerWindows(); });
+    const int code = shell::runApplication(argc, argv, [] {
+        tables::registerWindows();
+        if (qEnvironmentVariableIsSet("AMBREVO_TEST_READY"))
+            QTimer::singleShot(0, [] {
+                std::fputs("pronto\n", stdout);
+                std::fflush(stdout);
+            });
+    });
     for (const ui::Message& m : Messages::shown()) {
         const QString line = QStringLiteral("%1|%2|%3\n")
                                  .arg(m.title)
@@ -53,6 +64,17 @@ private:
     // single-copy lock lives) and settings inside `home`.
     static ProgramRun runProgram(const QString& folder, const QString& home) {
         QProcess process;
+        startProgram(process, folder, home);
+        ProgramRun run;
+        if (!process.waitForFinished(60000)) {
+            process.kill();
+            process.waitForFinished();
+            return run;
+        }
+        return finishedRun(process);
+    }
+
+    static void startProgram(QProcess& process, const QString& folder, const QString& home) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("AMBREVO_TEST_CHILD"), QStringLiteral("1"));
         env.insert(QStringLiteral("AMBREVO_NO_SPLASH"), QStringLiteral("1"));
@@ -62,12 +84,10 @@ private:
         process.setProcessEnvironment(env);
         process.setWorkingDirectory(folder);
         process.start(QCoreApplication::applicationFilePath(), {});
+    }
+
+    static ProgramRun finishedRun(QProcess& process) {
         ProgramRun run;
-        if (!process.waitForFinished(60000)) {
-            process.kill();
-            process.waitForFinished();
-            return run;
-        }
         run.crashed = process.exitStatus() != QProcess::NormalExit;
         run.exitCode = process.exitCode();
         const QString out = QString::fromUtf8(process.readAllStandardOutput());
@@ -272,6 +292,59 @@ private slots:
         }
         QCOMPARE(sys::Programs::started(),
                  started.isEmpty() ? QList<QStringList>{} : QList<QStringList>{started});
+    }
+
+    // Ended by the system as by Uscita: exit status 0, the journal folded back into ambrevo4.mdb (a copy
+    // of that file alone holds a row saved while the program ran), and the single-copy lock released.
+    void endedBySignal_data() {
+        QTest::addColumn<int>("signalNumber");
+        QTest::newRow("SIGTERM") << int(SIGTERM);
+        QTest::newRow("SIGHUP") << int(SIGHUP);
+        QTest::newRow("SIGINT") << int(SIGINT);
+    }
+
+    void endedBySignal() {
+        QFETCH(int, signalNumber);
+        Scratch s;
+        const QString home = makeFolder(s, QStringLiteral("home"));
+        const QString data = makeFolder(s, QStringLiteral("dati"));
+        QProcess process;
+        qputenv("AMBREVO_TEST_READY", "1");
+        startProgram(process, data, home);
+        qunsetenv("AMBREVO_TEST_READY");
+        QVERIFY(process.waitForStarted(30000));
+        QByteArray out;
+        QElapsedTimer waited;
+        waited.start();
+        while (!out.contains("pronto") && waited.elapsed() < 60000 && process.state() == QProcess::Running) {
+            process.waitForReadyRead(1000);
+            out += process.readAllStandardOutput();
+        }
+        QVERIFY2(out.contains("pronto"), out.constData());
+
+        // A row saved while the program runs, through a second connection: it stays in the journal.
+        const QString mdb = QDir(data).filePath(QStringLiteral("ambrevo4.mdb"));
+        auto written = db::Database::open(mdb);
+        written->execute(
+            QStringLiteral("insert into [TabePagamenti] ([descrizione], [commento]) values (?, ?)"),
+            {QStringLiteral("RIBA 30 GG"), QStringLiteral("salvato prima del segnale")});
+
+        QCOMPARE(::kill(pid_t(process.processId()), signalNumber), 0);
+        QVERIFY(process.waitForFinished(30000));
+        const ProgramRun run = finishedRun(process);
+        QVERIFY(!run.crashed);
+        QCOMPARE(run.exitCode, 0);
+        const QFileInfo wal(mdb + QStringLiteral("-wal"));
+        QVERIFY2(!wal.exists() || wal.size() == 0, qPrintable(QString::number(wal.size())));
+
+        const QString copy = s.file(QStringLiteral("copia.mdb"));
+        QVERIFY(QFile::copy(mdb, copy));
+        written.reset();
+        const QVariant kept = db::Database::open(copy)->scalar(
+            QStringLiteral("select [commento] from [TabePagamenti] where [descrizione] = ?"),
+            {QStringLiteral("RIBA 30 GG")});
+        QCOMPARE(kept.toString(), QStringLiteral("salvato prima del segnale"));
+        QVERIFY(!QFile::exists(QDir(home).filePath(QStringLiteral("Ambrevo4LT-%1.lock").arg(::getuid()))));
     }
 
     // The calculator: the setting, else a desktop calculator on the PATH, else the old name.
