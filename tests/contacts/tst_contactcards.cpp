@@ -230,7 +230,11 @@ private slots:
         QTest::newRow("literal bracket") << "[X" << false << "[X] SRL";
         QTest::newRow("literal hash") << "#1" << false << "#1 BAR";
         QTest::newRow("no match") << "ZZ" << false << "Cliente non presente in archivio !";
-        QTest::newRow("number") << "3abc" << true << "DELL'ORTO";
+        QTest::newRow("number") << "3" << true << "DELL'ORTO";
+        QTest::newRow("number between blanks") << " 3 " << true << "DELL'ORTO";
+        QTest::newRow("decimal number") << "1.5" << true << "Numero Cliente non presente in archivio !";
+        QTest::newRow("decimal comma") << "1,5" << true << "Numero Cliente non presente in archivio !";
+        QTest::newRow("digits then letters") << "3abc" << true << "Numero Cliente non presente in archivio !";
         QTest::newRow("no leading digit") << "abc" << true << "Numero Cliente non presente in archivio !";
     }
 
