@@ -199,22 +199,19 @@ bool DueDatesPanel::checkAll() {
 }
 
 void DueDatesPanel::tickChanged(int n) {
+    // A refused tick goes back to what it was: the tick and the remaining amount stay in step.
+    const auto refuseTick = [this, n](QLineEdit* box, const QString& text) {
+        m_check1[n]->setChecked(!m_check1[n]->isChecked());
+        refuse(box, text);
+    };
     zeroEmptyAmounts();
-    if (m_config.tickNeedsTotal && !readAmount(m_config.total->text())) {
-        refuse(m_config.total, m_config.totalMessage);
-        return;
-    }
+    if (m_config.tickNeedsTotal && !readAmount(m_config.total->text()))
+        return refuseTick(m_config.total, m_config.totalMessage);
     const auto remaining = readAmount(m_config.remaining->text());
-    if (!remaining) {
-        refuse(m_config.remaining, m_config.remainingMessage);
-        return;
-    }
+    if (!remaining) return refuseTick(m_config.remaining, m_config.remainingMessage);
     QLineEdit* box = amountBox(n);
     const auto amount = readAmount(box->text());
-    if (!amount) {
-        refuse(box, NotANumber);
-        return;
-    }
+    if (!amount) return refuseTick(box, NotANumber);
     const bool ticked = m_check1[n]->isChecked();
     box->setEnabled(!ticked);
     const double value = ticked ? *remaining - *amount : *remaining + *amount;

@@ -80,6 +80,11 @@ Immimovimenti::Immimovimenti(QWidget* parent) : QDialog(parent) {
     grid->addWidget(m_fields[Tipo], 3, 1, 1, 3);
     grid->addWidget(label("Note"), 4, 0);
     grid->addWidget(m_note, 4, 1, 1, 3);
+    // The dialog opens on the date and Tab follows the boxes as they are laid out.
+    const int order[] = {Date, Causale, Versamento, Prelevamento, Tipo, Note};
+    for (int i = 1; i < int(std::size(order)); ++i)
+        setTabOrder(m_fields[order[i - 1]], m_fields[order[i]]);
+    m_fields[Date]->setFocus();
 
     auto buttons = ui::createDialogButtons(this, QStringLiteral("Conferma l'operazione (Alt-O)"),
                                            QStringLiteral("Annulla l'operazione (Alt-X)"));

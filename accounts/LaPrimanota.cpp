@@ -7,6 +7,7 @@
 #include "platform/report/Form2.h"
 #include "platform/report/PrintSteps.h"
 #include "platform/report/ReportControl.h"
+#include "platform/ui/ChildFrame.h"
 #include "platform/ui/Icons.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/ToolBar.h"
@@ -20,7 +21,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -220,13 +220,7 @@ void LaPrimanota::deleteRow() {
 }
 
 void LaPrimanota::widen() {
-    QWidget* frame = qobject_cast<QMdiSubWindow*>(parentWidget()) ? parentWidget() : this;
-    QWidget* main = ui::Windows::mainWindow();
-    if (width() == m_baseWidth && main) {
-        frame->resize(main->width() - 13 - (frame->width() - width()), frame->height());
-    } else {
-        frame->resize(m_baseWidth + (frame->width() - width()), frame->height());
-    }
+    ui::toggleWidened(this, m_baseWidth);
 }
 
 void LaPrimanota::printChosen(bool preview) {

@@ -123,7 +123,6 @@ void TaskWindow::showEvent(QShowEvent* event) {
     m_shown = true;
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
         sub->setWindowFlags(Qt::SubWindow | FrameFlags);
-        sub->setWindowIcon(QIcon());
         sub->show();
     }
     QTimer::singleShot(0, this, [] { ui::Windows::cascade(); });

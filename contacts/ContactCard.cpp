@@ -4,6 +4,7 @@
 #include "contacts/ContactRules.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
+#include "platform/money/Money.h"
 #include "platform/report/Form2.h"
 #include "platform/report/PrintSteps.h"
 #include "platform/report/ReportControl.h"
@@ -531,7 +532,8 @@ void ContactCard::doFindNumber() {
     const QString typed = ui::TextPrompt::ask(QStringLiteral("Ricerca per numero"),
                                               QStringLiteral("Immettere numero da ricercare"), 5);
     if (typed.isEmpty()) return;
-    if (!m_data1->findFirst(QStringLiteral("[%1] = ?").arg(m_config.keyField), {leadingNumber(typed)})) {
+    const std::optional<qint64> number = money::parseWholeNumber(typed);
+    if (!number || !m_data1->findFirst(QStringLiteral("[%1] = ?").arg(m_config.keyField), {*number})) {
         ui::Messages::refuse(QStringLiteral("Numero %1 non presente in archivio !").arg(m_config.noun));
         return;
     }

@@ -24,8 +24,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
@@ -38,10 +36,8 @@ namespace products {
 
 namespace {
 
-// The window's own size, which it never goes below, and how much narrower than the main window's
-// area it becomes when widened.
+// The window's own size, which it never goes below.
 constexpr QSize NormalSize{615, 384};
-constexpr int WidenedMargin = 13;
 
 const QColor ClosedBoxColour{0xE0, 0xE0, 0xE0};
 const QColor OpenBoxColour{0xFF, 0xFF, 0xFF};
@@ -102,17 +98,10 @@ void GestioneInventario::buildControls() {
         {int(Command::Exit), "exit", "Uscita (Alt-U)"},
     });
     ordinati->addSeparator();
-    ordinati->addButtons({
-        {int(Command::Value), "", "Valore Inventario (Alt-V)"},
-        {int(Command::Widen), "", "Massimo allargamento della Form (Alt-K)"},
-    });
-    QToolButton* value = ordinati->button(int(Command::Value));
-    value->setText(QStringLiteral("&Valore Inventario"));
-    value->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    QToolButton* widen = ordinati->button(int(Command::Widen));
-    widen->setText(QStringLiteral("<->"));
-    widen->setShortcut(ui::ToolBar::shortcutOf(widen->toolTip())); // a caption's text resets it
-    widen->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    ordinati->addTextButton(int(Command::Value), QStringLiteral("&Valore Inventario"),
+                            QStringLiteral("Valore Inventario (Alt-V)"));
+    ordinati->addTextButton(int(Command::Widen), QStringLiteral("<->"),
+                            QStringLiteral("Massimo allargamento della Form (Alt-K)"));
     ordinati->addStretch();
     connect(ordinati, &ui::ToolBar::clicked, this, [this](int index) { run(Command(index)); });
     const FramedGrid framed = addFramedGrid(this, task.column, QString(), {0, 0});
@@ -315,17 +304,8 @@ void GestioneInventario::showValue() {
 }
 
 void GestioneInventario::widen() {
-    QWidget* frame = qobject_cast<QMdiSubWindow*>(parentWidget());
-    if (!frame) frame = this;
-    const int margins = frame->width() - width();
     if (m_normalWidth == 0) m_normalWidth = width();
-    int target = m_normalWidth;
-    if (width() == m_normalWidth) {
-        const QMdiArea* area = ui::Windows::mdiArea();
-        target = std::max(m_normalWidth,
-                          (area ? area->viewport()->width() : frame->width() * 2) - WidenedMargin - margins);
-    }
-    frame->resize(target + margins, frame->height());
+    ui::toggleWidened(this, m_normalWidth);
 }
 
 } // namespace products

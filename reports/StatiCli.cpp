@@ -50,10 +50,7 @@ StatiCli::StatiCli(QWidget* parent) : QWidget(parent) {
 
     auto* toolBar = new ui::ToolBar(this);
     toolBar->setObjectName(QStringLiteral("SSPanel2"));
-    QToolButton* pie = toolBar->addButton(0, QIcon(), QStringLiteral("Incidenza sul Totale (Alt-G)"));
-    pie->setText(QStringLiteral("Grafico"));
-    pie->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    pie->setShortcut(ui::ToolBar::shortcutOf(pie->toolTip())); // a text replaces the shortcut
+    toolBar->addTextButton(0, QStringLiteral("Grafico"), QStringLiteral("Incidenza sul Totale (Alt-G)"));
     toolBar->addButton(2, ui::icon(QStringLiteral("preview")), QStringLiteral("Anteprima di stampa (Alt-A)"));
     toolBar->addButton(3, ui::icon(QStringLiteral("print")), QStringLiteral("Stampa (Alt-S)"));
     toolBar->addStretch();

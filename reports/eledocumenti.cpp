@@ -46,10 +46,7 @@ eledocumenti::eledocumenti(QWidget* parent) : QWidget(parent) {
                                   QStringLiteral("Ordine a Cliente (Alt-C)")};
     for (int i = 0; i < tooltips.size(); ++i) {
         // The kind buttons show their kind by name.
-        QToolButton* button = toolBar->addButton(i, QIcon(), tooltips[i]);
-        button->setText(tooltips[i].section(QStringLiteral(" (Alt-"), 0, 0));
-        button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        button->setShortcut(ui::ToolBar::shortcutOf(tooltips[i])); // a text replaces the shortcut
+        toolBar->addTextButton(i, tooltips[i].section(QStringLiteral(" (Alt-"), 0, 0), tooltips[i]);
     }
     toolBar->addSeparator();
     toolBar->addButton(5, ui::icon(QStringLiteral("print")), QStringLiteral("Stampa (Alt-S)"));

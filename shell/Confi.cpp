@@ -410,8 +410,11 @@ void Confi::openMarkup(int index) {
         ui::FieldPreset listNumber(markupWindow, QStringLiteral("Label2"), QString::number(index + 1));
         ui::Windows::openByName(markupWindow);
     }
-    // Back from the markup window: the stored rows replace what was not saved.
+    // Back from the markup window: the stored rows replace what was not saved, on the tab the user
+    // was on.
+    const int tab = tabbe->currentIndex();
     CaricaConfigurazione();
+    showTab(static_cast<Tab>(tab));
 }
 
 void Confi::showRefusal(const QString& text) {

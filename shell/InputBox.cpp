@@ -21,6 +21,7 @@ InputBox::InputBox(QWidget* parent)
 
     Label = new QLabel(this);
     Label->setObjectName(QStringLiteral("Label"));
+    Label->setTextFormat(Qt::PlainText);
     Label->setWordWrap(true);
     testo = new QLineEdit(this);
     testo->setObjectName(QStringLiteral("testo"));

@@ -87,6 +87,8 @@ Lamain::Lamain(db::DatabasePtr database, QWidget* parent)
     m_area->setObjectName(QStringLiteral("MDIClient"));
     m_area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // Closing a child window activates the one used before it, not the first one opened.
+    m_area->setActivationOrder(QMdiArea::ActivationHistoryOrder);
     ui::Windows::setMainWindow(this);
     ui::Windows::setMdiArea(m_area);
 

@@ -13,6 +13,7 @@ StatusPanel::StatusPanel(Kind kind, const QString& key, QWidget* parent) : QLabe
     setObjectName(key);
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
     setAlignment(Qt::AlignCenter);
+    setTextFormat(Qt::PlainText);
     setMargin(1);
     m_live = kind == Kind::Date || kind == Kind::Time;
     switch (kind) {

@@ -53,6 +53,7 @@ QPixmap bannerPicture(int width) {
 
 QLabel* panelText(QWidget* parent, const QString& text, double scale, bool bold) {
     auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     QFont font = label->font();
     font.setPointSizeF(font.pointSizeF() * scale);

@@ -40,6 +40,7 @@ Voci::Voci(const LayoutDocument& document, db::Recordset* layout, std::function<
 
     Label1 = new QLabel(m_document.name, this);
     Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setTextFormat(Qt::PlainText);
     column->addWidget(Label1);
 
     grid = new QTableView(this);

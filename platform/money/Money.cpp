@@ -138,7 +138,8 @@ QString formatNumber(double x, int decimals, bool grouping) {
 }
 
 QString formatAmount(double amount, bool inLire) {
-    return formatPattern(amount, inLire ? QStringLiteral("###,###,###,##0") : QStringLiteral("###,###,###,##0.00"));
+    return formatPattern(amount,
+                         inLire ? QStringLiteral("###,###,###,##0") : QStringLiteral("###,###,###,##0.00"));
 }
 
 QString formatPattern(double x, const QString& pattern) {
@@ -279,6 +280,17 @@ double leadingNumber(const QString& text) {
             break;
     }
     return digits.toDouble();
+}
+
+std::optional<qint64> parseWholeNumber(const QString& text) {
+    const QString s = text.trimmed();
+    if (s.isEmpty() || s.size() > 18) return std::nullopt;
+    qint64 value = 0;
+    for (const QChar c : s) {
+        if (c < u'0' || c > u'9') return std::nullopt;
+        value = value * 10 + (c.unicode() - u'0');
+    }
+    return value;
 }
 
 } // namespace money

@@ -71,6 +71,10 @@ bool isNumber(const QString& text);
 // begins with no number. "10,5" gives 10, "12.5 pt" 12.5.
 double leadingNumber(const QString& text);
 
+// A whole number as typed in a search box: blanks around it ignored, then ASCII digits only, at
+// most 18 of them. None for anything else: "", "1.5", "1,5", "3abc", "-2", "1 2".
+std::optional<qint64> parseWholeNumber(const QString& text);
+
 // Reads "dd/mm/yyyy" strictly (exactly two, two and four digits; surrounding blanks
 // ignored) and refuses days that do not exist ("31/02/2001").
 std::optional<QDate> parseDate(const QString& text);

@@ -1,6 +1,7 @@
 #include "Form2.h"
 
 #include "ReportPreview.h"
+#include "platform/ui/Activation.h"
 #include "platform/ui/Windows.h"
 
 #include <QMdiSubWindow>
@@ -32,7 +33,9 @@ Form2::Form2(QWidget* parent) : QWidget(parent, Qt::Window | FrameFlags) {
 
 Form2* Form2::open() {
     const bool wasOpen = instance() != nullptr;
+    QWidget* opener = ui::Windows::activeWindow();
     Form2* form = ui::Windows::open<Form2>();
+    ui::returnToOpenerOnClose(form, opener);
     if (!wasOpen) {
         if (auto* frame = qobject_cast<QMdiSubWindow*>(form->parentWidget())) {
             frame->setWindowFlags(Qt::SubWindow | FrameFlags);

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QHash>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -91,6 +92,27 @@ private:
 };
 
 } // namespace
+
+void returnToOpenerOnClose(QWidget* window, QWidget* opener) {
+    if (!window || !opener || opener == window) return;
+    static QHash<QObject*, QPointer<QWidget>> openers;
+    const bool watched = openers.contains(window);
+    openers.insert(window, opener);
+    if (watched) return;
+    // The window's frame has already given way (the MDI area activated the next window in its
+    // history) when the window itself is destroyed: the opener is activated over that choice.
+    QObject::connect(window, &QObject::destroyed, [](QObject* gone) {
+        const QPointer<QWidget> back = openers.take(gone);
+        if (!back) return;
+        auto* sub = qobject_cast<QMdiSubWindow*>(back->parentWidget());
+        QMdiArea* area = sub ? sub->mdiArea() : nullptr;
+        if (area) {
+            if (sub->isVisible()) area->setActiveSubWindow(sub);
+        } else if (back->isVisible()) {
+            back->activateWindow();
+        }
+    });
+}
 
 void onReturnedTo(QWidget* window, std::function<void()> handler) {
     new ReturnWatcher(window, std::move(handler));

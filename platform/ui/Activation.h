@@ -16,4 +16,10 @@ void onActivated(QWidget* window, std::function<void()> handler);
 // dialogs.
 void onReturnedTo(QWidget* window, std::function<void()> handler);
 
+// When `window` closes, `opener` becomes the active window again if it is still open: a window opened
+// on behalf of another (the print preview) returns the user to the window that asked for it, whatever
+// was used in between. A later call replaces the opener; none is kept when `opener` is the window
+// itself or nullptr.
+void returnToOpenerOnClose(QWidget* window, QWidget* opener);
+
 } // namespace ui

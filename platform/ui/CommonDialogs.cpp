@@ -42,10 +42,14 @@ std::optional<QFont> CommonDialogs::font(QWidget* parent, const QFont& initial, 
         if (!result.isValid()) return std::nullopt;
         return result.value<QFont>();
     }
-    bool ok = false;
-    const QFont chosen = QFontDialog::getFont(&ok, initial, parent, caption);
-    if (!ok) return std::nullopt;
-    return chosen;
+    QFontDialog dialog(initial, parent);
+    if (!caption.isEmpty()) dialog.setWindowTitle(caption);
+    // The dialog shows the nearest font it offers where the given one is not installed or its size
+    // is not in its list: OK with nothing changed keeps the given font.
+    const QFont shown = dialog.currentFont();
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    const QFont chosen = dialog.selectedFont();
+    return chosen == shown ? initial : chosen;
 }
 
 QString CommonDialogs::openFile(QWidget* parent, const QString& caption, const QString& folder,

@@ -17,6 +17,8 @@ namespace {
 
 constexpr const char* lookProperty = "ambrevoFieldLook";
 constexpr const char* focusedProperty = "ambrevoFieldFocused";
+constexpr const char* selectOnReleaseProperty = "ambrevoSelectOnRelease";
+constexpr int FewCharacters = 5;
 
 // Recolours a field when it gains or loses the focus. One filter serves every field.
 class FieldFocusFilter : public QObject {
@@ -36,6 +38,9 @@ public:
             field->setProperty(focusedProperty, true);
             paintField(field, focusedFieldColour);
             QGuiApplication::clipboard()->clear();
+            selectFewCharacters(field, static_cast<QFocusEvent*>(event)->reason());
+        } else if (event->type() == QEvent::MouseButtonRelease) {
+            selectOnRelease(field);
         } else if (event->type() == QEvent::FocusOut) {
             // Leaving for a drop-down list or another application keeps the field current in its window.
             const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
@@ -47,6 +52,25 @@ public:
     }
 
 private:
+    // A box that takes a few characters (a price list, a discount) is entered to be replaced: its
+    // text is selected. A click places the cursor after the focus arrives, so a box entered by a
+    // click is selected when the button is released, unless the user dragged a selection.
+    static void selectFewCharacters(QWidget* field, Qt::FocusReason reason) {
+        auto* edit = qobject_cast<QLineEdit*>(field);
+        if (!edit || edit->maxLength() > FewCharacters || edit->isReadOnly()) return;
+        if (reason == Qt::MouseFocusReason)
+            edit->setProperty(selectOnReleaseProperty, true);
+        else
+            edit->selectAll();
+    }
+
+    static void selectOnRelease(QWidget* field) {
+        if (!field->property(selectOnReleaseProperty).toBool()) return;
+        field->setProperty(selectOnReleaseProperty, false);
+        auto* edit = static_cast<QLineEdit*>(field);
+        if (!edit->hasSelectedText()) edit->selectAll();
+    }
+
     static void rest(QWidget* field) {
         field->setProperty(focusedProperty, false);
         paintField(field, restingFieldColour);

@@ -14,7 +14,8 @@ inline const QColor restingFieldColour{0xC0, 0xC0, 0xC0};
 
 // Gives every text field inside the window (line and text edits, editable combo boxes, spin boxes)
 // the field look: the resting colour now, the focus colour on entering, the resting colour again on
-// leaving. Entering a field also clears the clipboard, as the program always did. Called once per
+// leaving. Entering a field also clears the clipboard, as the program always did; entering a box
+// that takes at most five characters selects its text, so that typing replaces it. Called once per
 // window after its controls are built; calling it again only adds fields created since.
 void applyFieldLook(QWidget* window);
 

@@ -80,6 +80,8 @@ Answer showBox(const Message& message) {
 
     QMessageBox box(boxIcon(message.icon), message.title, message.text, buttons,
                     QApplication::activeWindow());
+    // Texts often carry data (a name, a file name, a program title): shown as typed, never as markup.
+    box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(standardButton(message.defaultAnswer));
     const int result = box.exec();
     for (Answer a : answers) {

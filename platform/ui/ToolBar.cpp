@@ -30,6 +30,15 @@ QToolButton* ToolBar::addButton(int index, const QIcon& icon, const QString& too
     return button;
 }
 
+QToolButton* ToolBar::addTextButton(int index, const QString& text, const QString& tooltip) {
+    QToolButton* button = addButton(index, QIcon(), tooltip);
+    button->setText(text);
+    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    button->setAutoRaise(false);
+    button->setShortcut(shortcutOf(tooltip)); // the text has replaced it
+    return button;
+}
+
 void ToolBar::addButtons(std::initializer_list<Button> buttons) {
     for (const Button& b : buttons)
         addButton(b.index, icon(QString::fromLatin1(b.icon)), QString::fromUtf8(b.tooltip));

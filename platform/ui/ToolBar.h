@@ -27,6 +27,9 @@ public:
     explicit ToolBar(QWidget* parent = nullptr);
 
     QToolButton* addButton(int index, const QIcon& icon, const QString& tooltip);
+    // A button that shows a caption instead of a picture; raised, so that it reads as a button and
+    // not as a label.
+    QToolButton* addTextButton(int index, const QString& text, const QString& tooltip);
     // Adds the buttons of a design in its order.
     void addButtons(std::initializer_list<Button> buttons);
     void addSeparator();

@@ -193,6 +193,14 @@ QWidget* Windows::instanceByName(const QString& className) {
     return find(className);
 }
 
+QWidget* Windows::activeWindow() {
+    if (QMdiArea* area = mdiArea()) {
+        QMdiSubWindow* sub = area->activeSubWindow();
+        return sub ? sub->widget() : nullptr;
+    }
+    return QApplication::activeWindow();
+}
+
 bool Windows::closeAll() {
     const QStringList names = registry().open.keys();
     for (const QString& name : names) {

@@ -67,6 +67,9 @@ public:
     static QWidget* openByName(const QString& className);
     static bool closeByName(const QString& className);
     static QWidget* instanceByName(const QString& className);
+    // The task window the user is in: the active sub-window's window, or the active top-level window
+    // when there is no MDI area; nullptr when none is.
+    static QWidget* activeWindow();
     // Closes every open window; false, with the rest left open, as soon as one refuses.
     static bool closeAll();
 

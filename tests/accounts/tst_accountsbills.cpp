@@ -11,12 +11,16 @@
 #include "platform/report/ReportDocument.h"
 #include "platform/report/ReportPreview.h"
 #include "platform/system/Modulo1.h"
+#include "platform/ui/Pictures.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QToolButton>
 
 using namespace accounts;
 using ui::Answer;
@@ -60,7 +64,7 @@ private slots:
     }
     void cleanup() {
         f.stop({QStringLiteral("Vedicontocorrente"), QStringLiteral("Selezioneconti"),
-                QStringLiteral("LeBollette")});
+                QStringLiteral("LeBollette"), QStringLiteral("LaPrimanota")});
     }
 
     void yearTotalsAndBalance() {
@@ -140,6 +144,93 @@ private slots:
                                                                         : QStringLiteral("Attenzione"));
         QTRY_COMPARE(QApplication::focusWidget(), d.text1(field));
         QCOMPARE(f.count(QStringLiteral("movimenti")), 0);
+    }
+
+    // A new entry opens its dialog on the first field, the one at the top left.
+    void entryDialogsOpenOnTheirFirstField_data() {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("first");
+        QTest::newRow("bank movement") << "Vedicontocorrente"
+                                       << "Text1_0";
+        QTest::newRow("cash book") << "LaPrimanota"
+                                   << "Text1_0";
+        QTest::newRow("bill") << "LeBollette"
+                              << "Text1_0";
+    }
+    void entryDialogsOpenOnTheirFirstField() {
+        QFETCH(QString, window);
+        QFETCH(QString, first);
+        QWidget* w = window == u"Vedicontocorrente" ? openAccount(QStringLiteral("2004"))
+                                                    : Windows::openByName(window);
+        QVERIFY(w);
+        QString focused = QStringLiteral("(none)");
+        bool seen = false;
+        onModal<QDialog>(
+            [&](QDialog* d) {
+                if (!QTest::qWaitForWindowActive(d)) return;
+                if (QWidget* field = QApplication::focusWidget()) focused = field->objectName();
+            },
+            &seen);
+        press(w, 0);
+        QVERIFY(seen);
+        QCOMPARE(focused, first);
+    }
+
+    // Widening the cash book keeps it whole in the main window's area, wherever it stood; the same
+    // button gives back its own width.
+    void widenedCashBookStaysInTheArea() {
+        QMdiArea area;
+        area.resize(900, 600);
+        Windows::setMdiArea(&area);
+        area.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&area));
+        auto* w = Windows::openByName(QStringLiteral("LaPrimanota"));
+        auto* frame = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+        QVERIFY(frame);
+        QCoreApplication::processEvents();
+        frame->move(300, 40);
+        const int normal = w->width();
+        const QRect free = area.viewport()->rect();
+        auto* widen = w->findChild<QToolButton*>(QStringLiteral("ordinati_4"));
+        QVERIFY(widen);
+        QTest::mouseClick(widen, Qt::LeftButton);
+        QVERIFY2(free.contains(frame->geometry()), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                                  .arg(frame->x())
+                                                                  .arg(frame->y())
+                                                                  .arg(frame->width())
+                                                                  .arg(frame->height())));
+        QCOMPARE(frame->width(), free.width() - 13);
+        QTest::mouseClick(widen, Qt::LeftButton);
+        QCOMPARE(w->width(), normal);
+        Windows::closeAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        Windows::setMdiArea(nullptr);
+    }
+
+    // Every accounts window shows the program's icon on its frame in the main window.
+    void framesShowTheProgramIcon_data() {
+        QTest::addColumn<QString>("window");
+        for (const char* name :
+             {"Pagaeci", "Pagaeli", "LaPrimanota", "Selezioneconti", "LeBollette", "scadenzepro"})
+            QTest::newRow(name) << name;
+    }
+    void framesShowTheProgramIcon() {
+        QFETCH(QString, window);
+        QMdiArea area;
+        Windows::setMdiArea(&area);
+        area.show();
+        const QIcon program = ui::programIcon();
+        QApplication::setWindowIcon(program);
+        QWidget* w = Windows::openByName(window);
+        QVERIFY(w);
+        QCoreApplication::processEvents();
+        auto* frame = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+        QVERIFY(frame);
+        QCOMPARE(frame->windowIcon().pixmap(16).toImage(), program.pixmap(16).toImage());
+        Windows::closeAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        Windows::setMdiArea(nullptr);
+        QApplication::setWindowIcon(QIcon());
     }
 
     void movementEntryWritesAndChanges() {

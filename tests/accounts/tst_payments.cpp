@@ -222,6 +222,37 @@ private slots:
         QCOMPARE(p->amountBox(1)->text(), QStringLiteral("0"));
     }
 
+    // A tick refused for an amount that is not a number goes back to what it was and the remaining
+    // amount stays; the stored row never says paid for an amount that was not taken off.
+    void refusedTickIsUndone_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("trailing comma") << "12,";
+        QTest::newRow("comma alone") << ",";
+    }
+    void refusedTickIsUndone() {
+        QFETCH(QString, typed);
+        const qint64 id = f.payment(QStringLiteral("FT"), false, 1000, QStringLiteral("Euro"));
+        db::Recordset rs(f.db, QStringLiteral("PagamentiClienti"));
+        auto d = dueDatesOf(rs);
+        DueDatesPanel* p = d->dueDates();
+        const QString remaining = d->text1(1)->text();
+        p->amountBox(0)->clear();
+        type(p->amountBox(0), typed);
+        p->tick(0)->click();
+        QCOMPARE(Messages::last().text, QStringLiteral("Inserire un numero valido !"));
+        QVERIFY(!p->tick(0)->isChecked());
+        QVERIFY(p->amountBox(0)->isEnabled());
+        QCOMPARE(d->text1(1)->text(), remaining);
+        p->amountBox(0)->clear();
+        type(p->amountBox(0), QStringLiteral("400"));
+        p->tick(0)->click();
+        QVERIFY(p->tick(0)->isChecked());
+        QCOMPARE(d->text1(1)->text(), QStringLiteral("600,00"));
+        d->confirm();
+        QCOMPARE(f.value(QStringLiteral("SELECT [incas1] FROM PagamentiClienti WHERE id=?"), {id}).toInt(),
+                 1);
+    }
+
     void lireAmountsRefuseTheComma() {
         f.payment(QStringLiteral("FT"), true, 1000);
         f.payment(QStringLiteral("FT"), false, 1000, QStringLiteral("Euro"), QStringLiteral("2003-01-01"));

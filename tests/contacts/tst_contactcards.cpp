@@ -230,7 +230,11 @@ private slots:
         QTest::newRow("literal bracket") << "[X" << false << "[X] SRL";
         QTest::newRow("literal hash") << "#1" << false << "#1 BAR";
         QTest::newRow("no match") << "ZZ" << false << "Cliente non presente in archivio !";
-        QTest::newRow("number") << "3abc" << true << "DELL'ORTO";
+        QTest::newRow("number") << "3" << true << "DELL'ORTO";
+        QTest::newRow("number between blanks") << " 3 " << true << "DELL'ORTO";
+        QTest::newRow("decimal number") << "1.5" << true << "Numero Cliente non presente in archivio !";
+        QTest::newRow("decimal comma") << "1,5" << true << "Numero Cliente non presente in archivio !";
+        QTest::newRow("digits then letters") << "3abc" << true << "Numero Cliente non presente in archivio !";
         QTest::newRow("no leading digit") << "abc" << true << "Numero Cliente non presente in archivio !";
     }
 
@@ -251,6 +255,51 @@ private slots:
         } else {
             QCOMPARE(card->Text1[0]->text(), shown);
         }
+    }
+
+    // A box of a few characters entered by a click or by Tab has its text selected: what is typed
+    // replaces it and is what gets stored.
+    void shortBoxesReplaceTheirText_data() {
+        QTest::addColumn<int>("box");
+        QTest::addColumn<bool>("byClick");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("Listino by click") << 13 << true << "3"
+                                          << "listino"
+                                          << "3";
+        QTest::newRow("Sconto by click") << 14 << true << "10"
+                                         << "sconto"
+                                         << "10";
+        QTest::newRow("Sconto2 by Tab") << 15 << false << "25"
+                                        << "2sconto"
+                                        << "25";
+    }
+
+    void shortBoxesReplaceTheirText() {
+        QFETCH(int, box);
+        QFETCH(bool, byClick);
+        QFETCH(QString, typed);
+        QFETCH(QString, field);
+        QFETCH(QString, stored);
+        addCustomer(QStringLiteral("ALFA"), QStringLiteral("01234567890"), 1);
+        m_db->execute("UPDATE clienti SET sconto = 1, [2sconto] = 1");
+        auto* card = Windows::open<GestioneClienti>();
+        QVERIFY(QTest::qWaitForWindowActive(card));
+        QLineEdit* target = card->Text1[box];
+        QCOMPARE(target->text(), QStringLiteral("1"));
+        if (byClick) {
+            QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(target->width() - 4, target->height() / 2));
+        } else {
+            card->Text1[box - 1]->setFocus();
+            QTest::keyClick(card->Text1[box - 1], Qt::Key_Tab);
+        }
+        QCOMPARE(QApplication::focusWidget(), target);
+        QTest::keyClicks(target, typed);
+        QCOMPARE(target->text(), typed);
+        Messages::queueAnswer(Answer::Yes);
+        card->command(ContactCard::Save);
+        QCOMPARE(m_db->scalar(QStringLiteral("SELECT [%1] FROM clienti").arg(field)).toString(), stored);
     }
 
     // A card whose record was deleted elsewhere writes nothing and shows the first record.

@@ -1,6 +1,7 @@
 #include "FakeWindows.h"
 #include "Scratch.h"
 #include "platform/db/Recordset.h"
+#include "platform/report/Form2.h"
 #include "platform/report/Printer.h"
 #include "platform/report/ReceiptPrint.h"
 #include "platform/system/AppSettings.h"
@@ -27,6 +28,7 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTest>
 #include <QTextBrowser>
 #include <QToolButton>
@@ -777,6 +779,69 @@ private slots:
         QVERIFY(help);
         QVERIFY(help->testo()->toPlainText().contains(QStringLiteral("Anagrafica Clienti (F2)")));
         QCOMPARE(main.mdiArea()->activeSubWindow()->widget(), help);
+    }
+
+    // Closing a window activates the one the user was in before it; closing the print preview goes
+    // back to the window that opened it, whatever was used in between. Steps: "open X", "click X"
+    // (a click on the window's caption), "preview" (opened from the active window), "close X".
+    void closingReturnsToTheWindowUsedBefore_data() {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QString>("active");
+        QTest::newRow("first of three") << QStringList{"open GestioneClienti", "open DFattura", "open DDdT",
+                                                       "click GestioneClienti", "close GestioneClienti"}
+                                        << "DDdT";
+        QTest::newRow("back along the history")
+            << QStringList{"open GestioneClienti",  "open DFattura",  "open DDdT",
+                           "click GestioneClienti", "click DFattura", "close DFattura",
+                           "close GestioneClienti"}
+            << "DDdT";
+        QTest::newRow("preview to its opener")
+            << QStringList{"open GestioneClienti", "open DFattura", "open DDdT",
+                           "click DFattura",       "preview",       "click GestioneClienti",
+                           "click Form2",          "close Form2"}
+            << "DFattura";
+        QTest::newRow("preview, opener closed") << QStringList{"open GestioneClienti",
+                                                               "open DFattura",
+                                                               "click GestioneClienti",
+                                                               "preview",
+                                                               "close GestioneClienti",
+                                                               "click Form2",
+                                                               "close Form2"}
+                                                << "DFattura";
+    }
+
+    void closingReturnsToTheWindowUsedBefore() {
+        QFETCH(QStringList, steps);
+        QFETCH(QString, active);
+        Lamain& main = showMain();
+        QMdiArea* area = main.mdiArea();
+        const auto frameOf = [](const QString& name) {
+            QWidget* window = ui::Windows::instanceByName(name);
+            return window ? qobject_cast<QMdiSubWindow*>(window->parentWidget()) : nullptr;
+        };
+        for (const QString& step : steps) {
+            const QString verb = step.section(u' ', 0, 0);
+            const QString name = step.section(u' ', 1);
+            if (verb == u"open") {
+                ui::Windows::openByName(name);
+            } else if (verb == u"preview") {
+                report::Form2::open();
+            } else if (verb == u"click") {
+                QMdiSubWindow* frame = frameOf(name);
+                QVERIFY2(frame, qPrintable(step));
+                // On the frame's caption, as a user brings a window forward.
+                const int caption = frame->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, frame);
+                QTest::mouseClick(frame, Qt::LeftButton, {}, QPoint(frame->width() / 2, caption / 2));
+                QCOMPARE(area->activeSubWindow(), frame);
+            } else if (verb == u"close") {
+                QMdiSubWindow* frame = frameOf(name);
+                QVERIFY2(frame, qPrintable(step));
+                frame->close();
+                flushDeletes();
+            }
+        }
+        QVERIFY(area->activeSubWindow());
+        QCOMPARE(area->activeSubWindow()->widget()->objectName(), active);
     }
 
     // "&Finestre" lists the open child windows after its own items, and arranges them.

@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -376,12 +377,17 @@ private slots:
                                      [&] { return new FakeMarkupWindow(&w, &seen); },
                                      {.opening = ui::Opening::Modal});
         w.Text3[0]->setText(QStringLiteral("88")); // typed, not saved
-        w.ricarico[2]->click();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QTabBar* tabs = w.tabbe->tabBar();
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(int(Confi::Tab::Varie)).center());
+        QCOMPARE(w.tabbe->currentIndex(), int(Confi::Tab::Varie));
+        QTest::mouseClick(w.ricarico[2], Qt::LeftButton);
         QCOMPARE(seen, QStringLiteral("3"));
         QCOMPARE(w.Text4[2]->text(), QStringLiteral("25"));
         QCOMPARE(stored("Numerazioni", "ricarico2").toInt(), 25);
         QCOMPARE(w.Text3[0]->text(), QStringLiteral("0"));
-        QCOMPARE(w.tabbe->currentIndex(), int(Confi::Tab::Editor));
+        QCOMPARE(w.tabbe->currentIndex(), int(Confi::Tab::Varie)); // the user's tab, not the first
     }
 };
 

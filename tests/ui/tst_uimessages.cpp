@@ -2,8 +2,12 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/Translations.h"
 
+#include <QFontDialog>
+#include <QImage>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -133,6 +137,86 @@ private slots:
         QCOMPARE(icon, QMessageBox::Question);
         QCOMPARE(defaultButton, QMessageBox::No);
         QCOMPARE(yesText.remove(u'&'), QStringLiteral("Sì"));
+    }
+
+    // Data in a message (a name, a file name, a program title) is shown as typed: markup in it is
+    // neither rendered nor allowed to load a picture that pushes the buttons off the screen.
+    void realBoxShowsMarkupAsText_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("picture in the text") << "Cliente <img src=\"%1\"> cancellato"
+                                             << "Conferma";
+        QTest::newRow("picture in the title") << "Programma non trovato"
+                                              << "<img src=\"%1\">";
+        QTest::newRow("bold name") << "Cancello Cliente <b>Rossi</b> ?"
+                                   << "Richiesta";
+    }
+
+    void realBoxShowsMarkupAsText() {
+        QFETCH(QString, text);
+        QFETCH(QString, title);
+        QTemporaryDir folder;
+        const QString picture = folder.filePath(QStringLiteral("big.png"));
+        QImage big(3000, 3000, QImage::Format_RGB32);
+        big.fill(Qt::red);
+        QVERIFY(big.save(picture));
+        text = text.contains(u'%') ? text.arg(picture) : text;
+        title = title.contains(u'%') ? title.arg(picture) : title;
+        Messages::stopScript();
+
+        QString shownText;
+        QString shownTitle;
+        QSize size;
+        std::function<void()> answer = [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) {
+                QTimer::singleShot(10, answer);
+                return;
+            }
+            const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+            shownText = label ? label->text() : QString();
+            if (label && label->textFormat() != Qt::PlainText) shownText.clear();
+            shownTitle = box->windowTitle();
+            size = box->size();
+            box->button(QMessageBox::Ok)->click();
+        };
+        QTimer::singleShot(0, answer);
+        Messages::refuse(text, title);
+        QCOMPARE(shownText, text);
+        QCOMPARE(shownTitle, title);
+        QVERIFY2(size.width() < 1000 && size.height() < 600,
+                 qPrintable(QStringLiteral("%1 x %2").arg(size.width()).arg(size.height())));
+    }
+
+    // The real font dialog, confirmed at once: OK alone gives back the font it was opened on, also
+    // a family the machine lacks or a size its list does not offer.
+    void realFontDialogOkKeepsTheFont_data() {
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<double>("size");
+        QTest::newRow("installed family") << "DejaVu Sans" << 10.0;
+        QTest::newRow("missing family") << "Arial" << 10.0;
+        QTest::newRow("size between steps") << "DejaVu Sans" << 8.25;
+        QTest::newRow("missing family, odd size") << "MS Sans Serif" << 7.5;
+    }
+
+    void realFontDialogOkKeepsTheFont() {
+        QFETCH(QString, family);
+        QFETCH(double, size);
+        QFont initial(family);
+        initial.setPointSizeF(size);
+        std::function<void()> confirm = [&] {
+            auto* dialog = qobject_cast<QFontDialog*>(QApplication::activeModalWidget());
+            if (!dialog) {
+                QTimer::singleShot(10, confirm);
+                return;
+            }
+            QTest::keyClick(dialog, Qt::Key_Return);
+        };
+        QTimer::singleShot(0, confirm);
+        const std::optional<QFont> chosen = ui::CommonDialogs::font(nullptr, initial);
+        QVERIFY(chosen);
+        QCOMPARE(chosen->family(), family);
+        QCOMPARE(chosen->pointSizeF(), size);
     }
 
     void commonDialogsAnswerFromTheScript() {

@@ -160,6 +160,8 @@ LauncherSystem realSystem() {
                 if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;
                 QMessageBox box(error ? QMessageBox::Critical : QMessageBox::Information, caption, text,
                                 QMessageBox::Ok);
+                // The caption and the text carry the calling program's title: shown as text.
+                box.setTextFormat(Qt::PlainText);
                 box.exec();
             },
         .start =
