@@ -176,7 +176,7 @@ void datirubrica::defaults() {
                            QStringLiteral("Select [citta],[cap],[pr],[nazione] from [configura]"));
     const bool any = !settings.eof();
     // The settings' province may be longer than what typing admits.
-    testo[4]->setMaxLength(5);
+    ui::setMaxLength(testo[4], 5);
     testo[2]->setText(any ? settings.text(QStringLiteral("citta")) : QString());
     testo[3]->setText(any ? settings.text(QStringLiteral("cap")) : QString());
     testo[4]->setText(any ? settings.text(QStringLiteral("pr")) : QString());

@@ -36,7 +36,7 @@ immiartfam::immiartfam(QWidget* parent)
     Text1_1 = createDescriptionField(frame);
     combo[1] = new ListCombo({QStringLiteral("Descrizione"), QStringLiteral("Commento")}, frame);
     combo[1]->setObjectName(QStringLiteral("combo_1"));
-    combo[1]->lineEdit()->setMaxLength(3);
+    ui::setMaxLength(combo[1]->lineEdit(), 3);
     Text1[2] = new QLineEdit(frame);
     Text1[2]->setObjectName(QStringLiteral("Text1_2"));
     Text1[2]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

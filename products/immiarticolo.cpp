@@ -56,22 +56,22 @@ void immiarticolo::buildControls() {
     auto* frame = new QGroupBox(QStringLiteral("Scheda Articolo"), this);
     auto* grid = new QGridLayout(frame);
 
-    auto line = [&](int index, int maxLength, Qt::Alignment align = Qt::AlignLeft) {
+    // The longest text each box takes is set where it is bound to its field.
+    auto line = [&](int index, Qt::Alignment align = Qt::AlignLeft) {
         auto* edit = new QLineEdit(frame);
         edit->setObjectName(QStringLiteral("Text1_%1").arg(index));
-        edit->setMaxLength(maxLength);
         edit->setAlignment(align | Qt::AlignVCenter);
         Text1[index] = edit;
         return edit;
     };
-    line(0, 18);
+    line(0);
     Text1_1 = createDescriptionField(frame);
-    line(6, 4, Qt::AlignRight);
-    line(7, 3, Qt::AlignRight);
-    line(5, 9, Qt::AlignRight);
-    line(2, 9, Qt::AlignRight);
-    line(3, 6, Qt::AlignRight);
-    line(4, 32767);
+    line(6, Qt::AlignRight);
+    line(7, Qt::AlignRight);
+    line(5, Qt::AlignRight);
+    line(2, Qt::AlignRight);
+    line(3, Qt::AlignRight);
+    line(4);
     Text1[4]->setReadOnly(true);
     Text1[4]->setEnabled(false);
     Text1[4]->setFocusPolicy(Qt::NoFocus);
@@ -80,7 +80,7 @@ void immiarticolo::buildControls() {
     combo[2]->setObjectName(QStringLiteral("combo_2"));
     combo[3] = new ListCombo({QStringLiteral("Descrizione"), QStringLiteral("Commento")}, frame);
     combo[3]->setObjectName(QStringLiteral("combo_3"));
-    combo[3]->lineEdit()->setMaxLength(30);
+    ui::setMaxLength(combo[3]->lineEdit(), 30);
 
     ilfile = new QToolButton(frame);
     ilfile->setObjectName(QStringLiteral("ilfile"));

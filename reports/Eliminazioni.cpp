@@ -56,7 +56,7 @@ Eliminazioni::Eliminazioni(QWidget* parent) : QDialog(parent) {
     for (int i = 0; i < 2; ++i) {
         auto* field = new QLineEdit(pannello);
         field->setObjectName(QStringLiteral("Text1_%1").arg(i));
-        field->setMaxLength(10);
+        ui::setMaxLength(field, 10);
         field->installEventFilter(this);
         dates->addWidget(new QLabel(labels[i], pannello), 0, i);
         dates->addWidget(field, 1, i);

@@ -15,7 +15,7 @@ QString boxinputta::ask(const QString& caption, const QString& prompt, int maxLe
     ui::Windows::execWith<boxinputta>([&](boxinputta& box) {
         box.setWindowTitle(caption);
         box.Label->setText(prompt);
-        box.testo->setMaxLength(maxLength);
+        ui::setMaxLength(box.testo, maxLength);
     });
     return Modulo1::testoinput;
 }

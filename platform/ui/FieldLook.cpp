@@ -96,6 +96,10 @@ bool isField(QWidget* widget) {
 }
 
 void applyTo(QWidget* field) {
+    // Every one-line field, a combo box's own included, keeps to one line of text.
+    if (auto* edit = qobject_cast<QLineEdit*>(field);
+        edit && !qobject_cast<QAbstractSpinBox*>(edit->parentWidget()))
+        guardOneLineField(edit);
     if (!isField(field) || field->property(lookProperty).toBool()) return;
     field->setProperty(lookProperty, true);
     paintField(field, restingFieldColour);

@@ -15,8 +15,10 @@ inline const QColor restingFieldColour{0xC0, 0xC0, 0xC0};
 // Gives every text field inside the window (line and text edits, editable combo boxes, spin boxes)
 // the field look: the resting colour now, the focus colour on entering, the resting colour again on
 // leaving. Entering a field also clears the clipboard, as the program always did; entering a box
-// that takes at most five characters selects its text, so that typing replaces it. Called once per
-// window after its controls are built; calling it again only adds fields created since.
+// that takes at most five characters selects its text, so that typing replaces it. A line edit
+// without a key filter gets the free one, so that no one-line field takes a control character or a
+// line break. Called once per window after its controls are built; calling it again only adds
+// fields created since.
 void applyFieldLook(QWidget* window);
 
 // Leaves one field out of the field look: it keeps the resting colour with or without the focus and

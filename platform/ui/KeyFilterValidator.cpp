@@ -1,6 +1,7 @@
 #include "platform/ui/KeyFilterValidator.h"
 
 #include <QLineEdit>
+#include <QTextBoundaryFinder>
 
 #include <algorithm>
 
@@ -12,10 +13,6 @@ bool isDigit(QChar c) {
     return c >= u'0' && c <= u'9';
 }
 
-bool isPlainCapital(QChar c) {
-    return c >= u'A' && c <= u'Z';
-}
-
 // a to z become A to Z; every other character stays as it is.
 void plainCapitals(QString& input) {
     for (QChar& c : input) {
@@ -23,22 +20,96 @@ void plainCapitals(QString& input) {
     }
 }
 
+// A character an article code may hold: a letter of any alphabet, a digit or "/".
+bool isCodeCharacter(QChar c) {
+    return isDigit(c) || c.isLetter() || c == u'/';
+}
+
+// Letters turned into capitals; the cursor keeps its distance from the end, since upper-casing may
+// lengthen the text ("ß" becomes "SS").
+void capitals(QString& input, int& pos) {
+    const qsizetype fromEnd = input.size() - pos;
+    input = input.toUpper();
+    pos = int(std::max<qsizetype>(0, input.size() - fromEnd));
+}
+
+// What a one-line field never holds: control characters and line or paragraph separators.
+bool breaksTheLine(QChar c) {
+    const QChar::Category category = c.category();
+    return category == QChar::Other_Control || category == QChar::Separator_Line ||
+           category == QChar::Separator_Paragraph;
+}
+
+// Drops those characters; the cursor stays after the same characters it followed.
+void dropLineBreakers(QString& input, int& pos) {
+    if (std::none_of(input.cbegin(), input.cend(), breaksTheLine)) return;
+    QString kept;
+    kept.reserve(input.size());
+    int keptPos = 0;
+    for (qsizetype i = 0; i < input.size(); ++i) {
+        if (breaksTheLine(input.at(i))) continue;
+        kept.append(input.at(i));
+        if (i < pos) ++keptPos;
+    }
+    input = kept;
+    pos = keptPos;
+}
+
+// The last boundary between characters at or before `at` (a surrogate pair or a letter with its
+// accents is one character).
+qsizetype boundaryBefore(const QString& text, qsizetype at) {
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    finder.setPosition(at);
+    if (finder.isAtBoundary()) return at;
+    return std::max<qsizetype>(0, finder.toPreviousBoundary());
+}
+
+// Cuts a text that an edit made longer than `allowed`: the characters just typed, those before the
+// cursor, go first; a cursor too near the start cuts the end.
+void cutTo(QString& input, int& pos, qsizetype allowed) {
+    const qsizetype excess = input.size() - allowed;
+    if (excess <= 0) return;
+    if (pos >= excess) {
+        const qsizetype from = boundaryBefore(input, pos - excess);
+        input.remove(from, pos - from);
+        pos = int(from);
+    } else {
+        input.truncate(boundaryBefore(input, allowed));
+        pos = int(std::min<qsizetype>(pos, input.size()));
+    }
+}
+
 } // namespace
 
-KeyFilterValidator::KeyFilterValidator(KeyFilter filter, QObject* parent)
-    : QValidator(parent), filter_(filter) {}
+KeyFilterValidator::KeyFilterValidator(KeyFilter filter, int maxLength, QLineEdit* field)
+    : QValidator(field), filter_(filter), maxLength_(maxLength), field_(field) {
+    if (!field) return;
+    shownLength_ = field->text().size();
+    connect(field, &QLineEdit::textChanged, this,
+            [this](const QString& text) { shownLength_ = text.size(); });
+}
+
+// A change the user makes (typing, pasting, dropping) is one step of the field's undo history;
+// setText() empties that history before the text is checked.
+bool KeyFilterValidator::typedByUser() const {
+    return !field_ || field_->isUndoAvailable();
+}
 
 QValidator::State KeyFilterValidator::validate(QString& input, int& pos) const {
+    dropLineBreakers(input, pos);
+    const State state = applyFilter(input, pos);
+    if (state != Invalid && maxLength_ > 0 && typedByUser())
+        cutTo(input, pos, std::max<qsizetype>(maxLength_, shownLength_));
+    return state;
+}
+
+QValidator::State KeyFilterValidator::applyFilter(QString& input, int& pos) const {
     switch (filter_) {
     case KeyFilter::Free:
         return Acceptable;
-    case KeyFilter::UpperCase: {
-        // Upper-casing may lengthen the text ("ß" becomes "SS"); the cursor keeps its distance from the end.
-        const qsizetype fromEnd = input.size() - pos;
-        input = input.toUpper();
-        pos = int(std::max<qsizetype>(0, input.size() - fromEnd));
+    case KeyFilter::UpperCase:
+        capitals(input, pos);
         return Acceptable;
-    }
     case KeyFilter::Digits:
         return std::all_of(input.cbegin(), input.cend(), isDigit) ? Acceptable : Invalid;
     case KeyFilter::DigitsComma: {
@@ -60,27 +131,23 @@ QValidator::State KeyFilterValidator::validate(QString& input, int& pos) const {
                    ? Acceptable
                    : Invalid;
     case KeyFilter::DigitsUpper:
-    case KeyFilter::CodeSlash: {
-        const bool slash = filter_ == KeyFilter::CodeSlash;
-        if (!std::all_of(input.cbegin(), input.cend(),
-                         [slash](QChar c) { return isDigit(c) || c.isLetter() || (slash && c == u'/'); }))
+        if (!std::all_of(input.cbegin(), input.cend(), [](QChar c) { return isDigit(c) || c.isLetter(); }))
             return Invalid;
-        const qsizetype fromEnd = input.size() - pos;
-        input = input.toUpper();
-        pos = int(std::max<qsizetype>(0, input.size() - fromEnd));
+        capitals(input, pos);
         return Acceptable;
-    }
+    case KeyFilter::CodeSlash:
+        if (!std::all_of(input.cbegin(), input.cend(), isCodeCharacter)) return Invalid;
+        capitals(input, pos);
+        return Acceptable;
     case KeyFilter::PlainCapitals:
         plainCapitals(input);
         return Acceptable;
     case KeyFilter::BarCode:
-        plainCapitals(input);
-        return std::all_of(input.cbegin(), input.cend(),
-                           [](QChar c) {
-                               return isDigit(c) || isPlainCapital(c) || c == u' ' || c == u'-' || c == u'/';
-                           })
-                   ? Acceptable
-                   : Invalid;
+        if (!std::all_of(input.cbegin(), input.cend(),
+                         [](QChar c) { return isCodeCharacter(c) || c == u' ' || c == u'-'; }))
+            return Invalid;
+        capitals(input, pos);
+        return Acceptable;
     case KeyFilter::PriceList:
         return std::all_of(input.cbegin(), input.cend(), [](QChar c) { return c >= u'1' && c <= u'5'; })
                    ? Acceptable
@@ -93,14 +160,35 @@ QValidator::State KeyFilterValidator::validate(QString& input, int& pos) const {
     return Acceptable;
 }
 
+namespace {
+
+KeyFilterValidator* keyFilterOf(const QLineEdit* field) {
+    return qobject_cast<KeyFilterValidator*>(const_cast<QValidator*>(field->validator()));
+}
+
+} // namespace
+
 void setKeyFilter(QLineEdit* field, KeyFilter filter, int maxLength) {
     // The field owns its validator; a filter set again replaces the previous one.
-    if (auto* previous = qobject_cast<KeyFilterValidator*>(const_cast<QValidator*>(field->validator()))) {
+    if (KeyFilterValidator* previous = keyFilterOf(field)) {
+        if (maxLength <= 0) maxLength = previous->maxLength();
         field->setValidator(nullptr);
         delete previous;
     }
-    if (filter != KeyFilter::Free) field->setValidator(new KeyFilterValidator(filter, field));
-    if (maxLength > 0) field->setMaxLength(maxLength);
+    field->setValidator(new KeyFilterValidator(filter, std::max(maxLength, 0), field));
+}
+
+void setMaxLength(QLineEdit* field, int maxLength) {
+    if (KeyFilterValidator* filter = keyFilterOf(field))
+        filter->setMaxLength(std::max(maxLength, 0));
+    else if (!field->validator())
+        field->setValidator(new KeyFilterValidator(KeyFilter::Free, std::max(maxLength, 0), field));
+    else // a validator of its own already bounds what the field takes
+        field->setMaxLength(maxLength > 0 ? maxLength : 32767);
+}
+
+void guardOneLineField(QLineEdit* field) {
+    if (!field->validator()) field->setValidator(new KeyFilterValidator(KeyFilter::Free, 0, field));
 }
 
 } // namespace ui

@@ -20,8 +20,8 @@ enum class KeyFilter {
     // Anything, only the plain letters a to z turned into capitals: an accented letter keeps its
     // case, as it always did in the firm's name and address fields.
     PlainCapitals,
-    // Codes typed or read by a bar-code reader: digits, capitals, blank, "-" and "/" (a to z become
-    // capitals, anything else is refused).
+    // Codes typed or read by a bar-code reader: every character an article code may hold, and blank
+    // and "-" besides, so that every stored code can be looked for.
     BarCode,
     Time,      // "hh.mm.ss": digits and full stops
     CodeSlash, // as DigitsUpper, and "/": article codes
@@ -29,20 +29,43 @@ enum class KeyFilter {
 };
 
 // The validator behind a key filter. Text that breaks the filter is refused whole: a pasted
-// "abc123" leaves a digit field as it was.
+// "abc123" leaves a digit field as it was. Whatever the filter, a one-line field never takes a
+// control character (NUL, tab, line feed, escape, ...) nor a line break: they are dropped from what
+// is typed or pasted.
+//
+// The maximum length limits what the user types or pastes, never what the program writes into the
+// field with setText(): a value the program computes is shown and stored whole. Text typed beyond
+// the limit is cut between characters, never inside one (a surrogate pair or an accent stays whole).
 class KeyFilterValidator : public QValidator {
     Q_OBJECT
 public:
-    explicit KeyFilterValidator(KeyFilter filter, QObject* parent = nullptr);
+    // The parent is the field the validator serves.
+    explicit KeyFilterValidator(KeyFilter filter, int maxLength = 0, QLineEdit* field = nullptr);
 
     KeyFilter filter() const { return filter_; }
+    int maxLength() const { return maxLength_; }
+    void setMaxLength(int maxLength) { maxLength_ = maxLength; }
     State validate(QString& input, int& pos) const override;
 
 private:
+    State applyFilter(QString& input, int& pos) const;
+    bool typedByUser() const;
+
     KeyFilter filter_;
+    int maxLength_; // 0: no limit
+    const QLineEdit* field_;
+    qsizetype shownLength_ = 0; // the length of the field's text before the change being checked
 };
 
-// Sets the field's key filter and, when maxLength is above 0, its maximum length.
+// Sets the field's key filter and, when maxLength is above 0, its maximum length (otherwise the
+// length set before stays).
 void setKeyFilter(QLineEdit* field, KeyFilter filter, int maxLength = 0);
+
+// Sets the longest text the user can type into the field (0: no limit), keeping its key filter.
+void setMaxLength(QLineEdit* field, int maxLength);
+
+// Gives the field the filter every one-line field has (no control characters) when it has no
+// validator yet. The field look calls it for every field of a window.
+void guardOneLineField(QLineEdit* field);
 
 } // namespace ui

@@ -1,5 +1,6 @@
 #include "platform/ui/ModalByName.h"
 
+#include "platform/ui/KeyFilterValidator.h"
 #include "platform/ui/Windows.h"
 
 #include <QCoreApplication>
@@ -86,7 +87,7 @@ QString inputText(const QString& caption, const QString& prompt, int maxLength) 
         box.setWindowTitle(caption);
         if (auto* label = box.findChild<QLabel*>(QStringLiteral("Label"))) label->setText(prompt);
         if (auto* field = box.findChild<QLineEdit*>(QStringLiteral("testo")))
-            field->setMaxLength(maxLength > 0 ? maxLength : 32767); // 0: no limit
+            setMaxLength(field, maxLength); // 0: no limit
     });
 }
 

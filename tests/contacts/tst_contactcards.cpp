@@ -14,6 +14,7 @@
 #include "schema/Schema.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -126,6 +127,29 @@ private slots:
         QCOMPARE(Messages::last().title, QStringLiteral("Conferma"));
         QCOMPARE(count("clienti"), 0);
         QCOMPARE(card->windowTitle(), QStringLiteral("Gestione Clienti"));
+    }
+
+    // A box holds one line: tabs, line breaks and other control characters pasted with a name or a
+    // telephone number are not stored.
+    void pastedTextKeepsToOneLine() {
+        auto* card = Windows::open<GestioneClienti>();
+        card->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(card));
+        card->command(ContactCard::New);
+        const auto paste = [](QLineEdit* box, const QString& text) {
+            QTest::mouseClick(box, Qt::LeftButton); // entering a box empties the clipboard
+            QGuiApplication::clipboard()->setText(text);
+            QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        };
+        paste(card->Text1[0], QStringLiteral("A\tB\nC"));
+        paste(card->Text1[9], QStringLiteral("02\r\n12") + QChar(0) + QStringLiteral("3\x1b"));
+        QCOMPARE(card->Text1[0]->text(), QStringLiteral("ABC"));
+        Messages::queueAnswer(Answer::Yes); // incomplete data: save all the same
+        card->command(ContactCard::Save);
+        QCOMPARE(lastText(), QStringLiteral("Memorizzazione Cliente effettuata !"));
+        db::Recordset row(m_db, QStringLiteral("SELECT * FROM clienti"));
+        QCOMPARE(row.text("nominativo"), QStringLiteral("ABC"));
+        QCOMPARE(row.text("tel"), QStringLiteral("02123"));
     }
 
     // Save's refusals in order: each shows its message and stores nothing.

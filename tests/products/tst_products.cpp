@@ -27,6 +27,7 @@
 #include "products/vedilimmagine.h"
 #include "products/xricarico.h"
 #include "schema/Schema.h"
+#include "shell/boxinputta2.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -39,10 +40,12 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 using namespace products;
 using ui::Answer;
@@ -116,6 +119,16 @@ void onModal(std::function<void(QWidget*)> act) {
     QTimer::singleShot(0, [act = std::move(act)] { act(QApplication::activeModalWidget()); });
 }
 
+// Types the text key by key, as the user does; a letter beyond ASCII comes as a key with its text.
+void type(QWidget* field, const QString& text) {
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80)
+            QTest::keyClick(field, c.toLatin1());
+        else
+            QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+
 void flushDeletes() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
@@ -169,6 +182,19 @@ private:
         e.dialog->setArticles(e.data1.get());
         e.dialog->Text2->setText(mode);
         if (mode == QLatin1String("vecchio")) e.dialog->loadFrom(*e.data1);
+        return e;
+    }
+
+    // The entry dialog of a new article, shown and active, with the code and description typed.
+    Entry shownEntry(const QString& code) {
+        Entry e = entry(QStringLiteral("nuovo"));
+        e.dialog->show();
+        e.dialog->activateWindow();
+        if (!QTest::qWaitForWindowActive(e.dialog.get())) return e;
+        QTest::mouseClick(e.dialog->Text1[0], Qt::LeftButton);
+        type(e.dialog->Text1[0], code);
+        QTest::mouseClick(e.dialog->Text1_1, Qt::LeftButton);
+        type(e.dialog->Text1_1, QStringLiteral("Articolo"));
         return e;
     }
 
@@ -255,6 +281,76 @@ private slots:
             QCOMPARE(d.Text1[i]->text(), QStringLiteral("0"));
         QVERIFY(!d.Text1[2]->isEnabled());
         QVERIFY(!d.Check1->isChecked());
+    }
+
+    // The Lire cost derived from a large Euro cost is longer than the Lire box lets the user type:
+    // it is shown and stored whole, and the prices follow it.
+    void largeEuroCostStoresTheWholeLireCost() {
+        m_db->execute(QStringLiteral("UPDATE Numerazioni SET ricarico0 = 10, ricarico1 = 0"));
+        Entry e = shownEntry(QStringLiteral("A1"));
+        immiarticolo& d = *e.dialog;
+        QTest::mouseClick(d.Text1[5], Qt::LeftButton);
+        QCoreApplication::processEvents(); // the box selects its text on entry
+        type(d.Text1[5], QStringLiteral("600000"));
+        QTest::keyClick(d.Text1[5], Qt::Key_Tab);
+        QCOMPARE(d.Text1[2]->text(), QStringLiteral("1161762000"));
+        QTest::mouseClick(d.bottone[0], Qt::LeftButton);
+        QCOMPARE(messages(), QStringList{QStringLiteral("Articolo memorizzato !")});
+        const auto row = [&](const char* field) {
+            return value(QStringLiteral("SELECT [%1] FROM articoli").arg(QString::fromLatin1(field)))
+                .toDouble();
+        };
+        QCOMPARE(row("costoeuro"), 600000.0);
+        QCOMPARE(row("costo"), 1161762000.0);
+        QCOMPARE(row("pre1"), 1277938200.0);
+        QCOMPARE(row("pre2"), 1161762000.0);
+        QCOMPARE(row("euro1"), 660000.0);
+    }
+
+    // Every code the entry dialog takes is found by the code search, typed the same way in its box.
+    void codeTypedInTheDialogIsFoundByTheCodeSearch_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("accented capital") << "àss"
+                                          << "ÀSS";
+        QTest::newRow("cyrillic and slash") << "жук/1"
+                                            << "ЖУК/1";
+        QTest::newRow("ideograms") << "中文2"
+                                   << "中文2";
+    }
+    void codeTypedInTheDialogIsFoundByTheCodeSearch() {
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        Windows::registerWindow<boxinputta2>({.opening = ui::Opening::Modal});
+        const auto scripted = qScopeGuard([] {
+            Windows::registerFactory(QStringLiteral("boxinputta2"), [] { return new FakeInputBox; },
+                                     {.opening = ui::Opening::Modal});
+        });
+        addArticle(QStringLiteral("AAA"), QStringLiteral("Primo"));
+        addArticle(QStringLiteral("ZZZ"), QStringLiteral("Ultimo"));
+        {
+            Entry e = shownEntry(typed);
+            QTest::mouseClick(e.dialog->bottone[0], Qt::LeftButton);
+            QCOMPARE(messages(), QStringList{QStringLiteral("Articolo memorizzato !")});
+        }
+        QCOMPARE(
+            value(QStringLiteral("SELECT codice FROM articoli WHERE descrizione = 'Articolo'")).toString(),
+            stored);
+
+        GestioneProdotti* w = openList();
+        db::Recordset* rs = w->recordset();
+        QCOMPARE(rs->text(QStringLiteral("codice")), QStringLiteral("AAA"));
+        QString boxCaption;
+        onModal([&](QWidget* box) {
+            boxCaption = box->windowTitle();
+            auto* testo = box->findChild<QLineEdit*>(QStringLiteral("testo"));
+            type(testo, typed);
+            QTest::keyClick(testo, Qt::Key_Return);
+        });
+        QTest::mouseClick(w->Opzioni[6], Qt::LeftButton);
+        QCOMPARE(boxCaption, QStringLiteral("Ricerca per Codice e/o con lettore BarCode"));
+        QCOMPARE(messages(), QStringList{QStringLiteral("Articolo memorizzato !")});
+        QCOMPARE(rs->text(QStringLiteral("codice")), stored);
     }
 
     void lireCostGivesEuroCost_data() {

@@ -1,4 +1,5 @@
 #include "platform/system/Modulo1.h"
+#include "platform/ui/KeyFilterValidator.h"
 #include "shell/boxinputta.h"
 #include "shell/boxinputta2.h"
 
@@ -44,7 +45,7 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, answer);
         boxinputta box;
-        box.testo->setMaxLength(maxLength);
+        ui::setMaxLength(box.testo, maxLength);
         type(box.testo, typed);
         QSignalSpy finished(&box, &QDialog::finished);
         QTest::keyClick(box.testo, Qt::Key_Return);
@@ -92,9 +93,15 @@ private slots:
         QTest::newRow("letters, digits, hyphen, slash, blank") << "ab-12/c 3"
                                                                << ""
                                                                << "AB-12/C 3";
-        QTest::newRow("stop, plus and accented letters refused") << "a.b+cè"
-                                                                 << ""
-                                                                 << "ABC";
+        QTest::newRow("stop and plus refused, accented letters taken") << "a.b+cè"
+                                                                       << ""
+                                                                       << "ABCÈ";
+        QTest::newRow("letters of every alphabet") << "àss ж中"
+                                                   << ""
+                                                   << "ÀSS Ж中";
+        QTest::newRow("pasted line break dropped") << ""
+                                                   << "ab\r\n12"
+                                                   << "AB12";
         QTest::newRow("nineteenth character refused") << "1234567890123456789"
                                                       << ""
                                                       << "123456789012345678";

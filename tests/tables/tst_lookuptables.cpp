@@ -589,7 +589,10 @@ private slots:
         press(w, LookupTableWindow::Button::Modify);
         QCOMPARE(text1(w, 0)->text(), QStringLiteral("Banca Alfa"));
         QCOMPARE(text1(w, 1)->text(), QStringLiteral("1234"));
-        QCOMPARE(text1(w, 1)->maxLength(), 15);
+        // The number box takes fifteen characters.
+        type(text1(w, 1), QStringLiteral("1234567890123456"));
+        QCOMPARE(text1(w, 1)->text(), QStringLiteral("123456789012345"));
+        type(text1(w, 1), QStringLiteral("1234"));
         type(text1(w, 0), QStringLiteral("Banca Gamma"));
         saveButton(w);
         QCOMPARE(Messages::shown().size(), 2);

@@ -16,8 +16,9 @@ private slots:
     void init() {
         m_scratch = std::make_unique<Scratch>();
         m_db = db::Database::create(QStringLiteral("t.mdb"));
-        m_db->execute(QStringLiteral("create table card (id integer primary key autoincrement, nome text(10), "
-                                     "importo double, data datetime, attivo bit, note memo)"));
+        m_db->execute(
+            QStringLiteral("create table card (id integer primary key autoincrement, nome text(10), "
+                           "importo double, data datetime, attivo bit, note memo)"));
         m_db->execute(QStringLiteral("insert into card (nome, importo, data, attivo, note) "
                                      "values ('ROSSI', 1234.5, '2001-03-05', 1, 'riga uno')"));
         m_db->execute(QStringLiteral("insert into card (nome) values (null)"));
@@ -55,12 +56,14 @@ private slots:
         QComboBox combo;
         combo.setEditable(true);
         ui::RecordForm form;
-        form.bind({.control = &nome, .field = QStringLiteral("nome"), .filter = ui::KeyFilter::UpperCase,
+        form.bind({.control = &nome,
+                   .field = QStringLiteral("nome"),
+                   .filter = ui::KeyFilter::UpperCase,
                    .maxLength = 10});
-        form.bind({.control = &importo, .field = QStringLiteral("importo"), .filter = ui::KeyFilter::DigitsComma});
+        form.bind(
+            {.control = &importo, .field = QStringLiteral("importo"), .filter = ui::KeyFilter::DigitsComma});
         form.bind({.control = &combo, .field = QStringLiteral("note")});
-        QCOMPARE(nome.maxLength(), 10);
-        QTest::keyClicks(&nome, QStringLiteral("bianchi"));
+        QTest::keyClicks(&nome, QStringLiteral("bianchi verdi"));
         QTest::keyClicks(&importo, QStringLiteral("12a,5"));
         combo.setEditText(QStringLiteral("nota"));
         db::Recordset rs(m_db, QStringLiteral("card"));
@@ -68,7 +71,7 @@ private slots:
         form.store(rs);
         rs.update();
         rs.refresh();
-        QCOMPARE(rs.text(QStringLiteral("nome")), QStringLiteral("BIANCHI"));
+        QCOMPARE(rs.text(QStringLiteral("nome")), QStringLiteral("BIANCHI VE"));
         QCOMPARE(rs.number(QStringLiteral("importo")), 12.5);
         QCOMPARE(rs.text(QStringLiteral("note")), QStringLiteral("nota"));
     }

@@ -107,11 +107,19 @@ private slots:
         QTest::newRow("bar code: blank, dash and slash kept") << KeyFilter::BarCode << ""
                                                               << "ab-1 2/è."
                                                               << ""
-                                                              << "AB-1 2/";
-        QTest::newRow("bar code: paste with an accent refused") << KeyFilter::BarCode << ""
-                                                                << ""
-                                                                << "càb"
-                                                                << "";
+                                                              << "AB-1 2/È";
+        QTest::newRow("bar code: letters of every alphabet, as in codes") << KeyFilter::BarCode << ""
+                                                                          << "àж中z"
+                                                                          << ""
+                                                                          << "ÀЖ中Z";
+        QTest::newRow("bar code: paste with a stop refused") << KeyFilter::BarCode << ""
+                                                             << ""
+                                                             << "cà.b"
+                                                             << "";
+        QTest::newRow("article code: letters of every alphabet and slash") << KeyFilter::CodeSlash << ""
+                                                                           << "àж中/1-"
+                                                                           << ""
+                                                                           << "ÀЖ中/1";
         QTest::newRow("time: digits and full stops") << KeyFilter::Time << ""
                                                      << "12.3a0:5"
                                                      << ""
@@ -128,6 +136,24 @@ private slots:
                                         << "a-b ,/"
                                         << ""
                                         << "a-b ,/";
+        QTest::newRow("free: pasted tab and line breaks dropped") << KeyFilter::Free << ""
+                                                                  << ""
+                                                                  << "A\tB\nC"
+                                                                  << "ABC";
+        QTest::newRow("free: NUL, escape and other controls dropped")
+            << KeyFilter::Free << "x"
+            << ""
+            << QStringLiteral("a") + QChar(0) + QStringLiteral("b\x1b\r\x7f") + QChar(0x85) + QChar(0x2028) +
+                   QStringLiteral("c")
+            << "xabc";
+        QTest::newRow("capitals: a pasted line break dropped") << KeyFilter::UpperCase << ""
+                                                               << ""
+                                                               << "via roma\r\n3"
+                                                               << "VIA ROMA3";
+        QTest::newRow("digits: a pasted line break dropped") << KeyFilter::Digits << ""
+                                                             << ""
+                                                             << "12\n"
+                                                             << "12";
     }
 
     void keyFilter() {
@@ -161,6 +187,60 @@ private slots:
         type(&field, QStringLiteral("a1"));
         QCOMPARE(field.text(), QStringLiteral("A1"));
         QCOMPARE(field.findChildren<ui::KeyFilterValidator*>().size(), 1);
+    }
+
+    // The longest text limits what is typed or pasted, cut between characters; a text the program
+    // writes goes in whole.
+    void maximumLength_data() {
+        QTest::addColumn<int>("maxLength");
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("typing stops at the limit") << 5 << ""
+                                                   << "1234567"
+                                                   << ""
+                                                   << "12345";
+        QTest::newRow("a paste is cut at the limit") << 5 << "12"
+                                                     << ""
+                                                     << "3456789"
+                                                     << "12345";
+        QTest::newRow("a computed value goes in whole") << 9 << "1161762000"
+                                                        << ""
+                                                        << ""
+                                                        << "1161762000";
+        QTest::newRow("typing adds nothing to a longer value") << 9 << "1161762000"
+                                                               << "5"
+                                                               << ""
+                                                               << "1161762000";
+        QTest::newRow("an emoji across the limit is left out whole") << 4 << ""
+                                                                     << ""
+                                                                     << "abc😀"
+                                                                     << "abc";
+        QTest::newRow("an emoji within the limit is kept") << 5 << ""
+                                                           << ""
+                                                           << "abc😀"
+                                                           << "abc😀";
+        QTest::newRow("an accented letter across the limit is left out whole") << 4 << ""
+                                                                               << ""
+                                                                               << "abce\u0301"
+                                                                               << "abc";
+    }
+    void maximumLength() {
+        QFETCH(int, maxLength);
+        QFETCH(QString, written);
+        QFETCH(QString, typed);
+        QFETCH(QString, pasted);
+        QFETCH(QString, after);
+        QLineEdit field;
+        ui::setKeyFilter(&field, KeyFilter::Free, maxLength);
+        field.setText(written);
+        type(&field, typed);
+        if (!pasted.isEmpty()) {
+            QGuiApplication::clipboard()->setText(pasted);
+            field.paste();
+        }
+        QCOMPARE(field.text(), after);
     }
 
     void focusColoursAndClipboard() {
