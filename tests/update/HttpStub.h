@@ -1,11 +1,13 @@
 #pragma once
 
 // A small HTTP server on 127.0.0.1 for the update program's tests: each path answers as its route
-// says; a route may hold part of its body back until the test releases it.
+// says; a route may hold part of its body back until the test releases it, trickle it, or never
+// answer at all.
 #include <QHash>
 #include <QList>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 
 struct Route {
     QByteArray status = "200 OK";
@@ -13,6 +15,8 @@ struct Route {
     QByteArray body;
     qint64 contentLength = -2; // -2 the body's size, -1 no header, otherwise the value sent
     qint64 sendFirst = -1;     // -1 the whole body at once, otherwise that many bytes, the rest on release
+    int trickleMs = 0;         // with sendFirst: one more byte of the rest every trickleMs
+    bool silent = false;       // the request is read and never answered
 };
 
 class HttpStub : public QObject {
@@ -59,6 +63,7 @@ private:
         const Route r = m_routes.value(path, Route{.status = "404 Not Found",
                                                    .headers = {"Content-Type: text/html"},
                                                    .body = "<html>non trovato</html>"});
+        if (r.silent) return;
         QByteArray head = "HTTP/1.1 " + r.status + "\r\n";
         for (const QByteArray& h : r.headers)
             head += h + "\r\n";
@@ -71,6 +76,20 @@ private:
         } else {
             socket->write(head + r.body.left(r.sendFirst));
             m_held[socket] = r.body.mid(r.sendFirst);
+            if (r.trickleMs > 0) {
+                auto* trickle = new QTimer(socket);
+                connect(trickle, &QTimer::timeout, socket, [this, socket, trickle] {
+                    QByteArray& rest = m_held[socket];
+                    socket->write(rest.left(1));
+                    rest.remove(0, 1);
+                    if (rest.isEmpty()) {
+                        trickle->stop();
+                        m_held.remove(socket);
+                        socket->disconnectFromHost();
+                    }
+                });
+                trickle->start(r.trickleMs);
+            }
         }
     }
 

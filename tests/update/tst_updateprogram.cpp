@@ -2,6 +2,7 @@
 #include "UpdateKeys.h"
 #include "platform/ui/CommonDialogs.h"
 #include "platform/ui/Messages.h"
+#include "update/program/EndSignals.h"
 #include "update/program/TM98Button.h"
 #include "update/program/frmDownload.h"
 #include "update/program/frmLeggimi.h"
@@ -11,15 +12,19 @@
 
 #include <QCheckBox>
 #include <QCryptographicHash>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLayout>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QProgressBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
+#include <csignal>
+#include <unistd.h>
 
 using namespace liveupdate;
 
@@ -27,6 +32,15 @@ namespace {
 
 QByteArray sha256(const QByteArray& data) {
     return QCryptographicHash::hash(data, QCryptographicHash::Sha256).toHex();
+}
+
+// The signals a process has handlers for, from its status in /proc.
+qulonglong caughtSignals(qint64 pid) {
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("SigCgt:")) return line.mid(7).trimmed().toULongLong(nullptr, 16);
+    return 0;
 }
 
 QByteArray readFile(const QString& path) {
@@ -89,8 +103,11 @@ public:
                 .publicKeyFile = m_dir.filePath("TalmexLiveUpdate.pub"),
                 .iniFile = ini().path(),
                 .isOnline = [this] { return online; },
-                .timings = {
-                    .firstTickMs = 0, .connectMs = 5000, .idleMs = 5000, .watchMs = 20, .silenceMs = 300}};
+                .timings = {.firstTickMs = 0,
+                            .connectMs = 5000,
+                            .deadlineMs = deadlineMs,
+                            .watchMs = 20,
+                            .silenceMs = 300}};
     }
 
     // Runs the program to its end; before() gets the window before it is shown.
@@ -131,6 +148,7 @@ public:
     QByteArray list;
     bool online = true;
     bool silent = false;
+    int deadlineMs = 5000;
     int notesChoice = frmLeggimi::Install;
     QString notesShown;
     QString notesLink;
@@ -152,10 +170,18 @@ private slots:
     void badCasesChangeNothing();
     void badCodesAreNeverUsed_data();
     void badCodesAreNeverUsed();
+    void fetchesEndByTheirDeadline_data();
+    void fetchesEndByTheirDeadline();
+    void appFolderCannotRewriteTheIni();
+    void endedBySignalLeavesNoPartialPackage_data();
+    void endedBySignalLeavesNoPartialPackage();
+    void programEndsCleanlyOnSignal_data();
+    void programEndsCleanlyOnSignal();
     void silentServerShowsTheTimeOut();
     void productAndExtractionCodes_data();
     void productAndExtractionCodes();
     void ownPackageGoesOnWithTheProduct();
+    void earlierDownloadIsCheckedAgain_data();
     void earlierDownloadIsCheckedAgain();
     void packageSavedToChosenFile_data();
     void packageSavedToChosenFile();
@@ -204,6 +230,7 @@ void TestUpdateProgram::badCasesChangeNothing_data() {
         "Demo\nErrore. Impossibile stabilire la connessione con il server.\nSi consiglia di "
         "riprovare in un secondo momento.";
     const QString wrongPackage = "Demo\nErrore durante il download dell'aggiornamento.";
+    const QString notTheListed = "Non è stato possibile eseguire l'aggiornamento da file:\n$PKG";
     QTest::newRow("no separator") << "ZT7301,X,$BASE/Pkg/ZT7301.EXE,15/03/2004" << true << "good" << latest;
     QTest::newRow("blank before separator")
         << "ZT7301 ,P,$BASE/Pkg/ZT7301.EXE,15/03/2004" << true << "good" << latest;
@@ -213,11 +240,21 @@ void TestUpdateProgram::badCasesChangeNothing_data() {
                                         "dell'aggiornamento sul sito TALMEX.\n Nessun "
                                         "aggiornamento disponibile.";
     QTest::newRow("truncated") << "$LINE" << true << "truncated" << failed;
-    QTest::newRow("oversized") << "$LINE" << true << "oversized" << wrongPackage;
+    QTest::newRow("oversized") << "$LINE" << true << "oversized" << notTheListed;
     QTest::newRow("no size") << "$LINE" << true << "nosize" << wrongPackage;
-    QTest::newRow("hash mismatch") << "$LINE" << true << "other" << wrongPackage;
+    QTest::newRow("hash mismatch") << "$LINE" << true << "other" << notTheListed;
+    QTest::newRow("announces 50 GB")
+        << "$LINE" << true << "huge"
+        << "Demo\nIl server annuncia un aggiornamento di 47.684 Mb, oltre la dimensione massima consentita "
+           "di 1.024 Mb: il download non è stato eseguito.";
+    QTest::newRow("line without SHA-256")
+        << "ZT7301,P,$BASE/Pkg/ZT7301.EXE,15/03/2004,\n"
+        << true << "good"
+        << "Demo\nL'aggiornamento disponibile non può essere verificato: l'elenco degli aggiornamenti non "
+           "ne riporta il codice di controllo SHA-256: l'aggiornamento non viene scaricato.";
     QTest::newRow("404 as octet-stream") << "$LINE" << true << "404" << failed;
     QTest::newRow("too many redirects") << "$LINE" << true << "loop" << failed;
+    QTest::newRow("redirect to itself") << "$LINE" << true << "self" << failed;
     QTest::newRow("redirect to file") << "$LINE" << true << "file" << failed;
     QTest::newRow("file url in the list") << "$FILELINE" << true << "good" << failed;
 }
@@ -238,7 +275,7 @@ void TestUpdateProgram::badCasesChangeNothing() {
     list.replace("$LINE", f.productLine());
     list.replace("$FILELINE", "ZT7301,P,file:///bin/sh,15/03/2004," + sha256(f.package) + "\n");
     list.replace("$BASE", f.http.base().toUtf8());
-    if (!list.contains(sha256(f.package))) list += "," + sha256(f.package) + "\n";
+    if (!list.contains(sha256(f.package)) && !list.endsWith('\n')) list += "," + sha256(f.package) + "\n";
     f.serve(list, signedList);
     const QByteArray good = f.package;
     if (packageRoute == "truncated")
@@ -250,12 +287,23 @@ void TestUpdateProgram::badCasesChangeNothing() {
         f.http.route("/Pkg/ZT7301.EXE", Route{.body = QByteArray(good).replace("echo", "ECHO")});
     if (packageRoute == "404")
         f.http.route("/Pkg/ZT7301.EXE", Route{.status = "404 Not Found", .body = good});
-    if (packageRoute == "loop") f.http.redirect("/Pkg/ZT7301.EXE", "/Pkg/ZT7301.EXE");
+    if (packageRoute == "huge")
+        f.http.route("/Pkg/ZT7301.EXE", Route{.body = good, .contentLength = 50'000'000'000, .sendFirst = 0});
+    if (packageRoute == "loop") {
+        f.http.redirect("/Pkg/ZT7301.EXE", "/giro/1");
+        for (int i = 1; i < 10; ++i)
+            f.http.redirect("/giro/" + QByteArray::number(i), "/giro/" + QByteArray::number(i + 1));
+    }
+    if (packageRoute == "self") f.http.redirect("/Pkg/ZT7301.EXE", "/Pkg/ZT7301.EXE");
     if (packageRoute == "file") f.http.redirect("/Pkg/ZT7301.EXE", "file:///bin/sh");
     f.run({"ZT7301", "Demo"});
     QVERIFY(!f.messages().isEmpty());
-    QCOMPARE(f.messages().last().section(QStringLiteral(" ("), 0, 0), message);
-    QVERIFY(!QFile::exists(f.packagePath()));
+    QCOMPARE(f.messages().last().section(QStringLiteral(" ("), 0, 0),
+             message.replace("$PKG", f.packagePath()));
+    // Nothing of the package is left in the download folder, hidden files included.
+    const QStringList left = QDir(f.dataFolder() + "/ZT7301")
+                                 .entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    QVERIFY2(left.isEmpty() || left == QStringList{"upgrade.txt"}, qPrintable(left.join(' ')));
     QTest::qWait(50);
     QVERIFY(!f.started());
     if (!signedList)
@@ -282,6 +330,125 @@ void TestUpdateProgram::badCodesAreNeverUsed() {
     QVERIFY(!readFile(f.ini().path()).contains("ZT1"));
     QVERIFY(!f.http.requested().contains("/Pkg/ZT7301.EXE"));
     QVERIFY(!f.started());
+    QCOMPARE(f.messages(), QStringList{"Demo\nCodice prodotto non valido: non è possibile verificare la "
+                                       "disponibilità dell'aggiornamento."});
+}
+
+void TestUpdateProgram::fetchesEndByTheirDeadline_data() {
+    QTest::addColumn<QByteArray>("path"); // the request that misbehaves
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("listFails");
+    QTest::newRow("list never answered") << QByteArray("/cat-cd/Aggiornamenti.txt") << "silent" << true;
+    QTest::newRow("list stalls") << QByteArray("/cat-cd/Aggiornamenti.txt") << "stall" << true;
+    QTest::newRow("list trickles") << QByteArray("/cat-cd/Aggiornamenti.txt") << "trickle" << true;
+    QTest::newRow("signature trickles") << QByteArray("/cat-cd/Aggiornamenti.txt.sig") << "trickle" << true;
+    QTest::newRow("list redirects to itself") << QByteArray("/cat-cd/Aggiornamenti.txt") << "self" << true;
+    QTest::newRow("notes trickle") << QByteArray("/pkg/zt7301.txt") << "trickle" << false;
+}
+
+void TestUpdateProgram::fetchesEndByTheirDeadline() {
+    QFETCH(QByteArray, path);
+    QFETCH(QString, how);
+    QFETCH(bool, listFails);
+    Fixture f;
+    f.deadlineMs = 2000;
+    f.serve(f.productLine());
+    const QByteArray body = QByteArray(600, ' ') + f.list;
+    if (how == "silent") f.http.route(path, Route{.silent = true});
+    if (how == "stall") f.http.route(path, Route{.body = body, .sendFirst = 0});
+    if (how == "trickle") f.http.route(path, Route{.body = body, .sendFirst = 10, .trickleMs = 50});
+    if (how == "self") f.http.redirect(path, path);
+    QElapsedTimer clock;
+    clock.start();
+    f.run({"ZT7301", "Demo"});
+    // The own check and the product check each fetch the list once: each within its deadline.
+    QVERIFY2(clock.elapsed() < 2 * f.deadlineMs + 1500, qPrintable(QString::number(clock.elapsed())));
+    if (listFails) {
+        QCOMPARE(f.messages(), QStringList{"Demo\nNon è stato possibile verificare la disponibilità "
+                                           "dell'aggiornamento sul sito TALMEX.\n Nessun aggiornamento "
+                                           "disponibile."});
+    } else {
+        QVERIFY(f.messages().isEmpty());
+        QCOMPARE(f.notesShown, QString());
+        QTRY_VERIFY(f.started());
+    }
+}
+
+void TestUpdateProgram::appFolderCannotRewriteTheIni() {
+    Fixture f;
+    f.serve(f.productLine());
+    f.run({"ZT7301", "Demo", "/opt/prog\n[Applicazione]\nServer=http://127.0.0.1:9"});
+    QCOMPARE(f.ini().readText("Applicazione", "Server"), f.http.base());
+    QVERIFY(!readFile(f.ini().path()).contains("127.0.0.1:9"));
+    QTRY_VERIFY(f.started());
+}
+
+void TestUpdateProgram::endedBySignalLeavesNoPartialPackage_data() {
+    QTest::addColumn<int>("signal");
+    QTest::newRow("SIGTERM") << SIGTERM;
+    QTest::newRow("SIGHUP") << SIGHUP;
+    QTest::newRow("SIGINT") << SIGINT;
+}
+
+void TestUpdateProgram::endedBySignalLeavesNoPartialPackage() {
+    QFETCH(int, signal);
+    Fixture f;
+    f.package += QByteArray(4000, '#');
+    f.serve(f.productLine());
+    f.http.route("/Pkg/ZT7301.EXE", Route{.body = f.package, .sendFirst = 1000});
+    EndSignals ending;
+    QTimer watch;
+    f.run({"ZT7301", "Demo"}, [&](frmDownload& w) {
+        QObject::connect(&ending, &EndSignals::received, &w, &frmDownload::terminate);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (w.state().ReceivedBytes < 1000) return;
+            watch.stop();
+            ::kill(::getpid(), signal);
+        });
+        watch.start(10);
+    });
+    QVERIFY(!watch.isActive());
+    QVERIFY(f.messages().isEmpty());
+    QVERIFY(!f.started());
+    const QStringList left = QDir(f.dataFolder() + "/ZT7301")
+                                 .entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    QCOMPARE(left, QStringList{"upgrade.txt"});
+
+    // The next run does not take the broken download for a complete one: it downloads again.
+    f.http.route("/Pkg/ZT7301.EXE", Route{.body = f.package});
+    f.run({"ZT7301", "Demo"});
+    QVERIFY(f.messages().isEmpty());
+    QCOMPARE(readFile(f.packagePath()), f.package);
+    QTRY_VERIFY(f.started());
+}
+
+void TestUpdateProgram::programEndsCleanlyOnSignal_data() {
+    endedBySignalLeavesNoPartialPackage_data();
+}
+
+// The program itself, ended by the system while it waits on its user: it ends at once with status 0.
+void TestUpdateProgram::programEndsCleanlyOnSignal() {
+    QFETCH(int, signal);
+    Fixture f;
+    f.serve(f.productLine());
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_CONFIG_HOME", f.file(""));
+    env.insert("XDG_DATA_HOME", f.file(""));
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    program.setProcessEnvironment(env);
+    QDir().mkpath(f.file(""));
+    IniFile(f.file("TalmexLiveUpdate.ini")).writeText("Applicazione", "Server", f.http.base());
+    program.start(QStringLiteral(TALMEXLIVEUPDATE_FILE), {"ZT7301", "Demo"});
+    QVERIFY(program.waitForStarted(5000));
+    // Once its handlers are in place (the process's caught-signal mask shows them), it is signalled.
+    const qulonglong bit = qulonglong(1) << (signal - 1);
+    QTRY_VERIFY_WITH_TIMEOUT(caughtSignals(program.processId()) & bit, 10000);
+    QTest::qWait(300);
+    ::kill(pid_t(program.processId()), signal);
+    QVERIFY(program.waitForFinished(10000));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
 }
 
 void TestUpdateProgram::silentServerShowsTheTimeOut() {
@@ -367,29 +534,35 @@ void TestUpdateProgram::ownPackageGoesOnWithTheProduct() {
     QVERIFY(!f.http.requested().contains("/pkg/zt7301.txt"));
 }
 
+void TestUpdateProgram::earlierDownloadIsCheckedAgain_data() {
+    QTest::addColumn<bool>("cutShort"); // otherwise altered, with the right size
+    QTest::newRow("altered") << false;
+    QTest::newRow("cut short") << true;
+}
+
 void TestUpdateProgram::earlierDownloadIsCheckedAgain() {
+    QFETCH(bool, cutShort);
     Fixture f;
     f.serve(f.productLine());
     f.run({"ZT7301", "Demo"});
     QTRY_VERIFY(f.started());
     QFile::remove(f.argsFile());
 
-    // A complete earlier download is offered again; its file must still be the listed package.
-    QByteArray tampered = f.package;
-    tampered.replace("echo", "ECHO");
+    // An earlier download that is no longer the listed package is deleted when found, never offered:
+    // the package is downloaded again.
+    const QByteArray onDisk =
+        cutShort ? f.package.left(f.package.size() - 3) : QByteArray(f.package).replace("echo", "ECHO");
     QFile file(f.packagePath());
     QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(tampered);
+    file.write(onDisk);
     file.close();
     ui::Messages::clearShown();
-    ui::Messages::queueAnswer(ui::Answer::Yes);
+    const int requests = f.http.requested().count("/Pkg/ZT7301.EXE");
     f.run({"ZT7301", "Demo"});
-    QCOMPARE(f.messages(),
-             QStringList({"Demo\nL'aggiornamento disponibile è già stato scaricato in precedenza.\nSi vuole "
-                          "eseguirlo ora?",
-                          "Non è stato possibile eseguire l'aggiornamento da file:\n" + f.packagePath()}));
-    QTest::qWait(50);
-    QVERIFY(!f.started());
+    QVERIFY(f.messages().isEmpty());
+    QCOMPARE(f.http.requested().count("/Pkg/ZT7301.EXE"), requests + 1);
+    QCOMPARE(readFile(f.packagePath()), f.package);
+    QTRY_VERIFY(f.started());
 }
 
 void TestUpdateProgram::packageSavedToChosenFile_data() {
@@ -422,6 +595,7 @@ void TestUpdateProgram::packageSavedToChosenFile() {
     if (copyFails) expected.prepend("Non è stato possibile salvare il file \"" + target + "\".");
     QCOMPARE(f.messages(), expected);
     QCOMPARE(readFile(savedIn), f.package);
+    QVERIFY(QFileInfo(savedIn).permissions() & QFileDevice::ExeOwner);
     QCOMPARE(f.ini().readText("Applicazione", "DnMode"), QStringLiteral("SaveOnly"));
     QTest::qWait(50);
     QVERIFY(!f.started());

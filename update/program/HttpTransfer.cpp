@@ -10,6 +10,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QSaveFile>
+#include <QStorageInfo>
 #include <QTimer>
 #include <memory>
 
@@ -21,12 +22,12 @@ HttpTransfer::HttpTransfer(const Timings& timings, QObject* parent)
     m_manager->setCookieJar(nullptr);
 }
 
-HttpTransfer::Outcome HttpTransfer::fetchText(const QUrl& url) {
-    return run(url, false, QString(), QString());
+HttpTransfer::Outcome HttpTransfer::fetchText(const QUrl& url, QDeadlineTimer deadline) {
+    return run(url, deadline, QString(), QString());
 }
 
 HttpTransfer::Outcome HttpTransfer::download(const QUrl& url, const QString& target, const QString& sha256) {
-    return run(url, true, target, sha256);
+    return run(url, QDeadlineTimer(QDeadlineTimer::Forever), target, sha256);
 }
 
 void HttpTransfer::abort() {
@@ -34,8 +35,17 @@ void HttpTransfer::abort() {
     if (m_reply) m_reply->abort();
 }
 
-HttpTransfer::Outcome HttpTransfer::run(const QUrl& url, bool package, const QString& target,
+namespace {
+
+bool isHttps(const QUrl& url) {
+    return url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+HttpTransfer::Outcome HttpTransfer::run(const QUrl& url, QDeadlineTimer deadline, const QString& target,
                                         const QString& sha256) {
+    const bool package = !target.isEmpty();
     Outcome outcome;
     if (!isWebUrl(url.toString())) {
         outcome.status = Status::Failed;
@@ -46,11 +56,10 @@ HttpTransfer::Outcome HttpTransfer::run(const QUrl& url, bool package, const QSt
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          QNetworkRequest::UserVerifiedRedirectPolicy);
-    request.setMaximumRedirectsAllowed(5);
+    request.setMaximumRedirectsAllowed(maxRedirects);
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
     request.setHeader(QNetworkRequest::UserAgentHeader, QStringLiteral("TalmexLiveUpdate/1.4"));
-    if (!package) request.setTransferTimeout(m_timings.idleMs);
 
     std::unique_ptr<QSaveFile> file;
     if (package) {
@@ -64,52 +73,68 @@ HttpTransfer::Outcome HttpTransfer::run(const QUrl& url, bool package, const QSt
         }
     }
 
-    QNetworkReply* reply = m_manager->get(request);
-    m_reply = reply;
-    QEventLoop loop;
-    QTimer connectTimer;
-    connectTimer.setSingleShot(true);
+    // What the reply's handlers learn. The handlers are connected through scope, which is destroyed
+    // with this function's locals: nothing the reply still emits afterwards can reach them.
     bool timedOut = false;
     bool refusedRedirect = false;
     bool tooLarge = false;
     bool answered = false;
-    qint64 expected = -1;
     qint64 received = 0;
-    QCryptographicHash hash(QCryptographicHash::Sha256);
     int statusCode = 0;
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    QEventLoop loop;
+    QTimer connectTimer;
+    connectTimer.setSingleShot(true);
+    QTimer deadlineTimer;
+    deadlineTimer.setSingleShot(true);
+    QObject scope;
 
-    connect(&connectTimer, &QTimer::timeout, reply, [&] {
+    QNetworkReply* reply = m_manager->get(request);
+    m_reply = reply;
+    const auto giveUp = [&] {
         timedOut = true;
         reply->abort();
-    });
-    connect(reply, &QNetworkReply::redirected, reply, [&](const QUrl& next) {
+    };
+    connect(&connectTimer, &QTimer::timeout, &scope, giveUp);
+    connect(&deadlineTimer, &QTimer::timeout, &scope, giveUp);
+    connect(reply, &QNetworkReply::redirected, &scope, [&](const QUrl& next) {
         connectTimer.start(m_timings.connectMs);
-        const bool downgrade =
-            reply->url().scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 &&
-            next.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) != 0;
-        if (!isWebUrl(next.toString()) || downgrade) {
+        if (!isWebUrl(next.toString()) || (isHttps(reply->url()) && !isHttps(next))) {
             refusedRedirect = true;
             reply->abort();
             return;
         }
         emit reply->redirectAllowed();
     });
-    connect(reply, &QNetworkReply::metaDataChanged, reply, [&] {
+    connect(reply, &QNetworkReply::metaDataChanged, &scope, [&] {
         statusCode = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         if (statusCode >= 300 && statusCode < 400) return;
         connectTimer.stop();
         answered = true;
-        if (!package || statusCode < 200 || statusCode >= 300 || expected >= 0) return;
+        if (statusCode < 200 || statusCode >= 300) {
+            // A refusal: its status line is all that counts, whatever body follows.
+            reply->abort();
+            return;
+        }
+        if (!package || outcome.announced >= 0) return;
         bool ok = false;
         const qint64 size = reply->rawHeader("Content-Length").trimmed().toLongLong(&ok);
-        expected = ok && size > 0 ? size : 0;
-        if (expected > 0) emit sizeKnown(expected);
+        outcome.announced = ok && size > 0 ? size : 0;
+        if (outcome.announced > maxPackageBytes) {
+            outcome.problem = Problem::TooLarge;
+            reply->abort();
+        } else if (outcome.announced > QStorageInfo(QFileInfo(target).absolutePath()).bytesAvailable()) {
+            outcome.problem = Problem::NoSpace;
+            reply->abort();
+        } else if (outcome.announced > 0) {
+            emit sizeKnown(outcome.announced);
+        }
     });
-    connect(reply, &QNetworkReply::readyRead, reply, [&] {
+    connect(reply, &QNetworkReply::readyRead, &scope, [&] {
         if (statusCode >= 300 && statusCode < 400) return;
         connectTimer.stop();
         const QByteArray block = reply->readAll();
-        if (statusCode < 200 || statusCode >= 300) return;
+        if (statusCode < 200 || statusCode >= 300 || outcome.problem != Problem::None) return;
         received += block.size();
         if (!package) {
             if (received > maxTextBytes) {
@@ -120,7 +145,7 @@ HttpTransfer::Outcome HttpTransfer::run(const QUrl& url, bool package, const QSt
             outcome.body += block;
             return;
         }
-        if (expected <= 0 || received > expected) {
+        if (outcome.announced <= 0 || received > outcome.announced) {
             tooLarge = true;
             reply->abort();
             return;
@@ -135,9 +160,11 @@ HttpTransfer::Outcome HttpTransfer::run(const QUrl& url, bool package, const QSt
     });
     connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     connectTimer.start(m_timings.connectMs);
+    if (!deadline.isForever()) deadlineTimer.start(int(std::max<qint64>(0, deadline.remainingTime())));
     if (!reply->isFinished()) loop.exec();
-    if (!reply->isFinished()) reply->abort();
     m_reply = nullptr;
+    QObject::disconnect(reply, nullptr, &loop, nullptr);
+    if (!reply->isFinished()) reply->abort();
     reply->deleteLater();
 
     const QString statusLine =
@@ -150,6 +177,8 @@ HttpTransfer::Outcome HttpTransfer::run(const QUrl& url, bool package, const QSt
     } else if (refusedRedirect) {
         outcome.status = Status::Failed;
         outcome.errorDetail = QStringLiteral("12003: reindirizzamento non consentito");
+    } else if (package && (outcome.problem == Problem::TooLarge || outcome.problem == Problem::NoSpace)) {
+        outcome.status = Status::Completed;
     } else if (tooLarge && package) {
         outcome.status = Status::Completed;
         outcome.problem = Problem::SizeMismatch;
@@ -171,7 +200,7 @@ HttpTransfer::Outcome HttpTransfer::run(const QUrl& url, bool package, const QSt
     } else if (outcome.problem == Problem::FileError) {
         outcome.status = Status::Failed;
         outcome.errorDetail = QStringLiteral("0: ") + file->errorString();
-    } else if (expected <= 0 || received != expected) {
+    } else if (outcome.announced <= 0 || received != outcome.announced) {
         outcome.status = Status::Completed;
         outcome.problem = Problem::SizeMismatch;
     } else if (QString::fromLatin1(hash.result().toHex()) != sha256) {

@@ -12,7 +12,7 @@ namespace liveupdate {
 struct Timings {
     int firstTickMs = 500;  // from showing the window to the start of the run
     int connectMs = 30000;  // a connection that is not answered is given up
-    int idleMs = 60000;     // the list and the notes give up after this long without data
+    int deadlineMs = 60000; // the list and the notes end within this long, whatever the server does
     int watchMs = 5000;     // the download watch's tick
     int silenceMs = 120000; // a download silent this long shows the time-out dialog
 };

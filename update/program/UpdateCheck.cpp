@@ -16,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QSaveFile>
+#include <QStorageInfo>
 
 namespace liveupdate {
 
@@ -34,6 +35,11 @@ bool copyThroughSaveFile(const QString& from, const QString& to) {
         }
     }
     return target.commit();
+}
+
+// A saved or downloaded package is a program its owner may start.
+void makeExecutable(const QString& path) {
+    QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ExeOwner | QFileDevice::ReadOwner);
 }
 
 } // namespace
@@ -56,9 +62,11 @@ bool UpdateCheck::FetchUpdateList() {
     QFile keyFile(m_window.config().publicKeyFile);
     const QByteArray key = keyFile.open(QIODevice::ReadOnly) ? keyFile.read(64 * 1024) : QByteArray();
     if (key.isEmpty()) return false;
-    const HttpTransfer::Outcome list = m_window.HttpGetText(listUrl);
+    // The list and its signature are one fetch, within one deadline.
+    const QDeadlineTimer deadline = m_window.fetchDeadline();
+    const HttpTransfer::Outcome list = m_window.HttpGetText(listUrl, deadline);
     if (!list.succeeded() || m_window.closing()) return false;
-    const HttpTransfer::Outcome signature = m_window.HttpGetText(signatureUrl);
+    const HttpTransfer::Outcome signature = m_window.HttpGetText(signatureUrl, deadline);
     if (!signature.succeeded() || !signatureValid(list.body, signature.body, key)) return false;
     QSaveFile copy(s.ProgramFolder + QStringLiteral("Aggiornamenti.txt"));
     QDir().mkpath(s.ProgramFolder);
@@ -71,11 +79,15 @@ bool UpdateCheck::FetchUpdateList() {
     return true;
 }
 
+// An earlier download counts only when it is complete and still the package its list line named; any
+// other file in its place (cut short, altered, of unknown origin) is deleted, never offered.
 bool UpdateCheck::CompleteDownloadExists() {
     RunState& s = m_window.state();
     const QFileInfo file(s.PackagePath);
-    const bool complete =
-        !s.DownloadedDate.isEmpty() && s.ExpectedBytes > 0 && file.isFile() && file.size() == s.ExpectedBytes;
+    const bool intact =
+        file.isFile() && s.ExpectedBytes > 0 && file.size() == s.ExpectedBytes && packageIntact();
+    if (!intact && file.exists()) QFile::remove(s.PackagePath);
+    const bool complete = intact && !s.DownloadedDate.isEmpty();
     if (!complete) {
         s.DownloadedDate.clear();
         s.ReceivedBytes = 0;
@@ -103,7 +115,11 @@ bool UpdateCheck::CheckAndDownload(const QString& codeArg, const QString& title,
                                    const QString& folder) {
     RunState& s = m_window.state();
     const QString code = trimControls(codeArg);
-    if (!isValidProductCode(code)) return false;
+    if (!isValidProductCode(code)) {
+        if (!quiet)
+            m_window.ShowMessageBox(title + QLatin1Char('\n') + invalidCodeText(), ui::Buttons::Ok, 3);
+        return false;
+    }
     m_code = code;
     const bool own = code == s.OwnCode;
     const IniFile ini(m_window.config().iniFile);
@@ -153,6 +169,8 @@ bool UpdateCheck::CheckAndDownload(const QString& codeArg, const QString& title,
     if (s.ListDate.isEmpty()) {
         if (CompleteDownloadExists() && s.InstalledDate < s.DownloadedDate) {
             if (quiet || ask(listError + text(txt::RunEarlierDownload))) RunOrSavePackage(code, title);
+        } else if (entry.unverifiable && !s.Cancelled && !quiet) {
+            m_window.ShowMessageBox(title + QLatin1Char('\n') + unverifiableText(), ui::Buttons::Ok, 4);
         } else if (!s.Cancelled && !quiet && !own) {
             if (listError.isEmpty())
                 m_window.ShowMessageBox(text(txt::LatestVersion, {title, serviceTitle()}), ui::Buttons::Ok,
@@ -187,7 +205,8 @@ bool UpdateCheck::CheckAndDownload(const QString& codeArg, const QString& title,
     const QString notesPath = downloadFolder + QStringLiteral("/upgrade.txt");
     bool notes = false;
     if (!links.notes.isEmpty() && !quiet && !own && isWebUrl(links.notes)) {
-        const HttpTransfer::Outcome outcome = m_window.HttpGetText(QUrl(links.notes));
+        const HttpTransfer::Outcome outcome =
+            m_window.HttpGetText(QUrl(links.notes), m_window.fetchDeadline());
         if (outcome.succeeded()) {
             QSaveFile file(notesPath);
             notes = file.open(QIODevice::WriteOnly) && file.write(outcome.body) == outcome.body.size() &&
@@ -245,18 +264,25 @@ bool UpdateCheck::CheckAndDownload(const QString& codeArg, const QString& title,
             text(txt::ConnectionError) + QStringLiteral(" (") + outcome.errorDetail + QLatin1Char(')');
     m_window.stopWatch();
     m_window.stopAnimation();
-    bool result = true;
-    if (!outcome.succeeded()) {
-        result = false;
-        if (!s.Cancelled)
-            m_window.ShowMessageBox(title + QLatin1Char('\n') + m_window.ErrorMessage, ui::Buttons::Ok, 4);
-    } else if (outcome.problem != HttpTransfer::Problem::None) {
-        result = false;
-        if (!s.Cancelled)
-            m_window.ShowMessageBox(title + QLatin1Char('\n') + text(txt::DownloadError), ui::Buttons::Ok, 4);
+    const bool result = outcome.succeeded() && outcome.problem == HttpTransfer::Problem::None;
+    if (!result && !s.Cancelled) {
+        const auto say = [&](const QString& message) {
+            m_window.ShowMessageBox(title + QLatin1Char('\n') + message, ui::Buttons::Ok, 4);
+        };
+        if (!outcome.succeeded())
+            say(m_window.ErrorMessage);
+        else if (outcome.problem == HttpTransfer::Problem::HashMismatch)
+            m_window.ShowMessageBox(text(txt::RunFailed, {s.PackagePath}), ui::Buttons::Ok, 3);
+        else if (outcome.problem == HttpTransfer::Problem::TooLarge)
+            say(packageTooLargeText(outcome.announced, HttpTransfer::maxPackageBytes));
+        else if (outcome.problem == HttpTransfer::Problem::NoSpace)
+            say(noSpaceText(outcome.announced,
+                            QStorageInfo(QFileInfo(s.PackagePath).absolutePath()).bytesAvailable()));
+        else
+            say(text(txt::DownloadError));
     }
     SaveDownloadState();
-    if (result && CompleteDownloadExists()) RunOrSavePackage(code, title);
+    if (result && !m_window.closing() && CompleteDownloadExists()) RunOrSavePackage(code, title);
     return result;
 }
 
@@ -282,6 +308,7 @@ void UpdateCheck::RunOrSavePackage(const QString& code, const QString& title) {
                 s.SaveTargetPath = s.PackagePath;
             }
         }
+        makeExecutable(s.SaveTargetPath);
         m_window.lblFile->setText(text(txt::SavedIn, {s.SaveTargetPath}));
         m_window.lblFile->adjustSize();
         m_window.ShowMessageBox(text(txt::SavedMessage, {s.SaveTargetPath, title}), ui::Buttons::Ok, 1);
@@ -292,8 +319,7 @@ void UpdateCheck::RunOrSavePackage(const QString& code, const QString& title) {
     m_window.lblFile->adjustSize();
     bool started = false;
     if (intact) {
-        QFile::setPermissions(s.PackagePath, QFile::permissions(s.PackagePath) | QFileDevice::ExeOwner |
-                                                 QFileDevice::ReadOwner);
+        makeExecutable(s.PackagePath);
         QStringList arguments;
         if (code == s.OwnCode)
             arguments << s.ProductCode << s.ProductTitle;

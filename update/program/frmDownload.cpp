@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -228,6 +229,8 @@ ui::Answer frmDownload::ShowMessageBox(const QString& message, ui::Buttons butto
     QApplication::setOverrideCursor(Qt::ArrowCursor);
     const ui::Answer answer = ui::Messages::show(message, buttons, icon, serviceTitle(), defaultAnswer);
     QApplication::restoreOverrideCursor();
+    // A box closed because the program is ending was never answered.
+    if (m_closing) return buttons == ui::Buttons::YesNo ? ui::Answer::No : ui::Answer::Cancel;
     return answer;
 }
 
@@ -297,12 +300,27 @@ void frmDownload::firstTick() {
     }
 }
 
-HttpTransfer::Outcome frmDownload::HttpGetText(const QUrl& url) {
+void frmDownload::terminate() {
+    btnAnnullaClick();
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (!w->isVisible() || !w->isModal()) continue;
+        if (auto* dialog = qobject_cast<QDialog*>(w))
+            dialog->reject();
+        else
+            w->close();
+    }
+}
+
+QDeadlineTimer frmDownload::fetchDeadline() const {
+    return QDeadlineTimer(m_config.timings.deadlineMs);
+}
+
+HttpTransfer::Outcome frmDownload::HttpGetText(const QUrl& url, QDeadlineTimer deadline) {
     m_downloading = false;
     ErrorMessage = text(txt::ConnectionError);
-    setLabel(lblFile, text(txt::Connecting, {QString::number(m_config.timings.idleMs / 1000)}));
+    setLabel(lblFile, text(txt::Connecting, {QString::number(m_config.timings.deadlineMs / 1000)}));
     lblFile->repaint();
-    HttpTransfer::Outcome outcome = m_http->fetchText(url);
+    HttpTransfer::Outcome outcome = m_http->fetchText(url, deadline);
     if (outcome.status != HttpTransfer::Status::Completed)
         ErrorMessage += QStringLiteral(" (") + outcome.errorDetail + QLatin1Char(')');
     return outcome;
@@ -314,7 +332,7 @@ HttpTransfer::Outcome frmDownload::HttpDownload(const QUrl& url, const QString& 
     m_state.ExpectedBytes = 0;
     m_state.ReceivedBytes = 0;
     ErrorMessage = text(txt::ConnectionError);
-    setLabel(lblFile, text(txt::Connecting, {QString::number(m_config.timings.idleMs / 1000)}));
+    setLabel(lblFile, text(txt::Connecting, {QString::number(m_config.timings.deadlineMs / 1000)}));
     lblFile->repaint();
     HttpTransfer::Outcome outcome = m_http->download(url, target, sha256);
     if (outcome.status != HttpTransfer::Status::Completed)

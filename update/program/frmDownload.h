@@ -39,7 +39,9 @@ public:
                               ui::Answer defaultAnswer = ui::Answer::Ok);
 
     // The request of the moment, its outcome, and the text shown when a package download fails.
-    liveupdate::HttpTransfer::Outcome HttpGetText(const QUrl& url);
+    // A text fetch ends by its deadline; the label promises it.
+    liveupdate::HttpTransfer::Outcome HttpGetText(const QUrl& url, QDeadlineTimer deadline);
+    QDeadlineTimer fetchDeadline() const;
     liveupdate::HttpTransfer::Outcome HttpDownload(const QUrl& url, const QString& target,
                                                    const QString& sha256);
     QString ErrorMessage;
@@ -69,6 +71,10 @@ public:
     QLabel* imgStriscia = nullptr;
     QLabel* imgScritta = nullptr;
     QTimer* Timer1 = nullptr;
+
+    // The system asks the program to end (a logout, a shutdown, kill): the run ends as by the
+    // cancel button, and boxes and dialogs still open are closed unanswered.
+    void terminate();
 
 signals:
     // The run is over (the window has closed and no step is running): the program ends.

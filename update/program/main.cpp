@@ -1,6 +1,7 @@
 // TalmexLiveUpdate: checks the publisher's update list for a newer package of itself, of one
 // product and of the product's extraction package, and downloads and runs or saves what is newer.
 #include "platform/ui/Translations.h"
+#include "update/program/EndSignals.h"
 #include "update/program/frmDownload.h"
 #include "update/shared/IniFile.h"
 #include "update/shared/Texts.h"
@@ -43,6 +44,9 @@ int main(int argc, char** argv) {
         .isOnline = IsOnline,
     });
     QObject::connect(&window, &frmDownload::runEnded, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+    // Ended by the system, the run ends as by the cancel button: no half-downloaded package stays.
+    EndSignals ending;
+    QObject::connect(&ending, &EndSignals::received, &window, &frmDownload::terminate);
     window.show();
     return app.exec();
 }

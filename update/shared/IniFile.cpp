@@ -106,6 +106,17 @@ void setValue(QStringList& lines, const QString& section, const QString& key, co
     lines.append(entry);
 }
 
+// A text that can stand on one ini line as it is: no control character and no line separator.
+bool fitsOneLine(const QString& text) {
+    for (const QChar c : text) {
+        const QChar::Category category = c.category();
+        if (category == QChar::Other_Control || category == QChar::Separator_Line ||
+            category == QChar::Separator_Paragraph)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 bool IniFile::writeText(const QString& section, const QString& key, const QString& value) const {
@@ -113,6 +124,9 @@ bool IniFile::writeText(const QString& section, const QString& key, const QStrin
 }
 
 bool IniFile::writeTexts(const QString& section, const QList<QPair<QString, QString>>& values) const {
+    if (!fitsOneLine(section)) return false;
+    for (const auto& [key, value] : values)
+        if (!fitsOneLine(key) || !fitsOneLine(value)) return false;
     QStringList lines = readLines(m_path);
     for (const auto& [key, value] : values)
         setValue(lines, section, key, value);

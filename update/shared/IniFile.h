@@ -25,7 +25,8 @@ public:
     qint64 readInt(const QString& section, const QString& key, qint64 fallback = 0) const;
     bool readBool(const QString& section, const QString& key, bool fallback = false) const;
 
-    // False when the file cannot be written; nothing is changed then.
+    // False when the file cannot be written, or when a section, key or value holds a control
+    // character or a line break (it would end its line and start another); nothing is changed then.
     bool writeText(const QString& section, const QString& key, const QString& value) const;
     // Several keys of one section in one write.
     bool writeTexts(const QString& section, const QList<QPair<QString, QString>>& values) const;

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QLocale>
 #include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
 
 namespace liveupdate {
@@ -101,6 +102,29 @@ QString text(int id, const QStringList& values) {
 
 QString cannotOverwriteText() {
     return QStringLiteral("Impossibile sovrascrivere il file di destinazione.");
+}
+
+QString invalidCodeText() {
+    return QStringLiteral("Codice prodotto non valido: non è possibile verificare la disponibilità "
+                          "dell'aggiornamento.");
+}
+
+QString unverifiableText() {
+    return QStringLiteral("L'aggiornamento disponibile non può essere verificato: l'elenco degli "
+                          "aggiornamenti non ne riporta il codice di controllo SHA-256: "
+                          "l'aggiornamento non viene scaricato.");
+}
+
+QString packageTooLargeText(qint64 announced, qint64 limit) {
+    return QStringLiteral("Il server annuncia un aggiornamento di %1, oltre la dimensione massima "
+                          "consentita di %2: il download non è stato eseguito.")
+        .arg(formatByteSize(double(announced)), formatByteSize(double(limit)));
+}
+
+QString noSpaceText(qint64 announced, qint64 available) {
+    return QStringLiteral("Spazio su disco insufficiente per scaricare l'aggiornamento di %1 (spazio "
+                          "libero: %2): il download non è stato eseguito.")
+        .arg(formatByteSize(double(announced)), formatByteSize(double(std::max<qint64>(available, 0))));
 }
 
 QString serviceTitle() {

@@ -66,6 +66,12 @@ QString text(int id, const QStringList& values);
 // "Impossibile sovrascrivere il file di destinazione."
 QString cannotOverwriteText();
 
+// Texts for failures the numbered table has no words for.
+QString invalidCodeText();
+QString unverifiableText();
+QString packageTooLargeText(qint64 announced, qint64 limit);
+QString noSpaceText(qint64 announced, qint64 available);
+
 // The program's name as every message box shows it: "Talmex Live Update".
 QString serviceTitle();
 

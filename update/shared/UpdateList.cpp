@@ -33,7 +33,10 @@ ListEntry findListEntry(const QByteArray& list, const QString& code) {
         ListEntry entry{.url = rest.left(comma), .date = normalizeListDate(afterUrl.left(10))};
         const qsizetype hashComma = afterUrl.indexOf(QLatin1Char(','));
         if (hashComma >= 0) entry.sha256 = sha256Field(afterUrl.mid(hashComma + 1));
-        if (entry.sha256.isEmpty()) entry.date.clear();
+        if (entry.sha256.isEmpty()) {
+            entry.unverifiable = !entry.date.isEmpty();
+            entry.date.clear();
+        }
         return entry;
     }
     return {};

@@ -8,8 +8,9 @@ namespace liveupdate {
 // One product's line of the update list: "code,P,url,dd/mm/yyyy,sha256".
 struct ListEntry {
     QString url;
-    QString date;   // yyyy/mm/dd, or empty when the line has none or an unusable one
-    QString sha256; // the package's SHA-256 in lower-case hex, or empty when the line has none
+    QString date;              // yyyy/mm/dd, or empty when the line has none or an unusable one
+    QString sha256;            // the package's SHA-256 in lower-case hex, or empty when the line has none
+    bool unverifiable = false; // the line names a dated package without a valid SHA-256
 };
 
 // The first line for code (letters compared without regard to case); all empty when there is none.
