@@ -16,9 +16,8 @@ private slots:
     void init() {
         m_scratch = std::make_unique<Scratch>();
         m_db = db::Database::create(QStringLiteral("t.mdb"));
-        m_db->execute(
-            QStringLiteral("create table card (id integer primary key autoincrement, nome text(10), "
-                           "importo double, data datetime, attivo bit, note memo)"));
+        m_db->execute(QStringLiteral("create table card (id integer primary key autoincrement, nome text(10), "
+                                     "importo double, data datetime, attivo bit, note memo)"));
         m_db->execute(QStringLiteral("insert into card (nome, importo, data, attivo, note) "
                                      "values ('ROSSI', 1234.5, '2001-03-05', 1, 'riga uno')"));
         m_db->execute(QStringLiteral("insert into card (nome) values (null)"));
@@ -56,12 +55,9 @@ private slots:
         QComboBox combo;
         combo.setEditable(true);
         ui::RecordForm form;
-        form.bind({.control = &nome,
-                   .field = QStringLiteral("nome"),
-                   .filter = ui::KeyFilter::UpperCase,
+        form.bind({.control = &nome, .field = QStringLiteral("nome"), .filter = ui::KeyFilter::UpperCase,
                    .maxLength = 10});
-        form.bind(
-            {.control = &importo, .field = QStringLiteral("importo"), .filter = ui::KeyFilter::DigitsComma});
+        form.bind({.control = &importo, .field = QStringLiteral("importo"), .filter = ui::KeyFilter::DigitsComma});
         form.bind({.control = &combo, .field = QStringLiteral("note")});
         QTest::keyClicks(&nome, QStringLiteral("bianchi verdi"));
         QTest::keyClicks(&importo, QStringLiteral("12a,5"));
