@@ -1,4 +1,5 @@
 #include "platform/ui/FieldLook.h"
+#include "platform/ui/KeyFilterValidator.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -57,7 +58,9 @@ private:
     // click is selected when the button is released, unless the user dragged a selection.
     static void selectFewCharacters(QWidget* field, Qt::FocusReason reason) {
         auto* edit = qobject_cast<QLineEdit*>(field);
-        if (!edit || edit->maxLength() > FewCharacters || edit->isReadOnly()) return;
+        if (!edit || edit->isReadOnly()) return;
+        const int limit = typingLimit(edit);
+        if (limit == 0 || limit > FewCharacters) return;
         if (reason == Qt::MouseFocusReason)
             edit->setProperty(selectOnReleaseProperty, true);
         else

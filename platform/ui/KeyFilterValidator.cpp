@@ -187,6 +187,12 @@ void setMaxLength(QLineEdit* field, int maxLength) {
         field->setMaxLength(maxLength > 0 ? maxLength : 32767);
 }
 
+int typingLimit(const QLineEdit* field) {
+    if (const KeyFilterValidator* filter = keyFilterOf(field))
+        if (filter->maxLength() > 0) return filter->maxLength();
+    return field->maxLength() < 32767 ? field->maxLength() : 0;
+}
+
 void guardOneLineField(QLineEdit* field) {
     if (!field->validator()) field->setValidator(new KeyFilterValidator(KeyFilter::Free, 0, field));
 }

@@ -63,6 +63,8 @@ void setKeyFilter(QLineEdit* field, KeyFilter filter, int maxLength = 0);
 
 // Sets the longest text the user can type into the field (0: no limit), keeping its key filter.
 void setMaxLength(QLineEdit* field, int maxLength);
+// The longest text the user can type into the field, 0 when there is no limit.
+int typingLimit(const QLineEdit* field);
 
 // Gives the field the filter every one-line field has (no control characters) when it has no
 // validator yet. The field look calls it for every field of a window.
