@@ -149,6 +149,15 @@ bool RecordsetModel::setData(const QModelIndex& index, const QVariant& value, in
     return true;
 }
 
+namespace {
+
+// A column's width: the designed one, widened where its heading would not show whole.
+int columnWidth(const QTableView* view, const RecordsetModel* model, int column) {
+    return std::max(model->columns()[column].width, view->horizontalHeader()->sectionSizeHint(column));
+}
+
+} // namespace
+
 void bindGrid(QTableView* view, RecordsetModel* model) {
     view->setModel(model);
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -159,7 +168,7 @@ void bindGrid(QTableView* view, RecordsetModel* model) {
     for (int i = 0; i < model->columns().size(); ++i) {
         const GridColumn& c = model->columns()[i];
         view->setColumnHidden(i, c.hidden);
-        if (c.width > 0) view->setColumnWidth(i, c.width);
+        if (c.width > 0) view->setColumnWidth(i, columnWidth(view, model, i));
     }
     db::Recordset* rs = model->recordset();
     auto selectCurrent = [view, rs] {
@@ -173,7 +182,7 @@ void bindGrid(QTableView* view, RecordsetModel* model) {
     QObject::connect(model, &QAbstractItemModel::modelReset, view, [view, model, selectCurrent] {
         for (int i = 0; i < model->columns().size(); ++i) {
             view->setColumnHidden(i, model->columns()[i].hidden);
-            if (model->columns()[i].width > 0) view->setColumnWidth(i, model->columns()[i].width);
+            if (model->columns()[i].width > 0) view->setColumnWidth(i, columnWidth(view, model, i));
         }
         selectCurrent();
     });

@@ -59,7 +59,8 @@ private:
 };
 
 // Binds a table view to a model: the selected row is the set's current row and the other way
-// round. Applies the grid look shared by every window (whole-row selection, no row resizing).
+// round. Applies the grid look shared by every window (whole-row selection, no row resizing, no
+// column narrower than its heading).
 void bindGrid(QTableView* view, RecordsetModel* model);
 
 } // namespace ui

@@ -3,6 +3,7 @@
 #include "platform/ui/RecordsetModel.h"
 
 #include <QAbstractItemModelTester>
+#include <QHeaderView>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QtTest>
@@ -15,6 +16,8 @@ private slots:
     void modelFollowsTheSet();
     void editingWritesThroughTheSet();
     void selectionIsTheCurrentRow();
+    void headingsShowWhole_data();
+    void headingsShowWhole();
 };
 
 static DatabasePtr articles(int n) {
@@ -80,6 +83,36 @@ void TestRecordsetModel::selectionIsTheCurrentRow() {
     view.setCurrentIndex(model.index(4, 0));
     QCOMPARE(rs.absolutePosition(), 4);
     QCOMPARE(rs.field("codice").toString(), "A0005");
+}
+
+// A designed width narrower than the heading widens to show it whole; a wider one stays, also after
+// the set is read again.
+void TestRecordsetModel::headingsShowWhole_data() {
+    QTest::addColumn<QString>("heading");
+    QTest::addColumn<int>("designed");
+    QTest::addColumn<bool>("keepsDesign");
+    QTest::newRow("long heading, narrow column") << "Data registrazione" << 40 << false;
+    QTest::newRow("short heading") << "C" << 60 << true;
+    QTest::newRow("heading just over") << "Riferimento articolo" << 90 << false;
+}
+
+void TestRecordsetModel::headingsShowWhole() {
+    QFETCH(QString, heading);
+    QFETCH(int, designed);
+    QFETCH(bool, keepsDesign);
+    Scratch s;
+    DatabasePtr d = articles(3);
+    Recordset rs(d, "articoli");
+    ui::RecordsetModel model(&rs, {{.field = "codice", .title = heading, .width = designed}});
+    QTableView view;
+    ui::bindGrid(&view, &model);
+    for (int pass = 0; pass < 2; ++pass) {
+        const int width = view.columnWidth(0);
+        QVERIFY2(width >= view.horizontalHeader()->sectionSizeHint(0),
+                 qPrintable(QString("%1 < %2").arg(width).arg(view.horizontalHeader()->sectionSizeHint(0))));
+        QCOMPARE(width == designed, keepsDesign);
+        rs.refresh();
+    }
 }
 
 QTEST_MAIN(TestRecordsetModel)
