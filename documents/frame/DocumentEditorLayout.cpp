@@ -30,6 +30,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -208,10 +209,12 @@ QWidget* DocumentEditor::makeControl(const HeaderField& f, QWidget* parent) {
         }
         auto* edit = new QLineEdit(parent);
         ui::setKeyFilter(edit, f.filter, f.maxLength);
-        // A short box shows its whole value ("17/12/2026", "10.15", a postcode).
-        if (f.maxLength > 0 && f.maxLength <= 12)
+        // A short box shows its whole value ("17/12/2026", "10.15", a postcode); a long one at least
+        // a dozen characters.
+        if (f.maxLength > 0)
             edit->setMinimumWidth(
-                edit->fontMetrics().horizontalAdvance(QString(f.maxLength, QLatin1Char('0'))) + 14);
+                edit->fontMetrics().horizontalAdvance(QString(std::min(f.maxLength, 12), QLatin1Char('0'))) +
+                14);
         if (!f.focusLook) ui::keepRestingColour(edit);
         if (f.disabled) {
             edit->setReadOnly(true);
@@ -357,6 +360,14 @@ void DocumentEditor::buildLinesTab(QWidget* page) {
     m_grid->setObjectName(QStringLiteral("grid"));
     m_grid->setRecordset(m_data2);
     m_grid->setColumns(m_kind.lineColumns);
+    // The grid fits its view: every column shows whole, the last one included.
+    int columnsWidth = 0;
+    for (const ui::LineColumn& c : m_kind.lineColumns)
+        if (!c.hidden)
+            columnsWidth += c.width > 0 ? c.width : m_grid->horizontalHeader()->defaultSectionSize();
+    m_grid->setMinimumWidth(columnsWidth + m_grid->verticalHeader()->sizeHint().width() +
+                            2 * m_grid->frameWidth() +
+                            m_grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4);
     m_grid->afterEdit = [this](ui::LineRow& row, const QString& field) {
         return m_rules.afterEdit(row, field, {.inLire = inLire(), .exempt = vatExempt()});
     };

@@ -2,6 +2,7 @@
 
 #include "documents/ddt/DDdT.h"
 #include "documents/ddt/DeliveryNoteKind.h"
+#include "documents/frame/EditorPictures.h"
 #include "documents/frame/FrameServices.h"
 #include "documents/invoice/DFattura.h"
 #include "documents/orders/DOrdiCli.h"
@@ -17,6 +18,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -391,6 +393,64 @@ private slots:
         ui::Windows::closeAll();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         ui::Windows::setMdiArea(nullptr);
+    }
+    // What the user sees of the document shown: the closing button's picture of an open or closed
+    // document, the currency picture and the summary's zeros in its currency, also without lines.
+    void stateShown_data() {
+        QTest::addColumn<QString>("windowClass");
+        QTest::addColumn<bool>("lire");
+        QTest::addColumn<bool>("closed");
+        QTest::addColumn<QString>("zero");
+        QTest::newRow("invoice, Euro, open") << "DFattura" << false << false << "0,00";
+        QTest::newRow("invoice, Lire, closed") << "DFattura" << true << true << "0";
+        QTest::newRow("quote, Lire") << "DPreventivo" << true << false << "0";
+        QTest::newRow("delivery note, Lire, closed") << "DDdT" << true << true << "";
+    }
+    void stateShown() {
+        QFETCH(QString, windowClass);
+        QFETCH(bool, lire);
+        QFETCH(bool, closed);
+        QFETCH(QString, zero);
+        std::unique_ptr<DocumentEditor> w = openEditor(windowClass);
+        const docframe::DocumentKind& kind = w->config();
+        const qint64 party = addParty(kind, QStringLiteral("ROSSI MARIO"), QString());
+        const qint64 id = addDocument(kind, 1, party, QStringLiteral("ROSSI MARIO"), QString());
+        m_db->execute(
+            QStringLiteral("Update [%1] set inlire = ? where [%2]=?").arg(kind.headerTable, kind.idField),
+            {lire ? 1 : 0, id});
+        if (closed) m_db->execute(QStringLiteral("Update [%1] set stampata = 1").arg(kind.headerTable));
+        // Another document shown first, in the other currency and state.
+        const qint64 other = addDocument(kind, 2, party, QStringLiteral("ROSSI MARIO"), QString());
+        m_db->execute(
+            QStringLiteral("Update [%1] set inlire = ? where [%2]=?").arg(kind.headerTable, kind.idField),
+            {lire ? 0 : 1, other});
+        w.reset();
+        w = openEditor(windowClass);
+        showActive(*w);
+        const auto same = [](const QPixmap& a, const QPixmap& b) { return a.toImage() == b.toImage(); };
+        auto* picture = w->findChild<QLabel*>(QStringLiteral("Image1"));
+        if (kind.summary) {
+            alt(Qt::Key_R);
+            QTRY_COMPARE(w->tabs()->currentIndex(), kind.summaryTab);
+            alt(Qt::Key_G);
+        }
+        alt(Qt::Key_P);
+        QCOMPARE(w->documentId(), id);
+        if (kind.summary) {
+            alt(Qt::Key_R);
+            QTRY_COMPARE(w->tabs()->currentIndex(), kind.summaryTab);
+            QCOMPARE(w->text(QStringLiteral("Text5_4")), zero);
+        }
+        QVERIFY(same(picture->pixmap(), docframe::pictures::currency(lire)));
+        QVERIFY(!same(picture->pixmap(), docframe::pictures::currency(!lire)));
+        if (auto* closing = w->findChild<QToolButton*>(QStringLiteral("ordinati_13"));
+            closing && !kind.copyCommand) {
+            const QSize size = closing->iconSize();
+            QCOMPARE(closing->icon().pixmap(size).toImage(),
+                     docframe::pictures::documentState(closed).pixmap(size).toImage());
+            QVERIFY(closing->icon().pixmap(size).toImage() !=
+                    docframe::pictures::documentState(!closed).pixmap(size).toImage());
+        }
     }
 };
 
