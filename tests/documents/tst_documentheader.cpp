@@ -5,10 +5,14 @@
 #include "documents/frame/EditorPictures.h"
 #include "documents/frame/FrameServices.h"
 #include "documents/invoice/DFattura.h"
+#include "documents/invoice/InvoiceKind.h"
 #include "documents/orders/DOrdiCli.h"
 #include "documents/orders/DOrdiFor.h"
+#include "documents/orders/OrderKinds.h"
 #include "documents/quotes/DPreventivo.h"
+#include "documents/quotes/QuoteKind.h"
 #include "documents/receipt/DRicevuta.h"
+#include "documents/receipt/ReceiptKind.h"
 #include "platform/db/Database.h"
 #include "platform/ui/AccessKeys.h"
 #include "platform/ui/Messages.h"
@@ -41,6 +45,15 @@ std::unique_ptr<DocumentEditor> openEditor(const QString& windowClass) {
     if (windowClass == QLatin1String("DPreventivo")) return std::make_unique<quotes::DPreventivo>();
     if (windowClass == QLatin1String("DOrdiCli")) return std::make_unique<orders::DOrdiCli>();
     return std::make_unique<orders::DOrdiFor>();
+}
+
+const docframe::DocumentKind& kindOf(const QString& windowClass) {
+    if (windowClass == QLatin1String("DFattura")) return invoice::invoiceKind();
+    if (windowClass == QLatin1String("DDdT")) return ddt::deliveryNoteKind();
+    if (windowClass == QLatin1String("DRicevuta")) return receipt::receiptKind();
+    if (windowClass == QLatin1String("DPreventivo")) return quotes::quoteKind();
+    if (windowClass == QLatin1String("DOrdiCli")) return orders::customerOrderKind();
+    return orders::supplierOrderKind();
 }
 
 // Alt with a letter on the widget that has the focus, as the user presses it.
@@ -153,16 +166,14 @@ private slots:
     void browsingNeverRewrites() {
         QFETCH(QString, windowClass);
         QFETCH(bool, browse);
-        std::unique_ptr<DocumentEditor> w = openEditor(windowClass);
-        const docframe::DocumentKind& kind = w->config();
+        const docframe::DocumentKind& kind = kindOf(windowClass);
         const qint64 rossi = addParty(kind, QStringLiteral("ROSSI MARIO"), QStringLiteral("VIA NUOVA 5"));
         const qint64 bianchi = addParty(kind, QStringLiteral("BIANCHI LUCA"), QStringLiteral("VIA ROMA 1"));
         const qint64 a =
             addDocument(kind, 1, rossi, QStringLiteral("ROSSI MARIO"), QStringLiteral("VIA VERDI 3"));
         const qint64 b =
             addDocument(kind, 2, bianchi, QStringLiteral("BIANCHI LUCA"), QStringLiteral("VIA VECCHIA 9"));
-        w.reset();
-        w = openEditor(windowClass);
+        std::unique_ptr<DocumentEditor> w = openEditor(windowClass);
         showActive(*w);
         QCOMPARE(w->documentId(), b);
 
@@ -209,13 +220,11 @@ private slots:
     void pickingFillsHeader() {
         QFETCH(QString, windowClass);
         QFETCH(bool, click);
-        std::unique_ptr<DocumentEditor> w = openEditor(windowClass);
-        const docframe::DocumentKind& kind = w->config();
+        const docframe::DocumentKind& kind = kindOf(windowClass);
         const qint64 rossi = addParty(kind, QStringLiteral("ROSSI MARIO"), QStringLiteral("VIA NUOVA 5"));
         const qint64 bianchi = addParty(kind, QStringLiteral("BIANCHI LUCA"), QStringLiteral("VIA ROMA 1"));
         addDocument(kind, 1, bianchi, QStringLiteral("BIANCHI LUCA"), QStringLiteral("VIA VECCHIA 9"));
-        w.reset();
-        w = openEditor(windowClass);
+        std::unique_ptr<DocumentEditor> w = openEditor(windowClass);
         showActive(*w);
 
         auto* party = w->findChild<QComboBox*>(QStringLiteral("combo"));
@@ -259,14 +268,12 @@ private slots:
         QFETCH(QString, windowClass);
         QFETCH(bool, filled);
         QFETCH(QString, typed);
-        std::unique_ptr<DocumentEditor> w = openEditor(windowClass);
-        const docframe::DocumentKind& kind = w->config();
+        const docframe::DocumentKind& kind = kindOf(windowClass);
         const qint64 party = addParty(kind, QStringLiteral("ROSSI MARIO"), QStringLiteral("VIA NUOVA 5"));
         const qint64 id =
             addDocument(kind, 1, party, QStringLiteral("ROSSI MARIO"), QStringLiteral("VIA VERDI 3"));
         if (filled) fillEveryField(kind, id);
-        w.reset();
-        w = openEditor(windowClass);
+        std::unique_ptr<DocumentEditor> w = openEditor(windowClass);
         showActive(*w);
         QCOMPARE(w->documentId(), id);
         if (!typed.isEmpty()) {
@@ -310,13 +317,11 @@ private slots:
     void focusWhereTheUserTypesNext() {
         QFETCH(QString, windowClass);
         QFETCH(QString, box);
-        std::unique_ptr<DocumentEditor> w = openEditor(windowClass);
-        const docframe::DocumentKind& kind = w->config();
+        const docframe::DocumentKind& kind = kindOf(windowClass);
         const qint64 party = addParty(kind, QStringLiteral("ROSSI MARIO"), QStringLiteral("VIA NUOVA 5"));
         addDocument(kind, 1, party, QStringLiteral("ROSSI MARIO"), QStringLiteral("VIA VERDI 3"));
         docframe::setAskText([party](const docframe::TextRequest&) { return QString::number(party); });
-        w.reset();
-        w = openEditor(windowClass);
+        std::unique_ptr<DocumentEditor> w = openEditor(windowClass);
         showActive(*w);
         const auto focused = [] {
             QWidget* focus = QApplication::focusWidget();
@@ -352,12 +357,10 @@ private slots:
     }
     void keysAfterDeletingTheLast() {
         QFETCH(QString, windowClass);
-        std::unique_ptr<DocumentEditor> w = openEditor(windowClass);
-        const docframe::DocumentKind& kind = w->config();
+        const docframe::DocumentKind& kind = kindOf(windowClass);
         const qint64 party = addParty(kind, QStringLiteral("ROSSI MARIO"), QStringLiteral("VIA NUOVA 5"));
         addDocument(kind, 1, party, QStringLiteral("ROSSI MARIO"), QStringLiteral("VIA VERDI 3"));
-        w.reset();
-        w = openEditor(windowClass);
+        std::unique_ptr<DocumentEditor> w = openEditor(windowClass);
         showActive(*w);
         Messages::queueAnswer(Answer::Yes);
         alt(Qt::Key_C);
@@ -367,6 +370,7 @@ private slots:
         alt(Qt::Key_N);
         QCOMPARE(w->state(), DocumentEditor::State::New);
     }
+
     // On the lines tab the line commands stay usable when the user comes back from another window.
     void lineCommandsBackFromAnotherWindow() {
         const qint64 party = addParty(ddt::deliveryNoteKind(), QStringLiteral("ROSSI MARIO"), QString());
@@ -394,6 +398,7 @@ private slots:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         ui::Windows::setMdiArea(nullptr);
     }
+
     // What the user sees of the document shown: the closing button's picture of an open or closed
     // document, the currency picture and the summary's zeros in its currency, also without lines.
     void stateShown_data() {
@@ -411,8 +416,7 @@ private slots:
         QFETCH(bool, lire);
         QFETCH(bool, closed);
         QFETCH(QString, zero);
-        std::unique_ptr<DocumentEditor> w = openEditor(windowClass);
-        const docframe::DocumentKind& kind = w->config();
+        const docframe::DocumentKind& kind = kindOf(windowClass);
         const qint64 party = addParty(kind, QStringLiteral("ROSSI MARIO"), QString());
         const qint64 id = addDocument(kind, 1, party, QStringLiteral("ROSSI MARIO"), QString());
         m_db->execute(
@@ -424,8 +428,7 @@ private slots:
         m_db->execute(
             QStringLiteral("Update [%1] set inlire = ? where [%2]=?").arg(kind.headerTable, kind.idField),
             {lire ? 0 : 1, other});
-        w.reset();
-        w = openEditor(windowClass);
+        std::unique_ptr<DocumentEditor> w = openEditor(windowClass);
         showActive(*w);
         const auto same = [](const QPixmap& a, const QPixmap& b) { return a.toImage() == b.toImage(); };
         auto* picture = w->findChild<QLabel*>(QStringLiteral("Image1"));
