@@ -1,8 +1,10 @@
 #include "documents/frame/DocumentEditor.h"
 #include "documents/frame/EditorDesign.h"
+#include "documents/frame/EditorPictures.h"
 
 #include "documents/frame/FrameServices.h"
 #include "documents/frame/Numbering.h"
+#include "documents/frame/PartyList.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Statement.h"
@@ -91,7 +93,7 @@ void DocumentEditor::initialise() {
     // Activation is this sub-window becoming the active one, not a dialog of it closing.
     if (QMdiArea* area = ui::Windows::mdiArea())
         connect(area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
-            if (sub && sub->widget() == this && !m_data1->isEmpty()) enableLineButtons(false);
+            if (sub && sub->widget() == this && !m_data1->isEmpty()) applyLineButtons();
         });
     open();
 }
@@ -135,37 +137,55 @@ void DocumentEditor::showCurrent() {
     const db::Recordset& rs = *m_data1;
     for (const HeaderField& f : m_kind.header) {
         QWidget* c = m_controls.value(f.control);
-        const QVariant v = rs.field(f.field);
-        const bool isNull = !v.isValid() || v.isNull();
         switch (f.kind) {
         case ControlKind::Check:
-            static_cast<QCheckBox*>(c)->setChecked(!isNull && rs.number(f.field) != 0);
+            static_cast<QCheckBox*>(c)->setChecked(storedFlag(rs, f.field));
             break;
         case ControlKind::Currency:
-            (!isNull && rs.number(f.field) != 0 ? m_lire : m_euro)->setChecked(true);
+            (storedFlag(rs, f.field) ? m_lire : m_euro)->setChecked(true);
             break;
         case ControlKind::Party:
-            m_party->setEditText(isNull ? QString() : rs.text(f.field));
+            m_party->setEditText(shownText(f, rs));
             break;
         case ControlKind::Choice: {
             auto* choice = static_cast<QComboBox*>(c);
             const QSignalBlocker quiet(choice);
-            choice->setCurrentIndex(isNull ? -1 : choice->findText(rs.text(f.field)));
+            choice->setCurrentIndex(choice->findText(shownText(f, rs)));
             break;
         }
         case ControlKind::Line:
-            setText(f.control, isNull ? f.nullText : ui::RecordsetModel::displayText(v));
+            setText(f.control, shownText(f, rs));
             break;
         }
     }
     m_text2->setText(rs.isNull(m_kind.idField) ? QStringLiteral("0") : rs.text(m_kind.idField));
     if (!rs.isNull(m_kind.yearField)) showYear(int(rs.number(m_kind.yearField)));
-    if (QToolButton* b = m_toolBar->button(CloseDocumentCmd); b && !m_kind.copyCommand)
-        b->setIcon(
-            style()->standardIcon(isClosedDocument() ? QStyle::SP_DirClosedIcon : QStyle::SP_DirOpenIcon));
+    showClosingPicture(isClosedDocument());
+    showCurrencyPicture();
     afterShow();
     applyTabs();
     focusHome();
+}
+
+QString DocumentEditor::shownText(const HeaderField& f, const db::Recordset& rs) const {
+    const QVariant v = rs.field(f.field);
+    if (!v.isValid() || v.isNull()) return f.kind == ControlKind::Line ? f.nullText : QString();
+    if (f.kind == ControlKind::Choice)
+        return f.items.contains(rs.text(f.field)) ? rs.text(f.field) : QString();
+    return f.kind == ControlKind::Line ? ui::RecordsetModel::displayText(v) : rs.text(f.field);
+}
+
+bool DocumentEditor::storedFlag(const db::Recordset& rs, const QString& field) {
+    return !rs.isNull(field) && rs.number(field) != 0;
+}
+
+void DocumentEditor::showClosingPicture(bool closed) {
+    if (QToolButton* b = m_toolBar->button(CloseDocumentCmd); b && !m_kind.copyCommand)
+        b->setIcon(pictures::documentState(closed));
+}
+
+void DocumentEditor::showCurrencyPicture() {
+    if (m_currencyPicture && m_lire) m_currencyPicture->setPixmap(pictures::currency(inLire()));
 }
 
 void DocumentEditor::focusHome() {
@@ -183,6 +203,7 @@ void DocumentEditor::clearHeader() {
             break;
         case ControlKind::Currency:
             (m_kind.clearedInLire ? m_lire : m_euro)->setChecked(true);
+            showCurrencyPicture();
             break;
         case ControlKind::Party:
             m_party->setEditText(QString());
@@ -226,6 +247,9 @@ void DocumentEditor::setState(State state) {
     m_tabbe->setEnabled(state != State::Empty);
     if (m_currencyFrame) m_currencyFrame->setEnabled(state == State::New && m_currencyEnabled);
     applyTabs();
+    // With no document the tabs are disabled: the year list keeps the focus in the window, so its
+    // keys (New, Uscita) still reach it.
+    if (state == State::Empty) m_combo1->setFocus();
 }
 
 void DocumentEditor::applyTabs() {
@@ -255,6 +279,14 @@ void DocumentEditor::selectTab(int tab) {
 void DocumentEditor::enableLineButtons(bool enabled) {
     for (QToolButton* b : m_lineButtons)
         b->setEnabled(enabled);
+}
+
+// The line buttons are usable exactly while the lines tab is on show; the exemption button only for
+// an exempt document.
+void DocumentEditor::applyLineButtons() {
+    const bool lines = m_tabbe->currentIndex() == 1;
+    enableLineButtons(lines);
+    if (QToolButton* b = m_lineButtons.value(int(LineButton::Exemption))) b->setEnabled(lines && vatExempt());
 }
 
 void DocumentEditor::showLineButton(LineButton button, bool visible) {
@@ -296,8 +328,7 @@ void DocumentEditor::onTab(int tab) {
             for (const ui::LineColumn& s : standard)
                 if (c.field == s.field && c.field == QStringLiteral("prezzo")) c.accepted = s.accepted;
         m_grid->setColumns(columns);
-        enableLineButtons(true);
-        if (QToolButton* b = m_lineButtons.value(int(LineButton::Exemption))) b->setEnabled(vatExempt());
+        applyLineButtons();
         const bool closed = isClosedDocument();
         m_grid->setLocked(closed);
         m_panel2->setEnabled(!closed);
@@ -321,17 +352,20 @@ void DocumentEditor::onTab(int tab) {
 
 Summary DocumentEditor::computeSummary() {
     const SummaryConfig& cfg = *m_kind.summary;
+    const bool lire = inLire();
     for (QLineEdit* box : m_summaryBoxes)
         if (box) {
             box->setText(QStringLiteral("0"));
             box->hide();
         }
+    // The totals of a document without lines read zero in its currency's form.
     for (QLineEdit* box : m_totalBoxes)
-        if (box) box->setText(QStringLiteral("0"));
+        if (box) box->setText(Summary::show(0, lire));
+    showCurrencyPicture();
 
     SummaryInput in;
     in.rates = Summary::readRates(*m_db, cfg.query, documentId());
-    in.inLire = inLire();
+    in.inLire = lire;
     in.euroVatAddend = cfg.euroVatAddend;
     m_noLines->setVisible(in.rates.isEmpty());
     if (in.rates.isEmpty() || in.rates.size() > Summary::MaxRates) return Summary::compute(in);
@@ -367,7 +401,6 @@ Summary DocumentEditor::computeSummary() {
         in.extrasSubtracted += extraValue(f);
 
     const Summary s = Summary::compute(in);
-    const bool lire = in.inLire;
     for (int k = 0; k < s.rows.size(); ++k) {
         const SummaryRow& r = s.rows[k];
         m_summaryBoxes[5 * k]->setText(
@@ -383,7 +416,6 @@ Summary DocumentEditor::computeSummary() {
         for (QLineEdit* box : m_summaryBoxes.mid(5 * k, 5))
             if (box) box->show();
     }
-    m_currencyPicture->setText(lire ? QStringLiteral("₤") : QStringLiteral("€"));
     if (cfg.grossColumns) {
         m_totalBoxes[0]->setText(Summary::show(s.totalGross, lire));
         m_totalBoxes[1]->setText(Summary::show(s.totalDiscount, lire));
@@ -495,22 +527,6 @@ bool DocumentEditor::numbersFlag(const QString& field) const {
     return m_db->scalar(QStringLiteral("Select [%1] from [Numerazioni]").arg(field)).toLongLong() != 0;
 }
 
-QString DocumentEditor::stored(const QString& field) const {
-    db::Statement st(*m_db, db::Database::translate(QStringLiteral("Select [%1] from [%2] where [%3]=?")
-                                                        .arg(field, m_kind.headerTable, m_kind.idField)));
-    st.bind(0, documentId());
-    if (!st.next()) return {};
-    QVariant v = st.value(0);
-    if (const db::TableInfo* t = m_db->tableInfo(m_kind.headerTable)) {
-        const int c = t->indexOf(field);
-        if (c >= 0 && t->columns[c].kind == db::FieldKind::Date && v.typeId() == QMetaType::QString)
-            v = QDate::fromString(v.toString().left(10), Qt::ISODate);
-        if (c >= 0 && t->columns[c].kind == db::FieldKind::Real && v.typeId() == QMetaType::LongLong)
-            v = v.toDouble();
-    }
-    return ui::RecordsetModel::displayText(v);
-}
-
 qint64 DocumentEditor::leadingNumber(const QString& text) const {
     QString digits;
     for (const QChar c : text.trimmed()) {
@@ -599,8 +615,7 @@ void DocumentEditor::newDocument() {
             setText(f.control, money::formatDate(today()));
     }
     showYear(year);
-    if (QToolButton* b = m_toolBar->button(CloseDocumentCmd); b && !m_kind.copyCommand)
-        b->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
+    showClosingPicture(false);
     setState(State::New);
     focusHome();
 }
@@ -792,16 +807,13 @@ void DocumentEditor::cancelNew() {
 }
 
 void DocumentEditor::refreshPartyList() {
-    const QString current = m_party->currentText();
-    const QSignalBlocker quiet(m_party);
-    m_party->clear();
+    QList<std::pair<qint64, QString>> rows;
     db::Statement st(*m_db, db::Database::translate(
                                 QStringLiteral("Select [%1], [%2] from [%3] order by [%2]")
                                     .arg(m_kind.partyIdField, m_kind.partyNameField, m_kind.partyTable)));
     while (st.next())
-        m_party->addItem(st.value(1).toString(), st.value(0));
-    m_party->setCurrentIndex(-1);
-    m_party->setEditText(current);
+        rows.append({st.value(0).toLongLong(), st.value(1).toString()});
+    m_party->setRows(rows);
 }
 
 void DocumentEditor::partyByNumber() {
@@ -982,29 +994,29 @@ void DocumentEditor::deleteAllLines() {
 // ---------------------------------------------------------------------------------------------
 // Closing and printing
 
+// The header on screen differs from the stored one by what the user typed: each box is compared with
+// what showing the stored document puts into it (the same Null texts, number and date forms).
 bool DocumentEditor::headerDiffers() const {
-    if (text(QStringLiteral("Combo1")) != stored(m_kind.yearField)) return true;
+    const db::Recordset rs(
+        m_db, QStringLiteral("Select * from [%1] where [%2]=?").arg(m_kind.headerTable, m_kind.idField),
+        {documentId()});
+    if (rs.isEmpty()) return true;
+    if (text(QStringLiteral("Combo1")) != rs.text(m_kind.yearField)) return true;
     for (const HeaderField& f : m_kind.header) {
         if (!writes(f)) continue;
-        const QString was = stored(f.field);
         switch (f.kind) {
         case ControlKind::Check:
-            if ((static_cast<QCheckBox*>(control(f.control))->isChecked()) !=
-                (!was.isEmpty() && was != QLatin1String("0")))
+            if (static_cast<QCheckBox*>(control(f.control))->isChecked() != storedFlag(rs, f.field))
                 return true;
             break;
-        case ControlKind::Currency: {
-            const bool storedLire = m_db->scalar(QStringLiteral("Select [%1] from [%2] where [%3]=?")
-                                                     .arg(f.field, m_kind.headerTable, m_kind.idField),
-                                                 {documentId()})
-                                        .toLongLong() != 0;
-            if (storedLire != inLire()) return true;
+        case ControlKind::Currency:
+            if (inLire() != storedFlag(rs, f.field)) return true;
             break;
-        }
         default: {
             const QString shown = text(f.control);
+            const QString was = shownText(f, rs);
             if (shown == was) break;
-            if (was.isEmpty() && (shown == f.nullText || shown == f.emptyDefault)) break;
+            if (was.isEmpty() && shown == f.emptyDefault) break; // what Save itself puts there
             const auto a = money::parseNumber(shown);
             const auto b = money::parseNumber(was);
             if (a && b && *a == *b) break;
@@ -1053,8 +1065,7 @@ void DocumentEditor::closeDocument() {
         ui::Messages::refuse(e.text());
         return;
     }
-    if (QToolButton* b = m_toolBar->button(CloseDocumentCmd))
-        b->setIcon(style()->standardIcon(QStyle::SP_DirClosedIcon));
+    showClosingPicture(true);
     ui::Messages::done(QStringLiteral("Chiusura Documento effettuata !"));
 }
 

@@ -34,6 +34,8 @@ class ToolBar;
 
 namespace docframe {
 
+class PartyList;
+
 // The window of a document editor: toolbar with the year list, the tabs (header, lines, summary and
 // the kind's own), numbering, save, delete, find, browse, the party list, the lines grid with its
 // buttons, the VAT summary, printing and closing. A kind is a DocumentKind plus the few hooks below.
@@ -154,7 +156,6 @@ protected:
     // The copy command: question, then the copy dialog by class name with this editor as its source.
     void copyDocument();
     bool numbersFlag(const QString& field) const; // a flag of `Numerazioni`
-    QString stored(const QString& field) const;   // the stored header's value as the box shows it
 
 private:
     void buildControls();
@@ -164,17 +165,25 @@ private:
     void buildSummaryTab(QWidget* page);
     QWidget* makeControl(const HeaderField& field, QWidget* parent);
     QWidget* makeTextBox(const HeaderField& field, QWidget* parent);
+    QLabel* makeCurrencyPicture(QWidget* parent);
+    void showCurrencyPicture();           // the picture of the currency selected
+    void showClosingPicture(bool closed); // the closing button's picture of an open or closed document
     void open();
     void loadYear(int year);
     void showYear(int year);                     // the year list shows the year, without the year change
     bool writes(const HeaderField& field) const; // Save writes the field now
     void showCurrent();
-    void focusHome(); // the kind's focus box, when it has one
+    // The text a box shows for the field of the record set's current row, as showing a document puts it.
+    QString shownText(const HeaderField& field, const db::Recordset& rs) const;
+    static bool storedFlag(const db::Recordset& rs,
+                           const QString& field); // a flag field: Null reads as clear
+    void focusHome();                             // the kind's focus box, when it has one
     void clearHeader();
     void setState(State state);
     void applyTabs();
     void onTab(int tab);
     void enableLineButtons(bool enabled);
+    void applyLineButtons();
     void pointLines();
     void refreshPartyList();
     bool writeHeader(bool isNew);
@@ -211,7 +220,7 @@ private:
     QList<QWidget*> m_pages;
     QLineEdit* m_text2 = nullptr;
     QLineEdit* m_text3 = nullptr;
-    QComboBox* m_party = nullptr;
+    PartyList* m_party = nullptr;
     QGroupBox* m_currencyFrame = nullptr;
     QRadioButton* m_lire = nullptr;
     QRadioButton* m_euro = nullptr;

@@ -1,8 +1,10 @@
 #include "documents/frame/DocumentEditor.h"
 #include "documents/frame/EditorDesign.h"
+#include "documents/frame/EditorPictures.h"
 
 #include "documents/frame/FrameServices.h"
 #include "documents/frame/Numbering.h"
+#include "documents/frame/PartyList.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Statement.h"
@@ -11,6 +13,7 @@
 #include "platform/report/Form2.h"
 #include "platform/report/PrintSteps.h"
 #include "platform/report/ReportControl.h"
+#include "platform/ui/ChildFrame.h"
 #include "platform/ui/FieldLook.h"
 #include "platform/ui/Icons.h"
 #include "platform/ui/LinesGrid.h"
@@ -27,6 +30,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -51,17 +55,6 @@ using namespace design;
 
 namespace {
 
-// A party list that is read afresh, in name order, each time it drops down.
-class PartyCombo : public QComboBox {
-public:
-    using QComboBox::QComboBox;
-    std::function<void()> beforePopup;
-    void showPopup() override {
-        if (beforePopup) beforePopup();
-        QComboBox::showPopup();
-    }
-};
-
 QString dateNotice() {
     return QStringLiteral("Ricordiamo all'utente che, per legge, la\n"
                           "progressione numerica dei documenti\n"
@@ -76,8 +69,7 @@ QString dateNotice() {
 
 void DocumentEditor::buildControls() {
     setWindowTitle(m_kind.caption);
-    setWindowFlags(windowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint);
+    ui::makeFixedChild(this);
     m_data1 = new db::Recordset(m_db, this);
     m_data2 = new db::Recordset(m_db, this);
     m_cri = new report::ReportControl(this);
@@ -126,7 +118,7 @@ QWidget* DocumentEditor::buildToolbar() {
         if (d.index == CloseDocumentCmd && !m_kind.closing.offered) continue;
         if (d.index == PreviewCmd && !m_kind.print.preview) continue;
         const QIcon picture =
-            *d.icon ? ui::icon(QString::fromLatin1(d.icon)) : style()->standardIcon(QStyle::SP_DirOpenIcon);
+            *d.icon ? ui::icon(QString::fromLatin1(d.icon)) : pictures::documentState(false);
         QString tip = m_kind.toolTips.value(d.index, QString::fromUtf8(d.tooltip));
         if (d.index == FindCmd && !m_kind.messages.findTip.isEmpty()) tip = m_kind.messages.findTip;
         m_toolBar->addButton(d.index, picture, tip);
@@ -173,15 +165,9 @@ QWidget* DocumentEditor::makeControl(const HeaderField& f, QWidget* parent) {
         break;
     }
     case ControlKind::Party: {
-        auto* party = new PartyCombo(parent);
-        party->setEditable(true);
-        party->lineEdit()->setReadOnly(true);
-        party->setInsertPolicy(QComboBox::NoInsert);
+        auto* party = new PartyList(m_kind.partyIdCaption, parent);
         party->beforePopup = [this] { refreshPartyList(); };
-        connect(party, &QComboBox::activated, this, [this](int index) {
-            if (index < 0) return;
-            chooseParty(m_party->itemData(index).toLongLong());
-        });
+        party->picked = [this](qint64 id) { chooseParty(id); };
         m_party = party;
         auto* box = new QWidget(parent);
         auto* row = new QHBoxLayout(box);
@@ -205,7 +191,16 @@ QWidget* DocumentEditor::makeControl(const HeaderField& f, QWidget* parent) {
         row->addWidget(m_euro);
         m_currencyFrame->setEnabled(false);
         m_controls.insert(f.control, m_currencyFrame);
-        return m_currencyFrame;
+        connect(m_lire, &QRadioButton::toggled, this, &DocumentEditor::showCurrencyPicture);
+        if (m_kind.summary) return m_currencyFrame;
+        // Without a summary tab the currency picture sits beside the pair.
+        auto* box = new QWidget(parent);
+        auto* pair = new QHBoxLayout(box);
+        pair->setContentsMargins(0, 0, 0, 0);
+        pair->addWidget(m_currencyFrame, 1);
+        m_currencyPicture = makeCurrencyPicture(box);
+        pair->addWidget(m_currencyPicture);
+        return box;
     }
     case ControlKind::Line: {
         if (f.multiLine) {
@@ -214,12 +209,20 @@ QWidget* DocumentEditor::makeControl(const HeaderField& f, QWidget* parent) {
         }
         auto* edit = new QLineEdit(parent);
         ui::setKeyFilter(edit, f.filter, f.maxLength);
+        // A short box shows its whole value ("17/12/2026", "10.15", a postcode); a long one at least
+        // a dozen characters.
+        if (f.maxLength > 0)
+            edit->setMinimumWidth(
+                edit->fontMetrics().horizontalAdvance(QString(std::min(f.maxLength, 12), QLatin1Char('0'))) +
+                14);
+        if (!f.focusLook) ui::keepRestingColour(edit);
         if (f.disabled) {
             edit->setReadOnly(true);
             edit->setFocusPolicy(Qt::NoFocus);
+            ui::keepRestingColour(edit);
+            ui::paintField(edit, ui::readOnlyFieldColour);
         }
         if (f.selectAllOnEntry) edit->installEventFilter(this);
-        if (!f.focusLook) ui::keepRestingColour(edit);
         made = edit;
         break;
     }
@@ -341,7 +344,7 @@ void DocumentEditor::buildLinesTab(QWidget* page) {
         const LineButtonDesign* d = designOf(b);
         auto* button = new QToolButton(m_panel2);
         button->setObjectName(QString::fromLatin1(d->name));
-        button->setIcon(ui::icon(QString::fromLatin1(d->icon)));
+        button->setIcon(*d->icon ? ui::icon(QString::fromLatin1(d->icon)) : pictures::lineButton(b));
         button->setIconSize(QSize(24, 24));
         button->setToolTip(QString::fromUtf8(d->tooltip));
         button->setShortcut(ui::ToolBar::shortcutOf(button->toolTip()));
@@ -357,6 +360,14 @@ void DocumentEditor::buildLinesTab(QWidget* page) {
     m_grid->setObjectName(QStringLiteral("grid"));
     m_grid->setRecordset(m_data2);
     m_grid->setColumns(m_kind.lineColumns);
+    // The grid fits its view: every column shows whole, the last one included.
+    int columnsWidth = 0;
+    for (const ui::LineColumn& c : m_kind.lineColumns)
+        if (!c.hidden)
+            columnsWidth += c.width > 0 ? c.width : m_grid->horizontalHeader()->defaultSectionSize();
+    m_grid->setMinimumWidth(columnsWidth + m_grid->verticalHeader()->sizeHint().width() +
+                            2 * m_grid->frameWidth() +
+                            m_grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4);
     m_grid->afterEdit = [this](ui::LineRow& row, const QString& field) {
         return m_rules.afterEdit(row, field, {.inLire = inLire(), .exempt = vatExempt()});
     };
@@ -461,13 +472,21 @@ void DocumentEditor::buildSummaryTab(QWidget* page) {
         totals->addWidget(box, shown, 1);
         m_totalBoxes << box;
     }
-    m_currencyPicture = new QLabel(page);
-    m_currencyPicture->setObjectName(QStringLiteral("Image1"));
-    m_currencyPicture->setStyleSheet(QStringLiteral("font-size: 28pt; font-weight: bold; color: #000080;"));
+    m_currencyPicture = makeCurrencyPicture(page);
     totals->addWidget(m_currencyPicture, 0, 2, labels.size(), 1, Qt::AlignCenter);
     totals->setColumnStretch(2, 1);
     column->addLayout(totals);
     column->addStretch();
+}
+
+// The currency picture `Image1`: empty until a document is shown or a currency chosen.
+QLabel* DocumentEditor::makeCurrencyPicture(QWidget* parent) {
+    auto* picture = new QLabel(parent);
+    picture->setObjectName(QStringLiteral("Image1"));
+    picture->setFrameShape(QFrame::Box);
+    picture->setAlignment(Qt::AlignCenter);
+    picture->setFixedSize(72, 64);
+    return picture;
 }
 
 } // namespace docframe

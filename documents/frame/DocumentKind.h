@@ -165,6 +165,7 @@ struct DocumentKind {
     QString partyIdField = QStringLiteral("id cliente");
     QString headerPartyIdField = QStringLiteral("id_paziente");
     QString partyNameField = QStringLiteral("nominativo");
+    QString partyIdCaption = QStringLiteral("ID Cliente"); // the party list's number column
     QString currencyField = QStringLiteral("inlire");
     QString closedField;      // "stampata"; empty for kinds that are never closed
     QString exemptControl;    // control of the VAT-exemption flag ("Check1"); empty when none
@@ -193,9 +194,9 @@ struct DocumentKind {
     bool lireChoosable = false; // the currency pair offers "  In LIRE" while a new document is prepared
     bool clearedInLire = false; // an empty header (opening, New) shows "  In LIRE" selected
     bool vatInclusive = false;  // lines carry prices with VAT (`prezzoconiva`, `importoconiva`)
-    // The header box that takes the focus when a document is shown, after New and after Save ("Text1_15");
-    // "" leaves the focus where it is.
-    QString focusControl;
+    // The header box that takes the focus when a document is shown, after New, Save and Annulla: the
+    // date, or another box ("Text1_15"); "" leaves the focus where it is.
+    QString focusControl = QStringLiteral("Text1_1");
 };
 
 // The customer block of a header, the same in every customer document: number, name (the party

@@ -30,7 +30,7 @@ inline const ToolDesign Tools[] = {
 struct LineButtonDesign {
     LineButton button;
     const char* name;
-    const char* icon;
+    const char* icon; // "": a picture of the editors' own (pictures::lineButton)
     const char* tooltip;
     const char* dialog; // the line dialog it opens, "" for the frame's own commands
 };
@@ -41,11 +41,10 @@ inline const LineButtonDesign LineButtons[] = {
      "Selezionafamixdocu"},
     {LineButton::ByCode, "Opzioni_6", "find", "Ricerca per Codice  a barre (Alt-B)", ""},
     {LineButton::DeleteLine, "ordinati_11", "delete", "Cancella articolo dal grid (Alt-C)", ""},
-    {LineButton::DeleteAll, "ordinati_14", "cancel", "Cancella tutti gli articoli dal grid (Alt-T)", ""},
-    {LineButton::FromQuote, "documenti_0", "down", "Recupera dati da Preventivo (Alt-Q)", "callpreventivo"},
-    {LineButton::FromOrder, "documenti_1", "down", "Recupera dati da Ordine da Cliente (Alt-Y)",
-     "CallOrdine"},
-    {LineButton::FromDeliveryNote, "documenti_2", "down", "Recupera dati da DdT (Alt-K)", "CallDdT"},
+    {LineButton::DeleteAll, "ordinati_14", "", "Cancella tutti gli articoli dal grid (Alt-T)", ""},
+    {LineButton::FromQuote, "documenti_0", "", "Recupera dati da Preventivo (Alt-Q)", "callpreventivo"},
+    {LineButton::FromOrder, "documenti_1", "", "Recupera dati da Ordine da Cliente (Alt-Y)", "CallOrdine"},
+    {LineButton::FromDeliveryNote, "documenti_2", "", "Recupera dati da DdT (Alt-K)", "CallDdT"},
     {LineButton::Exemption, "Opzioni_0", "help",
      "Inserisce descrizione di Esenzione di IVA se presente (Alt-E)", ""},
 };

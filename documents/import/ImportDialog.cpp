@@ -150,6 +150,8 @@ void ImportDialog::showEvent(QShowEvent* event) {
     m_shown = true;
     ui::centreOnScreen(this);
     fillList();
+    // The user picks the source document first: the list takes the focus.
+    grid->setFocus();
 }
 
 void ImportDialog::done(int result) {

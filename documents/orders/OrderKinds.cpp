@@ -273,6 +273,7 @@ docframe::DocumentKind makeSupplierKind() {
     k.partyTable = QStringLiteral("fornitori");
     k.partyIdField = QStringLiteral("id fornitore");
     k.headerPartyIdField = QStringLiteral("id fornitore");
+    k.partyIdCaption = QStringLiteral("ID Fornitore");
 
     const QString fornitore = QStringLiteral("Fornitore");
     k.header = documentFields(QString());

@@ -1,4 +1,5 @@
 #include "documents/pickers/Selezionaartixdocu.h"
+#include "documents/frame/EditorPictures.h"
 
 #include "platform/db/Recordset.h"
 #include "platform/db/TextRules.h"
@@ -59,9 +60,14 @@ void Selezionaartixdocu::buildControls() {
         {SearchByDescription, "find", "Ricerca x Descrizione (Alt-T)"},
         {SortByDescription, "down", "Ordina x Descrizione (Alt-2)"},
     };
-    for (const auto& b : buttons)
-        ordinati->addButton(b.index, ui::icon(QString::fromLatin1(b.icon)), QString::fromUtf8(b.tooltip))
+    for (const auto& b : buttons) {
+        // The two sorts show which key they sort by.
+        const QIcon picture = b.index == SortByCode          ? docframe::pictures::sortBy(false)
+                              : b.index == SortByDescription ? docframe::pictures::sortBy(true)
+                                                             : ui::icon(QString::fromLatin1(b.icon));
+        ordinati->addButton(b.index, picture, QString::fromUtf8(b.tooltip))
             ->setObjectName(QStringLiteral("ordinati_%1").arg(b.index));
+    }
     Check1 = new QCheckBox(QStringLiteral("Ricerca nella descrizione"), ordinati);
     Check1->setObjectName(QStringLiteral("Check1"));
     ordinati->layout()->addWidget(Check1);

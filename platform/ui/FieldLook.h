@@ -11,6 +11,8 @@ namespace ui {
 // The field colours of every window: pale yellow while a field has the focus, grey otherwise.
 inline const QColor focusedFieldColour{0xFF, 0xFF, 0xC0};
 inline const QColor restingFieldColour{0xC0, 0xC0, 0xC0};
+// A field that shows a value but takes no typing (read-only or disabled): light grey, dark text.
+inline const QColor readOnlyFieldColour{0xE0, 0xE0, 0xE0};
 
 // Gives every text field inside the window (line and text edits, editable combo boxes, spin boxes)
 // the field look: the resting colour now, the focus colour on entering, the resting colour again on
@@ -25,7 +27,8 @@ void applyFieldLook(QWidget* window);
 // entering it keeps the clipboard. Called before applyFieldLook reaches the field.
 void keepRestingColour(QWidget* field);
 
-// Paints a field's background (its palette's Base colour).
+// Paints a field's background (its palette's Base colour); disabled, the field keeps the read-only
+// colour with dark text, so its value stays readable.
 void paintField(QWidget* field, const QColor& colour);
 
 } // namespace ui

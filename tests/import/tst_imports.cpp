@@ -11,6 +11,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/report/Form2.h"
+#include "platform/ui/AccessKeys.h"
 #include "platform/ui/Messages.h"
 #include "schema/Schema.h"
 
@@ -405,6 +406,23 @@ private slots:
         d.run(ImportDialog::Insert);
         QCOMPARE(lines(QStringLiteral("fattura_voci"), target).size(), 3);
         QCOMPARE(entries(d).size(), 1);
+    }
+
+    // The dialog opens with the focus in its list of documents: the user's keys act at once, and Alt+I
+    // inserts the document chosen there.
+    void opensWithTheFocusInItsList() {
+        addSource(QStringLiteral("ordcli"));
+        const qint64 target = addDocument(QStringLiteral("fattura"), 1, QStringLiteral("2004-03-01"), 0);
+        invoice::DFattura w;
+        ImportDialog d(imports::orderSource());
+        d.setTarget(w);
+        ui::installAccessKeys(&d);
+        d.show();
+        QVERIFY(QTest::qWaitForWindowActive(&d));
+        QCOMPARE(QApplication::focusWidget(), d.grid);
+        Messages::queueAnswer(Answer::Yes);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_I, Qt::AltModifier);
+        QTRY_COMPARE(lines(QStringLiteral("fattura_voci"), target).size(), 3);
     }
 
     // The prices with VAT of a line copied into a receipt, by the receipt's currency: the VAT rounded

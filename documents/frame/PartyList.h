@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QComboBox>
+#include <QList>
+#include <QString>
+#include <functional>
+#include <utility>
+
+namespace docframe {
+
+// The party list of a document header: a drop-down of two columns, the party's number and name,
+// whose box shows the name. Only a row the user picks in the open list (a click on it, or Enter)
+// chooses the party: the box losing the focus, its text set by showing a document, the wheel or the
+// arrow keys on the closed box never do (a combo box reports each of them as an activation).
+class PartyList : public QComboBox {
+public:
+    PartyList(const QString& idCaption, QWidget* parent = nullptr);
+
+    // Runs before the list drops down (to read the rows afresh).
+    std::function<void()> beforePopup;
+    // The party id of the row the user picked.
+    std::function<void(qint64 id)> picked;
+
+    // Replaces the rows, (id, name) in the order given, keeping the text shown.
+    void setRows(const QList<std::pair<qint64, QString>>& rows);
+
+    void showPopup() override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+
+private:
+    bool m_picking = false; // the list is reporting a row the user picked
+};
+
+} // namespace docframe

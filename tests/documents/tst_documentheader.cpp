@@ -1,0 +1,461 @@
+#include "Scratch.h"
+
+#include "documents/ddt/DDdT.h"
+#include "documents/ddt/DeliveryNoteKind.h"
+#include "documents/frame/EditorPictures.h"
+#include "documents/frame/FrameServices.h"
+#include "documents/invoice/DFattura.h"
+#include "documents/invoice/InvoiceKind.h"
+#include "documents/orders/DOrdiCli.h"
+#include "documents/orders/DOrdiFor.h"
+#include "documents/orders/OrderKinds.h"
+#include "documents/quotes/DPreventivo.h"
+#include "documents/quotes/QuoteKind.h"
+#include "documents/receipt/DRicevuta.h"
+#include "documents/receipt/ReceiptKind.h"
+#include "platform/db/Database.h"
+#include "platform/ui/AccessKeys.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/Windows.h"
+#include "schema/Schema.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+
+using docframe::DocumentEditor;
+using ui::Answer;
+using ui::Messages;
+
+namespace {
+
+const QString Year = QStringLiteral("2004");
+
+std::unique_ptr<DocumentEditor> openEditor(const QString& windowClass) {
+    if (windowClass == QLatin1String("DFattura")) return std::make_unique<invoice::DFattura>();
+    if (windowClass == QLatin1String("DDdT")) return std::make_unique<ddt::DDdT>();
+    if (windowClass == QLatin1String("DRicevuta")) return std::make_unique<receipt::DRicevuta>();
+    if (windowClass == QLatin1String("DPreventivo")) return std::make_unique<quotes::DPreventivo>();
+    if (windowClass == QLatin1String("DOrdiCli")) return std::make_unique<orders::DOrdiCli>();
+    return std::make_unique<orders::DOrdiFor>();
+}
+
+const docframe::DocumentKind& kindOf(const QString& windowClass) {
+    if (windowClass == QLatin1String("DFattura")) return invoice::invoiceKind();
+    if (windowClass == QLatin1String("DDdT")) return ddt::deliveryNoteKind();
+    if (windowClass == QLatin1String("DRicevuta")) return receipt::receiptKind();
+    if (windowClass == QLatin1String("DPreventivo")) return quotes::quoteKind();
+    if (windowClass == QLatin1String("DOrdiCli")) return orders::customerOrderKind();
+    return orders::supplierOrderKind();
+}
+
+// Alt with a letter on the widget that has the focus, as the user presses it.
+void alt(Qt::Key key) {
+    QTest::keyClick(QApplication::focusWidget(), key, Qt::AltModifier);
+    QTest::qWait(20); // the window presses the button once the key has been delivered
+}
+
+} // namespace
+
+class TestDocumentHeader : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<Scratch> m_scratch;
+    db::DatabasePtr m_db;
+
+    QVariant value(const QString& sql, const QVariantList& params = {}) { return m_db->scalar(sql, params); }
+
+    qint64 addParty(const docframe::DocumentKind& kind, const QString& name, const QString& address) {
+        m_db->execute(
+            QStringLiteral("Insert into [%1] (nominativo, indirizzo) values (?, ?)").arg(kind.partyTable),
+            {name, address});
+        return value(QStringLiteral("Select max([%1]) from [%2]").arg(kind.partyIdField, kind.partyTable))
+            .toLongLong();
+    }
+    // A stored document of the kind: number, date, party and address; the other fields Null.
+    qint64 addDocument(const docframe::DocumentKind& kind, int number, qint64 party, const QString& name,
+                       const QString& address) {
+        m_db->execute(QStringLiteral("Insert into [%1] ([%2], [%3], [%4], [%5], nominativo, indirizzo) "
+                                     "values (?, 2004, '2004-03-15', ?, ?, ?)")
+                          .arg(kind.headerTable, kind.numberField, kind.yearField, kind.dateField,
+                               kind.headerPartyIdField),
+                      {number, party, name, address});
+        const qint64 id =
+            value(QStringLiteral("Select max([%1]) from [%2]").arg(kind.idField, kind.headerTable))
+                .toLongLong();
+        m_db->execute(QStringLiteral("Update Numerazioni set [%1] = ?").arg(kind.counter), {number});
+        if (kind.headerTable == QLatin1String("fattura"))
+            m_db->execute(QStringLiteral("Update fattura set tipofattura = 'Fattura' where [id fattura]=?"),
+                          {id});
+        return id;
+    }
+    // Every header field the kind shows gets a value of its column's type, in the form its box takes.
+    void fillEveryField(const docframe::DocumentKind& kind, qint64 id) {
+        const db::TableInfo* table = m_db->tableInfo(kind.headerTable);
+        QStringList sets;
+        QVariantList values;
+        for (const docframe::HeaderField& f : kind.header) {
+            const int c = table->indexOf(f.field);
+            const QStringList fixed{kind.numberField, kind.dateField, kind.headerPartyIdField,
+                                    QStringLiteral("nominativo"), kind.closedField};
+            if (c < 0 || fixed.contains(f.field, Qt::CaseInsensitive)) continue;
+            QVariant v;
+            const db::FieldKind type = table->columns[c].kind;
+            const bool text = type == db::FieldKind::Text || type == db::FieldKind::Memo;
+            if (type == db::FieldKind::Boolean)
+                v = 1;
+            else if (type == db::FieldKind::Date)
+                v = QStringLiteral("2004-03-20");
+            else if (!f.items.isEmpty())
+                v = f.items.first();
+            else if (f.filter == ui::KeyFilter::DigitsSlash)
+                v = QStringLiteral("20/03/2004");
+            else if (f.filter == ui::KeyFilter::Digits || f.maxLength == 1 || type == db::FieldKind::Integer)
+                v = text ? QVariant(QStringLiteral("3")) : QVariant(3);
+            else if (f.filter == ui::KeyFilter::DigitsComma || type == db::FieldKind::Real)
+                v = text ? QVariant(QStringLiteral("12,5")) : QVariant(12.5);
+            else
+                v = QStringLiteral("TESTO").left(f.maxLength > 0 ? f.maxLength : 5);
+            sets << QStringLiteral("[%1]=?").arg(f.field);
+            values << v;
+        }
+        values << id;
+        m_db->execute(QStringLiteral("Update [%1] set %2 where [%3]=?")
+                          .arg(kind.headerTable, sets.join(QStringLiteral(", ")), kind.idField),
+                      values);
+    }
+    static void showActive(DocumentEditor& w) {
+        ui::installAccessKeys(&w);
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+    }
+
+private slots:
+    void init() {
+        m_scratch = std::make_unique<Scratch>();
+        m_db = schema::openAmbrevo();
+        Messages::startScript();
+        docframe::setToday(QDate(2004, 3, 15));
+    }
+    void cleanup() {
+        docframe::setToday(std::nullopt);
+        Messages::stopScript();
+        m_db.reset();
+        m_scratch.reset();
+    }
+
+    // The user leaves the party box without picking a row (the list closed with Esc, or the next
+    // document shown by Alt+P while the box has the focus) and clicks another header box, then saves:
+    // the stored header is the one shown, never refilled from the party's record of today.
+    void browsingNeverRewrites_data() {
+        QTest::addColumn<QString>("windowClass");
+        QTest::addColumn<bool>("browse");
+        for (const char* cls : {"DFattura", "DDdT", "DRicevuta", "DPreventivo", "DOrdiCli", "DOrdiFor"}) {
+            QTest::addRow("%s, list closed with Esc", cls) << QString::fromLatin1(cls) << false;
+            QTest::addRow("%s, Alt+P from the box", cls) << QString::fromLatin1(cls) << true;
+        }
+    }
+    void browsingNeverRewrites() {
+        QFETCH(QString, windowClass);
+        QFETCH(bool, browse);
+        const docframe::DocumentKind& kind = kindOf(windowClass);
+        const qint64 rossi = addParty(kind, QStringLiteral("ROSSI MARIO"), QStringLiteral("VIA NUOVA 5"));
+        const qint64 bianchi = addParty(kind, QStringLiteral("BIANCHI LUCA"), QStringLiteral("VIA ROMA 1"));
+        const qint64 a =
+            addDocument(kind, 1, rossi, QStringLiteral("ROSSI MARIO"), QStringLiteral("VIA VERDI 3"));
+        const qint64 b =
+            addDocument(kind, 2, bianchi, QStringLiteral("BIANCHI LUCA"), QStringLiteral("VIA VECCHIA 9"));
+        std::unique_ptr<DocumentEditor> w = openEditor(windowClass);
+        showActive(*w);
+        QCOMPARE(w->documentId(), b);
+
+        auto* party = w->findChild<QComboBox*>(QStringLiteral("combo"));
+        auto* address = w->findChild<QLineEdit*>(QStringLiteral("Text1_4"));
+        QTest::mouseClick(party->lineEdit(), Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), party);
+        QTest::keyClick(party, Qt::Key_F4);
+        QTRY_VERIFY(party->view()->isVisible());
+        QCOMPARE(party->count(), 2);
+        QTest::keyClick(party->view(), Qt::Key_Escape);
+        QTRY_VERIFY(!party->view()->isVisible());
+        // The offscreen platform leaves the closed list active; a desktop gives the window back.
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        QCOMPARE(QApplication::focusWidget(), party);
+        const qint64 shown = browse ? a : b;
+        if (browse) {
+            alt(Qt::Key_P);
+            QCOMPARE(w->documentId(), a);
+        }
+        QTest::mouseClick(address, Qt::LeftButton);
+        const QString stored = browse ? QStringLiteral("VIA VERDI 3") : QStringLiteral("VIA VECCHIA 9");
+        QCOMPARE(address->text(), stored);
+
+        Messages::queueAnswer(Answer::Yes);
+        alt(Qt::Key_L);
+        QCOMPARE(Messages::last().text, kind.messages.saved);
+        QCOMPARE(
+            value(
+                QStringLiteral("Select indirizzo from [%1] where [%2]=?").arg(kind.headerTable, kind.idField),
+                {shown})
+                .toString(),
+            stored);
+    }
+
+    // A row picked in the open list, by Enter or by a click, fills the header from that party.
+    void pickingFillsHeader_data() {
+        QTest::addColumn<QString>("windowClass");
+        QTest::addColumn<bool>("click");
+        QTest::newRow("invoice, Enter") << "DFattura" << false;
+        QTest::newRow("supplier order, click") << "DOrdiFor" << true;
+    }
+    void pickingFillsHeader() {
+        QFETCH(QString, windowClass);
+        QFETCH(bool, click);
+        const docframe::DocumentKind& kind = kindOf(windowClass);
+        const qint64 rossi = addParty(kind, QStringLiteral("ROSSI MARIO"), QStringLiteral("VIA NUOVA 5"));
+        const qint64 bianchi = addParty(kind, QStringLiteral("BIANCHI LUCA"), QStringLiteral("VIA ROMA 1"));
+        addDocument(kind, 1, bianchi, QStringLiteral("BIANCHI LUCA"), QStringLiteral("VIA VECCHIA 9"));
+        std::unique_ptr<DocumentEditor> w = openEditor(windowClass);
+        showActive(*w);
+
+        auto* party = w->findChild<QComboBox*>(QStringLiteral("combo"));
+        QTest::mouseClick(party->lineEdit(), Qt::LeftButton);
+        QTest::keyClick(party, Qt::Key_Down);
+        QTRY_VERIFY(party->view()->isVisible());
+        QAbstractItemView* list = party->view();
+        QCOMPARE(list->model()->headerData(0, Qt::Horizontal).toString(), kind.partyIdCaption);
+        QCOMPARE(list->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Nominativo"));
+        // Name order: BIANCHI, then ROSSI, each with its number.
+        QCOMPARE(list->model()->index(1, 0).data().toString(), QString::number(rossi));
+        const QModelIndex row = list->model()->index(1, 1);
+        QCOMPARE(row.data().toString(), QStringLiteral("ROSSI MARIO"));
+        if (click) {
+            QTest::qWait(QApplication::doubleClickInterval() + 50);
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(row).center());
+        } else {
+            list->setCurrentIndex(row);
+            QTest::keyClick(list, Qt::Key_Return);
+        }
+        QTRY_VERIFY(!list->isVisible());
+        QCOMPARE(party->currentText(), QStringLiteral("ROSSI MARIO"));
+        QCOMPARE(w->text(QStringLiteral("Text1_4")), QStringLiteral("VIA NUOVA 5"));
+        QCOMPARE(w->text(QStringLiteral("Text1_2")), QString::number(rossi));
+    }
+
+    // Closing a document shown and closed at once is never refused, whether its fields are Null or
+    // all filled; a change the user typed into the header is refused until it is saved.
+    void closingComparesWhatIsShown_data() {
+        QTest::addColumn<QString>("windowClass");
+        QTest::addColumn<bool>("filled");
+        QTest::addColumn<QString>("typed");
+        for (const char* cls : {"DFattura", "DDdT", "DRicevuta"}) {
+            const QString c = QString::fromLatin1(cls);
+            QTest::addRow("%s, Null fields", cls) << c << false << QString();
+            QTest::addRow("%s, every field filled", cls) << c << true << QString();
+            QTest::addRow("%s, address typed", cls) << c << true << QStringLiteral("X");
+        }
+    }
+    void closingComparesWhatIsShown() {
+        QFETCH(QString, windowClass);
+        QFETCH(bool, filled);
+        QFETCH(QString, typed);
+        const docframe::DocumentKind& kind = kindOf(windowClass);
+        const qint64 party = addParty(kind, QStringLiteral("ROSSI MARIO"), QStringLiteral("VIA NUOVA 5"));
+        const qint64 id =
+            addDocument(kind, 1, party, QStringLiteral("ROSSI MARIO"), QStringLiteral("VIA VERDI 3"));
+        if (filled) fillEveryField(kind, id);
+        std::unique_ptr<DocumentEditor> w = openEditor(windowClass);
+        showActive(*w);
+        QCOMPARE(w->documentId(), id);
+        if (!typed.isEmpty()) {
+            auto* address = w->findChild<QLineEdit*>(QStringLiteral("Text1_4"));
+            QTest::mouseClick(address, Qt::LeftButton);
+            QTest::keyClick(address, Qt::Key_End);
+            QTest::keyClicks(address, typed);
+        }
+        Messages::queueAnswer(Answer::Ok);
+        alt(Qt::Key_H);
+        const QString stampata =
+            QStringLiteral("Select stampata from [%1] where [%2]=?").arg(kind.headerTable, kind.idField);
+        if (typed.isEmpty()) {
+            QCOMPARE(Messages::last().text, QStringLiteral("Chiusura Documento effettuata !"));
+            QCOMPARE(value(stampata, {id}).toInt(), 1);
+        } else {
+            QCOMPARE(Messages::last().text,
+                     QStringLiteral("Il Documento a video è diverso da quello memorizzato ! Memorizzare le "
+                                    "modifiche prima della chiusura."));
+            QCOMPARE(value(stampata, {id}).toInt(), 0);
+        }
+    }
+    // After New, Annulla and Save the focus is on the kind's box (the date; "Listino n°" on the
+    // receipt), so Enter typed next never presses a button.
+    void focusWhereTheUserTypesNext_data() {
+        QTest::addColumn<QString>("windowClass");
+        QTest::addColumn<QString>("box");
+        QTest::newRow("invoice") << "DFattura"
+                                 << "Text1_1";
+        QTest::newRow("delivery note") << "DDdT"
+                                       << "Text1_1";
+        QTest::newRow("receipt") << "DRicevuta"
+                                 << "Text1_15";
+        QTest::newRow("quote") << "DPreventivo"
+                               << "Text1_1";
+        QTest::newRow("customer order") << "DOrdiCli"
+                                        << "Text1_1";
+        QTest::newRow("supplier order") << "DOrdiFor"
+                                        << "Text1_1";
+    }
+    void focusWhereTheUserTypesNext() {
+        QFETCH(QString, windowClass);
+        QFETCH(QString, box);
+        const docframe::DocumentKind& kind = kindOf(windowClass);
+        const qint64 party = addParty(kind, QStringLiteral("ROSSI MARIO"), QStringLiteral("VIA NUOVA 5"));
+        addDocument(kind, 1, party, QStringLiteral("ROSSI MARIO"), QStringLiteral("VIA VERDI 3"));
+        docframe::setAskText([party](const docframe::TextRequest&) { return QString::number(party); });
+        std::unique_ptr<DocumentEditor> w = openEditor(windowClass);
+        showActive(*w);
+        const auto focused = [] {
+            QWidget* focus = QApplication::focusWidget();
+            return focus ? focus->objectName() : QString();
+        };
+
+        alt(Qt::Key_N);
+        QCOMPARE(w->state(), DocumentEditor::State::New);
+        QCOMPARE(focused(), box);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(w->state(), DocumentEditor::State::New);
+
+        Messages::queueAnswer(Answer::Yes);
+        alt(Qt::Key_X);
+        QCOMPARE(w->state(), DocumentEditor::State::Browsing);
+        QCOMPARE(focused(), box);
+
+        alt(Qt::Key_N);
+        alt(Qt::Key_W);
+        QCOMPARE(w->text(QStringLiteral("combo")), QStringLiteral("ROSSI MARIO"));
+        Messages::queueAnswer(Answer::Yes);
+        alt(Qt::Key_L);
+        QCOMPARE(Messages::last().text, kind.messages.saved);
+        QCOMPARE(focused(), box);
+        docframe::setAskText({});
+    }
+
+    // Deleting the only document of the year leaves the window's keys working: Alt+N starts a new one.
+    void keysAfterDeletingTheLast_data() {
+        QTest::addColumn<QString>("windowClass");
+        QTest::newRow("quote") << "DPreventivo";
+        QTest::newRow("receipt") << "DRicevuta";
+    }
+    void keysAfterDeletingTheLast() {
+        QFETCH(QString, windowClass);
+        const docframe::DocumentKind& kind = kindOf(windowClass);
+        const qint64 party = addParty(kind, QStringLiteral("ROSSI MARIO"), QStringLiteral("VIA NUOVA 5"));
+        addDocument(kind, 1, party, QStringLiteral("ROSSI MARIO"), QStringLiteral("VIA VERDI 3"));
+        std::unique_ptr<DocumentEditor> w = openEditor(windowClass);
+        showActive(*w);
+        Messages::queueAnswer(Answer::Yes);
+        alt(Qt::Key_C);
+        QCOMPARE(Messages::last().text, QStringLiteral("Nessun documento presente !"));
+        QCOMPARE(w->state(), DocumentEditor::State::Empty);
+        QVERIFY(QApplication::focusWidget() && w->isAncestorOf(QApplication::focusWidget()));
+        alt(Qt::Key_N);
+        QCOMPARE(w->state(), DocumentEditor::State::New);
+    }
+
+    // On the lines tab the line commands stay usable when the user comes back from another window.
+    void lineCommandsBackFromAnotherWindow() {
+        const qint64 party = addParty(ddt::deliveryNoteKind(), QStringLiteral("ROSSI MARIO"), QString());
+        addDocument(ddt::deliveryNoteKind(), 1, party, QStringLiteral("ROSSI MARIO"), QString());
+        QMdiArea area;
+        ui::Windows::setMdiArea(&area);
+        area.show();
+        QVERIFY(QTest::qWaitForWindowActive(&area));
+        auto* w = ui::Windows::open<ddt::DDdT>();
+        ui::installAccessKeys(w);
+        QTRY_VERIFY(QApplication::focusWidget() && w->isAncestorOf(QApplication::focusWidget()));
+        alt(Qt::Key_I);
+        QTRY_COMPARE(w->tabs()->currentIndex(), 1);
+        auto* deleteAll = w->findChild<QToolButton*>(QStringLiteral("ordinati_14"));
+        QVERIFY(deleteAll->isEnabled());
+        QMdiSubWindow* other = area.addSubWindow(new QWidget);
+        other->show();
+        area.setActiveSubWindow(other);
+        area.setActiveSubWindow(qobject_cast<QMdiSubWindow*>(w->parentWidget()));
+        QVERIFY(deleteAll->isEnabled());
+        alt(Qt::Key_G);
+        QTRY_COMPARE(w->tabs()->currentIndex(), 0);
+        QVERIFY(!deleteAll->isEnabled());
+        ui::Windows::closeAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ui::Windows::setMdiArea(nullptr);
+    }
+
+    // What the user sees of the document shown: the closing button's picture of an open or closed
+    // document, the currency picture and the summary's zeros in its currency, also without lines.
+    void stateShown_data() {
+        QTest::addColumn<QString>("windowClass");
+        QTest::addColumn<bool>("lire");
+        QTest::addColumn<bool>("closed");
+        QTest::addColumn<QString>("zero");
+        QTest::newRow("invoice, Euro, open") << "DFattura" << false << false << "0,00";
+        QTest::newRow("invoice, Lire, closed") << "DFattura" << true << true << "0";
+        QTest::newRow("quote, Lire") << "DPreventivo" << true << false << "0";
+        QTest::newRow("delivery note, Lire, closed") << "DDdT" << true << true << "";
+    }
+    void stateShown() {
+        QFETCH(QString, windowClass);
+        QFETCH(bool, lire);
+        QFETCH(bool, closed);
+        QFETCH(QString, zero);
+        const docframe::DocumentKind& kind = kindOf(windowClass);
+        const qint64 party = addParty(kind, QStringLiteral("ROSSI MARIO"), QString());
+        const qint64 id = addDocument(kind, 1, party, QStringLiteral("ROSSI MARIO"), QString());
+        m_db->execute(
+            QStringLiteral("Update [%1] set inlire = ? where [%2]=?").arg(kind.headerTable, kind.idField),
+            {lire ? 1 : 0, id});
+        if (closed) m_db->execute(QStringLiteral("Update [%1] set stampata = 1").arg(kind.headerTable));
+        // Another document shown first, in the other currency and state.
+        const qint64 other = addDocument(kind, 2, party, QStringLiteral("ROSSI MARIO"), QString());
+        m_db->execute(
+            QStringLiteral("Update [%1] set inlire = ? where [%2]=?").arg(kind.headerTable, kind.idField),
+            {lire ? 0 : 1, other});
+        std::unique_ptr<DocumentEditor> w = openEditor(windowClass);
+        showActive(*w);
+        const auto same = [](const QPixmap& a, const QPixmap& b) { return a.toImage() == b.toImage(); };
+        auto* picture = w->findChild<QLabel*>(QStringLiteral("Image1"));
+        if (kind.summary) {
+            alt(Qt::Key_R);
+            QTRY_COMPARE(w->tabs()->currentIndex(), kind.summaryTab);
+            alt(Qt::Key_G);
+        }
+        alt(Qt::Key_P);
+        QCOMPARE(w->documentId(), id);
+        if (kind.summary) {
+            alt(Qt::Key_R);
+            QTRY_COMPARE(w->tabs()->currentIndex(), kind.summaryTab);
+            QCOMPARE(w->text(QStringLiteral("Text5_4")), zero);
+        }
+        QVERIFY(same(picture->pixmap(), docframe::pictures::currency(lire)));
+        QVERIFY(!same(picture->pixmap(), docframe::pictures::currency(!lire)));
+        if (auto* closing = w->findChild<QToolButton*>(QStringLiteral("ordinati_13"));
+            closing && !kind.copyCommand) {
+            const QSize size = closing->iconSize();
+            QCOMPARE(closing->icon().pixmap(size).toImage(),
+                     docframe::pictures::documentState(closed).pixmap(size).toImage());
+            QVERIFY(closing->icon().pixmap(size).toImage() !=
+                    docframe::pictures::documentState(!closed).pixmap(size).toImage());
+        }
+    }
+};
+
+QTEST_MAIN(TestDocumentHeader)
+#include "tst_documentheader.moc"
