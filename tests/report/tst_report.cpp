@@ -16,6 +16,8 @@
 #include "schema/Schema.h"
 
 #include <QAction>
+#include <QLabel>
+#include <QToolBar>
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -510,6 +512,29 @@ class TestReport : public QObject {
         QCOMPARE(m.buttons, ui::Buttons::Ok);
         QVERIFY(!report::Form2::instance());
         QVERIFY(!QApplication::overrideCursor());
+    }
+
+    // The page label names the page shown as the user moves through the preview.
+    void pageLabelFollowsThePage() {
+        addCustomers(120);
+        report::ReportControl cri;
+        QVERIFY(report::preview(cri, {QStringLiteral("k4cli.rpt"), QStringLiteral("{clienti.fido}>=10")}));
+        report::ReportPreview* preview = report::Form2::instance()->preview();
+        preview->window()->show();
+        const int pages = preview->pageCount();
+        QVERIFY(pages > 1);
+        auto* label = preview->findChild<QLabel*>(QStringLiteral("numeroPagina"));
+        auto* bar = preview->findChild<QToolBar*>(QStringLiteral("comandi"));
+        auto click = [&](const char* action) {
+            QTest::mouseClick(bar->widgetForAction(bar->findChild<QAction*>(QLatin1String(action))),
+                              Qt::LeftButton);
+        };
+        QCOMPARE(label->text(), QStringLiteral("Pagina 1 di %1").arg(pages));
+        click("next");
+        QCOMPARE(preview->currentPage(), 2);
+        QCOMPARE(label->text(), QStringLiteral("Pagina 2 di %1").arg(pages));
+        click("previous");
+        QCOMPARE(label->text(), QStringLiteral("Pagina 1 di %1").arg(pages));
     }
 
     // The printed pages are the previewed ones, and the control keeps the preview's formula.
