@@ -202,12 +202,14 @@ private:
         return h;
     }
 
-    // Paints a text set by fit(), its lines centred on the cell's height.
+    // Paints a text set by fit(): centred on the cell's height in a band of one line, at the top of a
+    // band that another cell's lines made taller, so that a label stands beside its value's first line.
     void drawFit(QPainter& painter, const QRectF& cell, const Fit& f, Qt::Alignment align) const {
         const QRectF inner = cell.adjusted(cellPad(), 0, -cellPad(), 0);
         painter.setFont(f.font);
         const double lineHeight = metrics(f.font).height();
-        double y = inner.top() + (inner.height() - lineHeight * f.lines.size()) / 2;
+        const double centred = (inner.height() - lineHeight * f.lines.size()) / 2;
+        double y = inner.top() + std::min(centred, std::max(linesPad() / 2, (m_rowHeight - lineHeight) / 2));
         for (const QString& line : f.lines) {
             painter.drawText(QRectF(inner.left(), y, inner.width(), lineHeight),
                              int(align | Qt::AlignVCenter | Qt::TextDontClip), line);
