@@ -53,8 +53,9 @@ Statfatt::Statfatt(QWidget* parent) : QWidget(parent) {
     toolBar->layout()->addWidget(anno);
     m_combo1 = ui::createYearCombo(toolBar);
     toolBar->layout()->addWidget(m_combo1);
-    // The print button has no report of its own: it stays, without an action.
+    // The print button has no report of its own: it is shown disabled, so that it promises nothing.
     toolBar->addButton(3, ui::icon(QStringLiteral("print")), QStringLiteral("Stampa (Alt-S)"));
+    toolBar->setEnabled(3, false);
     toolBar->addButton(4, ui::icon(QStringLiteral("exit")), QStringLiteral("Uscita (Alt-U)"));
     connect(toolBar, &ui::ToolBar::clicked, this, [this](int index) {
         if (index == 4) ui::closeWindow(this);

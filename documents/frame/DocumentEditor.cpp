@@ -1137,7 +1137,10 @@ void DocumentEditor::previewOrPrint(bool preview) {
     if (preview)
         report::preview(*m_cri, {.reportFile = file, .formula = formula});
     else
-        report::print(*m_cri, {.reportFile = file, .formula = formula, .ask = true, .closePreview = true});
+        report::print(*m_cri, {.reportFile = file,
+                               .formula = formula,
+                               .ask = true,
+                               .closePreview = m_kind.print.closesPreview});
 }
 
 // ---------------------------------------------------------------------------------------------

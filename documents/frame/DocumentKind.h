@@ -135,6 +135,8 @@ struct PrintConfig {
     // The counters' flag `moduli` (custom print layouts) turns preview off and print into a step that
     // prints nothing; false: the kind prints whatever the flag says.
     bool customLayouts = true;
+    // Print closes a preview that is open first; false: the preview stays open beside the print.
+    bool closesPreview = true;
 };
 
 // Button 13 copying the document shown into a new one (instead of closing it): the question, then

@@ -339,9 +339,8 @@ ReceiptData loadReceiptData(qint64 receiptId) {
 
 QString checkLayout(const ReceiptData& data, bool inLire) {
     if (data.voices.isEmpty())
-        return QStringLiteral(
-            "Il modulo di stampa della Ricevuta Fiscale non contiene voci: impostarlo in Moduli di "
-            "stampa !");
+        return QStringLiteral("Il modulo di stampa della Ricevuta Fiscale non contiene voci: impostarlo da "
+                              "Utilità > Moduli di stampa (F11) !");
     const bool hasLines = !data.lines.isEmpty();
     const int d = detailVoice(data);
     for (int r = 0; r < data.voices.size(); ++r) {

@@ -185,7 +185,8 @@ docframe::DocumentKind makeKind() {
                .lirePlain = QStringLiteral("k4prelv.rpt"),
                .euroHeading = QStringLiteral("k4pree.rpt"),
                .euroPlain = QStringLiteral("k4preev.rpt"),
-               .customLayouts = false}; // quotes print their reports whatever `moduli` says
+               .customLayouts = false, // quotes print their reports whatever `moduli` says
+               .closesPreview = false};
     k.copyCommand = docframe::CopyCommand{
         .tooltip = QStringLiteral("Copia Preventivo (Alt-H)"),
         .question =

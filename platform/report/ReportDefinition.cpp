@@ -70,7 +70,13 @@ public:
         ValueDef v;
         v.fields = texts(o, "field");
         v.separator = text(o, "separator", QStringLiteral(" "));
-        v.format = text(o, "format");
+        if (o.value(QLatin1String("format")).isArray()) {
+            v.formats = texts(o, "format");
+            v.format = v.formats.value(0);
+        } else {
+            v.format = text(o, "format");
+        }
+        v.lireField = text(o, "lireField");
         if (v.fields.isEmpty())
             fail(m_fileName, QStringLiteral("un elemento di \"%1\" non ha \"field\"").arg(what));
         return v;

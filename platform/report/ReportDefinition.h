@@ -20,11 +20,16 @@ struct QueryDef {
 };
 
 // What a column or a card line shows: one field, or several fields joined by a separator, with a
-// format ("" text, "date", or a number pattern such as "#,##0.00").
+// format ("" text, "date", "number" for a number as stored, or a pattern such as "#,##0.00"), or one
+// format per field. On a row whose `lireField` is true, a number shows as whole Lire ("#,##0").
 struct ValueDef {
     QStringList fields;
     QString separator = QStringLiteral(" ");
     QString format;
+    QStringList formats; // one per field, when the fields differ
+    QString lireField;
+
+    QString formatOf(qsizetype field) const { return field < formats.size() ? formats.at(field) : format; }
 };
 
 struct ColumnDef {

@@ -16,13 +16,17 @@ void collectMissing(const ReportTable& table, const QStringList& fields, QString
 }
 
 void collectMissing(const ReportTable& table, const QList<ColumnDef>& columns, QStringList& missing) {
-    for (const ColumnDef& c : columns)
+    for (const ColumnDef& c : columns) {
         collectMissing(table, c.value.fields, missing);
+        if (!c.value.lireField.isEmpty()) collectMissing(table, QStringList{c.value.lireField}, missing);
+    }
 }
 
 void collectMissing(const ReportTable& table, const QList<FieldDef>& fields, QStringList& missing) {
-    for (const FieldDef& f : fields)
+    for (const FieldDef& f : fields) {
         collectMissing(table, f.value.fields, missing);
+        if (!f.value.lireField.isEmpty()) collectMissing(table, QStringList{f.value.lireField}, missing);
+    }
 }
 
 // The firm's name from its one row, for the letterhead of every page.

@@ -75,13 +75,13 @@ void ReportPreview::buildToolBar() {
         [this] { m_view->fitInView(); });
     bar->addSeparator();
     add(QStringLiteral("previous"), QString(), QStringLiteral("Pagina precedente"),
-        [this] { m_view->setCurrentPage(m_view->currentPage() - 1); });
+        [this] { showPage(m_view->currentPage() - 1); });
     m_pageLabel = new QLabel(bar);
     m_pageLabel->setObjectName(QStringLiteral("numeroPagina"));
     m_pageLabel->setContentsMargins(6, 0, 6, 0);
     bar->addWidget(m_pageLabel);
     add(QStringLiteral("next"), QString(), QStringLiteral("Pagina successiva"),
-        [this] { m_view->setCurrentPage(m_view->currentPage() + 1); });
+        [this] { showPage(m_view->currentPage() + 1); });
     bar->addSeparator();
     add(QStringLiteral("print"), QStringLiteral("Stampa"),
         QStringLiteral("Stampa sulla stampante predefinita"), &ReportPreview::printReport);
@@ -120,6 +120,12 @@ void ReportPreview::paintPages(QPrinter* printer) {
     } catch (const ReportError&) {
         // Nothing to show: the preview stays empty.
     }
+}
+
+void ReportPreview::showPage(int page) {
+    // The view tells a page change only when the user scrolls to it, not when it is set.
+    m_view->setCurrentPage(page);
+    updatePageLabel();
 }
 
 void ReportPreview::updatePageLabel() {

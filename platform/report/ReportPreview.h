@@ -16,7 +16,7 @@ namespace report {
 // save as PDF and close. The window that hosts it (normally Form2) keeps it filling its area.
 class ReportPreview : public QWidget {
     Q_OBJECT
-  public:
+public:
     explicit ReportPreview(QWidget* parent = nullptr);
     ~ReportPreview() override;
 
@@ -35,9 +35,10 @@ class ReportPreview : public QWidget {
     void saveAsPdf();
     void closeHost();
 
-  private:
+private:
     void buildToolBar();
     void paintPages(QPrinter* printer);
+    void showPage(int page);
     void updatePageLabel();
 
     std::shared_ptr<const ReportDocument> m_document;

@@ -9,6 +9,7 @@
 #include <QPageSize>
 #include <QPagedPaintDevice>
 #include <QPainter>
+#include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -39,6 +40,17 @@ struct Placed {
     double y;
 };
 
+// How a text is set in its cell so that it prints whole: on one line, in a smaller font, or run on
+// over several lines.
+struct Fit {
+    QFont font;
+    QStringList lines;
+    double height = 0; // of the lines together
+};
+
+// The smallest size a text may be shrunk to and still count as printed readably.
+constexpr double ReadablePoints = 6;
+
 Qt::Alignment alignmentOf(Align a) {
     switch (a) {
     case Align::Center:
@@ -67,11 +79,14 @@ public:
           m_page(0, 0, device.width(), device.height()), m_body(makeFont(9)), m_bold(makeFont(9, true)),
           m_small(makeFont(7.5)), m_title(makeFont(15, true)), m_section(makeFont(10, true)) {
         m_rowHeight = metrics(m_body).height() * 1.55;
+        m_titleFont = shrunk(m_doc.definition.title, m_page.width() * 0.75, m_title).font;
+        m_companyFont = shrunk(m_doc.company, m_page.width() * 0.7, m_small).font;
         build();
         paginate();
     }
 
     int pageCount() const { return int(m_pages.size()); }
+    int shortenedTexts() const { return m_shortened; }
 
     QList<QStringList> texts() const {
         QList<QStringList> pages;
@@ -110,26 +125,96 @@ private:
         return p;
     }
 
-    void drawCell(QPainter& painter, const QRectF& cell, const QString& text, Qt::Alignment align,
-                  const QFont& font) const {
-        const double pad = mm(1.2);
-        const QRectF inner = cell.adjusted(pad, 0, -pad, 0);
-        painter.setFont(font);
-        if (metrics(font).horizontalAdvance(text) <= inner.width() || !isFigure(text)) {
-            painter.drawText(inner, int(align | Qt::AlignVCenter),
-                             metrics(font).elidedText(text, Qt::ElideRight, inner.width()));
-            return;
-        }
-        // A number, amount or date is never cut: it is written smaller until the column holds it.
-        QFont smaller = font;
+    double cellPad() const { return mm(1.2); }
+    double linesPad() const { return mm(1.6); }
+
+    bool fitsIn(const QFont& font, const QString& text, double width) const {
+        return metrics(font).horizontalAdvance(text) <= width + 0.01;
+    }
+
+    // The text on one line, in the font made smaller until it is no wider than `width`. Used where a
+    // text must stay on one line: figures and the page header. A text shrunk below the readable size
+    // counts as shortened.
+    Fit shrunk(const QString& text, double width, const QFont& font) {
+        Fit f{font, {text}, 0};
         double size = font.pointSizeF();
-        while (size > 1 && metrics(smaller).horizontalAdvance(text) > inner.width()) {
+        while (size > 1 && !fitsIn(f.font, text, width)) {
             size *= 0.92;
-            smaller.setPointSizeF(size);
+            f.font.setPointSizeF(size);
         }
-        painter.setFont(smaller);
-        painter.drawText(inner, int(align | Qt::AlignVCenter | Qt::TextDontClip), text);
-        painter.setFont(font);
+        if (size < ReadablePoints) ++m_shortened;
+        f.height = metrics(f.font).height();
+        return f;
+    }
+
+    // The lines of a text no wider than `width`, broken between words; a word wider than the width
+    // is broken where it reaches the edge. Nothing of the text is left out.
+    QStringList wrapped(const QString& text, double width, const QFont& font) const {
+        QStringList lines;
+        for (const QString& paragraph : text.split(QRegularExpression(QStringLiteral("\\r\\n|\\n|\\r")))) {
+            QString line;
+            for (QString word : paragraph.split(u' ')) {
+                const QString joined = line.isEmpty() ? word : line + u' ' + word;
+                if (fitsIn(font, joined, width)) {
+                    line = joined;
+                    continue;
+                }
+                if (!line.isEmpty()) lines << line;
+                while (word.size() > 1 && !fitsIn(font, word, width)) {
+                    qsizetype n = 1;
+                    while (n + 1 < word.size() && fitsIn(font, word.left(n + 1), width))
+                        ++n;
+                    lines << word.left(n);
+                    word = word.mid(n);
+                }
+                line = word;
+            }
+            lines << line;
+        }
+        return lines;
+    }
+
+    // How a text is set in a cell `width` wide. A figure (number, amount, date) is never broken: it
+    // is written smaller until the cell holds it. Other text a little too wide is written a little
+    // smaller; longer text runs on over as many lines as it needs, and its band grows to hold them.
+    Fit fit(const QString& text, double width, const QFont& font) {
+        const double inner = std::max(1.0, width - 2 * cellPad());
+        const bool oneLine = !text.contains(u'\n') && !text.contains(u'\r');
+        if (oneLine && fitsIn(font, text, inner)) return Fit{font, {text}, metrics(font).height()};
+        if (oneLine && isFigure(text)) return shrunk(text, inner, font);
+        if (oneLine) {
+            QFont smaller = font;
+            for (double size = font.pointSizeF() * 0.92; size >= font.pointSizeF() * 0.78; size *= 0.92) {
+                smaller.setPointSizeF(size);
+                if (fitsIn(smaller, text, inner)) return Fit{smaller, {text}, metrics(smaller).height()};
+            }
+        }
+        Fit f{font, wrapped(text, inner, font), 0};
+        f.height = metrics(font).height() * f.lines.size();
+        return f;
+    }
+
+    // The height a band needs for the cells set in it, at least `minimum`.
+    double bandHeight(const QList<Fit>& fits, double minimum) const {
+        double h = minimum;
+        for (const Fit& f : fits)
+            h = std::max(h, f.height + linesPad());
+        return h;
+    }
+
+    // Paints a text set by fit(): centred on the cell's height in a band of one line, at the top of a
+    // band that another cell's lines made taller, so that a label stands beside its value's first line.
+    void drawFit(QPainter& painter, const QRectF& cell, const Fit& f, Qt::Alignment align) const {
+        const QRectF inner = cell.adjusted(cellPad(), 0, -cellPad(), 0);
+        painter.setFont(f.font);
+        const double lineHeight = metrics(f.font).height();
+        const double centred = (inner.height() - lineHeight * f.lines.size()) / 2;
+        double y = inner.top() + std::min(centred, std::max(linesPad() / 2, (m_rowHeight - lineHeight) / 2));
+        for (const QString& line : f.lines) {
+            painter.drawText(QRectF(inner.left(), y, inner.width(), lineHeight),
+                             int(align | Qt::AlignVCenter | Qt::TextDontClip), line);
+            y += lineHeight;
+        }
     }
 
     // Figures: numbers, amounts, percentages and dates (no letters in them).
@@ -166,19 +251,18 @@ private:
                          int(Qt::AlignRight | Qt::AlignVCenter),
                          QStringLiteral("Data di stampa: %1").arg(money::formatDate(m_doc.printed)));
         if (!m_doc.company.isEmpty()) {
+            painter.setFont(m_companyFont);
             painter.drawText(QRectF(m_page.left(), y, width * 0.7, small.height()),
-                             int(Qt::AlignLeft | Qt::AlignVCenter),
-                             small.elidedText(m_doc.company, Qt::ElideRight, width * 0.7));
+                             int(Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip), m_doc.company);
             y += small.height();
         }
         const double titleHeight = metrics(m_title).height();
         painter.drawText(QRectF(m_page.left(), y, width, titleHeight), int(Qt::AlignRight | Qt::AlignBottom),
                          pageNumberText(page));
         painter.setPen(Qt::black);
-        painter.setFont(m_title);
+        painter.setFont(m_titleFont);
         painter.drawText(QRectF(m_page.left(), y, width * 0.75, titleHeight),
-                         int(Qt::AlignLeft | Qt::AlignVCenter),
-                         metrics(m_title).elidedText(m_doc.definition.title, Qt::ElideRight, width * 0.75));
+                         int(Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip), m_doc.definition.title);
         y += titleHeight + mm(1.2);
         painter.setPen(pen(Qt::black, 0.4));
         painter.drawLine(QPointF(m_page.left(), y), QPointF(m_page.right(), y));
@@ -201,11 +285,12 @@ private:
 
     void addNote(const QString& text) {
         Item note;
-        note.height = m_rowHeight * 1.5;
+        const Fit f = fit(text, m_page.width(), m_body);
+        note.height = bandHeight({f}, m_rowHeight * 1.5);
         note.text = text;
-        note.paint = [this, text](QPainter& p, const QRectF& band) {
+        note.paint = [this, f](QPainter& p, const QRectF& band) {
             p.setPen(Grey);
-            drawCell(p, band, text, Qt::AlignLeft, m_body);
+            drawFit(p, band, f, Qt::AlignLeft);
         };
         add(note);
     }
@@ -224,18 +309,30 @@ private:
         return cells;
     }
 
+    // The texts of a row of cells, each set in its column.
+    QList<Fit> fitColumns(const QList<ColumnDef>& columns, const QStringList& texts, const QFont& font) {
+        const QList<QRectF> cells = columnCells(columns, QRectF(m_page.left(), 0, m_page.width(), 1));
+        QList<Fit> fits;
+        for (int i = 0; i < columns.size(); ++i)
+            fits << fit(texts.at(i), cells.at(i).width(), font);
+        return fits;
+    }
+
     int addColumnHeadings(const QList<ColumnDef>& columns) {
         Item heading;
-        heading.height = metrics(m_bold).height() * 1.8;
-        heading.keepWithNext = true;
+        QStringList titles;
         for (const ColumnDef& c : columns)
-            heading.text += (heading.text.isEmpty() ? QString() : QStringLiteral(" | ")) + c.title;
-        heading.paint = [this, columns](QPainter& p, const QRectF& band) {
+            titles << c.title;
+        const QList<Fit> fits = fitColumns(columns, titles, m_bold);
+        heading.height = bandHeight(fits, metrics(m_bold).height() * 1.8);
+        heading.keepWithNext = true;
+        heading.text = titles.join(QStringLiteral(" | "));
+        heading.paint = [this, columns, fits](QPainter& p, const QRectF& band) {
             p.fillRect(band, HeadingFill);
             p.setPen(Qt::black);
             const QList<QRectF> cells = columnCells(columns, band);
             for (int i = 0; i < columns.size(); ++i)
-                drawCell(p, cells.at(i), columns.at(i).title, alignmentOf(columns.at(i).align), m_bold);
+                drawFit(p, cells.at(i), fits.at(i), alignmentOf(columns.at(i).align));
             p.setPen(pen(Qt::black, 0.3));
             p.drawLine(band.bottomLeft(), band.bottomRight());
         };
@@ -244,15 +341,16 @@ private:
 
     void addRow(const QList<ColumnDef>& columns, const QStringList& texts, int heading, bool stripe) {
         Item row;
-        row.height = m_rowHeight;
+        const QList<Fit> fits = fitColumns(columns, texts, m_body);
+        row.height = bandHeight(fits, m_rowHeight);
         row.heading = heading;
         row.text = texts.join(QStringLiteral(" | "));
-        row.paint = [this, columns, texts, stripe](QPainter& p, const QRectF& band) {
+        row.paint = [this, columns, fits, stripe](QPainter& p, const QRectF& band) {
             if (stripe) p.fillRect(band, StripeFill);
             p.setPen(Qt::black);
             const QList<QRectF> cells = columnCells(columns, band);
             for (int i = 0; i < columns.size(); ++i)
-                drawCell(p, cells.at(i), texts.at(i), alignmentOf(columns.at(i).align), m_body);
+                drawFit(p, cells.at(i), fits.at(i), alignmentOf(columns.at(i).align));
         };
         add(row);
     }
@@ -290,11 +388,16 @@ private:
         for (int k = 0; k < fields.size(); ++k) {
             const int c = columnOfField(columns, fields.at(k));
             if (c < 0) continue;
-            texts[c] = money::formatPattern(sums.at(k), formatOfField(columns, fields.at(k)));
+            texts[c] = ValueFormat::numberText(sums.at(k), formatOfField(columns, fields.at(k)));
             firstTotal = std::min(firstTotal, c);
         }
         Item row;
-        row.height = m_rowHeight * (grand ? 1.5 : 1.3);
+        const QList<QRectF> widths = columnCells(columns, QRectF(m_page.left(), 0, m_page.width(), 1));
+        const double labelWidth =
+            firstTotal > 0 ? widths.at(firstTotal - 1).right() - widths.at(0).left() : widths.at(0).width();
+        const Fit labelFit = fit(label, labelWidth, m_bold);
+        const QList<Fit> fits = fitColumns(columns, texts, m_bold);
+        row.height = bandHeight(fits + QList<Fit>{labelFit}, m_rowHeight * (grand ? 1.5 : 1.3));
         row.heading = heading;
         QStringList cells = texts;
         if (firstTotal > 0 && !cells.isEmpty())
@@ -302,7 +405,8 @@ private:
         else
             cells.prepend(label);
         row.text = cells.join(QStringLiteral(" | "));
-        row.paint = [this, columns, texts, label, firstTotal, grand](QPainter& p, const QRectF& band) {
+        row.paint = [this, columns, texts, fits, labelFit, firstTotal, grand](QPainter& p,
+                                                                              const QRectF& band) {
             const QList<QRectF> cells = columnCells(columns, band);
             p.setPen(pen(Qt::black, grand ? 0.4 : 0.2));
             p.drawLine(band.topLeft(), band.topRight());
@@ -312,10 +416,10 @@ private:
             }
             p.setPen(Qt::black);
             const QRectF cell = firstTotal > 0 ? cells.at(0).united(cells.at(firstTotal - 1)) : cells.at(0);
-            drawCell(p, cell, label, Qt::AlignLeft, m_bold);
+            drawFit(p, cell, labelFit, Qt::AlignLeft);
             for (int i = 0; i < columns.size(); ++i) {
                 if (!texts.at(i).isEmpty())
-                    drawCell(p, cells.at(i), texts.at(i), alignmentOf(columns.at(i).align), m_bold);
+                    drawFit(p, cells.at(i), fits.at(i), alignmentOf(columns.at(i).align));
             }
         };
         add(row);
@@ -323,31 +427,33 @@ private:
 
     void addSection(const QString& title) {
         Item section;
-        section.height = metrics(m_section).height() * 1.9;
+        const double gap = metrics(m_section).height() * 0.475;
+        const Fit f = fit(title, m_page.width(), m_section);
+        section.height = gap + bandHeight({f}, metrics(m_section).height() * 1.425);
         section.keepWithNext = true;
         section.text = title;
-        section.paint = [this, title](QPainter& p, const QRectF& band) {
-            const QRectF box = band.adjusted(0, band.height() * 0.25, 0, 0);
+        section.paint = [this, f, gap](QPainter& p, const QRectF& band) {
+            const QRectF box = band.adjusted(0, gap, 0, 0);
             p.fillRect(box, GroupFill);
             p.setPen(Qt::black);
-            drawCell(p, box, title, Qt::AlignLeft, m_section);
+            drawFit(p, box, f, Qt::AlignLeft);
         };
         add(section);
     }
 
     void addLabelValue(const QString& label, const QString& value) {
         Item line;
-        line.height = m_rowHeight * 1.1;
+        const double labelWidth = std::min(m_page.width() * 0.35, mm(60));
+        const Fit labelFit = fit(label, labelWidth, m_body);
+        const Fit valueFit = fit(value, m_page.width() - labelWidth, m_bold);
+        line.height = bandHeight({labelFit, valueFit}, m_rowHeight * 1.1);
         line.text = label + QStringLiteral(" | ") + value;
-        line.paint = [this, label, value](QPainter& p, const QRectF& band) {
-            const double labelWidth = std::min(band.width() * 0.35, mm(60));
+        line.paint = [this, labelWidth, labelFit, valueFit](QPainter& p, const QRectF& band) {
             p.setPen(Grey);
-            drawCell(p, QRectF(band.left(), band.top(), labelWidth, band.height()), label, Qt::AlignLeft,
-                     m_body);
+            drawFit(p, QRectF(band.left(), band.top(), labelWidth, band.height()), labelFit, Qt::AlignLeft);
             p.setPen(Qt::black);
-            drawCell(p,
-                     QRectF(band.left() + labelWidth, band.top(), band.width() - labelWidth, band.height()),
-                     value, Qt::AlignLeft, m_bold);
+            drawFit(p, QRectF(band.left() + labelWidth, band.top(), band.width() - labelWidth, band.height()),
+                    valueFit, Qt::AlignLeft);
             p.setPen(pen(LightRule, 0.1));
             p.drawLine(band.bottomLeft(), band.bottomRight());
         };
@@ -403,35 +509,50 @@ private:
                 labels << lines;
                 texts << lines.join(QStringLiteral(" / "));
             }
+            // Each label's lines in the largest size that lets them all fit its height; a line too
+            // wide for the label is set as in a cell (a little smaller, or run on).
+            const double pad = mm(3);
+            const double labelWidth = m_page.width() / perRow - 2 * pad;
+            const double labelHeight = height - 2 * pad;
+            QList<QList<Fit>> sets;
+            for (const QStringList& lines : labels) {
+                const int before = m_shortened;
+                QList<Fit> set;
+                for (double size = 10; size >= ReadablePoints; size -= 0.5) {
+                    m_shortened = before;
+                    set.clear();
+                    double total = 0;
+                    for (int l = 0; l < lines.size(); ++l) {
+                        QFont lineFont = m_body;
+                        lineFont.setPointSizeF(size);
+                        lineFont.setBold(l == 0);
+                        set << fit(lines.at(l), labelWidth + 2 * cellPad(), lineFont);
+                        total += set.last().height;
+                    }
+                    if (total <= labelHeight) break;
+                    if (size - 0.5 < ReadablePoints) ++m_shortened;
+                }
+                sets << set;
+            }
             Item item;
             item.height = height;
             item.text = texts.join(QStringLiteral(" | "));
             item.breakBefore = band > 0 && band % def.labels.rows == 0;
-            item.paint = [this, labels, perRow](QPainter& p, const QRectF& strip) {
+            item.paint = [this, sets, perRow, pad](QPainter& p, const QRectF& strip) {
                 const double width = strip.width() / perRow;
-                const double pad = mm(4);
-                for (int i = 0; i < labels.size(); ++i) {
+                for (int i = 0; i < sets.size(); ++i) {
                     const QRectF cell(strip.left() + i * width, strip.top(), width, strip.height());
                     p.setPen(pen(LightRule, 0.1));
                     p.drawRect(cell);
                     const QRectF inner = cell.adjusted(pad, pad, -pad, -pad);
-                    const QStringList& lines = labels.at(i);
-                    QFont font = m_body;
-                    font.setPointSizeF(10);
-                    double lineHeight = metrics(font).height();
-                    while (font.pointSizeF() > 6 && lineHeight * lines.size() > inner.height()) {
-                        font.setPointSizeF(font.pointSizeF() - 0.5);
-                        lineHeight = metrics(font).height();
-                    }
                     p.setPen(Qt::black);
-                    for (int l = 0; l < lines.size(); ++l) {
-                        QFont lineFont = font;
-                        lineFont.setBold(l == 0);
-                        while (lineFont.pointSizeF() > 5 && metrics(lineFont).horizontalAdvance(lines.at(l)) > inner.width())
-                            lineFont.setPointSizeF(lineFont.pointSizeF() - 0.5);
-                        p.setFont(lineFont);
-                        p.drawText(QRectF(inner.left(), inner.top() + l * lineHeight, inner.width(), lineHeight),
-                                   int(Qt::AlignLeft | Qt::AlignVCenter), lines.at(l));
+                    double y = inner.top();
+                    for (const Fit& line : sets.at(i)) {
+                        drawFit(
+                            p,
+                            QRectF(inner.left() - cellPad(), y, inner.width() + 2 * cellPad(), line.height),
+                            line, Qt::AlignLeft);
+                        y += line.height;
                     }
                 }
             };
@@ -516,15 +637,18 @@ private:
 
     void addGroupHeading(const QString& text, int level, int heading) {
         Item group;
-        group.height = m_rowHeight * 1.35;
+        const double gap = m_rowHeight * 0.27;
+        const double indent = mm(4) * level;
+        const Fit f = fit(text, m_page.width() - indent, m_bold);
+        group.height = gap + bandHeight({f}, m_rowHeight * 1.08);
         group.heading = heading;
         group.keepWithNext = true;
         group.text = text;
-        group.paint = [this, text, level](QPainter& p, const QRectF& band) {
-            const QRectF box = band.adjusted(mm(4) * level, band.height() * 0.2, 0, 0);
+        group.paint = [this, f, gap, indent](QPainter& p, const QRectF& band) {
+            const QRectF box = band.adjusted(indent, gap, 0, 0);
             p.fillRect(box, GroupFill);
             p.setPen(Qt::black);
-            drawCell(p, box, text, Qt::AlignLeft, m_bold);
+            drawFit(p, box, f, Qt::AlignLeft);
         };
         add(group);
     }
@@ -608,7 +732,9 @@ private:
     double m_mm;
     QRectF m_page;
     QFont m_body, m_bold, m_small, m_title, m_section;
+    QFont m_titleFont, m_companyFont; // the title and the firm's name, smaller where they are long
     double m_rowHeight = 0;
+    int m_shortened = 0; // texts that could not be printed whole at a readable size
     QList<Item> m_items;
     QList<QList<Placed>> m_pages;
 };
@@ -628,6 +754,10 @@ int ReportRenderer::pageCount(QPagedPaintDevice& device) const {
 
 QList<QStringList> ReportRenderer::pageTexts(QPagedPaintDevice& device) const {
     return PageBuilder(m_document, device).texts();
+}
+
+int ReportRenderer::shortenedTexts(QPagedPaintDevice& device) const {
+    return PageBuilder(m_document, device).shortenedTexts();
 }
 
 int ReportRenderer::render(QPagedPaintDevice& device) const {

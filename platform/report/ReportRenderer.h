@@ -15,7 +15,7 @@ namespace report {
 // group and the totals at the end; a card shows label and value per line; a document shows its
 // header block, its lines table with totals and its footer, each document from a new page.
 class ReportRenderer {
-  public:
+public:
     explicit ReportRenderer(const ReportDocument& document);
 
     // A4 in the report's orientation, with the report's margins.
@@ -29,8 +29,12 @@ class ReportRenderer {
     // What each page says, band by band, the cells of a band separated by " | "; the first entry of a
     // page is its header ("title | Pagina n di m"). Tests read reports through it.
     QList<QStringList> pageTexts(QPagedPaintDevice& device) const;
+    // How many texts could not be printed whole at a readable size on the device. A text too wide
+    // for its place is written smaller or runs on over more lines, never cut: a figure shrunk below
+    // six points, or a label whose lines overflow it even in that size, counts here.
+    int shortenedTexts(QPagedPaintDevice& device) const;
 
-  private:
+private:
     const ReportDocument& m_document;
 };
 

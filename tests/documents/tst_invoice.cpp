@@ -359,7 +359,7 @@ private slots:
         for (const QStringList& page : report::ReportRenderer(doc).pageTexts(writer))
             bands << page;
         const QString all = bands.join(u'\n');
-        QVERIFY2(all.contains(QStringLiteral("IVA 20%")), qPrintable(all));
+        QVERIFY2(all.contains(QStringLiteral("IVA 20,0%")), qPrintable(all));
         QVERIFY(all.contains(QStringLiteral("31/03/2004")));
         QVERIFY(!all.contains(QStringLiteral("999")));
         QCOMPARE(all.contains(QStringLiteral("Ferramenta Lombarda")), letterhead);

@@ -395,6 +395,8 @@ private slots:
         QCOMPARE(layouts::printReceiptOn(source, true, surface), ReceiptPrintResult::Refused);
         QVERIFY(surface.texts().isEmpty());
         QCOMPARE(Messages::shown().size(), 1);
+        // A new user learns where the layout is built.
+        QVERIFY(Messages::shown().first().text.contains(QStringLiteral("Utilità > Moduli di stampa")));
     }
 
     // The receipt window prints through report::printReceipt: nothing while no printer is

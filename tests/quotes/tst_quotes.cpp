@@ -7,6 +7,7 @@
 #include "documents/quotes/QuoteKind.h"
 #include "platform/db/Database.h"
 #include "platform/report/Form2.h"
+#include "platform/report/Printer.h"
 #include "platform/report/ReportDefinition.h"
 #include "platform/report/ReportDocument.h"
 #include "platform/report/ReportPreview.h"
@@ -18,6 +19,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QFile>
 #include <QLineEdit>
 #include <QPdfWriter>
 #include <QPlainTextEdit>
@@ -358,7 +360,18 @@ private slots:
         addLine(other, 20, 999);
         addLine(id, 20, 100);
         DPreventivo w;
-        w.runCommand(DocumentEditor::PreviewCmd);
+        w.show();
+        QTest::mouseClick(w.findChild<QToolButton*>(QStringLiteral("ordinati_6")), Qt::LeftButton);
+        QVERIFY(report::Form2::instance() && report::Form2::instance()->preview());
+        QCOMPARE(report::Form2::instance()->preview()->document()->definition.fileName, file);
+
+        // Printing the quote leaves the preview the user has open.
+        const QString printed = m_scratch->file(QStringLiteral("stampa.pdf"));
+        report::setPrintToFile(printed);
+        Messages::queueAnswer(Answer::Yes);
+        QTest::mouseClick(w.findChild<QToolButton*>(QStringLiteral("ordinati_7")), Qt::LeftButton);
+        report::setPrintToFile({});
+        QVERIFY(QFile::exists(printed));
         QVERIFY(report::Form2::instance() && report::Form2::instance()->preview());
         QCOMPARE(report::Form2::instance()->preview()->document()->definition.fileName, file);
 
@@ -372,7 +385,7 @@ private slots:
         for (const QStringList& page : report::ReportRenderer(doc).pageTexts(writer))
             bands << page;
         const QString all = bands.join(u'\n');
-        QVERIFY2(all.contains(QStringLiteral("IVA 20%")), qPrintable(all));
+        QVERIFY2(all.contains(QStringLiteral("IVA 20,0%")), qPrintable(all));
         QVERIFY(all.contains(QStringLiteral("Verdi Luigi")));
         QVERIFY(!all.contains(QStringLiteral("999")));
         QCOMPARE(all.contains(QStringLiteral("Ferramenta Lombarda")), heading);

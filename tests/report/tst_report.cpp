@@ -1,3 +1,4 @@
+#include "PaintedText.h"
 #include "Scratch.h"
 
 #include "platform/db/Database.h"
@@ -16,6 +17,8 @@
 #include "schema/Schema.h"
 
 #include <QAction>
+#include <QLabel>
+#include <QToolBar>
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -103,32 +106,6 @@ void writeFile(const QString& name, const QByteArray& text) {
     file.write(text);
 }
 
-// What a report paints, text by text: a PDF writer whose painting goes to a recorder instead.
-class PaintedTextEngine : public QPaintEngine {
-  public:
-    PaintedTextEngine() : QPaintEngine(QPaintEngine::AllFeatures) {}
-    bool begin(QPaintDevice*) override { return true; }
-    bool end() override { return true; }
-    void updateState(const QPaintEngineState&) override {}
-    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
-    void drawPath(const QPainterPath&) override {}
-    void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
-    void drawTextItem(const QPointF&, const QTextItem& item) override { texts << item.text(); }
-    Type type() const override { return QPaintEngine::User; }
-    QStringList texts;
-};
-
-class PaintedText : public QPdfWriter {
-  public:
-    explicit PaintedText(const QString& file) : QPdfWriter(file) {}
-    QStringList texts() const { return m_engine.texts; }
-
-  protected:
-    QPaintEngine* paintEngine() const override { return &m_engine; }
-
-  private:
-    mutable PaintedTextEngine m_engine;
-};
 
 QStringList paintedTexts(const report::ReportDocument& doc, const QString& file) {
     PaintedText device(file);
@@ -510,6 +487,29 @@ class TestReport : public QObject {
         QCOMPARE(m.buttons, ui::Buttons::Ok);
         QVERIFY(!report::Form2::instance());
         QVERIFY(!QApplication::overrideCursor());
+    }
+
+    // The page label names the page shown as the user moves through the preview.
+    void pageLabelFollowsThePage() {
+        addCustomers(120);
+        report::ReportControl cri;
+        QVERIFY(report::preview(cri, {QStringLiteral("k4cli.rpt"), QStringLiteral("{clienti.fido}>=10")}));
+        report::ReportPreview* preview = report::Form2::instance()->preview();
+        preview->window()->show();
+        const int pages = preview->pageCount();
+        QVERIFY(pages > 1);
+        auto* label = preview->findChild<QLabel*>(QStringLiteral("numeroPagina"));
+        auto* bar = preview->findChild<QToolBar*>(QStringLiteral("comandi"));
+        auto click = [&](const char* action) {
+            QTest::mouseClick(bar->widgetForAction(bar->findChild<QAction*>(QLatin1String(action))),
+                              Qt::LeftButton);
+        };
+        QCOMPARE(label->text(), QStringLiteral("Pagina 1 di %1").arg(pages));
+        click("next");
+        QCOMPARE(preview->currentPage(), 2);
+        QCOMPARE(label->text(), QStringLiteral("Pagina 2 di %1").arg(pages));
+        click("previous");
+        QCOMPARE(label->text(), QStringLiteral("Pagina 1 di %1").arg(pages));
     }
 
     // The printed pages are the previewed ones, and the control keeps the preview's formula.

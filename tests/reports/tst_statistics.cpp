@@ -8,6 +8,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/ToolBar.h"
 #include "platform/ui/Windows.h"
 #include "schema/Schema.h"
 
@@ -17,6 +18,7 @@
 #include <QChart>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QToolButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -85,6 +87,8 @@ private slots:
         combo->setCurrentText(QStringLiteral("2003"));
         w->findChild<QPushButton*>(QStringLiteral("bottone_0"))->click();
         QCOMPARE(w->windowTitle(), QStringLiteral("Statistica fatturato in LIRE"));
+        // Nothing to print here: the print button is shown disabled.
+        QVERIFY(!w->findChild<ui::ToolBar*>(QStringLiteral("SSPanel2"))->button(3)->isEnabled());
         QCOMPARE(text(w, QStringLiteral("Text1_0")), QStringLiteral("1.200.000"));
         QCOMPARE(text(w, QStringLiteral("Text1_1")), QStringLiteral("802.750"));
         QCOMPARE(text(w, QStringLiteral("Text1_2")), QStringLiteral("0"));
