@@ -527,15 +527,6 @@ bool DocumentEditor::numbersFlag(const QString& field) const {
     return m_db->scalar(QStringLiteral("Select [%1] from [Numerazioni]").arg(field)).toLongLong() != 0;
 }
 
-qint64 DocumentEditor::leadingNumber(const QString& text) const {
-    QString digits;
-    for (const QChar c : text.trimmed()) {
-        if (!c.isDigit()) break;
-        digits += c;
-    }
-    return digits.left(18).toLongLong();
-}
-
 // ---------------------------------------------------------------------------------------------
 // The toolbar
 
@@ -741,7 +732,7 @@ void DocumentEditor::remove() {
     if (m_data1->isEmpty()) {
         clearHeader();
         setState(State::Empty);
-        ui::Messages::refuse(NoDocument);
+        ui::Messages::refuse(NoDocument, m_kind.messages.emptyYearTitle);
         return;
     }
     m_data1->moveLast();
@@ -754,9 +745,10 @@ void DocumentEditor::find() {
                                    .prompt = QStringLiteral("Immettere numero da ricercare"),
                                    .maxLength = 5});
     if (typed.isEmpty()) return;
-    const qint64 number = leadingNumber(typed);
-    if (m_data1->findFirst(QStringLiteral("[%1]=? and [%2]=?").arg(m_kind.numberField, m_kind.yearField),
-                           {number, m_combo1->currentText().toInt()}))
+    const std::optional<qint64> number = money::parseWholeNumber(typed);
+    if (number &&
+        m_data1->findFirst(QStringLiteral("[%1]=? and [%2]=?").arg(m_kind.numberField, m_kind.yearField),
+                           {*number, m_combo1->currentText().toInt()}))
         showCurrent();
     else
         ui::Messages::refuse(m_kind.messages.notFound);
@@ -803,7 +795,7 @@ void DocumentEditor::cancelNew() {
     }
     clearHeader();
     setState(State::Empty);
-    ui::Messages::refuse(NoDocument);
+    ui::Messages::refuse(NoDocument, m_kind.messages.emptyYearTitle);
 }
 
 void DocumentEditor::refreshPartyList() {
@@ -823,15 +815,15 @@ void DocumentEditor::partyByNumber() {
                                    .prompt = QStringLiteral("Immettere numero da ricercare"),
                                    .maxLength = 5});
     if (typed.isEmpty()) return;
-    const qint64 id = leadingNumber(typed);
-    if (!m_db->scalar(QStringLiteral("Select count(*) from [%1] where [%2]=?")
-                          .arg(m_kind.partyTable, m_kind.partyIdField),
-                      {id})
-             .toLongLong()) {
+    const std::optional<qint64> id = money::parseWholeNumber(typed);
+    if (!id || !m_db->scalar(QStringLiteral("Select count(*) from [%1] where [%2]=?")
+                                 .arg(m_kind.partyTable, m_kind.partyIdField),
+                             {*id})
+                    .toLongLong()) {
         ui::Messages::refuse(m_kind.messages.partyNotFound);
         return;
     }
-    chooseParty(id);
+    chooseParty(*id);
 }
 
 void DocumentEditor::chooseParty(qint64 id) {

@@ -188,7 +188,6 @@ private:
     void refreshPartyList();
     bool writeHeader(bool isNew);
     bool headerDiffers() const;
-    qint64 leadingNumber(const QString& text) const;
     void onLineButton(LineButton button);
 
     void newDocument();

@@ -142,7 +142,7 @@ QWidget* DocumentEditor::buildToolbar() {
             setState(State::Browsing);
         } else {
             setState(State::Empty);
-            ui::Messages::refuse(NoDocument);
+            ui::Messages::refuse(NoDocument, m_kind.messages.emptyYearTitle);
         }
     });
     row->addWidget(m_combo1);

@@ -191,6 +191,7 @@ private slots:
         Messages::queueAnswer(Answer::Yes);
         w.runCommand(DocumentEditor::DeleteCmd);
         QCOMPARE(Messages::last().text, QStringLiteral("Nessun documento presente !"));
+        QCOMPARE(Messages::last().title, QStringLiteral("Fattura : Attenzione"));
         QCOMPARE(number(QStringLiteral("Select count(*) from PagamentiClienti")), 0.0);
         QCOMPARE(number(QStringLiteral("Select count(*) from Primanota")), 0.0);
         QCOMPARE(number(QStringLiteral("Select count(*) from fattura_voci")), 1.0);
@@ -228,6 +229,7 @@ private slots:
         Messages::queueAnswer(Answer::Yes);
         w.runCommand(DocumentEditor::CancelCmd);
         QCOMPARE(Messages::last().text, QStringLiteral("Nessun documento presente !"));
+        QCOMPARE(Messages::last().title, QStringLiteral("Fattura : Attenzione"));
         QCOMPARE(w.state(), DocumentEditor::State::Empty);
         QVERIFY(w.findChild<QComboBox*>(QStringLiteral("Combo1"))->isEnabled());
     }
@@ -374,7 +376,7 @@ private slots:
         QCOMPARE(text(w, QStringLiteral("Text1_0")), QStringLiteral("3"));
         w.runCommand(DocumentEditor::NextCmd);
         QCOMPARE(Messages::last().text, QStringLiteral("Raggiunta l'ultima Fattura !"));
-        docframe::setAskText([](const docframe::TextRequest&) { return QStringLiteral("1A"); });
+        docframe::setAskText([](const docframe::TextRequest&) { return QStringLiteral(" 1 "); });
         w.runCommand(DocumentEditor::FindCmd);
         QCOMPARE(text(w, QStringLiteral("Text1_0")), QStringLiteral("1"));
         QCOMPARE(text(w, QStringLiteral("Text1_1")), QStringLiteral("01/01/2004"));
@@ -382,10 +384,14 @@ private slots:
         QCOMPARE(Messages::last().text, QStringLiteral("Raggiunta la prima Fattura !"));
         w.runCommand(DocumentEditor::NextCmd);
         QCOMPARE(text(w, QStringLiteral("Text1_0")), QStringLiteral("2"));
-        docframe::setAskText([](const docframe::TextRequest&) { return QStringLiteral("A12"); });
-        w.runCommand(DocumentEditor::FindCmd);
-        QCOMPARE(Messages::last().text, QStringLiteral("Fattura non presente in archivio !"));
-        QCOMPARE(text(w, QStringLiteral("Text1_0")), QStringLiteral("2"));
+        // Only a whole number is looked for: "1.5" or "1A" is no invoice number.
+        for (const QString typed : {QStringLiteral("A12"), QStringLiteral("1.5"), QStringLiteral("1A")}) {
+            Messages::clearShown();
+            docframe::setAskText([typed](const docframe::TextRequest&) { return typed; });
+            w.runCommand(DocumentEditor::FindCmd);
+            QCOMPARE(Messages::last().text, QStringLiteral("Fattura non presente in archivio !"));
+            QCOMPARE(text(w, QStringLiteral("Text1_0")), QStringLiteral("2"));
+        }
     }
 
     // Exemption lines from the customer's wording; one line and all lines deleted.
