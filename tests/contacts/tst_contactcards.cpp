@@ -15,8 +15,11 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -304,6 +307,79 @@ private slots:
         Windows::closeAll();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         Windows::setMdiArea(nullptr);
+    }
+
+    // Inside the main window, an Alt key that names a tab of the active card brings that tab forward,
+    // also where a main-menu title has the same letter; a key the card does not claim opens the menu.
+    void tabKeysInTheMainWindow_data() {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<Qt::Key>("key");
+        QTest::addColumn<QString>("tab"); // the caption of the tab brought forward; none: the menu opens
+        QTest::newRow("customer invoices") << "GestioneClienti" << Qt::Key_F << "&Fatture emesse";
+        QTest::newRow("customer various") << "GestioneClienti" << Qt::Key_V << "&Varie";
+        QTest::newRow("customer other data") << "GestioneClienti" << Qt::Key_R << "Alt&ri dati";
+        QTest::newRow("supplier orders") << "IFornitori" << Qt::Key_V << "Ordini in&viati";
+        QTest::newRow("supplier: menu") << "IFornitori" << Qt::Key_M << "";
+    }
+    void tabKeysInTheMainWindow() {
+        QFETCH(QString, window);
+        QFETCH(Qt::Key, key);
+        QFETCH(QString, tab);
+        addCustomer(QStringLiteral("ALFA"));
+        m_db->execute(QStringLiteral("INSERT INTO fornitori (nominativo) VALUES ('BETA')"));
+        QMainWindow main;
+        QHash<int, QMenu*> menus;
+        for (const QString& title : {QStringLiteral("&Magazzino"), QStringLiteral("&Varie"),
+                                     QStringLiteral("&Tabelle"), QStringLiteral("&Finestre")}) {
+            QMenu* menu = main.menuBar()->addMenu(title);
+            menu->addAction(QStringLiteral("Voce"));
+            menus.insert(QKeySequence::mnemonic(title)[0].key(), menu);
+        }
+        auto* area = new QMdiArea;
+        main.setCentralWidget(area);
+        main.resize(1000, 700);
+        main.show();
+        QVERIFY(QTest::qWaitForWindowActive(&main));
+        Windows::setMdiArea(area);
+        Windows::setMainWindow(&main);
+        auto* card = qobject_cast<ContactCard*>(Windows::openByName(window));
+        QTRY_VERIFY(card->isAncestorOf(QApplication::focusWidget()));
+        auto* tabs = card->findChild<QTabWidget*>();
+        int expected = 0;
+        while (!tab.isEmpty() && tabs->tabText(expected) != tab)
+            ++expected;
+
+        QTest::keyClick(QApplication::focusWidget(), key, Qt::AltModifier);
+        QTRY_COMPARE(tabs->currentIndex(), expected);
+        QTRY_COMPARE(menus.value(key) && menus.value(key)->isVisible(), tab.isEmpty());
+        if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+        Windows::closeAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        Windows::setMdiArea(nullptr);
+        Windows::setMainWindow(nullptr);
+    }
+
+    // A key whose command is disabled does nothing: Alt+L (Save) on the second tab, where Save is
+    // disabled, neither stores nor types into the box that has the focus.
+    void keyOfADisabledCommandIsSwallowed() {
+        addCustomer(QStringLiteral("ALFA"));
+        auto* card = Windows::open<GestioneClienti>();
+        QVERIFY(QTest::qWaitForWindowActive(card));
+        auto* tabs = card->findChild<QTabWidget*>();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_R, Qt::AltModifier);
+        QTRY_COMPARE(tabs->currentIndex(), 1);
+        QWidget* box = QApplication::focusWidget();
+        auto* edit = qobject_cast<QLineEdit*>(box);
+        QVERIFY(edit && tabs->currentWidget()->isAncestorOf(edit));
+        QTest::keyClicks(edit, QStringLiteral("AB"));
+        const QString typed = edit->text();
+        const int shown = Messages::shown().size();
+
+        QTest::keyClick(edit, Qt::Key_L, Qt::AltModifier);
+        QTest::qWait(20);
+        QCOMPARE(edit->text(), typed);
+        QCOMPARE(Messages::shown().size(), shown);
+        QCOMPARE(QApplication::focusWidget(), box);
     }
 
     void annullaEndsTheEntry() {

@@ -9,6 +9,7 @@
 #include "platform/report/ReportPreview.h"
 #include "platform/report/ReportRenderer.h"
 #include "platform/system/Modulo1.h"
+#include "platform/ui/AccessKeys.h"
 #include "platform/ui/CommonDialogs.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/ToolBar.h"
@@ -35,6 +36,9 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMenuBar>
 #include <QPdfWriter>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -255,6 +259,33 @@ private slots:
             QCOMPARE(d.Text1[i]->text(), QStringLiteral("0"));
         QVERIFY(!d.Text1[2]->isEnabled());
         QVERIFY(!d.Check1->isChecked());
+    }
+
+    // Conferma by its key from the Euro cost box runs the box's leave rule first, as a click does:
+    // the Lire cost stored is the one derived from the Euro cost typed.
+    void confirmSeesTheCostTyped_data() {
+        QTest::addColumn<bool>("byKey");
+        QTest::newRow("Alt+O") << true;
+        QTest::newRow("click") << false;
+    }
+    void confirmSeesTheCostTyped() {
+        QFETCH(bool, byKey);
+        Entry e = entry(QStringLiteral("nuovo"));
+        immiarticolo& d = *e.dialog;
+        ui::installAccessKeys(&d);
+        d.show();
+        QVERIFY(QTest::qWaitForWindowActive(&d));
+        QTest::keyClicks(d.Text1[0], QStringLiteral("A1"));
+        QTest::keyClicks(d.Text1_1, QStringLiteral("Vite"));
+        d.Text1[5]->setFocus();
+        QTest::keyClicks(d.Text1[5], QStringLiteral("12,50"));
+        if (byKey)
+            QTest::keyClick(d.Text1[5], Qt::Key_O, Qt::AltModifier);
+        else
+            QTest::mouseClick(d.bottone[0], Qt::LeftButton);
+        QTRY_COMPARE(messages(), QStringList{QStringLiteral("Articolo memorizzato !")});
+        QCOMPARE(value(QStringLiteral("SELECT costoeuro FROM articoli")).toDouble(), 12.5);
+        QCOMPARE(value(QStringLiteral("SELECT costo FROM articoli")).toDouble(), 24203.0);
     }
 
     void lireCostGivesEuroCost_data() {
@@ -502,6 +533,49 @@ private slots:
         QVERIFY(Messages::shown().isEmpty());
         w->option(0);
         QCOMPARE(rs->recordCount(), 3);
+    }
+
+    // Inside the main window, the list's "Cod." and "Descr." buttons answer the keys their tooltips
+    // name, Alt+T ahead of the main menu's "&Tabelle".
+    void searchButtonsAnswerTheirKeys_data() {
+        QTest::addColumn<Qt::Key>("key");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("found");
+        QTest::newRow("Alt+B by code") << Qt::Key_B << "AB2"
+                                       << "AB20";
+        QTest::newRow("Alt+T by description") << Qt::Key_T << "L'ANELLO"
+                                              << "ZZ";
+    }
+    void searchButtonsAnswerTheirKeys() {
+        QFETCH(Qt::Key, key);
+        QFETCH(QString, typed);
+        QFETCH(QString, found);
+        addArticle(QStringLiteral("AB10"), QStringLiteral("Vite"));
+        addArticle(QStringLiteral("AB20"), QStringLiteral("Dado"));
+        addArticle(QStringLiteral("ZZ"), QStringLiteral("L'anello"));
+        QMainWindow main;
+        QMenu* tables = main.menuBar()->addMenu(QStringLiteral("&Tabelle"));
+        tables->addAction(QStringLiteral("&Aliquote"));
+        auto* area = new QMdiArea;
+        main.setCentralWidget(area);
+        main.resize(1000, 700);
+        main.show();
+        QVERIFY(QTest::qWaitForWindowActive(&main));
+        Windows::setMdiArea(area);
+        Windows::setMainWindow(&main);
+        GestioneProdotti* w = openList();
+        w->grid->setFocus();
+        QTRY_VERIFY(w->isAncestorOf(QApplication::focusWidget()));
+        InputScript::answers = {typed};
+
+        QTest::keyClick(QApplication::focusWidget(), key, Qt::AltModifier);
+        QTRY_VERIFY(InputScript::answers.isEmpty());
+        QCOMPARE(w->recordset()->text(QStringLiteral("codice")), found);
+        QVERIFY(!tables->isVisible());
+        Windows::closeAll();
+        flushDeletes();
+        Windows::setMdiArea(nullptr);
+        Windows::setMainWindow(nullptr);
     }
 
     void emptyListCommandsDoNothing() {
