@@ -33,6 +33,46 @@ using ui::Messages;
 using ui::TextPrompt;
 using ui::Windows;
 
+namespace {
+
+// A main window with some of the program's menu titles, holding the card windows it opens.
+struct MainWindow {
+    QMainWindow window;
+    QHash<int, QMenu*> menus; // by the key of the title's letter
+
+    MainWindow() {
+        for (const QString& title : {QStringLiteral("&Magazzino"), QStringLiteral("&Varie"),
+                                     QStringLiteral("&Tabelle"), QStringLiteral("&Finestre")}) {
+            QMenu* menu = window.menuBar()->addMenu(title);
+            menu->addAction(QStringLiteral("Voce"));
+            menus.insert(QKeySequence::mnemonic(title)[0].key(), menu);
+        }
+        auto* area = new QMdiArea;
+        window.setCentralWidget(area);
+        window.resize(1000, 700);
+        window.show();
+        Windows::setMdiArea(area);
+        Windows::setMainWindow(&window);
+    }
+    ~MainWindow() {
+        if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+        Windows::closeAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        Windows::setMdiArea(nullptr);
+        Windows::setMainWindow(nullptr);
+    }
+    // Opens the window and waits until it has the focus.
+    QWidget* open(const QString& className) {
+        if (!QTest::qWaitForWindowActive(&window)) return nullptr;
+        QWidget* opened = Windows::openByName(className);
+        if (!QTest::qWaitFor([opened] { return opened->isAncestorOf(QApplication::focusWidget()); }))
+            return nullptr;
+        return opened;
+    }
+};
+
+} // namespace
+
 class TestContactCards : public QObject {
     Q_OBJECT
 
@@ -327,23 +367,9 @@ private slots:
         QFETCH(QString, tab);
         addCustomer(QStringLiteral("ALFA"));
         m_db->execute(QStringLiteral("INSERT INTO fornitori (nominativo) VALUES ('BETA')"));
-        QMainWindow main;
-        QHash<int, QMenu*> menus;
-        for (const QString& title : {QStringLiteral("&Magazzino"), QStringLiteral("&Varie"),
-                                     QStringLiteral("&Tabelle"), QStringLiteral("&Finestre")}) {
-            QMenu* menu = main.menuBar()->addMenu(title);
-            menu->addAction(QStringLiteral("Voce"));
-            menus.insert(QKeySequence::mnemonic(title)[0].key(), menu);
-        }
-        auto* area = new QMdiArea;
-        main.setCentralWidget(area);
-        main.resize(1000, 700);
-        main.show();
-        QVERIFY(QTest::qWaitForWindowActive(&main));
-        Windows::setMdiArea(area);
-        Windows::setMainWindow(&main);
-        auto* card = qobject_cast<ContactCard*>(Windows::openByName(window));
-        QTRY_VERIFY(card->isAncestorOf(QApplication::focusWidget()));
+        MainWindow main;
+        auto* card = main.open(window);
+        QVERIFY(card);
         auto* tabs = card->findChild<QTabWidget*>();
         int expected = 0;
         while (!tab.isEmpty() && tabs->tabText(expected) != tab)
@@ -351,12 +377,37 @@ private slots:
 
         QTest::keyClick(QApplication::focusWidget(), key, Qt::AltModifier);
         QTRY_COMPARE(tabs->currentIndex(), expected);
-        QTRY_COMPARE(menus.value(key) && menus.value(key)->isVisible(), tab.isEmpty());
-        if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
-        Windows::closeAll();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        Windows::setMdiArea(nullptr);
-        Windows::setMainWindow(nullptr);
+        QTRY_COMPARE(main.menus.value(key) && main.menus.value(key)->isVisible(), tab.isEmpty());
+    }
+
+    // Inside the main window, the card's commands answer the keys their tooltips name from a box
+    // of the card: find by name (Alt+T, also a main-menu title) and by number (Alt+W, also from
+    // another tab).
+    void commandKeysInTheMainWindow_data() {
+        QTest::addColumn<Qt::Key>("tabKey");
+        QTest::addColumn<Qt::Key>("key");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("find by name") << Qt::Key_I << Qt::Key_T << "gam";
+        QTest::newRow("find by number") << Qt::Key_I << Qt::Key_W << "3";
+        QTest::newRow("find by number, other data") << Qt::Key_R << Qt::Key_W << "3";
+    }
+    void commandKeysInTheMainWindow() {
+        QFETCH(Qt::Key, tabKey);
+        QFETCH(Qt::Key, key);
+        QFETCH(QString, typed);
+        for (const char* name : {"ALFA", "BETA", "GAMMA"})
+            addCustomer(QString::fromLatin1(name));
+        MainWindow main;
+        auto* card = qobject_cast<GestioneClienti*>(main.open(QStringLiteral("GestioneClienti")));
+        QVERIFY(card);
+        QTest::keyClick(QApplication::focusWidget(), tabKey, Qt::AltModifier);
+        QTRY_VERIFY(
+            card->findChild<QTabWidget*>()->currentWidget()->isAncestorOf(QApplication::focusWidget()));
+        TextPrompt::queueAnswer(typed);
+
+        QTest::keyClick(QApplication::focusWidget(), key, Qt::AltModifier);
+        QTRY_COMPARE(card->Text1[0]->text(), QStringLiteral("GAMMA"));
+        QVERIFY(!QApplication::activePopupWidget());
     }
 
     // A key whose command is disabled does nothing: Alt+L (Save) on the second tab, where Save is
