@@ -1,3 +1,4 @@
+#include "MenuMainWindow.h"
 #include "Scratch.h"
 
 #include "contacts/ContactRules.h"
@@ -15,11 +16,8 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
-#include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QMenu>
-#include <QMenuBar>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -33,45 +31,9 @@ using ui::Messages;
 using ui::TextPrompt;
 using ui::Windows;
 
-namespace {
-
-// A main window with some of the program's menu titles, holding the card windows it opens.
-struct MainWindow {
-    QMainWindow window;
-    QHash<int, QMenu*> menus; // by the key of the title's letter
-
-    MainWindow() {
-        for (const QString& title : {QStringLiteral("&Magazzino"), QStringLiteral("&Varie"),
-                                     QStringLiteral("&Tabelle"), QStringLiteral("&Finestre")}) {
-            QMenu* menu = window.menuBar()->addMenu(title);
-            menu->addAction(QStringLiteral("Voce"));
-            menus.insert(QKeySequence::mnemonic(title)[0].key(), menu);
-        }
-        auto* area = new QMdiArea;
-        window.setCentralWidget(area);
-        window.resize(1000, 700);
-        window.show();
-        Windows::setMdiArea(area);
-        Windows::setMainWindow(&window);
-    }
-    ~MainWindow() {
-        if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
-        Windows::closeAll();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        Windows::setMdiArea(nullptr);
-        Windows::setMainWindow(nullptr);
-    }
-    // Opens the window and waits until it has the focus.
-    QWidget* open(const QString& className) {
-        if (!QTest::qWaitForWindowActive(&window)) return nullptr;
-        QWidget* opened = Windows::openByName(className);
-        if (!QTest::qWaitFor([opened] { return opened->isAncestorOf(QApplication::focusWidget()); }))
-            return nullptr;
-        return opened;
-    }
-};
-
-} // namespace
+// The main menu's titles whose letters the cards' tabs and commands share.
+const QStringList MenuTitles{QStringLiteral("&Magazzino"), QStringLiteral("&Varie"),
+                             QStringLiteral("&Tabelle"), QStringLiteral("&Finestre")};
 
 class TestContactCards : public QObject {
     Q_OBJECT
@@ -367,7 +329,7 @@ private slots:
         QFETCH(QString, tab);
         addCustomer(QStringLiteral("ALFA"));
         m_db->execute(QStringLiteral("INSERT INTO fornitori (nominativo) VALUES ('BETA')"));
-        MainWindow main;
+        MenuMainWindow main(MenuTitles);
         auto* card = main.open(window);
         QVERIFY(card);
         auto* tabs = card->findChild<QTabWidget*>();
@@ -377,7 +339,7 @@ private slots:
 
         QTest::keyClick(QApplication::focusWidget(), key, Qt::AltModifier);
         QTRY_COMPARE(tabs->currentIndex(), expected);
-        QTRY_COMPARE(main.menus.value(key) && main.menus.value(key)->isVisible(), tab.isEmpty());
+        QTRY_COMPARE(main.menu(key) && main.menu(key)->isVisible(), tab.isEmpty());
     }
 
     // Inside the main window, the card's commands answer the keys their tooltips name from a box
@@ -397,7 +359,7 @@ private slots:
         QFETCH(QString, typed);
         for (const char* name : {"ALFA", "BETA", "GAMMA"})
             addCustomer(QString::fromLatin1(name));
-        MainWindow main;
+        MenuMainWindow main(MenuTitles);
         auto* card = qobject_cast<GestioneClienti*>(main.open(QStringLiteral("GestioneClienti")));
         QVERIFY(card);
         QTest::keyClick(QApplication::focusWidget(), tabKey, Qt::AltModifier);

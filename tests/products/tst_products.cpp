@@ -1,3 +1,4 @@
+#include "MenuMainWindow.h"
 #include "Scratch.h"
 
 #include "platform/db/Database.h"
@@ -36,9 +37,6 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMainWindow>
-#include <QMdiArea>
-#include <QMenuBar>
 #include <QPdfWriter>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -553,29 +551,16 @@ private slots:
         addArticle(QStringLiteral("AB10"), QStringLiteral("Vite"));
         addArticle(QStringLiteral("AB20"), QStringLiteral("Dado"));
         addArticle(QStringLiteral("ZZ"), QStringLiteral("L'anello"));
-        QMainWindow main;
-        QMenu* tables = main.menuBar()->addMenu(QStringLiteral("&Tabelle"));
-        tables->addAction(QStringLiteral("&Aliquote"));
-        auto* area = new QMdiArea;
-        main.setCentralWidget(area);
-        main.resize(1000, 700);
-        main.show();
-        QVERIFY(QTest::qWaitForWindowActive(&main));
-        Windows::setMdiArea(area);
-        Windows::setMainWindow(&main);
-        GestioneProdotti* w = openList();
+        MenuMainWindow main({QStringLiteral("&Tabelle")});
+        auto* w = qobject_cast<GestioneProdotti*>(main.open(QStringLiteral("GestioneProdotti")));
+        QVERIFY(w);
         w->grid->setFocus();
-        QTRY_VERIFY(w->isAncestorOf(QApplication::focusWidget()));
         InputScript::answers = {typed};
 
         QTest::keyClick(QApplication::focusWidget(), key, Qt::AltModifier);
         QTRY_VERIFY(InputScript::answers.isEmpty());
         QCOMPARE(w->recordset()->text(QStringLiteral("codice")), found);
-        QVERIFY(!tables->isVisible());
-        Windows::closeAll();
-        flushDeletes();
-        Windows::setMdiArea(nullptr);
-        Windows::setMainWindow(nullptr);
+        QVERIFY(!main.menu(Qt::Key_T)->isVisible());
     }
 
     void emptyListCommandsDoNothing() {

@@ -1,3 +1,4 @@
+#include "MenuMainWindow.h"
 #include "Scratch.h"
 
 #include "documents/frame/FrameServices.h"
@@ -15,9 +16,6 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
-#include <QMainWindow>
-#include <QMdiArea>
-#include <QMenuBar>
 #include <QProcess>
 #include <QRadioButton>
 #include <QTabBar>
@@ -472,19 +470,10 @@ private slots:
             m_seen << r.caption;
             return QString();
         });
-        QMainWindow main;
-        QMenu* tables = main.menuBar()->addMenu(QStringLiteral("&Tabelle"));
-        tables->addAction(QStringLiteral("&Aliquote"));
-        auto* area = new QMdiArea;
-        main.setCentralWidget(area);
-        main.resize(1000, 700);
-        main.show();
-        QVERIFY(QTest::qWaitForWindowActive(&main));
-        ui::Windows::setMdiArea(area);
-        ui::Windows::setMainWindow(&main);
+        MenuMainWindow main({QStringLiteral("&Tabelle")});
         ui::Windows::registerWindow<DRicevuta>();
-        auto* w = ui::Windows::open<DRicevuta>();
-        QTRY_VERIFY(w->isAncestorOf(QApplication::focusWidget()));
+        auto* w = qobject_cast<DRicevuta*>(main.open(QStringLiteral("DRicevuta")));
+        QVERIFY(w);
         QTabBar* bar = w->tabs()->tabBar();
         for (int tab : clicks) {
             QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(tab).center());
@@ -495,12 +484,8 @@ private slots:
         QTest::qWait(50);
         for (const ui::Message& m : Messages::shown().mid(shown))
             m_seen << m.text;
-        QVERIFY(!tables->isVisible());
+        QVERIFY(!main.menu(Qt::Key_T)->isVisible());
         QCOMPARE(m_seen, QStringList{effect});
-        ui::Windows::closeAll();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        ui::Windows::setMdiArea(nullptr);
-        ui::Windows::setMainWindow(nullptr);
     }
 
     // After Save the focus is on "Listino n°", which takes the digits 1 to 5, and the tabs' access
