@@ -27,7 +27,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QShortcut>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
@@ -117,9 +116,7 @@ void ContactCard::buildToolBar() {
     m_findNumber->setIcon(ui::icon(QStringLiteral("find")));
     m_findNumber->setToolTip(tip);
     m_findNumber->setAutoRaise(true);
-    auto* shortcut = new QShortcut(ui::ToolBar::shortcutOf(tip), this);
-    shortcut->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(shortcut, &QShortcut::activated, m_findNumber, &QToolButton::click);
+    m_findNumber->setShortcut(ui::ToolBar::shortcutOf(tip));
     connect(m_findNumber, &QToolButton::clicked, this, [this] { command(FindNumber); });
 }
 

@@ -77,15 +77,16 @@ const ReportChoice Reports[] = {
     {"x Fornitore", "k4prodo2.rpt"},      {"x Categoria", "k4prodo3.rpt"},
 };
 
-QToolButton* pictureButton(QWidget* parent, const QString& name, const QString& icon, const QString& fallback,
-                           const QString& tooltip) {
+// A picture button with its text shown when the picture is missing, or always beside it when captioned.
+// The text is set before the shortcut the tooltip names: setting a text replaces a button's shortcut.
+QToolButton* pictureButton(QWidget* parent, const QString& name, const QString& icon, const QString& text,
+                           const QString& tooltip, bool captioned = false) {
     auto* button = new QToolButton(parent);
     button->setObjectName(name);
     const QIcon picture = ui::icon(icon);
-    if (picture.isNull())
-        button->setText(fallback);
-    else
-        button->setIcon(picture);
+    if (picture.isNull() || captioned) button->setText(text);
+    if (!picture.isNull()) button->setIcon(picture);
+    if (captioned) button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     button->setToolTip(tooltip);
     if (const QKeySequence key = ui::ToolBar::shortcutOf(tooltip); !key.isEmpty()) button->setShortcut(key);
     return button;
@@ -112,13 +113,10 @@ void GestioneProdotti::buildControls() {
     });
     ordinati->addSeparator();
     Opzioni[6] = pictureButton(ordinati, QStringLiteral("Opzioni_6"), QStringLiteral("find"),
-                               QStringLiteral("Cod."), QStringLiteral("Ricerca per Codice (Alt-B)"));
-    Opzioni[7] = pictureButton(ordinati, QStringLiteral("Opzioni_7"), QStringLiteral("find"),
-                               QStringLiteral("Descr."), QStringLiteral("Ricerca per Descrizione (Alt-T)"));
-    for (int i : {6, 7})
-        Opzioni[i]->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    Opzioni[6]->setText(QStringLiteral("Cod."));
-    Opzioni[7]->setText(QStringLiteral("Descr."));
+                               QStringLiteral("Cod."), QStringLiteral("Ricerca per Codice (Alt-B)"), true);
+    Opzioni[7] =
+        pictureButton(ordinati, QStringLiteral("Opzioni_7"), QStringLiteral("find"), QStringLiteral("Descr."),
+                      QStringLiteral("Ricerca per Descrizione (Alt-T)"), true);
     ordinati->layout()->addWidget(Opzioni[6]);
     ordinati->layout()->addWidget(Opzioni[7]);
     Check = new QCheckBox(QStringLiteral("Ricerca nella descrizione"), ordinati);

@@ -3,8 +3,10 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QStackedWidget>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -19,11 +21,19 @@ int combinedKey(const QKeyEvent& key) {
     return QKeyCombination(modifiers, Qt::Key(key.key())).toCombined();
 }
 
-// The nearest enclosing window that has its access keys installed.
+bool hasAccessKeys(const QWidget* w) {
+    return w && w->property(accessKeysProperty).toBool();
+}
+
+// The nearest enclosing window that has its access keys installed. The frame of a child window of
+// the main window stands for the window it holds: it has the focus when a tab change hid the widget
+// that had it.
 QWidget* accessWindowOf(QObject* receiver) {
     if (!receiver->isWidgetType()) return nullptr;
     for (auto* w = static_cast<QWidget*>(receiver); w; w = w->parentWidget()) {
-        if (w->property(accessKeysProperty).toBool()) return w;
+        if (hasAccessKeys(w)) return w;
+        if (auto* frame = qobject_cast<QMdiSubWindow*>(w))
+            return hasAccessKeys(frame->widget()) ? frame->widget() : nullptr;
         if (w->isWindow()) return nullptr;
     }
     return nullptr;
@@ -39,16 +49,78 @@ std::pair<QTabWidget*, QWidget*> tabPageOf(QWidget* widget, QWidget* window) {
     return {nullptr, nullptr};
 }
 
-// The button of the window that the key presses: a visible one first, else one on a hidden tab page.
-QAbstractButton* buttonFor(QWidget* window, int key) {
-    QAbstractButton* hidden = nullptr;
+// What an Alt key does in a window: press a command, bring a tab forward, or nothing at all when the
+// command it names is disabled.
+struct Target {
+    QAbstractButton* button = nullptr;
+    QTabBar* tabBar = nullptr;
+    int tab = -1;
+    bool claimed = false;
+};
+
+// A button of the window that the key presses, as the window offers it: shown, or on a tab page not
+// shown, whose tab can be brought forward.
+bool offered(QAbstractButton* button, QWidget* window) {
+    if (button->isVisibleTo(window) && button->isVisible()) return true;
+    const auto [tabs, page] = tabPageOf(button, window);
+    return tabs && tabs->isVisible() && button->isVisibleTo(page) && tabs->isTabEnabled(tabs->indexOf(page));
+}
+
+// In order: a command shown and enabled, a tab whose caption names the key (a tab caption takes its
+// letter from the main menu while the window is active), an enabled command on a page not shown,
+// and last a disabled command, which takes the key and does nothing.
+Target targetFor(QWidget* window, int key) {
+    Target hidden;
+    Target disabled;
     for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
         if (button->shortcut().isEmpty() || button->shortcut()[0].toCombined() != key) continue;
-        if (accessWindowOf(button) != window || !button->isEnabled()) continue;
-        if (button->isVisibleTo(window) && button->isVisible()) return button;
-        if (!hidden && tabPageOf(button, window).first) hidden = button;
+        if (accessWindowOf(button) != window || !offered(button, window)) continue;
+        if (!button->isEnabled()) {
+            disabled.claimed = true;
+            continue;
+        }
+        if (button->isVisible()) return {.button = button, .claimed = true};
+        if (!hidden.button) hidden = {.button = button, .claimed = true};
     }
-    return hidden;
+    for (QTabBar* bar : window->findChildren<QTabBar*>()) {
+        if (accessWindowOf(bar) != window || !bar->isVisible() || !bar->isEnabled()) continue;
+        for (int i = 0; i < bar->count(); ++i) {
+            const QKeySequence mnemonic = QKeySequence::mnemonic(bar->tabText(i));
+            if (bar->isTabEnabled(i) && bar->isTabVisible(i) && !mnemonic.isEmpty() &&
+                mnemonic[0].toCombined() == key)
+                return {.tabBar = bar, .tab = i, .claimed = true};
+        }
+    }
+    return hidden.claimed ? hidden : disabled;
+}
+
+// Moves the focus from where the user is typing to the command, as a click on it does, so that the
+// box's leave rules run before the command sees its text. False when a leave rule kept the focus in
+// its box (it refused the text): the command does not run.
+bool leaveFocusedBox(QWidget* window, QAbstractButton* command) {
+    QWidget* box = QApplication::focusWidget();
+    if (!box || box == command || !window->isAncestorOf(box)) return true;
+    command->setFocus(Qt::ShortcutFocusReason);
+    return QApplication::focusWidget() != box;
+}
+
+// Runs what the key names, once the key has been delivered, so that a message it shows does not run
+// inside the key's delivery.
+void runLater(QWidget* window, const Target& target) {
+    QTimer::singleShot(0, window,
+                       [window, button = QPointer<QAbstractButton>(target.button),
+                        bar = QPointer<QTabBar>(target.tabBar), tab = target.tab] {
+                           if (bar) {
+                               if (bar->isTabEnabled(tab)) bar->setCurrentIndex(tab);
+                               return;
+                           }
+                           if (!button || !button->isEnabled()) return;
+                           if (auto [tabs, page] = tabPageOf(button, window);
+                               tabs && tabs->currentWidget() != page)
+                               tabs->setCurrentWidget(page);
+                           if (!leaveFocusedBox(window, button) || !button || !button->isEnabled()) return;
+                           button->click();
+                       });
 }
 
 class AccessKeyFilter : public QObject {
@@ -61,19 +133,12 @@ public:
             if (!(key->modifiers() & Qt::AltModifier) || QApplication::activePopupWidget()) return false;
             QWidget* window = accessWindowOf(receiver);
             if (!window) return false;
-            QAbstractButton* button = buttonFor(window, combinedKey(*key));
-            if (!button) return false;
-            // Taken here, so that no menu title or other shortcut sees the key; pressed once the key
-            // has been delivered, so that a message it shows does not run inside the key's delivery.
+            const Target target = targetFor(window, combinedKey(*key));
+            if (!target.claimed) return false;
+            // Taken here, so that no menu title, other shortcut or text box sees the key.
             key->accept();
             m_swallow = combinedKey(*key);
-            QPointer<QAbstractButton> target(button);
-            QTimer::singleShot(0, button, [target, window = QPointer<QWidget>(window)] {
-                if (!target || !window || !target->isEnabled()) return;
-                if (auto [tabs, page] = tabPageOf(target, window); tabs && tabs->currentWidget() != page)
-                    tabs->setCurrentWidget(page);
-                target->click();
-            });
+            if (target.button || target.tabBar) runLater(window, target);
             return true;
         }
         if (event->type() == QEvent::KeyPress && m_swallow) {

@@ -4,10 +4,12 @@ class QWidget;
 
 namespace ui {
 
-// Makes the access keys of a window's buttons ("&Uscita", or a picture button's "Uscita (Alt-U)")
-// act on that window whenever the focus is inside it: a child window of the main window takes its own
-// Alt keys ahead of the main menu's titles, and a button on a tab page not shown brings its page
-// forward before it is pressed. The window registry calls it for every window it opens.
+// Makes the access keys of a window's buttons ("&Uscita", or a picture button's "Uscita (Alt-U)") and
+// of its tab captions ("&Varie") act on that window whenever the focus is inside it: a child window of
+// the main window takes its own Alt keys ahead of the main menu's titles, and a button on a tab page
+// not shown brings its page forward before it is pressed. A command run by its key first moves the
+// focus off the box being typed in, as a click does, so that the box's leave rules run; the key of a
+// disabled command does nothing. The window registry calls it for every window it opens.
 void installAccessKeys(QWidget* window);
 
 } // namespace ui

@@ -1,3 +1,4 @@
+#include "MenuMainWindow.h"
 #include "Scratch.h"
 
 #include "contacts/ContactRules.h"
@@ -30,6 +31,10 @@ using ui::Answer;
 using ui::Messages;
 using ui::TextPrompt;
 using ui::Windows;
+
+// The main menu's titles whose letters the cards' tabs and commands share.
+const QStringList MenuTitles{QStringLiteral("&Magazzino"), QStringLiteral("&Varie"),
+                             QStringLiteral("&Tabelle"), QStringLiteral("&Finestre")};
 
 class TestContactCards : public QObject {
     Q_OBJECT
@@ -377,6 +382,90 @@ private slots:
         Windows::closeAll();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         Windows::setMdiArea(nullptr);
+    }
+
+    // Inside the main window, an Alt key that names a tab of the active card brings that tab forward,
+    // also where a main-menu title has the same letter; a key the card does not claim opens the menu.
+    void tabKeysInTheMainWindow_data() {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<Qt::Key>("key");
+        QTest::addColumn<QString>("tab"); // the caption of the tab brought forward; none: the menu opens
+        QTest::newRow("customer invoices") << "GestioneClienti" << Qt::Key_F << "&Fatture emesse";
+        QTest::newRow("customer various") << "GestioneClienti" << Qt::Key_V << "&Varie";
+        QTest::newRow("customer other data") << "GestioneClienti" << Qt::Key_R << "Alt&ri dati";
+        QTest::newRow("supplier orders") << "IFornitori" << Qt::Key_V << "Ordini in&viati";
+        QTest::newRow("supplier: menu") << "IFornitori" << Qt::Key_M << "";
+    }
+    void tabKeysInTheMainWindow() {
+        QFETCH(QString, window);
+        QFETCH(Qt::Key, key);
+        QFETCH(QString, tab);
+        addCustomer(QStringLiteral("ALFA"));
+        m_db->execute(QStringLiteral("INSERT INTO fornitori (nominativo) VALUES ('BETA')"));
+        MenuMainWindow main(MenuTitles);
+        auto* card = main.open(window);
+        QVERIFY(card);
+        auto* tabs = card->findChild<QTabWidget*>();
+        int expected = 0;
+        while (!tab.isEmpty() && tabs->tabText(expected) != tab)
+            ++expected;
+
+        QTest::keyClick(QApplication::focusWidget(), key, Qt::AltModifier);
+        QTRY_COMPARE(tabs->currentIndex(), expected);
+        QTRY_COMPARE(main.menu(key) && main.menu(key)->isVisible(), tab.isEmpty());
+    }
+
+    // Inside the main window, the card's commands answer the keys their tooltips name from a box
+    // of the card: find by name (Alt+T, also a main-menu title) and by number (Alt+W, also from
+    // another tab).
+    void commandKeysInTheMainWindow_data() {
+        QTest::addColumn<Qt::Key>("tabKey");
+        QTest::addColumn<Qt::Key>("key");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("find by name") << Qt::Key_I << Qt::Key_T << "gam";
+        QTest::newRow("find by number") << Qt::Key_I << Qt::Key_W << "3";
+        QTest::newRow("find by number, other data") << Qt::Key_R << Qt::Key_W << "3";
+    }
+    void commandKeysInTheMainWindow() {
+        QFETCH(Qt::Key, tabKey);
+        QFETCH(Qt::Key, key);
+        QFETCH(QString, typed);
+        for (const char* name : {"ALFA", "BETA", "GAMMA"})
+            addCustomer(QString::fromLatin1(name));
+        MenuMainWindow main(MenuTitles);
+        auto* card = qobject_cast<GestioneClienti*>(main.open(QStringLiteral("GestioneClienti")));
+        QVERIFY(card);
+        QTest::keyClick(QApplication::focusWidget(), tabKey, Qt::AltModifier);
+        QTRY_VERIFY(
+            card->findChild<QTabWidget*>()->currentWidget()->isAncestorOf(QApplication::focusWidget()));
+        TextPrompt::queueAnswer(typed);
+
+        QTest::keyClick(QApplication::focusWidget(), key, Qt::AltModifier);
+        QTRY_COMPARE(card->Text1[0]->text(), QStringLiteral("GAMMA"));
+        QVERIFY(!QApplication::activePopupWidget());
+    }
+
+    // A key whose command is disabled does nothing: Alt+L (Save) on the second tab, where Save is
+    // disabled, neither stores nor types into the box that has the focus.
+    void keyOfADisabledCommandIsSwallowed() {
+        addCustomer(QStringLiteral("ALFA"));
+        auto* card = Windows::open<GestioneClienti>();
+        QVERIFY(QTest::qWaitForWindowActive(card));
+        auto* tabs = card->findChild<QTabWidget*>();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_R, Qt::AltModifier);
+        QTRY_COMPARE(tabs->currentIndex(), 1);
+        QWidget* box = QApplication::focusWidget();
+        auto* edit = qobject_cast<QLineEdit*>(box);
+        QVERIFY(edit && tabs->currentWidget()->isAncestorOf(edit));
+        QTest::keyClicks(edit, QStringLiteral("AB"));
+        const QString typed = edit->text();
+        const int shown = Messages::shown().size();
+
+        QTest::keyClick(edit, Qt::Key_L, Qt::AltModifier);
+        QTest::qWait(20);
+        QCOMPARE(edit->text(), typed);
+        QCOMPARE(Messages::shown().size(), shown);
+        QCOMPARE(QApplication::focusWidget(), box);
     }
 
     void annullaEndsTheEntry() {

@@ -1,3 +1,4 @@
+#include "MenuMainWindow.h"
 #include "Scratch.h"
 
 #include "platform/db/Database.h"
@@ -9,6 +10,7 @@
 #include "platform/report/ReportPreview.h"
 #include "platform/report/ReportRenderer.h"
 #include "platform/system/Modulo1.h"
+#include "platform/ui/AccessKeys.h"
 #include "platform/ui/CommonDialogs.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/ToolBar.h"
@@ -353,6 +355,33 @@ private slots:
         QCOMPARE(rs->text(QStringLiteral("codice")), stored);
     }
 
+    // Conferma by its key from the Euro cost box runs the box's leave rule first, as a click does:
+    // the Lire cost stored is the one derived from the Euro cost typed.
+    void confirmSeesTheCostTyped_data() {
+        QTest::addColumn<bool>("byKey");
+        QTest::newRow("Alt+O") << true;
+        QTest::newRow("click") << false;
+    }
+    void confirmSeesTheCostTyped() {
+        QFETCH(bool, byKey);
+        Entry e = entry(QStringLiteral("nuovo"));
+        immiarticolo& d = *e.dialog;
+        ui::installAccessKeys(&d);
+        d.show();
+        QVERIFY(QTest::qWaitForWindowActive(&d));
+        QTest::keyClicks(d.Text1[0], QStringLiteral("A1"));
+        QTest::keyClicks(d.Text1_1, QStringLiteral("Vite"));
+        d.Text1[5]->setFocus();
+        QTest::keyClicks(d.Text1[5], QStringLiteral("12,50"));
+        if (byKey)
+            QTest::keyClick(d.Text1[5], Qt::Key_O, Qt::AltModifier);
+        else
+            QTest::mouseClick(d.bottone[0], Qt::LeftButton);
+        QTRY_COMPARE(messages(), QStringList{QStringLiteral("Articolo memorizzato !")});
+        QCOMPARE(value(QStringLiteral("SELECT costoeuro FROM articoli")).toDouble(), 12.5);
+        QCOMPARE(value(QStringLiteral("SELECT costo FROM articoli")).toDouble(), 24203.0);
+    }
+
     void lireCostGivesEuroCost_data() {
         QTest::addColumn<QString>("lire");
         QTest::addColumn<QString>("euro");
@@ -598,6 +627,36 @@ private slots:
         QVERIFY(Messages::shown().isEmpty());
         w->option(0);
         QCOMPARE(rs->recordCount(), 3);
+    }
+
+    // Inside the main window, the list's "Cod." and "Descr." buttons answer the keys their tooltips
+    // name, Alt+T ahead of the main menu's "&Tabelle".
+    void searchButtonsAnswerTheirKeys_data() {
+        QTest::addColumn<Qt::Key>("key");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("found");
+        QTest::newRow("Alt+B by code") << Qt::Key_B << "AB2"
+                                       << "AB20";
+        QTest::newRow("Alt+T by description") << Qt::Key_T << "L'ANELLO"
+                                              << "ZZ";
+    }
+    void searchButtonsAnswerTheirKeys() {
+        QFETCH(Qt::Key, key);
+        QFETCH(QString, typed);
+        QFETCH(QString, found);
+        addArticle(QStringLiteral("AB10"), QStringLiteral("Vite"));
+        addArticle(QStringLiteral("AB20"), QStringLiteral("Dado"));
+        addArticle(QStringLiteral("ZZ"), QStringLiteral("L'anello"));
+        MenuMainWindow main({QStringLiteral("&Tabelle")});
+        auto* w = qobject_cast<GestioneProdotti*>(main.open(QStringLiteral("GestioneProdotti")));
+        QVERIFY(w);
+        w->grid->setFocus();
+        InputScript::answers = {typed};
+
+        QTest::keyClick(QApplication::focusWidget(), key, Qt::AltModifier);
+        QTRY_VERIFY(InputScript::answers.isEmpty());
+        QCOMPARE(w->recordset()->text(QStringLiteral("codice")), found);
+        QVERIFY(!main.menu(Qt::Key_T)->isVisible());
     }
 
     void emptyListCommandsDoNothing() {

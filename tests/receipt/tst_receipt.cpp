@@ -1,3 +1,4 @@
+#include "MenuMainWindow.h"
 #include "Scratch.h"
 
 #include "documents/frame/FrameServices.h"
@@ -8,6 +9,7 @@
 #include "platform/ui/AccessKeys.h"
 #include "platform/ui/LinesGrid.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/Windows.h"
 #include "schema/Schema.h"
 
 #include <QApplication>
@@ -16,6 +18,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QThread>
@@ -445,6 +448,44 @@ private slots:
             QVERIFY2(seen.first().startsWith(effect), qPrintable(seen.first()));
         }
         QCOMPARE(w.tabs()->currentIndex(), tab);
+    }
+
+    // Inside the main window, Alt+T reaches the command of the tab on show after the tab was chosen
+    // with the mouse, also from the summary, whose page leaves the focus on the window's frame.
+    void accessKeyAfterTabClicked_data() {
+        QTest::addColumn<QList<int>>("clicks");
+        QTest::addColumn<QString>("effect");
+        QTest::newRow("summary, header") << QList<int>{2, 0} << "Ricerca per numero";
+        QTest::newRow("summary, lines") << QList<int>{2, 1} << "Cancello tutte le righe dal grid ?";
+        QTest::newRow("lines, header") << QList<int>{1, 0} << "Ricerca per numero";
+    }
+    void accessKeyAfterTabClicked() {
+        QFETCH(QList<int>, clicks);
+        QFETCH(QString, effect);
+        const qint64 id = addReceipt(1, false);
+        m_db->execute(QStringLiteral("Update Numerazioni set RF = 1"));
+        addLine(id, 20, 10);
+        m_seen.clear();
+        docframe::setAskText([this](const docframe::TextRequest& r) {
+            m_seen << r.caption;
+            return QString();
+        });
+        MenuMainWindow main({QStringLiteral("&Tabelle")});
+        ui::Windows::registerWindow<DRicevuta>();
+        auto* w = qobject_cast<DRicevuta*>(main.open(QStringLiteral("DRicevuta")));
+        QVERIFY(w);
+        QTabBar* bar = w->tabs()->tabBar();
+        for (int tab : clicks) {
+            QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(tab).center());
+            QTRY_COMPARE(w->tabs()->currentIndex(), tab);
+        }
+        const int shown = Messages::shown().size();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_T, Qt::AltModifier);
+        QTest::qWait(50);
+        for (const ui::Message& m : Messages::shown().mid(shown))
+            m_seen << m.text;
+        QVERIFY(!main.menu(Qt::Key_T)->isVisible());
+        QCOMPARE(m_seen, QStringList{effect});
     }
 
     // After Save the focus is on "Listino n°", which takes the digits 1 to 5, and the tabs' access
