@@ -238,8 +238,8 @@ private slots:
         QCOMPARE(w.tabs()->currentIndex(), 2);
     }
 
-    // Six rates at preview: the message, the lines tab, nothing stored, no report.
-    void sixRatesStoreNothing() {
+    // Six rates at preview: the message, the lines tab, the stored summary zeroed, no report.
+    void sixRatesZeroTheSummary() {
         m_scratch->copyResource(QStringLiteral("reports/k4preev.rpt"));
         const qint64 id = addQuote(1, 2004, QStringLiteral("2004-03-01"));
         m_db->execute(QStringLiteral("Update preventivi set TPreventivo = 99"));
@@ -249,7 +249,7 @@ private slots:
         w.runCommand(DocumentEditor::PreviewCmd);
         QCOMPARE(Messages::last().title, QStringLiteral("ATTENZIONE"));
         QCOMPARE(w.tabs()->currentIndex(), 1);
-        QCOMPARE(number(QStringLiteral("Select TPreventivo from preventivi")), 99.0);
+        QCOMPARE(number(QStringLiteral("Select TPreventivo from preventivi")), 0.0);
         QVERIFY(!report::Form2::instance());
     }
 
