@@ -139,7 +139,7 @@ private slots:
         QCOMPARE(number(QStringLiteral("Select rifarticolo from preventi_voci where codice='KIT1'")),
                  double(kit));
         QCOMPARE(number(QStringLiteral("Select [qtà] from preventi_voci where rifarticolo=?"), {wheel}), 4.0);
-        QVERIFY(value(QStringLiteral("Select iva from preventi_voci where rifarticolo=?"), {wheel}).isNull());
+        QCOMPARE(number(QStringLiteral("Select iva from preventi_voci where rifarticolo=?"), {wheel}), 0.0);
 
         w.tabs()->setCurrentIndex(0);
         Messages::queueAnswer(Answer::Yes);
