@@ -590,9 +590,7 @@ void LinesGrid::mousePressEvent(QMouseEvent* event) {
         // A click below the rows: the add-new row becomes the current one.
         setFocus(Qt::MouseFocusReason);
         if (!commitEditor(false)) return;
-        const int column = columnAt(at.x());
-        const bool editable = column >= 0 && !m_columns[column].readOnly;
-        setCurrentIndex(m_model->index(addNewRow(), editable ? column : editableColumn(-1, 1)));
+        setCurrentIndex(m_model->index(addNewRow(), editableColumn(-1, 1)));
         return;
     }
     QTableView::mousePressEvent(event);
