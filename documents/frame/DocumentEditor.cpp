@@ -308,7 +308,18 @@ void DocumentEditor::pointLines() {
 
 void DocumentEditor::onTab(int tab) {
     if (tab < 0) return;
-    if (!m_grid->commitPending()) m_grid->discardPending();
+    if (!m_grid->commitPending()) {
+        // A refused text keeps its line: the lines tab comes back with the cursor in that cell.
+        if (m_grid->hasRefusal()) {
+            if (tab != 1)
+                QMetaObject::invokeMethod(
+                    this, [this] { selectTab(1); }, Qt::QueuedConnection);
+            else
+                m_grid->focusRefusal();
+            return;
+        }
+        m_grid->discardPending();
+    }
     const bool header = tab == 0;
     for (int i = NewCmd; i <= NextCmd; ++i)
         m_toolBar->setEnabled(i, header);
@@ -321,13 +332,7 @@ void DocumentEditor::onTab(int tab) {
     }
     if (tab == 1) {
         pointLines();
-        QList<ui::LineColumn> columns = m_kind.lineColumns;
-        const QList<ui::LineColumn> standard =
-            LineRules::standardColumns(inLire(), m_kind.lineRules.minusInPrice);
-        for (ui::LineColumn& c : columns)
-            for (const ui::LineColumn& s : standard)
-                if (c.field == s.field && c.field == QStringLiteral("prezzo")) c.accepted = s.accepted;
-        m_grid->setColumns(columns);
+        m_grid->setColumns(m_rules.columns(m_kind.lineColumns, inLire()));
         applyLineButtons();
         const bool closed = isClosedDocument();
         m_grid->setLocked(closed);
@@ -428,10 +433,13 @@ Summary DocumentEditor::computeSummary() {
     return s;
 }
 
-bool DocumentEditor::saveSummary() {
+bool DocumentEditor::saveSummary(bool computed) {
     if (!m_kind.summary) return true;
-    selectTab(m_kind.summaryTab);
-    if (m_summary.status == SummaryStatus::TooManyRates) return false;
+    if (!computed) selectTab(m_kind.summaryTab);
+    // Over five rates nothing is summed: the stored rows and totals are zeroed, never left holding
+    // an earlier summary, and the caller stops.
+    const bool refused = m_summary.status == SummaryStatus::TooManyRates;
+    if (refused) m_summary = Summary();
     const SummaryConfig& cfg = *m_kind.summary;
     QStringList sets;
     QVariantList values;
@@ -460,7 +468,8 @@ bool DocumentEditor::saveSummary() {
     m_db->execute(QStringLiteral("Update [%1] set %2 where [%3]=?")
                       .arg(m_kind.headerTable, sets.join(QStringLiteral(", ")), m_kind.idField),
                   values);
-    return true;
+    if (refused) m_summary.status = SummaryStatus::TooManyRates;
+    return !refused;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -894,10 +903,7 @@ void DocumentEditor::onLineButton(LineButton button) {
 }
 
 void DocumentEditor::addByCode() {
-    const QString code = askText({.caption = QStringLiteral("Ricerca per Codice"),
-                                  .prompt = QStringLiteral("Immettere o leggere il codice dell'articolo"),
-                                  .maxLength = 18,
-                                  .articleCode = true});
+    const QString code = askText({.maxLength = 18, .articleCode = true});
     if (code.isEmpty()) return;
     const qint64 article = ArticleLines::findByCode(*m_db, code);
     if (article < 0) {
@@ -1104,17 +1110,21 @@ bool DocumentEditor::customLayouts() const {
 void DocumentEditor::previewOrPrint(bool preview) {
     if (!m_grid->commitPending()) m_grid->discardPending();
     if (m_state == State::New) return;
+    bool computed = false; // the summary tab was just chosen: storing it does not compute it again
     if (preview) {
         if (m_state == State::Empty) return;
         if (customLayouts()) return;
         if (!checkBeforePrint()) return;
     } else {
-        if (m_state == State::Browsing && m_kind.summary) selectTab(m_kind.summaryTab);
+        if (m_state == State::Browsing && m_kind.summary) {
+            selectTab(m_kind.summaryTab);
+            computed = true;
+        }
         if (!checkBeforePrint()) return;
         if (customLayouts()) return;
         if (m_state == State::Empty) return;
     }
-    if (m_kind.print.storesSummary ? !saveSummary()
+    if (m_kind.print.storesSummary ? !saveSummary(computed)
                                    : m_kind.summary && m_summary.status == SummaryStatus::TooManyRates)
         return;
     const QString file = reportFile();

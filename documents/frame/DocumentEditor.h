@@ -149,8 +149,9 @@ protected:
     void selectTab(int tab);
     // The summary of the lines stored, from the boxes on show.
     Summary computeSummary();
-    // SalvaRiepilogo: the summary tab, then the stored fields. False (nothing written) over five rates.
-    bool saveSummary();
+    // SalvaRiepilogo: the summary tab (unless `computed`: it was just chosen), then the stored fields.
+    // False over five rates, the rows and totals then stored as zeros.
+    bool saveSummary(bool computed = false);
     // ChiudiDocumento: guards, question, then closing flag, stock, summary and postings in one transaction.
     void closeDocument();
     // The copy command: question, then the copy dialog by class name with this editor as its source.

@@ -372,7 +372,7 @@ void DocumentEditor::buildLinesTab(QWidget* page) {
         return m_rules.afterEdit(row, field, {.inLire = inLire(), .exempt = vatExempt()});
     };
     m_grid->beforeStore = [this](ui::LineRow& row) {
-        if (!m_rules.checkNumbers(row)) return false;
+        if (!m_rules.beforeStore(row, {.inLire = inLire(), .exempt = vatExempt()})) return false;
         if (m_store.isClosed(documentId())) {
             ui::Messages::refuse(QStringLiteral("Documento chiuso ! Nessuna modifica sarà memorizzata !"));
             return false;

@@ -2,6 +2,7 @@
 
 #include "documents/frame/CopySource.h"
 
+#include "platform/ui/ModalByName.h"
 #include "platform/ui/Windows.h"
 
 #include <QHash>
@@ -51,6 +52,8 @@ void setAskText(AskText ask) {
 
 QString askText(const TextRequest& request) {
     if (installedAsk()) return installedAsk()(request);
+    // An article code is asked in the program's one bar-code box, with its key filter.
+    if (request.articleCode) return ui::inputCode();
     QInputDialog box(ui::Windows::mainWindow());
     box.setWindowTitle(request.caption);
     box.setLabelText(request.prompt);
@@ -59,7 +62,7 @@ QString askText(const TextRequest& request) {
     if (auto* edit = box.findChild<QLineEdit*>(); edit && request.maxLength > 0)
         edit->setMaxLength(request.maxLength);
     if (box.exec() != QDialog::Accepted) return {};
-    return request.articleCode ? box.textValue().toUpper() : box.textValue();
+    return box.textValue();
 }
 
 void registerLineDialog(const QString& className, LineDialog open) {

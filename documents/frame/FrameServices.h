@@ -14,7 +14,8 @@ struct TextRequest {
     QString caption;
     QString prompt;
     int maxLength = 0;
-    bool articleCode = false; // the code input box (codes and bar codes)
+    bool articleCode =
+        false; // the program's bar-code box (codes and bar codes): caption and prompt are its own
 };
 
 // The input boxes. The program installs its own boxes at start-up; without one a plain Italian

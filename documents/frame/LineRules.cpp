@@ -34,8 +34,15 @@ std::optional<double> LineRules::amount(const QString& quantity, const QString& 
 }
 
 bool LineRules::afterEdit(ui::LineRow& row, const QString& field, const LineContext& context) const {
-    if (m_config.vatInclusive) return afterEditWithVat(row, field, context);
     const QString f = field.toLower();
+    // A number cell is refused as soon as it is left with a text that is not a number, before any
+    // default is filled: such a text never reaches the row's other cells or the database.
+    for (const QString& c : {Qty, Rate, Price, Discount, Amount, PriceWithVat})
+        if (f == c && !row.text(f).isEmpty() && !money::isNumber(row.text(f))) {
+            ui::Messages::refuse(improperNumber());
+            return false;
+        }
+    if (m_config.vatInclusive) return afterEditWithVat(row, field, context);
     if (row.text(Qty).isEmpty()) {
         row.set(Qty, Zero);
         row.set(Amount, Zero);
@@ -62,8 +69,9 @@ bool LineRules::afterEdit(ui::LineRow& row, const QString& field, const LineCont
                         context.inLire, m_config.priceDecimals);
     if (!value) return true; // another cell holds no number: the amount stays as it was
     if (context.inLire && m_config.lireTruncates)
-        value = money::truncated(money::roundHalfAway(*money::parseNumber(row.text(Price)), m_config.priceDecimals) *
-                                 *money::parseNumber(row.text(Qty)));
+        value = money::truncated(
+            money::roundHalfAway(*money::parseNumber(row.text(Price)), m_config.priceDecimals) *
+            *money::parseNumber(row.text(Qty)));
     if (!context.inLire)
         row.set(Price, money::formatPattern(*money::parseNumber(row.text(Price)),
                                             QStringLiteral("#########0.") +
@@ -134,13 +142,42 @@ bool LineRules::checkNumbers(const ui::LineRow& row) const {
     return true;
 }
 
+bool LineRules::beforeStore(ui::LineRow& row, const LineContext& context) const {
+    if (!checkNumbers(row)) return false;
+    const QString rate = row.text(Rate);
+    if (context.exempt && m_config.exemptForcesZeroRate && rate != row.before.value(Rate) &&
+        money::parseNumber(rate).value_or(0) != 0) {
+        row.set(Rate, Zero);
+        afterEdit(row, Rate, context);
+    }
+    return true;
+}
+
+QList<ui::LineColumn> LineRules::columns(QList<ui::LineColumn> kindColumns, bool inLire) const {
+    const QString digits = QStringLiteral("0123456789");
+    const QString cents = QStringLiteral("#########0.00");
+    for (ui::LineColumn& c : kindColumns) {
+        const QString field = c.field.toLower();
+        if (field == Price && !m_config.vatInclusive) {
+            c.accepted = digits;
+            if (m_config.minusInPrice) c.accepted += QLatin1Char('-');
+            if (!inLire) c.accepted += QLatin1Char(',');
+        }
+        if (inLire) continue;
+        if (field == Price && !m_config.vatInclusive)
+            c.format = QStringLiteral("#########0.") + QString(m_config.priceDecimals, QLatin1Char('0'));
+        else if (field == Amount || field == Price || field == PriceWithVat || field == AmountWithVat)
+            c.format = cents;
+    }
+    return kindColumns;
+}
+
 QList<ui::LineColumn> LineRules::standardColumns(bool inLire, bool minusInPrice) {
     const QString digits = QStringLiteral("0123456789");
     const auto right = Qt::AlignRight | Qt::AlignVCenter;
     QString priceKeys = digits;
     if (minusInPrice) priceKeys += QLatin1Char('-');
     if (!inLire) priceKeys += QLatin1Char(',');
-    // The price cell shows five decimals after an edit: its limit counts the digits typed.
     return {
         {.field = QStringLiteral("id fattura"),
          .title = QStringLiteral("Id fattura"),
@@ -156,19 +193,19 @@ QList<ui::LineColumn> LineRules::standardColumns(bool inLire, bool minusInPrice)
          .title = QStringLiteral("Qtà"),
          .width = 70,
          .accepted = digits + QLatin1Char(','),
-         .maxLength = 6,
+         .digitLimit = 6,
          .alignment = right},
         {.field = Rate,
          .title = QStringLiteral("Aliq. IVA"),
          .width = 70,
          .accepted = digits + QLatin1Char(','),
-         .maxLength = 4,
+         .digitLimit = 4,
          .alignment = right},
         {.field = Price,
          .title = QStringLiteral("Prezzo"),
          .width = 110,
          .accepted = priceKeys,
-         .maxLength = 15,
+         .digitLimit = 9,
          .alignment = right},
         {.field = Discount,
          .title = QStringLiteral("Sconto%"),
@@ -207,19 +244,19 @@ QList<ui::LineColumn> LineRules::vatInclusiveColumns() {
          .title = QStringLiteral("Qtà"),
          .width = 60,
          .accepted = decimal,
-         .maxLength = 6,
+         .digitLimit = 6,
          .alignment = right},
         {.field = Rate,
          .title = QStringLiteral("Aliq. IVA"),
          .width = 60,
          .accepted = decimal,
-         .maxLength = 4,
+         .digitLimit = 4,
          .alignment = right},
         {.field = PriceWithVat,
          .title = QStringLiteral("Prezzo con IVA"),
          .width = 100,
          .accepted = decimal,
-         .maxLength = 9,
+         .digitLimit = 9,
          .alignment = right},
         {.field = Discount,
          .title = QStringLiteral("Sconto%"),

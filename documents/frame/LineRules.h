@@ -36,6 +36,13 @@ public:
     bool afterEdit(ui::LineRow& row, const QString& field, const LineContext& context) const;
     // Before a row is stored: every numeric cell must read as a number.
     bool checkNumbers(const ui::LineRow& row) const;
+    // Before a row typed in the grid is stored: the numbers are checked, and on an exempt document
+    // of a kind whose rate goes back to 0 a rate typed into the row is stored as 0 (the line worked
+    // out again), also when an empty cell stopped the edit's own rule.
+    bool beforeStore(ui::LineRow& row, const LineContext& context) const;
+    // The kind's columns as a document in that currency shows them: the price takes the comma in
+    // Euro only, and in Euro stored prices and amounts show the decimals a typed line shows.
+    QList<ui::LineColumn> columns(QList<ui::LineColumn> kindColumns, bool inLire) const;
     // The line amount, or nothing when a cell is not a number.
     static std::optional<double> amount(const QString& quantity, const QString& price,
                                         const QString& discount, bool inLire, int priceDecimals = 5);

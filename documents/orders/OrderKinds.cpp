@@ -128,15 +128,14 @@ QList<CopyField> accountCopy() {
     };
 }
 
-// The order grid: the standard columns, the price held to nine characters and the amount open to
-// typing (the row's check refuses a text that is not a number).
+// The order grid: the standard columns, the amount open to typing (its rule refuses a text that is
+// not a number).
 QList<ui::LineColumn> orderColumns(bool withDiscount) {
     QList<ui::LineColumn> columns;
     for (ui::LineColumn c : docframe::LineRules::standardColumns(true, false)) {
         if (!withDiscount &&
             (c.field == QStringLiteral("sconto") || c.field == QStringLiteral("rifarticolo")))
             continue;
-        if (c.field == QStringLiteral("prezzo")) c.maxLength = 9;
         if (c.field == QStringLiteral("importo")) c.readOnly = false;
         if (!withDiscount && c.field == QStringLiteral("id fattura")) c.title = QStringLiteral("ID FATTURA");
         columns << c;

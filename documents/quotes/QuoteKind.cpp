@@ -155,7 +155,7 @@ docframe::DocumentKind makeKind() {
     k.header = headerMap();
     k.copy = copyMap();
     k.lineColumns = docframe::LineRules::standardColumns(false, false);
-    k.lineRules = {.exemptForcesZeroRate = false, .minusInPrice = false, .priceDecimals = 2};
+    k.lineRules = {.exemptForcesZeroRate = true, .minusInPrice = false, .priceDecimals = 2};
     k.lineButtons = {LineButton::ArticlePicker, LineButton::CompositePicker, LineButton::ByCode,
                      LineButton::DeleteLine,    LineButton::DeleteAll,       LineButton::Exemption};
     k.messages = {

@@ -5,8 +5,11 @@
 #include "platform/ui/RecordsetModel.h"
 
 #include <QAbstractTableModel>
+#include <QApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QStyledItemDelegate>
 #include <QValidator>
 
@@ -14,22 +17,28 @@ namespace ui {
 
 namespace {
 
-// Holds a cell's whole text to its column's characters and length, so a paste cannot bypass it.
+// Holds a cell's whole text to its column's characters; a text that grows by more than one key at
+// once (a paste) is also held to the column's lengths, which the key filter applies to typed keys.
 class CellValidator : public QValidator {
 public:
-    CellValidator(QString accepted, int maxLength, QObject* parent)
-        : QValidator(parent), m_accepted(std::move(accepted)), m_maxLength(maxLength) {}
+    CellValidator(const LineColumn& column, QLineEdit* edit) : QValidator(edit), m_column(column) {
+        connect(edit, &QLineEdit::textChanged, this, [this](const QString& text) { m_last = text; });
+    }
     State validate(QString& input, int&) const override {
-        if (m_maxLength > 0 && input.size() > m_maxLength) return Invalid;
-        if (!m_accepted.isEmpty())
+        if (!m_column.accepted.isEmpty())
             for (const QChar c : input)
-                if (!m_accepted.contains(c)) return Invalid;
+                if (!m_column.accepted.contains(c)) return Invalid;
+        if (input.size() <= m_last.size() + 1) return Acceptable;
+        if (m_column.maxLength > 0 && input.size() > m_column.maxLength) return Invalid;
+        if (m_column.digitLimit > 0)
+            for (int i = m_column.digitLimit; i < input.size(); ++i)
+                if (input[i].isDigit()) return Invalid;
         return Acceptable;
     }
 
 private:
-    QString m_accepted;
-    int m_maxLength;
+    LineColumn m_column;
+    QString m_last;
 };
 
 } // namespace
@@ -85,20 +94,60 @@ private:
 class LinesGrid::Delegate : public QStyledItemDelegate {
 public:
     explicit Delegate(LinesGrid* grid) : QStyledItemDelegate(grid), m_grid(grid) {}
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&,
                           const QModelIndex& index) const override {
         auto* edit = new QLineEdit(parent);
-        const LineColumn& c = m_grid->m_columns[index.column()];
-        edit->setValidator(new CellValidator(c.accepted, c.maxLength, edit));
+        edit->setFrame(false);
+        edit->setValidator(new CellValidator(m_grid->m_columns[index.column()], edit));
         m_grid->m_editor = edit;
+        m_grid->m_editorIndex = index;
+        m_grid->m_cellUndo = index.data(Qt::EditRole).toString();
         return edit;
     }
     void setEditorData(QWidget* editor, const QModelIndex& index) const override {
-        static_cast<QLineEdit*>(editor)->setText(index.data(Qt::EditRole).toString());
+        auto* edit = static_cast<QLineEdit*>(editor);
+        if (!edit->isModified()) edit->setText(index.data(Qt::EditRole).toString());
     }
-    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
-        const QString text = static_cast<QLineEdit*>(editor)->text();
-        if (text != index.data(Qt::EditRole).toString()) model->setData(index, text, Qt::EditRole);
+    // The view's own commits (another cell clicked): what was typed goes through the cell's rule.
+    void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override {
+        auto* edit = static_cast<QLineEdit*>(editor);
+        m_grid->commitText(index.row(), index.column(), edit->text(), edit->isModified(), false);
+    }
+    bool eventFilter(QObject* object, QEvent* event) override {
+        auto* edit = qobject_cast<QLineEdit*>(object);
+        if (!edit || edit != m_grid->m_editor) return QStyledItemDelegate::eventFilter(object, event);
+        switch (event->type()) {
+        case QEvent::KeyPress: {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (m_grid->navigationKey(key)) return true;
+            if (!m_grid->acceptsKey(key, edit->text(), m_grid->m_editorIndex.column())) return true;
+            return false;
+        }
+        case QEvent::ShortcutOverride: {
+            // The grid's keys are the cell's, not a window shortcut's.
+            const int k = static_cast<QKeyEvent*>(event)->key();
+            if (k == Qt::Key_Escape || k == Qt::Key_Return || k == Qt::Key_Enter) {
+                event->accept();
+                return true;
+            }
+            return QStyledItemDelegate::eventFilter(object, event);
+        }
+        case QEvent::FocusOut: {
+            // Focus taken by a message box, or moved inside the grid (a click on another cell, which
+            // the grid's current change handles): the editor stays as it is.
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            if (m_grid->m_committing || reason == Qt::ActiveWindowFocusReason ||
+                reason == Qt::PopupFocusReason || QApplication::activeModalWidget() ||
+                QApplication::activePopupWidget())
+                return false;
+            QWidget* to = QApplication::focusWidget();
+            if (to && (to == m_grid || m_grid->isAncestorOf(to))) return false;
+            m_grid->commitEditor(false);
+            return false;
+        }
+        default:
+            return QStyledItemDelegate::eventFilter(object, event);
+        }
     }
 
 private:
@@ -112,8 +161,9 @@ LinesGrid::LinesGrid(QWidget* parent) : QTableView(parent) {
     setItemDelegate(m_delegate);
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setSelectionMode(QAbstractItemView::SingleSelection);
-    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
-                    QAbstractItemView::AnyKeyPressed);
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
+                    QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+    setTabKeyNavigation(true);
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     horizontalHeader()->setSectionsClickable(true);
@@ -122,13 +172,21 @@ LinesGrid::LinesGrid(QWidget* parent) : QTableView(parent) {
     });
 }
 
+void LinesGrid::reloadRows() {
+    closeCellEditor();
+    m_model->reload();
+}
+
 void LinesGrid::setRecordset(db::Recordset* rs) {
+    closeCellEditor();
     m_pending = {};
+    clearRefusal();
     m_rs = rs;
     m_model->reload();
 }
 
 void LinesGrid::setColumns(const QList<LineColumn>& columns) {
+    reloadRows();
     m_columns = columns;
     m_model->reload();
     for (int i = 0; i < m_columns.size(); ++i) {
@@ -146,11 +204,23 @@ int LinesGrid::columnOf(const QString& field) const {
 void LinesGrid::setLocked(bool locked) {
     if (locked) discardPending();
     m_locked = locked;
-    m_model->reload();
+    reloadRows();
 }
 
 int LinesGrid::storedRows() const {
     return m_rs && m_rs->isOpen() ? m_rs->recordCount() : 0;
+}
+
+int LinesGrid::addNewRow() const {
+    return m_locked ? -1 : storedRows();
+}
+
+QString LinesGrid::storedText(int row, const QString& field) const {
+    const int fieldIndex = m_rs->fieldIndex(field);
+    if (fieldIndex < 0) return {};
+    const int column = columnOf(field);
+    return RecordsetModel::displayText(m_rs->valueAt(row, fieldIndex),
+                                       column >= 0 ? m_columns[column].format : QString());
 }
 
 QVariant LinesGrid::cellValue(int row, int column, int role) const {
@@ -160,11 +230,11 @@ QVariant LinesGrid::cellValue(int row, int column, int role) const {
     if (role != Qt::DisplayRole && role != Qt::EditRole && role != RawRole) return {};
     if (m_pending.row == row && role != RawRole) return m_pending.text(c.field);
     if (row >= storedRows()) return role == RawRole ? QVariant() : QVariant(QString());
-    const int fieldIndex = m_rs->fieldIndex(c.field);
-    if (fieldIndex < 0) return {};
-    const QVariant value = m_rs->valueAt(row, fieldIndex);
-    if (role == RawRole) return value;
-    return RecordsetModel::displayText(value);
+    if (role == RawRole) {
+        const int fieldIndex = m_rs->fieldIndex(c.field);
+        return fieldIndex < 0 ? QVariant() : m_rs->valueAt(row, fieldIndex);
+    }
+    return storedText(row, c.field);
 }
 
 void LinesGrid::enterRow(int row) {
@@ -174,25 +244,52 @@ void LinesGrid::enterRow(int row) {
     entered.isNew = row >= storedRows();
     if (m_rs && m_rs->isOpen())
         for (const QString& name : m_rs->fieldNames())
-            entered.set(name, entered.isNew
-                                  ? QString()
-                                  : RecordsetModel::displayText(m_rs->valueAt(row, m_rs->fieldIndex(name))));
+            entered.set(name, entered.isNew ? QString() : storedText(row, name));
     for (const LineColumn& c : m_columns)
         if (!entered.cells.contains(c.field.toLower())) entered.set(c.field, QString());
     entered.before = entered.cells;
     m_pending = entered;
 }
 
+void LinesGrid::clearRefusal() {
+    m_refused = -1;
+    m_refusedText.clear();
+    m_refusedUndo.clear();
+}
+
 bool LinesGrid::setCell(int row, int column, const QString& text) {
     if (m_locked || !m_rs) return false;
-    if (m_pending.row >= 0 && m_pending.row != row && !storePending()) return false;
+    if (m_pending.row >= 0 && m_pending.row != row && (hasRefusal() || !storePending())) return false;
     enterRow(row);
     const QString field = m_columns[column].field;
     const QString previous = m_pending.text(field);
     m_pending.set(field, text);
-    if (afterEdit && !afterEdit(m_pending, field)) m_pending.set(field, previous);
+    bool accepted = true;
+    if (afterEdit) {
+        m_committing = true;
+        accepted = afterEdit(m_pending, field);
+        m_committing = false;
+    }
+    if (accepted) {
+        if (m_refused == column) clearRefusal();
+    } else {
+        // The refused text stays in its cell; undoing it gives back what the cell held before.
+        m_pending.set(field, text);
+        if (m_refused != column) m_refusedUndo = previous;
+        m_refused = column;
+        m_refusedText = text;
+    }
     m_model->rowChanged(row);
     return true;
+}
+
+bool LinesGrid::commitText(int row, int column, const QString& text, bool typed, bool again) {
+    const bool refusedCell = m_refused == column && m_pending.row == row;
+    if (!typed && !refusedCell) return true; // nothing typed: the cell is left as it was
+    // The same refused text is told only when the user asks to leave the cell again.
+    if (refusedCell && text == m_refusedText && !again) return false;
+    if (!setCell(row, column, text)) return false;
+    return !hasRefusal();
 }
 
 bool LinesGrid::editCell(int row, const QString& field, const QString& text) {
@@ -201,8 +298,42 @@ bool LinesGrid::editCell(int row, const QString& field, const QString& text) {
     return setCell(row, column, text);
 }
 
+bool LinesGrid::commitEditor(bool again) {
+    auto* edit = qobject_cast<QLineEdit*>(m_editor.data());
+    if (!edit) return !hasRefusal();
+    if (!m_editorIndex.isValid()) {
+        closeCellEditor();
+        return !hasRefusal();
+    }
+    if (!commitText(m_editorIndex.row(), m_editorIndex.column(), edit->text(), edit->isModified(), again)) {
+        edit->setFocus();
+        return false;
+    }
+    closeCellEditor();
+    return true;
+}
+
+void LinesGrid::closeCellEditor() {
+    QWidget* editor = m_editor;
+    m_editor = nullptr;
+    m_editorIndex = QPersistentModelIndex();
+    if (editor) QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
+void LinesGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+    if (editor == m_editor) {
+        m_editor = nullptr;
+        m_editorIndex = QPersistentModelIndex();
+    }
+    // The grid moves its cursor itself: the delegate's hints to edit the next cell are not followed.
+    if (hint == QAbstractItemDelegate::EditNextItem || hint == QAbstractItemDelegate::EditPreviousItem)
+        hint = QAbstractItemDelegate::NoHint;
+    QTableView::closeEditor(editor, hint);
+}
+
 bool LinesGrid::storePending() {
     if (m_pending.row < 0 || m_storing) return true;
+    if (hasRefusal()) return false;
     if (m_pending.cells == m_pending.before) {
         m_pending = {};
         return true;
@@ -242,23 +373,31 @@ bool LinesGrid::storePending() {
 }
 
 bool LinesGrid::commitPending() {
-    if (m_editor) {
-        QWidget* editor = m_editor;
-        commitData(editor);
-        closeEditor(editor, QAbstractItemDelegate::NoHint);
-        m_editor = nullptr;
+    if (!commitEditor(false) || hasRefusal()) {
+        focusRefusal();
+        return false;
     }
     return storePending();
 }
 
-void LinesGrid::discardPending() {
-    if (m_editor) {
-        closeEditor(m_editor, QAbstractItemDelegate::RevertModelCache);
-        m_editor = nullptr;
+void LinesGrid::focusRefusal() {
+    if (!hasRefusal() || m_pending.row < 0) return;
+    const QModelIndex cell = m_model->index(m_pending.row, m_refused);
+    if (currentIndex() != cell) setCurrentIndex(cell);
+    if (m_editor && m_editorIndex == cell) {
+        m_editor->setFocus();
+        return;
     }
+    closeCellEditor();
+    edit(cell);
+}
+
+void LinesGrid::discardPending() {
+    closeCellEditor();
     const int row = m_pending.row;
     m_pending = {};
-    if (row >= 0) m_model->reload();
+    clearRefusal();
+    if (row >= 0 && row < m_model->rowCount()) m_model->rowChanged(row);
 }
 
 void LinesGrid::requery() {
@@ -268,15 +407,193 @@ void LinesGrid::requery() {
 }
 
 void LinesGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    // The view commits an open editor through the delegate and closes it first.
     QTableView::currentChanged(current, previous);
-    if (m_pending.row >= 0 && current.isValid() && current.row() != m_pending.row) {
-        const int back = m_pending.row;
-        if (!storePending()) {
-            setCurrentIndex(m_model->index(back, previous.isValid() ? previous.column() : 0));
+    if (m_pending.row >= 0 && current.isValid()) {
+        // A refused text keeps the cursor in its cell; a row that cannot be stored keeps it in the row.
+        if (hasRefusal() && (current.row() != m_pending.row || current.column() != m_refused)) {
+            focusRefusal();
             return;
+        }
+        if (current.row() != m_pending.row) {
+            const int back = m_pending.row;
+            if (!storePending()) {
+                setCurrentIndex(
+                    m_model->index(back, previous.isValid() ? previous.column() : current.column()));
+                return;
+            }
         }
     }
     if (m_rs && current.isValid() && current.row() < storedRows()) m_rs->setAbsolutePosition(current.row());
+}
+
+// ---------------------------------------------------------------------------------------------
+// The keyboard
+
+int LinesGrid::editableColumn(int from, int step) const {
+    for (int c = from + step; c >= 0 && c < m_columns.size(); c += step)
+        if (!m_columns[c].hidden && !m_columns[c].readOnly && !isColumnHidden(c)) return c;
+    return -1;
+}
+
+bool LinesGrid::acceptsKey(const QKeyEvent* event, const QString& cellText, int column) const {
+    if (column < 0 || column >= m_columns.size()) return true;
+    const QString typed = event->text();
+    if (typed.isEmpty() || !typed.at(0).isPrint() ||
+        (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+        return true;
+    const LineColumn& c = m_columns[column];
+    const QChar key = typed.at(0);
+    if (!c.accepted.isEmpty() && !c.accepted.contains(key)) return false;
+    // The lengths count the characters the cell holds before the key, whatever part is selected.
+    if (c.maxLength > 0 && cellText.size() >= c.maxLength) return false;
+    if (c.digitLimit > 0 && key.isDigit() && cellText.size() >= c.digitLimit) return false;
+    return true;
+}
+
+bool LinesGrid::navigationKey(QKeyEvent* event) {
+    if (m_locked || m_columns.isEmpty()) return false;
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    if (mods & (Qt::ControlModifier | Qt::AltModifier)) return false;
+    switch (event->key()) {
+    case Qt::Key_Tab:
+        move(mods & Qt::ShiftModifier ? Move::Previous : Move::Next);
+        return true;
+    case Qt::Key_Backtab:
+        move(Move::Previous);
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        move(Move::Next);
+        return true;
+    case Qt::Key_Down:
+        move(Move::Down);
+        return true;
+    case Qt::Key_Up:
+        move(Move::Up);
+        return true;
+    case Qt::Key_Escape:
+        escape();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void LinesGrid::goTo(int row, int column) {
+    if (row < 0 || column < 0 || row >= m_model->rowCount()) return;
+    const QModelIndex target = m_model->index(row, column);
+    setCurrentIndex(target);
+    if (currentIndex() != target) return; // the row being edited could not be left
+    scrollTo(target);
+    if (!m_editor) edit(target);
+}
+
+void LinesGrid::move(Move step) {
+    const QModelIndex at = currentIndex();
+    const int first = editableColumn(-1, 1);
+    if (!at.isValid()) {
+        goTo(addNewRow(), first);
+        return;
+    }
+    if (!commitEditor(true)) return; // refused: the cursor stays in the cell
+    const int row = at.row();
+    const int column = at.column();
+    switch (step) {
+    case Move::Next:
+        if (const int next = editableColumn(column, 1); next >= 0) {
+            goTo(row, next);
+            return;
+        }
+        break;
+    case Move::Previous:
+        if (const int before = editableColumn(column, -1); before >= 0)
+            goTo(row, before);
+        else if (row > 0)
+            goTo(row - 1, editableColumn(int(m_columns.size()), -1));
+        else
+            goTo(row, column);
+        return;
+    case Move::Up:
+        goTo(row > 0 ? row - 1 : row, column);
+        return;
+    case Move::Down:
+        break;
+    }
+    // Past the row: a stored row gives way to the following one; the add-new row is stored and a
+    // fresh add-new row takes the cursor.
+    if (row < storedRows()) {
+        goTo(row + 1, step == Move::Down ? column : first);
+        return;
+    }
+    if (m_pending.row == row && !storePending()) {
+        goTo(row, column);
+        return;
+    }
+    goTo(addNewRow(), first);
+}
+
+void LinesGrid::escape() {
+    auto* edit = qobject_cast<QLineEdit*>(m_editor.data());
+    const bool refusedHere =
+        edit && hasRefusal() && m_editorIndex.row() == m_pending.row && m_editorIndex.column() == m_refused;
+    if (edit && (edit->isModified() || refusedHere)) {
+        // First Esc: the cell goes back to what it held.
+        const QString undo = refusedHere ? m_refusedUndo : m_cellUndo;
+        if (refusedHere) {
+            m_pending.set(m_columns[m_refused].field, undo);
+            clearRefusal();
+            m_model->rowChanged(m_pending.row);
+        }
+        edit->setText(undo);
+        edit->setModified(false);
+        edit->selectAll();
+        return;
+    }
+    // Next Esc: the row's changes are dropped (a half-typed add-new row is empty again).
+    const QModelIndex at = currentIndex();
+    discardPending();
+    setFocus();
+    if (at.isValid())
+        setCurrentIndex(m_model->index(std::min(at.row(), m_model->rowCount() - 1), at.column()));
+}
+
+void LinesGrid::keyPressEvent(QKeyEvent* event) {
+    if (navigationKey(event)) return;
+    if (!m_locked && !event->text().isEmpty() && event->text().at(0).isPrint() && !m_columns.isEmpty()) {
+        // Typing with no current cell starts the add-new row; typing on a cell that takes no text
+        // goes nowhere.
+        if (!currentIndex().isValid()) setCurrentIndex(m_model->index(addNewRow(), editableColumn(-1, 1)));
+        if (!(m_model->flags(currentIndex()) & Qt::ItemIsEditable)) return;
+        if (!acceptsKey(event, currentIndex().data(Qt::EditRole).toString(), currentIndex().column())) return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+bool LinesGrid::focusNextPrevChild(bool next) {
+    if (m_locked || m_columns.isEmpty() || !hasFocus()) return QTableView::focusNextPrevChild(next);
+    move(next ? Move::Next : Move::Previous);
+    return true;
+}
+
+void LinesGrid::focusInEvent(QFocusEvent* event) {
+    // Entering the grid with no current cell puts the cursor on the add-new row, never on a stored line.
+    if (!currentIndex().isValid() && !m_locked && !m_columns.isEmpty() && m_model->rowCount() > 0)
+        setCurrentIndex(m_model->index(addNewRow(), editableColumn(-1, 1)));
+    QTableView::focusInEvent(event);
+}
+
+void LinesGrid::mousePressEvent(QMouseEvent* event) {
+    const QPoint at = event->position().toPoint();
+    if (!indexAt(at).isValid() && !m_locked && !m_columns.isEmpty() && rowAt(at.y()) < 0 && at.y() > 0 &&
+        m_model->rowCount() > 0) {
+        // A click below the rows: the add-new row becomes the current one.
+        setFocus(Qt::MouseFocusReason);
+        if (!commitEditor(false)) return;
+        setCurrentIndex(m_model->index(addNewRow(), editableColumn(-1, 1)));
+        return;
+    }
+    QTableView::mousePressEvent(event);
 }
 
 } // namespace ui

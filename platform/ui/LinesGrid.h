@@ -20,8 +20,12 @@ struct LineColumn {
     int width = 0; // pixels; 0 leaves the default
     bool hidden = false;
     bool readOnly = false;
-    QString accepted;             // the characters a cell may hold; empty: any
-    int maxLength = 0;            // the cell holds at most this many characters; 0: no limit
+    QString accepted;  // the characters a cell may hold; empty: any
+    int maxLength = 0; // once the cell holds this many characters no key but backspace passes; 0: no limit
+    // Once the cell holds this many characters a digit no longer passes, while the other accepted
+    // characters (the comma, the minus sign) pass at any length; 0: no limit.
+    int digitLimit = 0;
+    QString format;               // how a stored number is shown ("#########0.00"); empty: as stored
     Qt::Alignment alignment = {}; // default: left
 };
 
@@ -41,9 +45,16 @@ struct LineRow {
 // the add-new row). Each cell's text is held to its column's characters and length as typed or
 // pasted. A locked grid shows the rows only.
 //
-// Hooks: afterEdit runs after the user changed a cell (the row's cells may be changed by it; it
-// returns false to refuse the edit, which puts the cell back); beforeStore runs before a row is
-// written (it may set hidden cells; false keeps the row unstored). The raw stored value of a cell
+// At the keyboard it is a datasheet: Tab and Shift+Tab move from cell to cell over the editable
+// columns; Tab or Enter on the last one, or Down, leaves the row (the add-new row is stored and a
+// fresh one opens with the cursor in its first cell). Esc undoes the cell being typed, a second Esc
+// the whole row. Typing always goes into the current cell; a click below the rows makes the add-new
+// row current.
+//
+// Hooks: afterEdit runs after the user typed into a cell and left it (the row's cells may be changed
+// by it; it returns false to refuse the text, which then stays in its cell with the cursor until it
+// is corrected or undone: the row cannot be stored or left meanwhile); beforeStore runs before a row
+// is written (it may set hidden cells; false keeps the row unstored). The raw stored value of a cell
 // is in RawRole.
 class LinesGrid : public QTableView {
     Q_OBJECT
@@ -65,17 +76,23 @@ public:
     std::function<bool(LineRow& row)> beforeStore;
 
     // Stores the row being edited, the open cell editor first. False when the row was refused (it
-    // stays pending, the message shown).
+    // stays pending, the message shown) or a cell holds refused text (the cursor goes back to it).
     bool commitPending();
     // Drops the row being edited.
     void discardPending();
     bool hasPending() const { return m_pending.row >= 0; }
+    // A cell of the row being edited holds text its rule refused.
+    bool hasRefusal() const { return m_refused >= 0; }
+    // Makes the refused cell current again, its editor open on the text typed.
+    void focusRefusal();
     // Re-reads the record set and the grid.
     void requery();
     // Rows stored (the add-new row not counted).
     int storedRows() const;
 
-    // Sets a cell as the user would: the row is entered and afterEdit runs.
+    // Sets a cell as the user would: the row is entered and afterEdit runs (a refused text stays in
+    // the cell). False when the cell cannot take it (locked, no such cell, the row being edited
+    // cannot be stored).
     bool editCell(int row, const QString& field, const QString& text);
 
 signals:
@@ -85,26 +102,53 @@ signals:
 
 protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void keyboardSearch(const QString&) override {} // a typed key never jumps to another row
 
 private:
     class Model;
     class Delegate;
     friend class Model;
     friend class Delegate;
+    enum class Move { Next, Previous, Down, Up };
 
     QVariant cellValue(int row, int column, int role) const;
+    QString storedText(int row, const QString& field) const;
     bool setCell(int row, int column, const QString& text);
+    bool commitText(int row, int column, const QString& text, bool typed, bool again);
+    bool commitEditor(bool again);
+    void closeCellEditor();
     void enterRow(int row);
     bool storePending();
+    void clearRefusal();
+    void reloadRows(); // the open cell editor closed first
+    // Keys of the open cell editor and of the grid: true when handled.
+    bool navigationKey(QKeyEvent* event);
+    bool acceptsKey(const QKeyEvent* event, const QString& cellText, int column) const;
+    void move(Move step);
+    void escape();
+    void goTo(int row, int column);
+    int editableColumn(int from, int step) const; // the next editable column from `from` (excluded)
+    int addNewRow() const;                        // -1 when locked
 
     db::Recordset* m_rs = nullptr;
     QList<LineColumn> m_columns;
     Model* m_model = nullptr;
     Delegate* m_delegate = nullptr;
     QPointer<QWidget> m_editor;
+    QPersistentModelIndex m_editorIndex;
+    QString m_cellUndo; // the text of the cell being typed when its editor opened
     LineRow m_pending;
+    int m_refused = -1;    // the column of the pending row whose text was refused
+    QString m_refusedText; // that text
+    QString m_refusedUndo; // the cell's text before it
     bool m_locked = false;
     bool m_storing = false;
+    bool m_committing = false;
 };
 
 } // namespace ui

@@ -66,17 +66,19 @@ CREATE INDEX [fattura_anno_numero] ON [fattura] ([anno_fattura], [fattura_n]);
 CREATE INDEX [fattura_cliente] ON [fattura] ([id_paziente]);
 CREATE INDEX [fattura_data] ON [fattura] ([data_fattura]);
 
+-- The numbers of a line that its writer leaves unset (component and text lines) are 0, as in every
+-- lines table.
 CREATE TABLE [fattura_voci] (
   [id voce] INTEGER PRIMARY KEY AUTOINCREMENT,
   [id fattura] INTEGER,
   [codice] TEXT(18),
   [articolo] TEXT(250),
   [unità] TEXT(3),
-  [qtà] REAL,
-  [iva] REAL,
-  [prezzo] REAL,
-  [sconto] INTEGER,
-  [importo] REAL,
+  [qtà] REAL DEFAULT 0,
+  [iva] REAL DEFAULT 0,
+  [prezzo] REAL DEFAULT 0,
+  [sconto] INTEGER DEFAULT 0,
+  [importo] REAL DEFAULT 0,
   [rifarticolo] INTEGER
 );
 CREATE INDEX [fattura_voci_fattura] ON [fattura_voci] ([id fattura]);

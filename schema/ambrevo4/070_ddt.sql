@@ -49,11 +49,11 @@ CREATE TABLE [ddt_voci] (
   [codice] TEXT(18),
   [articolo] TEXT(250),
   [unità] TEXT(3),
-  [qtà] REAL,
-  [iva] REAL,
-  [prezzo] REAL,
-  [sconto] INTEGER,
-  [importo] REAL,
+  [qtà] REAL DEFAULT 0,
+  [iva] REAL DEFAULT 0,
+  [prezzo] REAL DEFAULT 0,
+  [sconto] INTEGER DEFAULT 0,
+  [importo] REAL DEFAULT 0,
   [rifarticolo] INTEGER
 );
 CREATE INDEX [ddt_voci_fattura] ON [ddt_voci] ([id fattura]);

@@ -46,13 +46,13 @@ CREATE TABLE [ricevuta_voci] (
   [codice] TEXT(18),
   [articolo] TEXT(250),
   [unità] TEXT(3),
-  [qtà] REAL,
-  [iva] REAL,
-  [prezzoconiva] REAL,
-  [sconto] INTEGER,
-  [prezzo] REAL,
-  [importoconiva] REAL,
-  [importo] REAL,
+  [qtà] REAL DEFAULT 0,
+  [iva] REAL DEFAULT 0,
+  [prezzoconiva] REAL DEFAULT 0,
+  [sconto] INTEGER DEFAULT 0,
+  [prezzo] REAL DEFAULT 0,
+  [importoconiva] REAL DEFAULT 0,
+  [importo] REAL DEFAULT 0,
   [rifarticolo] INTEGER
 );
 CREATE INDEX [ricevuta_voci_fattura] ON [ricevuta_voci] ([id fattura]);

@@ -46,11 +46,11 @@ CREATE TABLE [ordcli_voci] (
   [codice] TEXT(18),
   [articolo] TEXT(250),
   [unità] TEXT(3),
-  [qtà] REAL,
-  [iva] REAL,
-  [prezzo] REAL,
-  [sconto] INTEGER,
-  [importo] REAL,
+  [qtà] REAL DEFAULT 0,
+  [iva] REAL DEFAULT 0,
+  [prezzo] REAL DEFAULT 0,
+  [sconto] INTEGER DEFAULT 0,
+  [importo] REAL DEFAULT 0,
   [rifarticolo] INTEGER
 );
 CREATE INDEX [ordcli_voci_fattura] ON [ordcli_voci] ([id fattura]);
@@ -96,10 +96,10 @@ CREATE TABLE [ordifor_voci] (
   [codice] TEXT(18),
   [articolo] TEXT(250),
   [unità] TEXT(3),
-  [qtà] REAL,
-  [iva] REAL,
-  [prezzo] REAL,
-  [importo] REAL
+  [qtà] REAL DEFAULT 0,
+  [iva] REAL DEFAULT 0,
+  [prezzo] REAL DEFAULT 0,
+  [importo] REAL DEFAULT 0
 );
 CREATE INDEX [ordifor_voci_fattura] ON [ordifor_voci] ([id fattura]);
 

@@ -1,19 +1,27 @@
 #include "Scratch.h"
 
+#include "documents/ddt/DDdT.h"
 #include "documents/frame/DocumentEditor.h"
 #include "documents/frame/DocumentStore.h"
 #include "documents/frame/FrameServices.h"
 #include "documents/frame/LineRules.h"
 #include "documents/frame/Numbering.h"
 #include "documents/frame/VatSummary.h"
+#include "documents/invoice/DFattura.h"
 #include "documents/invoice/InvoiceKind.h"
+#include "documents/orders/DOrdiCli.h"
+#include "documents/orders/DOrdiFor.h"
+#include "documents/quotes/DPreventivo.h"
+#include "documents/receipt/DRicevuta.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/LinesGrid.h"
 #include "platform/ui/Messages.h"
 #include "schema/Schema.h"
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
@@ -89,6 +97,56 @@ ui::LineRow row(const QString& qty, const QString& rate, const QString& price, c
     return r;
 }
 
+std::unique_ptr<docframe::DocumentEditor> makeEditor(const QString& kind) {
+    if (kind == QLatin1String("DFattura")) return std::make_unique<invoice::DFattura>();
+    if (kind == QLatin1String("DDdT")) return std::make_unique<ddt::DDdT>();
+    if (kind == QLatin1String("DRicevuta")) return std::make_unique<receipt::DRicevuta>();
+    if (kind == QLatin1String("DPreventivo")) return std::make_unique<quotes::DPreventivo>();
+    if (kind == QLatin1String("DOrdiCli")) return std::make_unique<orders::DOrdiCli>();
+    return std::make_unique<orders::DOrdiFor>();
+}
+
+QWidget* focused() {
+    return QApplication::focusWidget();
+}
+// Keys go, one at a time, to whichever widget has the focus, as a user's keys do.
+void type(const QString& text) {
+    for (const QChar c : text)
+        QTest::keyClicks(focused(), QString(c));
+}
+void press(Qt::Key key) {
+    QTest::keyClick(focused(), key);
+}
+QString editorText() {
+    auto* edit = qobject_cast<QLineEdit*>(focused());
+    return edit ? edit->text() : QStringLiteral("<no cell editor>");
+}
+int shownCount(const QString& text) {
+    int n = 0;
+    for (const auto& m : Messages::shown())
+        if (m.text == text || m.title == text) ++n;
+    return n;
+}
+QString priceField(const QString& kind) {
+    return kind == QLatin1String("DRicevuta") ? QStringLiteral("prezzoconiva") : QStringLiteral("prezzo");
+}
+// Tab from the first editable cell of the row to the cell of that field.
+void tabTo(ui::LinesGrid* grid, const QString& field) {
+    for (const ui::LineColumn& c : grid->columns()) {
+        if (c.hidden || c.readOnly) continue;
+        if (c.field == field) return;
+        press(Qt::Key_Tab);
+    }
+}
+// Types a line into the row under the cursor: each editable column in turn, its value if any, then Tab.
+void typeLine(ui::LinesGrid* grid, const QHash<QString, QString>& values) {
+    for (const ui::LineColumn& c : grid->columns()) {
+        if (c.hidden || c.readOnly) continue;
+        type(values.value(c.field));
+        press(Qt::Key_Tab);
+    }
+}
+
 } // namespace
 
 class TestDocFrame : public QObject {
@@ -108,8 +166,56 @@ class TestDocFrame : public QObject {
         return m_db->scalar(QStringLiteral("Select max([id articolo]) from articoli")).toLongLong();
     }
 
+    // A stored document of that kind, in Euro, dated today, with the given lines; its editor open
+    // on the lines tab, the keyboard focus in the grid.
+    std::unique_ptr<docframe::DocumentEditor> openLines(const QString& kind, bool exempt = false,
+                                                        const QList<QVariantMap>& lines = {}) {
+        const QDate today = QDate::currentDate();
+        const bool supplier = kind == QLatin1String("DOrdiFor");
+        const docframe::DocumentKind& k = makeEditor(kind)->config();
+        const QString header = k.headerTable;
+        const QString linesTable = k.linesTable;
+        m_db->execute(QStringLiteral("Insert into [%1] (fattura_n, anno_fattura, data_fattura, inlire%2) "
+                                     "values (1, ?, ?, 0%3)")
+                          .arg(header, supplier ? QString() : QStringLiteral(", EsenteIVA"),
+                               supplier ? QString() : QStringLiteral(", ?")),
+                      supplier ? QVariantList{today.year(), today}
+                               : QVariantList{today.year(), today, exempt});
+        if (kind == QLatin1String("DFattura"))
+            m_db->execute(QStringLiteral("Update fattura set tipofattura = 'Fattura'"));
+        const qint64 id =
+            m_db->scalar(QStringLiteral("Select max([id fattura]) from [%1]").arg(header)).toLongLong();
+        for (QVariantMap line : lines) {
+            line.insert(QStringLiteral("id fattura"), id);
+            QStringList names, marks;
+            for (const QString& f : line.keys()) {
+                names << QStringLiteral("[%1]").arg(f);
+                marks << QStringLiteral("?");
+            }
+            m_db->execute(QStringLiteral("Insert into [%1] (%2) values (%3)")
+                              .arg(linesTable, names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
+                          line.values());
+        }
+        auto editor = makeEditor(kind);
+        editor->show();
+        editor->activateWindow();
+        if (!QTest::qWaitForWindowActive(editor.get())) return nullptr;
+        editor->tabs()->setCurrentIndex(1);
+        editor->grid()->setFocus(Qt::TabFocusReason);
+        return editor;
+    }
+    QVariant lineValue(const docframe::DocumentEditor& editor, const QString& field, const QString& where) {
+        return m_db->scalar(
+            QStringLiteral("Select [%1] from [%2] where %3").arg(field, editor.config().linesTable, where));
+    }
+    int lineCount(const docframe::DocumentEditor& editor) {
+        return m_db->scalar(QStringLiteral("Select count(*) from [%1]").arg(editor.config().linesTable))
+            .toInt();
+    }
+
 private slots:
     void init() {
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("does not belong to this view")));
         m_scratch = std::make_unique<Scratch>();
         m_db = schema::openAmbrevo();
         Messages::startScript();
@@ -331,13 +437,187 @@ private slots:
         QCOMPARE(number(QStringLiteral("Select esistenza from articoli")), 5.0);
         QCOMPARE(store.linesRefusal(1), QString());
         store.close(1, [&] { store.unloadStock(1); });
-        QCOMPARE(store.linesRefusal(1), QStringLiteral("Documento chiuso ! Nessuna modifica sarà memorizzata !"));
+        QCOMPARE(store.linesRefusal(1),
+                 QStringLiteral("Documento chiuso ! Nessuna modifica sarà memorizzata !"));
         QCOMPARE(store.linesRefusal(99), QStringLiteral("Salvare il documento prima di inserire righe !"));
         QVERIFY(store.isClosed(1));
         QCOMPARE(number(QStringLiteral("Select esistenza from articoli")), 4.0);
         QVERIFY(!store.appendLines(1, {{{QStringLiteral("articolo"), QStringLiteral("x")}}}).isEmpty());
         QVERIFY(!store.appendLines(99, {{{QStringLiteral("articolo"), QStringLiteral("x")}}}).isEmpty());
         QCOMPARE(number(QStringLiteral("Select count(*) from fattura_voci")), 1.0);
+    }
+
+    // In every editor lines are typed with the keyboard alone: Tab after the last cell stores the
+    // line and opens the next; Esc twice abandons a half-typed one. Stored Euro lines read as typed.
+    void linesTypedAtTheKeyboard_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<double>("amount");      // the first line's net amount
+        QTest::addColumn<QString>("priceShown"); // its price as the grid shows it once stored
+        QTest::addColumn<QString>("amountShown");
+        QTest::newRow("invoice") << "DFattura" << 22.5 << "12,50000"
+                                 << "22,50";
+        QTest::newRow("delivery note") << "DDdT" << 22.5 << "12,50000"
+                                       << "22,50";
+        QTest::newRow("receipt") << "DRicevuta" << 18.75 << "12,50"
+                                 << "22,50";
+        QTest::newRow("quote") << "DPreventivo" << 22.5 << "12,50"
+                               << "22,50";
+        QTest::newRow("customer order") << "DOrdiCli" << 22.5 << "12,50"
+                                        << "22,50";
+        QTest::newRow("supplier order") << "DOrdiFor" << 25.0 << "12,50"
+                                        << "25,00";
+    }
+    void linesTypedAtTheKeyboard() {
+        QFETCH(QString, kind);
+        auto editor = openLines(kind);
+        QVERIFY(editor);
+        ui::LinesGrid* grid = editor->grid();
+        const QString price = priceField(kind);
+        typeLine(grid, {{"codice", "A1"},
+                        {"articolo", "Vite"},
+                        {"unità", "PZ"},
+                        {"qtà", "2"},
+                        {"iva", "20"},
+                        {price, "12,5"},
+                        {"sconto", "10"}});
+        typeLine(grid, {{"articolo", "Dado"}, {"qtà", "3"}, {"iva", "20"}, {price, "4"}});
+        QCOMPARE(lineCount(*editor), 2);
+        QTEST(lineValue(*editor, "importo", "codice = 'A1'").toDouble(), "amount");
+        QCOMPARE(lineValue(*editor, "iva", "articolo = 'Dado'").toDouble(), 20.0);
+        QCOMPARE(lineValue(*editor, price, "articolo = 'Dado'").toDouble(), 4.0);
+        QCOMPARE(grid->currentIndex().row(), 2);
+        QVERIFY(qobject_cast<QLineEdit*>(focused()));
+
+        type(QStringLiteral("Terza"));
+        press(Qt::Key_Tab);
+        type(QStringLiteral("Riga"));
+        press(Qt::Key_Escape);
+        press(Qt::Key_Escape);
+        QVERIFY(!grid->hasPending());
+        editor->tabs()->setCurrentIndex(0);
+        QCOMPARE(lineCount(*editor), 2);
+
+        editor->tabs()->setCurrentIndex(1);
+        const QAbstractItemModel* model = grid->model();
+        QTEST(model->index(0, grid->columnOf(price)).data().toString(), "priceShown");
+        const QString amountColumn = kind == QLatin1String("DRicevuta") ? "importoconiva" : "importo";
+        QTEST(model->index(0, grid->columnOf(amountColumn)).data().toString(), "amountShown");
+        QCOMPARE(shownCount(docframe::LineRules::improperNumber()), 0);
+    }
+
+    // A quantity that is not a number is refused once, keeps its text and the cursor, survives a
+    // change of tab and is never stored; the price and the quantity stop at their digits.
+    void refusedAndFilteredCells_data() {
+        QTest::addColumn<QString>("kind");
+        for (const char* kind : {"DFattura", "DDdT", "DRicevuta", "DPreventivo", "DOrdiCli", "DOrdiFor"})
+            QTest::newRow(kind) << QString::fromLatin1(kind);
+    }
+    void refusedAndFilteredCells() {
+        QFETCH(QString, kind);
+        auto editor = openLines(kind);
+        QVERIFY(editor);
+        ui::LinesGrid* grid = editor->grid();
+        press(Qt::Key_Tab);
+        type(QStringLiteral("Riga"));
+        press(Qt::Key_Tab);
+        press(Qt::Key_Tab);
+        type(QStringLiteral("1,2,3"));
+        press(Qt::Key_Tab);
+        QCOMPARE(shownCount(docframe::LineRules::improperNumber()), 1);
+        QCOMPARE(editorText(), QStringLiteral("1,2,3"));
+        QCOMPARE(grid->currentIndex().column(), grid->columnOf(QStringLiteral("qtà")));
+
+        editor->tabs()->setCurrentIndex(0);
+        QTRY_COMPARE(editor->tabs()->currentIndex(), 1);
+        QTRY_COMPARE(editorText(), QStringLiteral("1,2,3"));
+        QCOMPARE(shownCount(docframe::LineRules::improperNumber()), 1);
+        QCOMPARE(lineCount(*editor), 0);
+
+        press(Qt::Key_Escape);
+        QCOMPARE(editorText(), QStringLiteral("0"));
+        type(QStringLiteral("1234567,,8"));
+        QCOMPARE(editorText(), QStringLiteral("123456,,"));
+        press(Qt::Key_Escape);
+        press(Qt::Key_Escape);
+        QCOMPARE(lineCount(*editor), 0);
+
+        press(Qt::Key_Tab);
+        press(Qt::Key_Tab);
+        QCOMPARE(grid->currentIndex().column(), grid->columnOf(priceField(kind)));
+        type(QStringLiteral("12345678901"));
+        QCOMPARE(editorText(), QStringLiteral("123456789"));
+        type(QStringLiteral(","));
+        QCOMPARE(editorText(), QStringLiteral("123456789,"));
+        press(Qt::Key_Backspace);
+        press(Qt::Key_Down);
+        QCOMPARE(lineValue(*editor, priceField(kind), "1").toDouble(), 123456789.0);
+    }
+
+    // On an exempt document a rate typed again over the same rate is put back to 0 where the kind's
+    // rule says so, and the line is worked out again.
+    void exemptRateRetyped_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<double>("rate");
+        QTest::addColumn<double>("amount");
+        QTest::newRow("invoice") << "DFattura" << 0.0 << 10.0;
+        QTest::newRow("receipt") << "DRicevuta" << 0.0 << 12.0;
+        QTest::newRow("quote") << "DPreventivo" << 0.0 << 10.0;
+        QTest::newRow("customer order") << "DOrdiCli" << 0.0 << 10.0;
+        QTest::newRow("delivery note, rate kept") << "DDdT" << 20.0 << 10.0;
+    }
+    void exemptRateRetyped() {
+        QFETCH(QString, kind);
+        QVariantMap line{{"codice", "A"}, {"articolo", "Riga"}, {"qtà", 1},     {"iva", 20},
+                         {"prezzo", 10},  {"sconto", 0},        {"importo", 10}};
+        if (kind == QLatin1String("DRicevuta")) {
+            line.insert(QStringLiteral("prezzoconiva"), 12);
+            line.insert(QStringLiteral("importoconiva"), 12);
+        }
+        auto editor = openLines(kind, true, {line});
+        QVERIFY(editor);
+        press(Qt::Key_Up);
+        tabTo(editor->grid(), QStringLiteral("iva"));
+        QCOMPARE(editorText(), QStringLiteral("20"));
+        type(QStringLiteral("20"));
+        press(Qt::Key_Down);
+        QTEST(lineValue(*editor, "iva", "1").toDouble(), "rate");
+        QTEST(lineValue(*editor, "importo", "1").toDouble(), "amount");
+    }
+
+    // Over five rates, preview and print show the refusal once and leave the stored summary zeroed.
+    void tooManyRatesZeroTheSummary_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("command");
+        using E = docframe::DocumentEditor;
+        for (const char* kind : {"DFattura", "DPreventivo", "DOrdiCli", "DOrdiFor"}) {
+            QTest::addRow("%s print", kind) << QString::fromLatin1(kind) << int(E::PrintCmd);
+            QTest::addRow("%s preview", kind) << QString::fromLatin1(kind) << int(E::PreviewCmd);
+        }
+    }
+    void tooManyRatesZeroTheSummary() {
+        QFETCH(QString, kind);
+        QFETCH(int, command);
+        QList<QVariantMap> lines;
+        for (const int rate : {0, 4, 10, 20, 21, 22})
+            lines << QVariantMap{
+                {"articolo", "Riga"}, {"qtà", 1}, {"iva", rate}, {"prezzo", 10}, {"importo", 10}};
+        auto editor = openLines(kind, false, lines);
+        QVERIFY(editor);
+        const docframe::DocumentKind& k = editor->config();
+        if (!k.print.preview && command == docframe::DocumentEditor::PreviewCmd) QSKIP("no preview");
+        const QString prefix = k.summary->taxableFieldPrefix;
+        m_db->execute(QStringLiteral("Update [%1] set a1 = 20, [%2] = 50, iva1 = 10, TImponibile = 50, "
+                                     "TImposta = 10, [%3] = 60")
+                          .arg(k.headerTable, prefix + QLatin1Char('1'), k.summary->totalField));
+        editor->tabs()->setCurrentIndex(0);
+        editor->runCommand(command);
+        QCOMPARE(shownCount(QStringLiteral("ATTENZIONE")), 1);
+        QCOMPARE(editor->tabs()->currentIndex(), 1);
+        QCOMPARE(
+            m_db->scalar(QStringLiteral("Select a1 + [%2] + iva1 + TImponibile + TImposta + [%3] from [%1]")
+                             .arg(k.headerTable, prefix + QLatin1Char('1'), k.summary->totalField))
+                .toDouble(),
+            0.0);
     }
 
     // The frame runs a second configuration unchanged: other tables and counter, no summary, no

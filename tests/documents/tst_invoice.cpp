@@ -152,8 +152,9 @@ private slots:
         QCOMPARE(number(QStringLiteral("Select importo from fattura_voci")), 18.47);
         QVERIFY(w.grid()->editCell(0, QStringLiteral("prezzo"), QStringLiteral("1,,2")));
         QCOMPARE(Messages::last().text, QStringLiteral("Numero improponibile !"));
-        QVERIFY(w.grid()->commitPending());
+        QVERIFY(!w.grid()->commitPending()); // the refused text keeps its line until undone
         QCOMPARE(number(QStringLiteral("Select prezzo from fattura_voci")), 12.31);
+        w.grid()->discardPending();
 
         w.tabs()->setCurrentIndex(2);
         QCOMPARE(text(w, QStringLiteral("Text4_0")), QStringLiteral("20"));

@@ -63,7 +63,8 @@ public:
         m_kind.linesTable = lines;
         // Quotes and orders are never closed: their headers have no closed flag.
         const bool closable =
-            db.scalar(QStringLiteral("select count(*) from pragma_table_info(?) where name = 'stampata'"), {header})
+            db.scalar(QStringLiteral("select count(*) from pragma_table_info(?) where name = 'stampata'"),
+                      {header})
                 .toInt() > 0;
         if (closable) m_kind.closedField = QStringLiteral("stampata");
         db.execute(QStringLiteral("Insert into [%1] ([id fattura]) values (null)").arg(header));
@@ -200,7 +201,7 @@ private slots:
         QTest::addColumn<int>("quantity");
         QTest::addColumn<QVariant>("price"); // the article's price in the list (Null: none)
         QTest::addColumn<QVariant>("rate");
-        // expected: prezzo, importo, prezzoconiva, importoconiva, iva (Null: not written)
+        // expected: prezzo, importo, prezzoconiva, importoconiva, iva (Null: not written, stored as 0)
         QTest::addColumn<QVariantList>("expected");
         const QVariant none;
         QTest::newRow("Lire list 2, composite of 12")
@@ -286,8 +287,8 @@ private slots:
                 continue;
             }
             const QVariant got = line.value(fields[i]);
-            QVERIFY2(got.isNull() == expected[i].isNull(), qPrintable(fields[i]));
-            if (!got.isNull()) QCOMPARE(got.toDouble(), expected[i].toDouble());
+            QVERIFY2(!got.isNull(), qPrintable(fields[i]));
+            QCOMPARE(got.toDouble(), expected[i].isNull() ? 0.0 : expected[i].toDouble());
         }
         QCOMPARE(line.value(QStringLiteral("id fattura")).toLongLong(), t->documentId());
         QCOMPARE(line.value(QStringLiteral("codice")).toString(), QStringLiteral("A1"));
@@ -342,11 +343,13 @@ private slots:
             const QVariantMap& c = stored[i];
             QCOMPARE(c.value(QStringLiteral("qtà")).toDouble(), quantities[i - 1]);
             QCOMPARE(c.value(QStringLiteral("iva")).toDouble(), rate);
-            QVERIFY(c.value(QStringLiteral("prezzo")).isNull());
+            QVERIFY(!c.value(QStringLiteral("prezzo")).isNull());
+            QCOMPARE(c.value(QStringLiteral("prezzo")).toDouble(), 0.0);
             QVERIFY(c.value(QStringLiteral("codice")).isNull());
             if (kind != QLatin1String("DOrdiFor"))
                 QCOMPARE(c.value(QStringLiteral("rifarticolo")).toLongLong(), articles[i - 1]);
-            if (kind == QLatin1String("DRicevuta")) QVERIFY(c.value(QStringLiteral("prezzoconiva")).isNull());
+            if (kind == QLatin1String("DRicevuta"))
+                QCOMPARE(c.value(QStringLiteral("prezzoconiva")).toDouble(), 0.0);
         }
     }
 

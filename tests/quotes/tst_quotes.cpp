@@ -141,7 +141,7 @@ private slots:
         QCOMPARE(number(QStringLiteral("Select rifarticolo from preventi_voci where codice='KIT1'")),
                  double(kit));
         QCOMPARE(number(QStringLiteral("Select [qtà] from preventi_voci where rifarticolo=?"), {wheel}), 4.0);
-        QVERIFY(value(QStringLiteral("Select iva from preventi_voci where rifarticolo=?"), {wheel}).isNull());
+        QCOMPARE(number(QStringLiteral("Select iva from preventi_voci where rifarticolo=?"), {wheel}), 0.0);
 
         w.tabs()->setCurrentIndex(0);
         Messages::queueAnswer(Answer::Yes);
@@ -240,8 +240,8 @@ private slots:
         QCOMPARE(w.tabs()->currentIndex(), 2);
     }
 
-    // Six rates at preview: the message, the lines tab, nothing stored, no report.
-    void sixRatesStoreNothing() {
+    // Six rates at preview: the message, the lines tab, the stored summary zeroed, no report.
+    void sixRatesZeroTheSummary() {
         m_scratch->copyResource(QStringLiteral("reports/k4preev.rpt"));
         const qint64 id = addQuote(1, 2004, QStringLiteral("2004-03-01"));
         m_db->execute(QStringLiteral("Update preventivi set TPreventivo = 99"));
@@ -251,7 +251,7 @@ private slots:
         w.runCommand(DocumentEditor::PreviewCmd);
         QCOMPARE(Messages::last().title, QStringLiteral("ATTENZIONE"));
         QCOMPARE(w.tabs()->currentIndex(), 1);
-        QCOMPARE(number(QStringLiteral("Select TPreventivo from preventivi")), 99.0);
+        QCOMPARE(number(QStringLiteral("Select TPreventivo from preventivi")), 0.0);
         QVERIFY(!report::Form2::instance());
     }
 

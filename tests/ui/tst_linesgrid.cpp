@@ -5,7 +5,9 @@
 #include "platform/ui/LinesGrid.h"
 
 #include <QAbstractItemModelTester>
+#include <QApplication>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStyleOptionViewItem>
 #include <QTest>
@@ -20,9 +22,38 @@ class TestLinesGrid : public QObject {
     std::unique_ptr<ui::LinesGrid> m_grid;
 
     int stored() { return m_db->scalar(QStringLiteral("select count(*) from righe")).toInt(); }
+    QString rows() {
+        return m_db
+            ->scalar(QStringLiteral("select group_concat(testo || '/' || ifnull(qta, ''), ' ') from "
+                                    "(select * from righe order by id)"))
+            .toString();
+    }
+    // The grid on screen with the keyboard focus, as a user finds it.
+    void showGrid() {
+        m_grid->resize(400, 300);
+        m_grid->show();
+        m_grid->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_grid.get()));
+        m_grid->setFocus(Qt::TabFocusReason);
+    }
+    static QWidget* focused() { return QApplication::focusWidget(); }
+    static void type(const QString& text) {
+        for (const QChar c : text)
+            QTest::keyClicks(focused(), QString(c));
+    }
+    static void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(focused(), key, modifiers);
+    }
+    // The cell editor that has the focus, on the given cell.
+    QLineEdit* editorAt(int row, int column) {
+        auto* edit = qobject_cast<QLineEdit*>(focused());
+        if (!edit || !m_grid->isAncestorOf(edit)) return nullptr;
+        return m_grid->currentIndex() == m_grid->model()->index(row, column) ? edit : nullptr;
+    }
 
 private slots:
     void init() {
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("does not belong to this view")));
         m_scratch = std::make_unique<Scratch>();
         m_db = db::Database::create(QStringLiteral("prova.mdb"));
         m_db->executeScript(
@@ -37,7 +68,8 @@ private slots:
             {{.field = QStringLiteral("testo"), .title = QStringLiteral("Testo"), .maxLength = 10},
              {.field = QStringLiteral("qta"),
               .title = QStringLiteral("Qtà"),
-              .accepted = QStringLiteral("0123456789,")},
+              .accepted = QStringLiteral("0123456789,"),
+              .digitLimit = 6},
              {.field = QStringLiteral("importo"), .title = QStringLiteral("Importo"), .readOnly = true}});
         m_grid->afterEdit = [](ui::LineRow& row, const QString& field) {
             if (field == QStringLiteral("qta")) {
@@ -74,15 +106,19 @@ private slots:
         QCOMPARE(m_grid->model()->rowCount(), 3);
     }
 
-    // Edits of a stored row are one update when the row is left; a refused edit puts the cell back;
-    // a row the store hook refuses stays pending and unstored.
+    // Edits of a stored row are one update when the row is left; a refused text stays in its cell
+    // and keeps the row from being stored; a row the store hook refuses stays pending and unstored.
     void storedRowEditsAreBuffered() {
         QSignalSpy updates(m_rs.get(), &db::Recordset::rowChanged);
         QVERIFY(m_grid->editCell(0, QStringLiteral("testo"), QStringLiteral("Cambiata")));
         QVERIFY(m_grid->editCell(0, QStringLiteral("qta"), QStringLiteral("4")));
         QVERIFY(m_grid->editCell(0, QStringLiteral("qta"), QStringLiteral("0")));
-        QCOMPARE(m_grid->model()->index(0, 1).data().toString(), QStringLiteral("4"));
+        QCOMPARE(m_grid->model()->index(0, 1).data().toString(), QStringLiteral("0"));
+        QVERIFY(m_grid->hasRefusal());
+        QVERIFY(!m_grid->commitPending());
         QCOMPARE(updates.count(), 0);
+        QVERIFY(m_grid->editCell(0, QStringLiteral("qta"), QStringLiteral("4")));
+        QVERIFY(!m_grid->hasRefusal());
         m_grid->setCurrentIndex(m_grid->model()->index(1, 0));
         QCOMPARE(updates.count(), 1);
         QCOMPARE(m_db->scalar(QStringLiteral("select testo || '/' || qta from righe")).toString(),
@@ -93,6 +129,149 @@ private slots:
         QVERIFY(m_grid->hasPending());
         QCOMPARE(m_db->scalar(QStringLiteral("select testo from righe")).toString(),
                  QStringLiteral("Cambiata"));
+    }
+
+    // On the add-new row, Tab or Enter on the last cell and Down on any cell store the line and put
+    // the cursor in the first cell of a fresh add-new row.
+    void leavingTheNewRowStoresIt_data() {
+        QTest::addColumn<QList<int>>("keys"); // typed after "Seconda": Tab, "3" when the list starts with Tab
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("Tab on the last cell")
+            << QList<int>{Qt::Key_Tab, Qt::Key_Tab} << "Prima/2.0 Seconda/3.0";
+        QTest::newRow("Enter on the last cell")
+            << QList<int>{Qt::Key_Tab, Qt::Key_Return} << "Prima/2.0 Seconda/3.0";
+        QTest::newRow("Down on the last cell")
+            << QList<int>{Qt::Key_Tab, Qt::Key_Down} << "Prima/2.0 Seconda/3.0";
+        QTest::newRow("Down on the first cell") << QList<int>{Qt::Key_Down} << "Prima/2.0 Seconda/";
+    }
+    void leavingTheNewRowStoresIt() {
+        QFETCH(QList<int>, keys);
+        showGrid();
+        QVERIFY(editorAt(1, 0) || m_grid->currentIndex() == m_grid->model()->index(1, 0));
+        type(QStringLiteral("Seconda"));
+        for (int i = 0; i < keys.size(); ++i) {
+            press(Qt::Key(keys[i]));
+            if (i == 0 && keys[i] == Qt::Key_Tab) type(QStringLiteral("3"));
+        }
+        QTEST(rows(), "expected");
+        QVERIFY(!m_grid->hasPending());
+        QCOMPARE(m_grid->model()->rowCount(), 3);
+        QVERIFY(editorAt(2, 0));
+    }
+
+    // Lines follow one another with Tab alone; Esc undoes the cell, a second Esc drops the row.
+    void linesTypedWithTabOnly() {
+        showGrid();
+        for (const QString& line :
+             {QStringLiteral("A"), QStringLiteral("2"), QStringLiteral("B"), QStringLiteral("3")}) {
+            type(line);
+            press(Qt::Key_Tab);
+        }
+        QCOMPARE(rows(), QStringLiteral("Prima/2.0 A/2.0 B/3.0"));
+        QCOMPARE(m_db->scalar(QStringLiteral("select importo from righe where testo = 'B'")).toDouble(),
+                 30.0);
+        QVERIFY(editorAt(3, 0));
+
+        type(QStringLiteral("C"));
+        press(Qt::Key_Tab);
+        type(QStringLiteral("4"));
+        press(Qt::Key_Escape);
+        QCOMPARE(qobject_cast<QLineEdit*>(focused())->text(), QString());
+        QCOMPARE(m_grid->model()->index(3, 0).data().toString(), QStringLiteral("C"));
+        press(Qt::Key_Escape);
+        QVERIFY(!m_grid->hasPending());
+        QCOMPARE(m_grid->model()->index(3, 0).data().toString(), QString());
+        QCOMPARE(m_grid->model()->rowCount(), 4);
+        QVERIFY(m_grid->commitPending());
+        QCOMPARE(stored(), 3);
+    }
+
+    // Esc on a stored row: first the cell being typed, then the row's other changes; nothing written.
+    void escapeOnAStoredRow() {
+        QSignalSpy updates(m_rs.get(), &db::Recordset::rowChanged);
+        showGrid();
+        press(Qt::Key_Up);
+        QVERIFY(editorAt(0, 0));
+        type(QStringLiteral("Cambiata"));
+        press(Qt::Key_Tab);
+        type(QStringLiteral("5"));
+        press(Qt::Key_Escape);
+        QCOMPARE(qobject_cast<QLineEdit*>(focused())->text(), QStringLiteral("2"));
+        QCOMPARE(m_grid->model()->index(0, 0).data().toString(), QStringLiteral("Cambiata"));
+        press(Qt::Key_Escape);
+        QCOMPARE(m_grid->model()->index(0, 0).data().toString(), QStringLiteral("Prima"));
+        press(Qt::Key_Down);
+        QCOMPARE(updates.count(), 0);
+        QCOMPARE(rows(), QStringLiteral("Prima/2.0"));
+    }
+
+    // A refused text stays in its cell with the cursor: a click on another row comes back to it,
+    // nothing is stored until it is undone or corrected.
+    void refusedTextKeepsItsCell() {
+        showGrid();
+        type(QStringLiteral("Nuova"));
+        press(Qt::Key_Tab);
+        type(QStringLiteral("0"));
+        press(Qt::Key_Tab);
+        QVERIFY(editorAt(1, 1));
+        QCOMPARE(qobject_cast<QLineEdit*>(focused())->text(), QStringLiteral("0"));
+        QCOMPARE(m_grid->model()->index(1, 1).data().toString(), QStringLiteral("0"));
+        QCOMPARE(stored(), 1);
+
+        const QRect first = m_grid->visualRect(m_grid->model()->index(0, 0));
+        QTest::mouseClick(m_grid->viewport(), Qt::LeftButton, {}, first.center());
+        QVERIFY(editorAt(1, 1));
+        QVERIFY(!m_grid->commitPending());
+        QCOMPARE(stored(), 1);
+
+        press(Qt::Key_Escape);
+        QCOMPARE(qobject_cast<QLineEdit*>(focused())->text(), QString());
+        type(QStringLiteral("7"));
+        press(Qt::Key_Tab);
+        QCOMPARE(rows(), QStringLiteral("Prima/2.0 Nuova/7.0"));
+    }
+
+    // Each column takes only its characters; a digit stops at the column's limit, the comma does not.
+    void keyFilters_data() {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("cell");
+        QTest::newRow("digits stop at six") << 1 << "1234567"
+                                            << "123456";
+        QTest::newRow("the comma passes at any length") << 1 << "123456,,7"
+                                                        << "123456,,";
+        QTest::newRow("letters refused") << 1 << "1a2."
+                                         << "12";
+        QTest::newRow("text stops at its length") << 0 << "abcdefghijkl"
+                                                  << "abcdefghij";
+    }
+    void keyFilters() {
+        QFETCH(int, column);
+        QFETCH(QString, typed);
+        showGrid();
+        if (column == 1) press(Qt::Key_Tab);
+        type(typed);
+        QVERIFY(editorAt(1, column));
+        QTEST(qobject_cast<QLineEdit*>(focused())->text(), "cell");
+    }
+
+    // Typing always lands in the current row: a click below the rows and keyboard focus after a
+    // re-query both make the add-new row current, never a stored line.
+    void typingLandsInTheCurrentRow() {
+        showGrid();
+        m_grid->requery();
+        m_grid->clearFocus();
+        m_grid->setFocus(Qt::TabFocusReason);
+        QCOMPARE(m_grid->currentIndex(), m_grid->model()->index(1, 0));
+
+        press(Qt::Key_Up);
+        QVERIFY(editorAt(0, 0));
+        QTest::mouseClick(m_grid->viewport(), Qt::LeftButton, {},
+                          QPoint(10, m_grid->viewport()->height() - 5));
+        QCOMPARE(m_grid->currentIndex(), m_grid->model()->index(1, 0));
+        type(QStringLiteral("Z"));
+        press(Qt::Key_Down);
+        QCOMPARE(rows(), QStringLiteral("Prima/2.0 Z/"));
     }
 
     // A locked grid shows the rows only; each column's editor holds the text to its characters.
