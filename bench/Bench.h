@@ -16,11 +16,11 @@ struct DocumentKind;
 
 namespace bench {
 
-// One operation's medians: the program's way and the best plain SQLite query for the same answer.
+// One operation's medians: the program's way, the best plain SQLite query for the same answer, and
+// the ratio of the two timed side by side.
 struct Result {
     QString name;
-    double ms = 0, raw = 0;
-    double ratio() const;
+    double ms = 0, raw = 0, ratio = 0;
 };
 
 // The benchmark run: every operation of every window is compared here and printed as
@@ -32,10 +32,11 @@ public:
     db::DatabasePtr database() const { return m_db; }
     db::Database& d() const { return *m_db; }
 
-    // Runs both once to warm the cache, then `repeats` times alternately; prints and keeps the medians.
+    // Runs both once to warm the cache, then in pairs, at least `repeats` times and for quick
+    // operations until about two seconds have passed; prints and keeps the medians.
     void compare(const QString& name, int repeats, const std::function<void()>& op,
                  const std::function<void()>& raw);
-    // Prints "worst ratio: R (operation)".
+    // Prints the operations above 2, then "worst ratio: R (operation)".
     void printWorst() const;
 
 private:

@@ -5,7 +5,7 @@
 // With --small every count of rows is a twentieth, for trying operations out.
 // Each operation is timed against the best plain SQLite query giving the user the same answer on the
 // same file, alternating the two; one line per operation "name | ms | raw ms | ratio" (medians), then
-// the worst ratio.
+// the operations above 2 and the worst ratio.
 #include "Bench.h"
 #include "Generator.h"
 #include "platform/db/Recordset.h"
@@ -30,36 +30,51 @@ double median(std::vector<double> v) {
 
 } // namespace
 
-double Result::ratio() const {
-    return ms / std::max(raw, 0.001);
-}
-
 void Bench::compare(const QString& name, int repeats, const std::function<void()>& op,
                     const std::function<void()>& raw) {
-    std::vector<double> ours, plain;
+    // A busy machine slows both sides of a pair alike: each pair is timed back to back, the side that
+    // goes first alternates, and the ratio is the median of the pairs' ratios. Quick operations run
+    // many pairs, so that one burst of load elsewhere moves the median little.
+    constexpr qint64 kBudgetMs = 2000;
+    constexpr int kMaxPairs = 301;
+    std::vector<double> ours, plain, ratios;
     op();
     raw();
-    for (int i = 0; i < repeats; ++i) {
+    QElapsedTimer total;
+    total.start();
+    auto time = [](const std::function<void()>& f) {
         QElapsedTimer t;
         t.start();
-        op();
-        ours.push_back(t.nsecsElapsed() / 1e6);
-        t.restart();
-        raw();
-        plain.push_back(t.nsecsElapsed() / 1e6);
+        f();
+        return t.nsecsElapsed() / 1e6;
+    };
+    for (int i = 0; i < repeats || (total.elapsed() < kBudgetMs && i < kMaxPairs); ++i) {
+        double a = 0, b = 0;
+        if (i % 2 == 0) {
+            a = time(op);
+            b = time(raw);
+        } else {
+            b = time(raw);
+            a = time(op);
+        }
+        ours.push_back(a);
+        plain.push_back(b);
+        ratios.push_back(a / std::max(b, 0.001));
     }
-    const Result r{name, median(ours), median(plain)};
-    std::printf("%s | %.2f | %.2f | %.1f\n", qPrintable(r.name), r.ms, r.raw, r.ratio());
+    const Result r{name, median(ours), median(plain), median(ratios)};
+    std::printf("%s | %.2f | %.2f | %.1f\n", qPrintable(r.name), r.ms, r.raw, r.ratio);
     std::fflush(stdout);
     m_results << r;
 }
 
 void Bench::printWorst() const {
     if (m_results.isEmpty()) return;
-    const auto worst =
-        std::max_element(m_results.begin(), m_results.end(),
-                         [](const Result& a, const Result& b) { return a.ratio() < b.ratio(); });
-    std::printf("worst ratio: %.1f (%s)\n", worst->ratio(), qPrintable(worst->name));
+    std::printf("above 2:\n");
+    for (const Result& r : m_results)
+        if (r.ratio > 2.0) std::printf("  %s | %.1f\n", qPrintable(r.name), r.ratio);
+    const auto worst = std::max_element(m_results.begin(), m_results.end(),
+                                        [](const Result& a, const Result& b) { return a.ratio < b.ratio; });
+    std::printf("worst ratio: %.1f (%s)\n", worst->ratio, qPrintable(worst->name));
 }
 
 int rawRows(db::Database& d, const QString& sql, const QVariantList& params) {

@@ -9,6 +9,7 @@
 #include "platform/ui/FieldLook.h"
 #include "platform/ui/Icons.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/WaitCursor.h"
 #include "platform/ui/Windows.h"
 #include "schema/Schema.h"
 
@@ -234,8 +235,11 @@ void Eliminazioni::start() {
         if (m_scelta[i]->isChecked()) options.insert(i);
     if (closeWindows()) {
         try {
-            purge(*schema::openAmbrevo(), options, *money::parseDate(m_text1[0]->text()),
-                  *money::parseDate(m_text1[1]->text()));
+            {
+                ui::WaitCursor hourglass;
+                purge(*schema::openAmbrevo(), options, *money::parseDate(m_text1[0]->text()),
+                      *money::parseDate(m_text1[1]->text()));
+            }
             information(QStringLiteral("Procedura effettuata !"), QStringLiteral("Attenzione"));
         } catch (const db::DbError& e) {
             information(QStringLiteral("Cancellazione non eseguita, nessun dato è stato cancellato.\n%1")

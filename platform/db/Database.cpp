@@ -59,6 +59,7 @@ int TableInfo::indexOf(const QString& column) const {
 Database::Database(const QString& path) : m_path(path) {}
 
 Database::~Database() {
+    finaliseStatements();
     if (!m_handle) return;
     checkpoint();
     sqlite3_close_v2(m_handle);
@@ -282,7 +283,30 @@ void Database::loadTables() {
     m_tablesLoaded = true;
 }
 
+sqlite3_stmt* Database::takeStatement(const QByteArray& sqliteSql) {
+    return m_statements.take(sqliteSql);
+}
+
+void Database::keepStatement(const QByteArray& sqliteSql, sqlite3_stmt* statement) {
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    // A text in use twice at once leaves one statement kept; a window that builds texts freely
+    // (criteria typed by the user) must not fill the cache without end.
+    if (m_statements.contains(sqliteSql) || m_statements.size() >= 500) {
+        sqlite3_finalize(statement);
+        return;
+    }
+    m_statements.insert(sqliteSql, statement);
+}
+
+void Database::finaliseStatements() {
+    for (sqlite3_stmt* st : std::as_const(m_statements))
+        sqlite3_finalize(st);
+    m_statements.clear();
+}
+
 void Database::schemaChanged() {
+    finaliseStatements();
     m_tablesLoaded = false;
     m_tables.clear();
 }

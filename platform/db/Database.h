@@ -12,6 +12,7 @@
 #include <memory>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace db {
 
@@ -92,6 +93,12 @@ public:
     void removeWriteListener(int id);
     void aboutToWrite();
 
+    // Prepared statements kept for reuse, by their SQLite text: a Statement takes one (nullptr when
+    // none is kept) and gives it back reset when it ends. The connection alone owns them; they are
+    // finalised when the schema changes and when the connection closes.
+    sqlite3_stmt* takeStatement(const QByteArray& sqliteSql);
+    void keepStatement(const QByteArray& sqliteSql, sqlite3_stmt* statement);
+
     // Folds the write-ahead journal back into the file, so that the file alone holds every row.
     void checkpoint();
 
@@ -110,7 +117,9 @@ private:
     std::map<int, std::function<void()>> m_writeListeners;
     int m_nextListener = 0;
     bool m_tablesLoaded = false;
+    QHash<QByteArray, sqlite3_stmt*> m_statements;
     void loadTables();
+    void finaliseStatements();
 };
 
 using DatabasePtr = std::shared_ptr<Database>;

@@ -81,6 +81,57 @@ std::optional<bool> booleanText(const QString& text) {
             .arg(v.toString(), field));
 }
 
+// The parts of "select list from table [where ...] [order by ...] [limit ...]" over one table, with
+// no grouping, aggregate, join or parameter in the list, as the SQLite text gives them; `table` is
+// empty when the text is not of that form. It depends on the text alone: each text is split once.
+struct OneTableSelect {
+    QString table, list, where, order, limit;
+};
+
+OneTableSelect splitOneTableSelect(const QString& sql) {
+    OneTableSelect shape;
+    const QString m = maskQuoted(sql);
+    static const QRegularExpression selectRe = keyword(R"(select\s+)");
+    static const QRegularExpression fromRe = keyword(R"(from\b)");
+    static const QRegularExpression tailRe = keyword(R"((where|order\s+by|limit)\b)");
+    static const QRegularExpression complexRe =
+        keyword(R"(\b(group\s+by|having|union|join|distinct|intersect|except)\b)");
+    static const QRegularExpression aggregateRe =
+        keyword(R"(\b(count|sum|min|max|avg|first|last|total|group_concat)\s*\()");
+    static const QRegularExpression tableRe(QStringLiteral(R"(^\s*(\[[^\]]+\]|[\w]+)\s*$)"),
+                                            QRegularExpression::UseUnicodePropertiesOption);
+    const int select = findTopLevel(m, selectRe);
+    const int from = findTopLevel(m, fromRe);
+    if (select != 0 || from <= 0 || complexRe.match(m).hasMatch()) return shape;
+    const QString listMasked = m.mid(6, from - 6);
+    if (aggregateRe.match(listMasked).hasMatch() || listMasked.contains(u'?')) return shape;
+    int tail = findTopLevel(m, tailRe, from + 4);
+    if (tail < 0) tail = sql.size();
+    const auto tm = tableRe.match(sql.mid(from + 4, tail - from - 4));
+    if (!tm.hasMatch()) return shape;
+    shape.table = tm.captured(1);
+    if (shape.table.startsWith(u'[')) shape.table = shape.table.mid(1, shape.table.size() - 2);
+    shape.list = sql.mid(6, from - 6).trimmed();
+    static const QRegularExpression whereRe = keyword(R"(where\b)");
+    static const QRegularExpression orderRe = keyword(R"(order\s+by\b)");
+    static const QRegularExpression limitRe = keyword(R"(limit\b)");
+    const int where = findTopLevel(m, whereRe, tail);
+    const int order = findTopLevel(m, orderRe, tail);
+    const int limit = findTopLevel(m, limitRe, tail);
+    const int whereEnd = order >= 0 ? order : limit >= 0 ? limit : int(sql.size());
+    if (where >= 0) shape.where = sql.mid(where + 5, whereEnd - where - 5).trimmed();
+    if (order >= 0) shape.order = sql.mid(order, (limit >= 0 ? limit : int(sql.size())) - order).trimmed();
+    if (limit >= 0) shape.limit = sql.mid(limit);
+    return shape;
+}
+
+const OneTableSelect& oneTableSelect(const QString& sql) {
+    static QHash<QString, OneTableSelect> cache;
+    if (const auto it = cache.constFind(sql); it != cache.constEnd()) return it.value();
+    if (cache.size() > 2000) cache.clear();
+    return cache.insert(sql, splitOneTableSelect(sql)).value();
+}
+
 } // namespace
 
 Recordset::Recordset(DatabasePtr db, QObject* parent) : QObject(parent), m_db(std::move(db)) {
@@ -151,55 +202,23 @@ void Recordset::analyse() {
         }
     } else {
         sql = Database::translate(source);
-        // One table, no grouping, no aggregate, no join: keep the row ids of the table.
-        const QString m = maskQuoted(sql);
-        static const QRegularExpression selectRe = keyword(R"(select\s+)");
-        static const QRegularExpression fromRe = keyword(R"(from\b)");
-        static const QRegularExpression tailRe = keyword(R"((where|order\s+by|limit)\b)");
-        static const QRegularExpression complexRe =
-            keyword(R"(\b(group\s+by|having|union|join|distinct|intersect|except)\b)");
-        static const QRegularExpression aggregateRe =
-            keyword(R"(\b(count|sum|min|max|avg|first|last|total|group_concat)\s*\()");
-        static const QRegularExpression tableRe(QStringLiteral(R"(^\s*(\[[^\]]+\]|[\w]+)\s*$)"),
-                                                QRegularExpression::UseUnicodePropertiesOption);
-        const int select = findTopLevel(m, selectRe);
-        const int from = findTopLevel(m, fromRe);
-        if (select == 0 && from > 0 && !complexRe.match(m).hasMatch()) {
-            const QString list = sql.mid(6, from - 6).trimmed();
-            const QString listMasked = m.mid(6, from - 6);
-            int tail = findTopLevel(m, tailRe, from + 4);
-            if (tail < 0) tail = sql.size();
-            const QString fromPart = sql.mid(from + 4, tail - from - 4);
-            const auto tm = tableRe.match(fromPart);
-            QString tableName = tm.hasMatch() ? tm.captured(1) : QString();
-            if (tableName.startsWith(u'[')) tableName = tableName.mid(1, tableName.size() - 2);
-            const TableInfo* info = tableName.isEmpty() ? nullptr : m_db->tableInfo(tableName);
-            if (info && !info->isView && !aggregateRe.match(listMasked).hasMatch() &&
-                !listMasked.contains(u'?')) {
-                m_keyset = true;
-                m_table = info->name;
-                m_selectList = list;
-                // The condition and the order, apart: a search adds its criteria to the condition and
-                // keeps the order. Rows of equal order keys follow the order they were added in.
-                static const QRegularExpression whereRe = keyword(R"(where\b)");
-                static const QRegularExpression orderRe = keyword(R"(order\s+by\b)");
-                static const QRegularExpression limitRe = keyword(R"(limit\b)");
-                const int where = findTopLevel(m, whereRe, tail);
-                const int order = findTopLevel(m, orderRe, tail);
-                const int limit = findTopLevel(m, limitRe, tail);
-                const int whereEnd = order >= 0 ? order : limit >= 0 ? limit : int(sql.size());
-                m_keyWhere = where >= 0 ? sql.mid(where + 5, whereEnd - where - 5).trimmed() : QString();
-                m_keyLimited = limit >= 0;
-                const QString rowid = QStringLiteral("%1.rowid").arg(bracket(m_table));
-                m_keyOrder = order >= 0
-                                 ? sql.mid(order, (limit >= 0 ? limit : int(sql.size())) - order).trimmed() +
-                                       QStringLiteral(", ") + rowid
-                                 : QStringLiteral("ORDER BY ") + rowid;
-                m_keySql = QStringLiteral("SELECT %1 FROM %2 %3 %4 %5")
-                               .arg(rowid, bracket(m_table),
-                                    m_keyWhere.isEmpty() ? QString() : QStringLiteral("WHERE ") + m_keyWhere,
-                                    m_keyOrder, limit >= 0 ? sql.mid(limit) : QString());
-            }
+        const OneTableSelect& shape = oneTableSelect(sql);
+        const TableInfo* info = shape.table.isEmpty() ? nullptr : m_db->tableInfo(shape.table);
+        if (info && !info->isView) {
+            m_keyset = true;
+            m_table = info->name;
+            m_selectList = shape.list;
+            // The condition and the order, apart: a search adds its criteria to the condition and
+            // keeps the order. Rows of equal order keys follow the order they were added in.
+            m_keyWhere = shape.where;
+            m_keyLimited = !shape.limit.isEmpty();
+            const QString rowid = QStringLiteral("%1.rowid").arg(bracket(m_table));
+            m_keyOrder = !shape.order.isEmpty() ? shape.order + QStringLiteral(", ") + rowid
+                                                : QStringLiteral("ORDER BY ") + rowid;
+            m_keySql = QStringLiteral("SELECT %1 FROM %2 %3 %4 %5")
+                           .arg(rowid, bracket(m_table),
+                                m_keyWhere.isEmpty() ? QString() : QStringLiteral("WHERE ") + m_keyWhere,
+                                m_keyOrder, shape.limit);
         }
     }
 
@@ -308,7 +327,7 @@ private:
 };
 
 // The terms of "ORDER BY a, b DESC, t.rowid": each expression with whether it is descending.
-QList<OrderTerm> orderTerms(const QString& order) {
+QList<OrderTerm> splitOrderTerms(const QString& order) {
     QList<SqlToken> toks = lexSql(order);
     QList<OrderTerm> terms;
     QList<SqlToken> term;
@@ -341,6 +360,14 @@ QList<OrderTerm> orderTerms(const QString& order) {
     }
     flush();
     return terms;
+}
+
+// The same, each text split once.
+const QList<OrderTerm>& orderTerms(const QString& order) {
+    static QHash<QString, QList<OrderTerm>> cache;
+    if (const auto it = cache.constFind(order); it != cache.constEnd()) return it.value();
+    if (cache.size() > 2000) cache.clear();
+    return cache.insert(order, splitOrderTerms(order)).value();
 }
 
 // "ORDER BY a, b DESC, t.rowid" read backwards: "ORDER BY a DESC, b, t.rowid DESC".

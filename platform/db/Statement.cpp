@@ -8,9 +8,11 @@
 
 namespace db {
 
-Statement::Statement(Database& db, const QString& sqliteSql) : m_db(&db) {
-    const QByteArray utf8 = sqliteSql.toUtf8();
-    const int rc = sqlite3_prepare_v2(db.handle(), utf8.constData(), int(utf8.size()), &m_stmt, nullptr);
+Statement::Statement(Database& db, const QString& sqliteSql) : m_db(&db), m_sql(sqliteSql.toUtf8()) {
+    m_stmt = db.takeStatement(m_sql);
+    if (m_stmt) return;
+    const int rc = sqlite3_prepare_v3(db.handle(), m_sql.constData(), int(m_sql.size()),
+                                      SQLITE_PREPARE_PERSISTENT, &m_stmt, nullptr);
     if (rc != SQLITE_OK) {
         sqlite3_finalize(m_stmt);
         m_stmt = nullptr;
@@ -19,11 +21,11 @@ Statement::Statement(Database& db, const QString& sqliteSql) : m_db(&db) {
 }
 
 Statement::~Statement() {
-    if (m_stmt) sqlite3_finalize(m_stmt);
+    if (m_stmt) m_db->keepStatement(m_sql, m_stmt);
 }
 
 Statement::Statement(Statement&& other) noexcept
-    : m_db(other.m_db), m_stmt(other.m_stmt), m_stepped(other.m_stepped) {
+    : m_db(other.m_db), m_sql(std::move(other.m_sql)), m_stmt(other.m_stmt), m_stepped(other.m_stepped) {
     other.m_stmt = nullptr;
 }
 

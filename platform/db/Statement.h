@@ -11,8 +11,10 @@ namespace db {
 
 class Database;
 
-// A prepared SQLite statement that finalises itself. Every value goes in as a bound parameter.
-// The text is taken as SQLite SQL as it stands: use Database::translate() first for dialect texts.
+// A prepared SQLite statement. Every value goes in as a bound parameter. The text is taken as
+// SQLite SQL as it stands: use Database::translate() first for dialect texts. The statement comes
+// from the connection's kept statements when one of the same text is there, and goes back to them
+// when it ends.
 class Statement {
 public:
     Statement(Database& db, const QString& sqliteSql);
@@ -43,6 +45,7 @@ public:
 private:
     void check(int rc) const;
     Database* m_db;
+    QByteArray m_sql;
     sqlite3_stmt* m_stmt = nullptr;
     bool m_stepped = false; // stepped since it was prepared or reset
 };

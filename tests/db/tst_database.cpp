@@ -57,6 +57,7 @@ private slots:
     void fieldConversions();
     void duplicateKeyChangesNothing();
     void missingTable();
+    void reusedTextsReadTheirOwnRows();
     void dateLiteralSelectsTheRightDay();
     void transactionsAreAllOrNothing();
     void killedWriterLeavesNoTrace();
@@ -400,6 +401,37 @@ void TestDatabase::missingTable() {
             QCOMPARE(e.number(), err::MissingTable);
         }
     }
+}
+
+// A text run again, or twice at once, reads its own rows each time, also after the table was made
+// again with other columns and after a run that failed.
+void TestDatabase::reusedTextsReadTheirOwnRows() {
+    Scratch s;
+    DatabasePtr d = customerDatabase();
+    const QString byName = "select [nominativo] from clienti order by [nominativo]";
+    Statement outer(*d, Database::translate(byName));
+    QStringList pairs;
+    while (outer.next()) {
+        Statement inner(*d, Database::translate(byName));
+        QVERIFY(inner.next());
+        pairs << outer.value(0).toString() + u'/' + inner.value(0).toString();
+    }
+    QCOMPARE(pairs.join(u';'), "50% *SCONTO*/50% *SCONTO*;bianchi/50% *SCONTO*;D'ANGELO/50% *SCONTO*;ROSSI/50% *SCONTO*");
+
+    const QString insert = "insert into clienti ([id cliente], [nominativo]) values (?, ?)";
+    QVERIFY_THROWS_EXCEPTION(DbError, d->execute(insert, {1, "DOPPIO"}));
+    QCOMPARE(d->execute(insert, {9, "NUOVO"}), 1);
+    QCOMPARE(d->scalar("select [nominativo] from clienti where [id cliente]=9").toString(), "NUOVO");
+
+    const QString source = "select * from clienti where [id cliente] > ? order by [id cliente]";
+    QCOMPARE(Recordset(d, source, {1}).recordCount(), 4);
+    d->execute("drop table clienti");
+    d->execute("create table clienti ([id cliente] INTEGER PRIMARY KEY, [sigla] TEXT(5))");
+    d->execute("insert into clienti values (7, 'AB')");
+    Recordset again(d, source, {1});
+    QCOMPARE(again.fieldNames(), QStringList({"id cliente", "sigla"}));
+    QCOMPARE(again.recordCount(), 1);
+    QCOMPARE(again.field("sigla").toString(), "AB");
 }
 
 void TestDatabase::dateLiteralSelectsTheRightDay() {
