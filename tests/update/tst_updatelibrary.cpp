@@ -1,10 +1,17 @@
 #include "update/library/Launcher.h"
 #include "update/shared/IniFile.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QLabel>
 #include <QLibrary>
+#include <QMessageBox>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
+#include <cstdio>
+#include <dlfcn.h>
 
 using namespace liveupdate;
 
@@ -72,6 +79,8 @@ private slots:
     void missingProgram();
     void refusedStartIsReported();
     void titlesAndFolders();
+    void failureSaidWithoutQtApplication();
+    void boxShowsTextAsText();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -230,5 +239,58 @@ void TestUpdateLibrary::titlesAndFolders() {
     QVERIFY(fake.messages.isEmpty());
 }
 
-QTEST_MAIN(TestUpdateLibrary)
+// A program without a Qt application calls the built library: the missing update program is still
+// reported, on the standard error when there is no window system.
+void TestUpdateLibrary::failureSaidWithoutQtApplication() {
+    QProcess caller;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        env.remove(name);
+    env.insert("XDG_CONFIG_HOME", m_dir->path());
+    caller.setProcessEnvironment(env);
+    caller.start(QCoreApplication::applicationFilePath(), {"--call-library", "EZT7301", "Demo"});
+    QVERIFY(caller.waitForFinished(10000));
+    QCOMPARE(caller.readAllStandardOutput().trimmed(), QByteArray("-3"));
+    QVERIFY(
+        QString::fromLocal8Bit(caller.readAllStandardError())
+            .contains("Demo: Questa operazione richiede una precedente installazione del servizio \"Talmex "
+                      "Live Update\""));
+}
+
+// Text that looks like markup is shown as it is: a picture named in it is never loaded.
+void TestUpdateLibrary::boxShowsTextAsText() {
+    QImage big(2000, 2000, QImage::Format_RGB32);
+    big.fill(Qt::red);
+    const QString picture = m_dir->filePath("grande.png");
+    QVERIFY(big.save(picture));
+    QSize shown;
+    QString text;
+    QTimer::singleShot(50, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return;
+        shown = box->size();
+        text = box->findChild<QLabel*>("qt_msgbox_label")->text();
+        box->accept();
+    });
+    const QString markup = "<img src=\"" + picture + "\"> Demo";
+    realSystem().showMessage(markup, markup, false);
+    QCOMPARE(text, markup);
+    QVERIFY2(shown.isValid() && shown.width() < 1000 && shown.height() < 1000,
+             qPrintable(QStringLiteral("%1x%2").arg(shown.width()).arg(shown.height())));
+}
+
+// With --call-library code title, the program calls the built library as a program without a Qt
+// application would, and prints the result.
+int main(int argc, char** argv) {
+    if (argc == 4 && qstrcmp(argv[1], "--call-library") == 0) {
+        void* library = dlopen(TALMEXLU_FILE, RTLD_NOW);
+        auto entry = library ? reinterpret_cast<Entry>(dlsym(library, "TalmexLiveUpdate")) : nullptr;
+        if (!entry) return 2;
+        std::printf("%d\n", entry(argv[2], argv[3], nullptr));
+        return 0;
+    }
+    QApplication app(argc, argv);
+    TestUpdateLibrary test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_updatelibrary.moc"

@@ -1,8 +1,9 @@
 #include "HttpStub.h"
 #include "UpdateKeys.h"
+#include "platform/system/TerminationSignals.h"
 #include "platform/ui/CommonDialogs.h"
 #include "platform/ui/Messages.h"
-#include "update/program/EndSignals.h"
+#include "update/program/MissingItalianTexts.h"
 #include "update/program/TM98Button.h"
 #include "update/program/frmDownload.h"
 #include "update/program/frmLeggimi.h"
@@ -14,6 +15,7 @@
 #include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileIconProvider>
 #include <QLabel>
 #include <QLayout>
 #include <QPlainTextEdit>
@@ -191,6 +193,7 @@ private slots:
     void windowSize_data();
     void windowSize();
     void buttonStates();
+    void saveDialogSpeaksItalian();
 };
 
 void TestUpdateProgram::goodPackageIsDownloadedAndStarted() {
@@ -396,10 +399,10 @@ void TestUpdateProgram::endedBySignalLeavesNoPartialPackage() {
     f.package += QByteArray(4000, '#');
     f.serve(f.productLine());
     f.http.route("/Pkg/ZT7301.EXE", Route{.body = f.package, .sendFirst = 1000});
-    EndSignals ending;
+    sys::TerminationSignals ending;
     QTimer watch;
     f.run({"ZT7301", "Demo"}, [&](frmDownload& w) {
-        QObject::connect(&ending, &EndSignals::received, &w, &frmDownload::terminate);
+        QObject::connect(&ending, &sys::TerminationSignals::endRequested, &w, &frmDownload::terminate);
         QObject::connect(&watch, &QTimer::timeout, [&] {
             if (w.state().ReceivedBytes < 1000) return;
             watch.stop();
@@ -707,6 +710,17 @@ void TestUpdateProgram::buttonStates() {
     QCOMPARE(button->radius(), 16);
     button->setBorderWidth(0);
     QCOMPARE(button->borderWidth(), 1);
+}
+
+// The file dialog names the type of a folder in Italian, as the rest of it.
+void TestUpdateProgram::saveDialogSpeaksItalian() {
+    MissingItalianTexts missingTexts;
+    QCoreApplication::installTranslator(&missingTexts);
+    QTemporaryDir dir;
+    QCOMPARE(QFileIconProvider().type(QFileInfo(dir.path())), QStringLiteral("Cartella"));
+    QCOMPARE(QFileIconProvider().type(QFileInfo("/")), QStringLiteral("Unità"));
+    QCOMPARE(QCoreApplication::translate("QFileDialog", "Look in:"), QStringLiteral("Look in:"));
+    QCoreApplication::removeTranslator(&missingTexts);
 }
 
 QTEST_MAIN(TestUpdateProgram)

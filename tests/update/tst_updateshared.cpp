@@ -24,6 +24,8 @@ private slots:
     void productCodes_data();
     void productCodes();
     void iniKeepsOtherLinesAndIgnoresCase();
+    void iniRefusesWhatWouldBreakALine_data();
+    void iniRefusesWhatWouldBreakALine();
     void signatureDecidesTheList();
 };
 
@@ -160,6 +162,53 @@ void TestUpdateShared::productCodes() {
     QFETCH(QString, code);
     QFETCH(bool, valid);
     QCOMPARE(isValidProductCode(code), valid);
+}
+
+void TestUpdateShared::iniRefusesWhatWouldBreakALine_data() {
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("value");
+    const QString injected = QStringLiteral("\n[Applicazione]\nServer=http://127.0.0.1:9");
+    QTest::newRow("line feed") << "ZT7301"
+                               << "AppPath"
+                               << "/opt/prog" + injected;
+    QTest::newRow("carriage return") << "ZT7301"
+                                     << "AppPath"
+                                     << "/opt/prog\rServer=x";
+    QTest::newRow("tab") << "ZT7301"
+                         << "AppPath"
+                         << "/opt/\tprog";
+    QTest::newRow("delete") << "ZT7301"
+                            << "AppPath" << QString("/opt/prog") + QChar(0x7f);
+    QTest::newRow("next line") << "ZT7301"
+                               << "AppPath" << QString("/opt/prog") + QChar(0x85) + "Server=x";
+    QTest::newRow("line separator") << "ZT7301"
+                                    << "AppPath" << QString("/opt") + QChar(0x2028) + "Server=x";
+    QTest::newRow("in the key") << "ZT7301"
+                                << "AppPath\nServer"
+                                << "x";
+    QTest::newRow("in the section") << "ZT7301]\n[Applicazione"
+                                    << "Server"
+                                    << "x";
+}
+
+void TestUpdateShared::iniRefusesWhatWouldBreakALine() {
+    QFETCH(QString, section);
+    QFETCH(QString, key);
+    QFETCH(QString, value);
+    QTemporaryDir dir;
+    const IniFile ini(dir.filePath(QStringLiteral("TalmexLiveUpdate.ini")));
+    QVERIFY(
+        ini.writeText(QStringLiteral("Applicazione"), QStringLiteral("Server"), QStringLiteral("https://a")));
+    QFile file(ini.path());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    QVERIFY(!ini.writeText(section, key, value));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), before);
+    QCOMPARE(ini.readText(QStringLiteral("Applicazione"), QStringLiteral("Server")),
+             QStringLiteral("https://a"));
 }
 
 void TestUpdateShared::iniKeepsOtherLinesAndIgnoresCase() {

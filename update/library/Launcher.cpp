@@ -11,6 +11,7 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QUrl>
+#include <cstdio>
 #include <dlfcn.h>
 
 namespace liveupdate {
@@ -135,6 +136,45 @@ QString ownFolder() {
     return {};
 }
 
+// The caller's window system is reachable: an X server's socket or a Wayland socket is there.
+bool windowSystemReachable() {
+    const QString display = qEnvironmentVariable("DISPLAY");
+    if (display.startsWith(QLatin1Char(':'))) {
+        const QString number = display.mid(1).section(QLatin1Char('.'), 0, 0);
+        if (QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X") + number)) return true;
+    }
+    const QString wayland = qEnvironmentVariable("WAYLAND_DISPLAY");
+    if (wayland.isEmpty()) return false;
+    return QFileInfo::exists(wayland.startsWith(QLatin1Char('/'))
+                                 ? wayland
+                                 : qEnvironmentVariable("XDG_RUNTIME_DIR") + QLatin1Char('/') + wayland);
+}
+
+void showBox(const QString& text, const QString& caption, bool error) {
+    QMessageBox box(error ? QMessageBox::Critical : QMessageBox::Information, caption, text, QMessageBox::Ok);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
+// A message box in a program with a Qt application; in a program without one, a box of a short-lived
+// application of the library's own when the window system is reachable, otherwise a line on the
+// standard error. The caller always learns what failed.
+void showMessageBox(const QString& text, const QString& caption, bool error) {
+    if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        showBox(text, caption, error);
+        return;
+    }
+    if (!QCoreApplication::instance() && windowSystemReachable()) {
+        static int argc = 1;
+        static char name[] = "TalmexLU";
+        static char* argv[] = {name, nullptr};
+        QApplication application(argc, argv);
+        showBox(text, caption, error);
+        return;
+    }
+    std::fprintf(stderr, "%s: %s\n", caption.toLocal8Bit().constData(), text.toLocal8Bit().constData());
+}
+
 } // namespace
 
 QString startErrorText(int number) {
@@ -155,15 +195,7 @@ QString startErrorText(int number) {
 
 LauncherSystem realSystem() {
     return {
-        .showMessage =
-            [](const QString& text, const QString& caption, bool error) {
-                if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;
-                QMessageBox box(error ? QMessageBox::Critical : QMessageBox::Information, caption, text,
-                                QMessageBox::Ok);
-                // The caption and the text carry the calling program's title: shown as text.
-                box.setTextFormat(Qt::PlainText);
-                box.exec();
-            },
+        .showMessage = showMessageBox,
         .start =
             [](const QString& program, const QStringList& arguments) {
                 const QFileInfo file(program);

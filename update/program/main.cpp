@@ -1,7 +1,8 @@
 // TalmexLiveUpdate: checks the publisher's update list for a newer package of itself, of one
 // product and of the product's extraction package, and downloads and runs or saves what is newer.
+#include "platform/system/TerminationSignals.h"
 #include "platform/ui/Translations.h"
-#include "update/program/EndSignals.h"
+#include "update/program/MissingItalianTexts.h"
 #include "update/program/frmDownload.h"
 #include "update/shared/IniFile.h"
 #include "update/shared/Texts.h"
@@ -32,6 +33,8 @@ int main(int argc, char** argv) {
     app.setApplicationDisplayName(liveupdate::serviceTitle());
     app.setQuitOnLastWindowClosed(false);
     ui::installItalianTranslations(app);
+    MissingItalianTexts missingTexts;
+    QCoreApplication::installTranslator(&missingTexts);
 
     const QString programFolder = QCoreApplication::applicationDirPath();
     frmDownload window({
@@ -45,8 +48,8 @@ int main(int argc, char** argv) {
     });
     QObject::connect(&window, &frmDownload::runEnded, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     // Ended by the system, the run ends as by the cancel button: no half-downloaded package stays.
-    EndSignals ending;
-    QObject::connect(&ending, &EndSignals::received, &window, &frmDownload::terminate);
+    sys::TerminationSignals ending;
+    QObject::connect(&ending, &sys::TerminationSignals::endRequested, &window, &frmDownload::terminate);
     window.show();
     return app.exec();
 }
