@@ -245,6 +245,7 @@ docframe::DocumentKind makeKind() {
         .deleteQuestionHead = QStringLiteral("Cancello DdT n° "),
     };
     k.print.formulaPrefix = QStringLiteral("{ddt.id fattura}=");
+    k.print.closesPreview = false;
     return k;
 }
 

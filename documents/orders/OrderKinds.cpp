@@ -159,6 +159,7 @@ docframe::DocumentKind commonKind() {
     k.lineRules.priceDecimals = 2;
     k.lineRules.minusInPrice = false;
     k.print.customLayouts = false;
+    k.print.closesPreview = false;
     return k;
 }
 

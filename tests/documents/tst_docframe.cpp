@@ -15,11 +15,16 @@
 #include "documents/receipt/DRicevuta.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
+#include "platform/report/Form2.h"
+#include "platform/report/Printer.h"
+#include "platform/report/ReportDocument.h"
+#include "platform/report/ReportPreview.h"
 #include "platform/ui/LinesGrid.h"
 #include "platform/ui/Messages.h"
 #include "schema/Schema.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QTabWidget>
@@ -222,6 +227,7 @@ private slots:
         docframe::setToday(std::nullopt);
     }
     void cleanup() {
+        report::Form2::closeIfOpen();
         Messages::stopScript();
         m_db.reset();
         m_scratch.reset();
@@ -618,6 +624,40 @@ private slots:
                              .arg(k.headerTable, prefix + QLatin1Char('1'), k.summary->totalField))
                 .toDouble(),
             0.0);
+    }
+
+    // Printing from the toolbar leaves the preview the user has open, showing the same report.
+    void printLeavesThePreviewOpen_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("quote") << "DPreventivo"
+                               << "k4preev.rpt";
+        QTest::newRow("delivery note") << "DDdT"
+                                       << "k4DTLv.rpt";
+        QTest::newRow("customer order") << "DOrdiCli"
+                                        << "k4oev.rpt";
+        QTest::newRow("supplier order") << "DOrdiFor"
+                                        << "k4ordev.rpt";
+    }
+    void printLeavesThePreviewOpen() {
+        QFETCH(QString, kind);
+        QFETCH(QString, file);
+        m_scratch->copyResource(QStringLiteral("reports/") + file);
+        m_db->execute(QStringLiteral("Update Numerazioni set ci = 0, moduli = 0"));
+        auto editor = openLines(kind);
+        QVERIFY(editor);
+        QTest::mouseClick(editor->findChild<QToolButton*>(QStringLiteral("ordinati_6")), Qt::LeftButton);
+        QVERIFY(report::Form2::instance() && report::Form2::instance()->preview());
+
+        const QString printed = m_scratch->file(QStringLiteral("stampa.pdf"));
+        report::setPrintToFile(printed);
+        Messages::queueAnswer(ui::Answer::Yes);
+        QTest::mouseClick(editor->findChild<QToolButton*>(QStringLiteral("ordinati_7")), Qt::LeftButton);
+        report::setPrintToFile({});
+        QCOMPARE(Messages::last().text, QStringLiteral("Confermi la stampa ?"));
+        QVERIFY(QFile::exists(printed));
+        QVERIFY(report::Form2::instance() && report::Form2::instance()->preview());
+        QCOMPARE(report::Form2::instance()->preview()->document()->definition.fileName, file);
     }
 
     // The frame runs a second configuration unchanged: other tables and counter, no summary, no
