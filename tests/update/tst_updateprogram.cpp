@@ -11,10 +11,13 @@
 #include "update/shared/IniFile.h"
 #include "update/shared/Texts.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileIconProvider>
 #include <QLabel>
 #include <QLayout>
@@ -721,6 +724,27 @@ void TestUpdateProgram::saveDialogSpeaksItalian() {
     QCOMPARE(QFileIconProvider().type(QFileInfo("/")), QStringLiteral("Unità"));
     QCOMPARE(QCoreApplication::translate("QFileDialog", "Look in:"), QStringLiteral("Look in:"));
     QCoreApplication::removeTranslator(&missingTexts);
+
+    // The real save dialog lists each file type once, its pattern shown a single time.
+    RunState state;
+    frmLeggimi notes(state, dir.filePath("TalmexLiveUpdate.ini"));
+    notes.show();
+    QStringList types;
+    QTimer reader;
+    QObject::connect(&reader, &QTimer::timeout, [&] {
+        auto* save = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!save) return;
+        auto* list = save->findChild<QComboBox*>("fileTypeCombo");
+        for (int i = 0; list && i < list->count(); ++i)
+            types << list->itemText(i);
+        save->reject();
+    });
+    reader.start(20);
+    QTest::mouseClick(notes.btnDnOnly, Qt::LeftButton);
+    reader.stop();
+    QCOMPARE(types, (QStringList{"Aggiornamento (Upgrade.exe)", "Tutti i file (*.*)"}));
+    QVERIFY(notes.isVisible());
+    QVERIFY(!state.SaveOnlyChosen);
 }
 
 QTEST_MAIN(TestUpdateProgram)

@@ -39,12 +39,15 @@ TM98Button* button(const QString& name, const QRect& geometry, QWidget* parent) 
     return b;
 }
 
-// The save dialog's filter, "description|pattern|..." in Qt's form.
+// The save dialog's filter, "description|pattern|..." in Qt's form "description (pattern)". A
+// description that already ends with its pattern in brackets is shown as it stands.
 QString qtFilter(const QString& pairs) {
     const QStringList parts = pairs.split(QLatin1Char('|'));
     QStringList filters;
-    for (qsizetype i = 0; i + 1 < parts.size(); i += 2)
-        filters << parts[i] + QStringLiteral(" (") + parts[i + 1] + QLatin1Char(')');
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        const QString shown = QStringLiteral("(") + parts[i + 1] + QLatin1Char(')');
+        filters << (parts[i].endsWith(shown) ? parts[i] : parts[i] + QLatin1Char(' ') + shown);
+    }
     return filters.join(QStringLiteral(";;"));
 }
 
