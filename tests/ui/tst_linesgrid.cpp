@@ -263,11 +263,7 @@ private slots:
         QTest::addColumn<QString>("pasted");
         QTest::addColumn<QString>("stored");
         QTest::newRow("description") << 0 << QStringLiteral("A\tB\nC") << "Prima/2.0 ZABC/";
-        QTest::newRow("escape, NUL and CR") << 0
-                                            << QStringLiteral("D\x1b"
-                                                              "E") +
-                                                   QChar(0) + "F\r"
-                                            << "Prima/2.0 ZDEF/";
+        QTest::newRow("escape, NUL and CR") << 0 << QStringLiteral("D\u001bE\u0000F\r") << "Prima/2.0 ZDEF/";
         QTest::newRow("quantity") << 1 << QStringLiteral("1\t2\n") << "Prima/2.0 Z/312.0";
     }
     void pastedTextKeepsToOneLine() {
