@@ -11,11 +11,14 @@
 #include "platform/report/ReportDocument.h"
 #include "platform/report/ReportPreview.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QWheelEvent>
 
 using namespace accounts;
 using ui::Answer;
@@ -146,6 +149,53 @@ private slots:
         QCOMPARE(f.value(QStringLiteral("SELECT scade1 FROM PagamentiFornitori")).toDouble(), 200.0);
         w->opti(1)->click(); // nothing left to pay: off the list
         QCOMPARE(w->data1()->recordCount(), 0);
+    }
+
+    // A stored document's supplier changes only by a pick from the open list: leaving the box, the
+    // arrow keys or the wheel on it keep the stored supplier, even when another one has its name.
+    void browsingKeepsTheStoredSupplier_data() {
+        QTest::addColumn<int>("action");
+        QTest::newRow("leaving the box") << 0;
+        QTest::newRow("arrow key") << 1;
+        QTest::newRow("wheel") << 2;
+    }
+    void browsingKeepsTheStoredSupplier() {
+        QFETCH(int, action);
+        f.db->execute(QStringLiteral("INSERT INTO [fornitori] ([nominativo]) VALUES ('Acme srl')"));
+        const qint64 second =
+            f.value(QStringLiteral("SELECT max([id fornitore]) FROM fornitori")).toLongLong();
+        supplierRow(QStringLiteral("FT"), false, 100, 100, QStringLiteral("Acme srl"),
+                    QStringLiteral("2004-03-01"), second);
+        Pagaeli* w = openRegister();
+        bool seen = false;
+        onModal<Scadenzefor>(
+            [action](Scadenzefor* d) {
+                QComboBox* box = d->combo();
+                QVERIFY(QTest::qWaitForWindowActive(d));
+                QTest::mouseClick(box->lineEdit(), Qt::LeftButton);
+                QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(box));
+                if (action == 0) {
+                    QTest::keyClick(box, Qt::Key_Tab);
+                } else if (action == 1) {
+                    QTest::keyClick(box, Qt::Key_Down);
+                    QTRY_VERIFY(box->view()->isVisible());
+                    QTest::keyClick(box->view(), Qt::Key_Escape);
+                    QTRY_VERIFY(!box->view()->isVisible());
+                    QTest::keyClick(box, Qt::Key_Tab);
+                } else {
+                    const QPointF at = box->rect().center();
+                    QWheelEvent wheel(at, box->mapToGlobal(at), {}, {0, -120}, Qt::NoButton, Qt::NoModifier,
+                                      Qt::NoScrollPhase, false);
+                    QApplication::sendEvent(box, &wheel);
+                }
+                QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("bottone_0")), Qt::LeftButton);
+            },
+            &seen);
+        press(w, 0);
+        QVERIFY(seen);
+        QCOMPARE(f.value(QStringLiteral("SELECT [id fornitore] || ' ' || Fornitore FROM PagamentiFornitori"))
+                     .toString(),
+                 QString::number(second) + QStringLiteral(" Acme srl"));
     }
 
     void confirmRefusals_data() {
