@@ -1,4 +1,5 @@
 #include "AccountsFixture.h"
+#include "ListBrowsing.h"
 
 #include "accounts/DueDatesPanel.h"
 #include "accounts/Pagaeli.h"
@@ -11,14 +12,12 @@
 #include "platform/report/ReportDocument.h"
 #include "platform/report/ReportPreview.h"
 
-#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QWheelEvent>
 
 using namespace accounts;
 using ui::Answer;
@@ -155,9 +154,9 @@ private slots:
     // arrow keys or the wheel on it keep the stored supplier, even when another one has its name.
     void browsingKeepsTheStoredSupplier_data() {
         QTest::addColumn<int>("action");
-        QTest::newRow("leaving the box") << 0;
-        QTest::newRow("arrow key") << 1;
-        QTest::newRow("wheel") << 2;
+        QTest::newRow("leaving the box") << int(Browse::Leave);
+        QTest::newRow("arrow key") << int(Browse::ArrowKey);
+        QTest::newRow("wheel") << int(Browse::Wheel);
     }
     void browsingKeepsTheStoredSupplier() {
         QFETCH(int, action);
@@ -174,20 +173,7 @@ private slots:
                 QVERIFY(QTest::qWaitForWindowActive(d));
                 QTest::mouseClick(box->lineEdit(), Qt::LeftButton);
                 QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(box));
-                if (action == 0) {
-                    QTest::keyClick(box, Qt::Key_Tab);
-                } else if (action == 1) {
-                    QTest::keyClick(box, Qt::Key_Down);
-                    QTRY_VERIFY(box->view()->isVisible());
-                    QTest::keyClick(box->view(), Qt::Key_Escape);
-                    QTRY_VERIFY(!box->view()->isVisible());
-                    QTest::keyClick(box, Qt::Key_Tab);
-                } else {
-                    const QPointF at = box->rect().center();
-                    QWheelEvent wheel(at, box->mapToGlobal(at), {}, {0, -120}, Qt::NoButton, Qt::NoModifier,
-                                      Qt::NoScrollPhase, false);
-                    QApplication::sendEvent(box, &wheel);
-                }
+                browseWithoutPicking(box, Browse(action));
                 QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("bottone_0")), Qt::LeftButton);
             },
             &seen);

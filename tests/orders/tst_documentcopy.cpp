@@ -1,3 +1,4 @@
+#include "ListBrowsing.h"
 #include "Scratch.h"
 
 #include "documents/frame/FrameServices.h"
@@ -23,7 +24,6 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
-#include <QWheelEvent>
 
 using docframe::DocumentEditor;
 using orders::CopiaPreventivo;
@@ -420,9 +420,9 @@ private slots:
     // or the wheel on the closed box choose nobody, and confirm refuses.
     void onlyAPickChooses_data() {
         QTest::addColumn<int>("action");
-        QTest::newRow("name typed, box left") << 0;
-        QTest::newRow("arrow key") << 1;
-        QTest::newRow("wheel") << 2;
+        QTest::newRow("name typed, box left") << int(Browse::Leave);
+        QTest::newRow("arrow key") << int(Browse::ArrowKey);
+        QTest::newRow("wheel") << int(Browse::Wheel);
     }
     void onlyAPickChooses() {
         QFETCH(int, action);
@@ -436,20 +436,7 @@ private slots:
             QVERIFY(QTest::qWaitForWindowActive(&d));
             auto* box = d.findChild<QComboBox*>(QStringLiteral("combo1"));
             QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(box));
-            if (action == 0) {
-                QTest::keyClicks(box, QStringLiteral("Bianchi Srl"));
-                QTest::keyClick(box, Qt::Key_Tab);
-            } else if (action == 1) {
-                QTest::keyClick(box, Qt::Key_Down);
-                QTRY_VERIFY(box->view()->isVisible());
-                QTest::keyClick(box->view(), Qt::Key_Escape);
-                QTRY_VERIFY(!box->view()->isVisible());
-            } else {
-                const QPointF at = box->rect().center();
-                QWheelEvent wheel(at, box->mapToGlobal(at), {}, {0, -120}, Qt::NoButton, Qt::NoModifier,
-                                  Qt::NoScrollPhase, false);
-                QApplication::sendEvent(box, &wheel);
-            }
+            browseWithoutPicking(box, Browse(action), QStringLiteral("Bianchi Srl"));
             QTest::mouseClick(d.bottone[0], Qt::LeftButton);
             open = d.isVisible() && d.Label2->text() == QStringLiteral("Label2");
         }));
