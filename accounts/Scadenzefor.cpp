@@ -10,6 +10,7 @@
 #include "platform/ui/FieldLook.h"
 #include "platform/ui/KeyFilterValidator.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/PickList.h"
 #include "platform/ui/Windows.h"
 #include "schema/Schema.h"
 
@@ -69,7 +70,8 @@ Scadenzefor::Scadenzefor(QWidget* parent) : QDialog(parent) {
         }
     });
 
-    m_combo = new QComboBox(this);
+    auto* suppliers = new ui::PickList(this);
+    m_combo = suppliers;
     m_combo->setObjectName(QStringLiteral("combo"));
     m_combo->setEditable(true);
     m_combo->lineEdit()->setReadOnly(true);
@@ -81,7 +83,7 @@ Scadenzefor::Scadenzefor(QWidget* parent) : QDialog(parent) {
                          data2.field(QStringLiteral("id fornitore")));
     m_combo->setCurrentIndex(-1);
     m_combo->setEditText(QString());
-    connect(m_combo, &QComboBox::activated, this, &Scadenzefor::pickSupplier);
+    connect(suppliers, &ui::PickList::rowPicked, this, &Scadenzefor::pickSupplier);
 
     auto* typeFrame = new QGroupBox(QStringLiteral("Tipo documento"), this);
     typeFrame->setObjectName(QStringLiteral("SSFrame1"));

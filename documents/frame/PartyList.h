@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QComboBox>
+#include "platform/ui/PickList.h"
+
 #include <QList>
 #include <QString>
 #include <functional>
@@ -9,10 +10,10 @@
 namespace docframe {
 
 // The party list of a document header: a drop-down of two columns, the party's number and name,
-// whose box shows the name. Only a row the user picks in the open list (a click on it, or Enter)
-// chooses the party: the box losing the focus, its text set by showing a document, the wheel or the
-// arrow keys on the closed box never do (a combo box reports each of them as an activation).
-class PartyList : public QComboBox {
+// whose box shows the name. Only a row the user picks in the open list chooses the party: the box
+// losing the focus, its text set by showing a document, the wheel or the arrow keys on the closed
+// box never do.
+class PartyList : public ui::PickList {
 public:
     PartyList(const QString& idCaption, QWidget* parent = nullptr);
 
@@ -25,14 +26,6 @@ public:
     void setRows(const QList<std::pair<qint64, QString>>& rows);
 
     void showPopup() override;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void wheelEvent(QWheelEvent* event) override;
-
-private:
-    bool m_picking = false; // the list is reporting a row the user picked
 };
 
 } // namespace docframe

@@ -12,6 +12,7 @@
 #include "platform/ui/BgrColour.h"
 #include "platform/ui/DialogButtons.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/PickList.h"
 #include "platform/ui/RecordsetModel.h"
 #include "platform/ui/Windows.h"
 #include "schema/Schema.h"
@@ -84,7 +85,7 @@ void CopiaPreventivo::buildControls() {
         auto* label = new QLabel(kind.labelCaption, this);
         label->setObjectName(kind.label);
         label->hide();
-        auto* list = new QComboBox(this);
+        auto* list = new ui::PickList(this);
         list->setObjectName(kind.list);
         list->setEditable(true);
         list->setInsertPolicy(QComboBox::NoInsert);
@@ -92,7 +93,7 @@ void CopiaPreventivo::buildControls() {
         list->setMinimumContentsLength(32);
         list->hide();
         list->installEventFilter(this);
-        connect(list, &QComboBox::activated, this, &CopiaPreventivo::choose);
+        connect(list, &ui::PickList::rowPicked, this, &CopiaPreventivo::choose);
         label->setBuddy(list);
         party->addWidget(label, 0, 0);
         party->addWidget(list, 0, 1);
@@ -170,7 +171,7 @@ void CopiaPreventivo::activate() {
     m_list->setFocus();
 }
 
-// Closing the list on a row chooses that party.
+// Picking a row in the open list chooses that party.
 void CopiaPreventivo::choose(int row) {
     if (!m_kind || row < 0 || Data1->recordCount() == 0) return;
     const docframe::DocumentKind& document = *m_document;

@@ -40,21 +40,6 @@ bool breaksTheLine(QChar c) {
            category == QChar::Separator_Paragraph;
 }
 
-// Drops those characters; the cursor stays after the same characters it followed.
-void dropLineBreakers(QString& input, int& pos) {
-    if (std::none_of(input.cbegin(), input.cend(), breaksTheLine)) return;
-    QString kept;
-    kept.reserve(input.size());
-    int keptPos = 0;
-    for (qsizetype i = 0; i < input.size(); ++i) {
-        if (breaksTheLine(input.at(i))) continue;
-        kept.append(input.at(i));
-        if (i < pos) ++keptPos;
-    }
-    input = kept;
-    pos = keptPos;
-}
-
 // The last boundary between characters at or before `at` (a surrogate pair or a letter with its
 // accents is one character).
 qsizetype boundaryBefore(const QString& text, qsizetype at) {
@@ -81,6 +66,20 @@ void cutTo(QString& input, int& pos, qsizetype allowed) {
 
 } // namespace
 
+void keepToOneLine(QString& input, int& pos) {
+    if (std::none_of(input.cbegin(), input.cend(), breaksTheLine)) return;
+    QString kept;
+    kept.reserve(input.size());
+    int keptPos = 0;
+    for (qsizetype i = 0; i < input.size(); ++i) {
+        if (breaksTheLine(input.at(i))) continue;
+        kept.append(input.at(i));
+        if (i < pos) ++keptPos;
+    }
+    input = kept;
+    pos = keptPos;
+}
+
 KeyFilterValidator::KeyFilterValidator(KeyFilter filter, int maxLength, QLineEdit* field)
     : QValidator(field), filter_(filter), maxLength_(maxLength), field_(field) {
     if (!field) return;
@@ -96,7 +95,7 @@ bool KeyFilterValidator::typedByUser() const {
 }
 
 QValidator::State KeyFilterValidator::validate(QString& input, int& pos) const {
-    dropLineBreakers(input, pos);
+    keepToOneLine(input, pos);
     const State state = applyFilter(input, pos);
     if (state != Invalid && maxLength_ > 0 && typedByUser())
         cutTo(input, pos, std::max<qsizetype>(maxLength_, shownLength_));

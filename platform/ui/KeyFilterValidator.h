@@ -66,6 +66,11 @@ void setMaxLength(QLineEdit* field, int maxLength);
 // The longest text the user can type into the field, 0 when there is no limit.
 int typingLimit(const QLineEdit* field);
 
+// Drops from a one-line text the characters no one-line field holds (control characters, line and
+// paragraph separators); the cursor stays after the same characters it followed. Every one-line
+// editor's validator applies it, the key filters' and the lines grid's cells alike.
+void keepToOneLine(QString& input, int& pos);
+
 // Gives the field the filter every one-line field has (no control characters) when it has no
 // validator yet. The field look calls it for every field of a window.
 void guardOneLineField(QLineEdit* field);

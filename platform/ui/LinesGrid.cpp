@@ -1,6 +1,7 @@
 #include "platform/ui/LinesGrid.h"
 
 #include "platform/db/Recordset.h"
+#include "platform/ui/KeyFilterValidator.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/RecordsetModel.h"
 
@@ -17,14 +18,16 @@ namespace ui {
 
 namespace {
 
-// Holds a cell's whole text to its column's characters; a text that grows by more than one key at
+// Keeps a cell to one line (control characters and line breaks are dropped, as in every one-line
+// field) and holds its whole text to its column's characters; a text that grows by more than one key at
 // once (a paste) is also held to the column's lengths, which the key filter applies to typed keys.
 class CellValidator : public QValidator {
 public:
     CellValidator(const LineColumn& column, QLineEdit* edit) : QValidator(edit), m_column(column) {
         connect(edit, &QLineEdit::textChanged, this, [this](const QString& text) { m_last = text; });
     }
-    State validate(QString& input, int&) const override {
+    State validate(QString& input, int& pos) const override {
+        keepToOneLine(input, pos);
         if (!m_column.accepted.isEmpty())
             for (const QChar c : input)
                 if (!m_column.accepted.contains(c)) return Invalid;
@@ -99,6 +102,9 @@ public:
         auto* edit = new QLineEdit(parent);
         edit->setFrame(false);
         edit->setValidator(new CellValidator(m_grid->m_columns[index.column()], edit));
+        // A text the validator trims (a paste losing its line breaks) empties the editor's undo
+        // history and with it the modified flag; whatever the user edits is still a typed text.
+        connect(edit, &QLineEdit::textEdited, edit, [edit] { edit->setModified(true); });
         m_grid->m_editor = edit;
         m_grid->m_editorIndex = index;
         m_grid->m_cellUndo = index.data(Qt::EditRole).toString();

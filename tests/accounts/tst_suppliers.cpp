@@ -1,4 +1,5 @@
 #include "AccountsFixture.h"
+#include "ListBrowsing.h"
 
 #include "accounts/DueDatesPanel.h"
 #include "accounts/Pagaeli.h"
@@ -15,6 +16,7 @@
 #include <QComboBox>
 #include <QDate>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
 
 using namespace accounts;
@@ -146,6 +148,40 @@ private slots:
         QCOMPARE(f.value(QStringLiteral("SELECT scade1 FROM PagamentiFornitori")).toDouble(), 200.0);
         w->opti(1)->click(); // nothing left to pay: off the list
         QCOMPARE(w->data1()->recordCount(), 0);
+    }
+
+    // A stored document's supplier changes only by a pick from the open list: leaving the box, the
+    // arrow keys or the wheel on it keep the stored supplier, even when another one has its name.
+    void browsingKeepsTheStoredSupplier_data() {
+        QTest::addColumn<int>("action");
+        QTest::newRow("leaving the box") << int(Browse::Leave);
+        QTest::newRow("arrow key") << int(Browse::ArrowKey);
+        QTest::newRow("wheel") << int(Browse::Wheel);
+    }
+    void browsingKeepsTheStoredSupplier() {
+        QFETCH(int, action);
+        f.db->execute(QStringLiteral("INSERT INTO [fornitori] ([nominativo]) VALUES ('Acme srl')"));
+        const qint64 second =
+            f.value(QStringLiteral("SELECT max([id fornitore]) FROM fornitori")).toLongLong();
+        supplierRow(QStringLiteral("FT"), false, 100, 100, QStringLiteral("Acme srl"),
+                    QStringLiteral("2004-03-01"), second);
+        Pagaeli* w = openRegister();
+        bool seen = false;
+        onModal<Scadenzefor>(
+            [action](Scadenzefor* d) {
+                QComboBox* box = d->combo();
+                QVERIFY(QTest::qWaitForWindowActive(d));
+                QTest::mouseClick(box->lineEdit(), Qt::LeftButton);
+                QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(box));
+                browseWithoutPicking(box, Browse(action));
+                QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("bottone_0")), Qt::LeftButton);
+            },
+            &seen);
+        press(w, 0);
+        QVERIFY(seen);
+        QCOMPARE(f.value(QStringLiteral("SELECT [id fornitore] || ' ' || Fornitore FROM PagamentiFornitori"))
+                     .toString(),
+                 QString::number(second) + QStringLiteral(" Acme srl"));
     }
 
     void confirmRefusals_data() {

@@ -1,3 +1,4 @@
+#include "ListBrowsing.h"
 #include "Scratch.h"
 
 #include "documents/frame/FrameServices.h"
@@ -12,6 +13,7 @@
 #include "platform/ui/Windows.h"
 #include "schema/Schema.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -121,13 +123,18 @@ class TestDocumentCopy : public QObject {
         w.runCommand(DocumentEditor::CloseDocumentCmd);
         return shown;
     }
-    // The user closes the list on the party's row.
+    // The user opens the list and picks the party's row with Enter.
     static void choose(CopiaPreventivo& d, const QString& list, const QString& name) {
         auto* combo = d.findChild<QComboBox*>(list);
         const int row = combo->findText(name);
         QVERIFY(row >= 0);
-        combo->setCurrentIndex(row);
-        emit combo->activated(row);
+        combo->setFocus();
+        QTest::keyClick(combo, Qt::Key_F4);
+        QAbstractItemView* rows = combo->view();
+        QTRY_VERIFY(rows->isVisible());
+        rows->setCurrentIndex(rows->model()->index(row, combo->modelColumn()));
+        QTest::keyClick(rows, Qt::Key_Return);
+        QTRY_VERIFY(!rows->isVisible());
     }
     static void confirm(CopiaPreventivo& d) {
         d.findChild<QPushButton*>(QStringLiteral("bottone_0"))->click();
@@ -407,6 +414,35 @@ private slots:
         QVERIFY(open);
         QCOMPARE(value(QStringLiteral("Select count(*) from [%1]").arg(header)).toInt(), 1);
         QCOMPARE(value(QStringLiteral("Select PR + [OR] from Numerazioni")).toInt(), 0);
+    }
+
+    // Only a row picked in the open list chooses the party: a name typed and left, the arrow keys
+    // or the wheel on the closed box choose nobody, and confirm refuses.
+    void onlyAPickChooses_data() {
+        QTest::addColumn<int>("action");
+        QTest::newRow("name typed, box left") << int(Browse::Leave);
+        QTest::newRow("arrow key") << int(Browse::ArrowKey);
+        QTest::newRow("wheel") << int(Browse::Wheel);
+    }
+    void onlyAPickChooses() {
+        QFETCH(int, action);
+        const qint64 id = addCustomer(QStringLiteral("Bianchi Srl"), QStringLiteral("1"), 0, 0);
+        addHeader(QStringLiteral("preventivi"), QStringLiteral("id_paziente"), id, 1, 2004);
+        quotes::DPreventivo w;
+        w.findChild<QLineEdit*>(QStringLiteral("Text1_1"))->setText(QStringLiteral("01/02/2004"));
+        w.findChild<QComboBox*>(QStringLiteral("combo"))->setEditText(QStringLiteral("Sorgente"));
+        bool open = false;
+        QVERIFY(copyThrough(w, [&](CopiaPreventivo& d) {
+            QVERIFY(QTest::qWaitForWindowActive(&d));
+            auto* box = d.findChild<QComboBox*>(QStringLiteral("combo1"));
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(box));
+            browseWithoutPicking(box, Browse(action), QStringLiteral("Bianchi Srl"));
+            QTest::mouseClick(d.bottone[0], Qt::LeftButton);
+            open = d.isVisible() && d.Label2->text() == QStringLiteral("Label2");
+        }));
+        QCOMPARE(Messages::last().text, QStringLiteral("Inserire un Cliente di destinazione !"));
+        QVERIFY(open);
+        QCOMPARE(value(QStringLiteral("Select count(*) from preventivi")).toInt(), 1);
     }
 
     // A kind the dialog does not know shows no list, and confirm does nothing.

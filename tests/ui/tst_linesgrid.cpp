@@ -6,6 +6,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -253,6 +254,32 @@ private slots:
         type(typed);
         QVERIFY(editorAt(1, column));
         QTEST(qobject_cast<QLineEdit*>(focused())->text(), "cell");
+    }
+
+    // A cell holds one line: control characters and line breaks pasted into it are dropped, and the
+    // row is stored with what was typed and pasted, without them.
+    void pastedTextKeepsToOneLine_data() {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("description") << 0 << QStringLiteral("A\tB\nC") << "Prima/2.0 ZABC/";
+        QTest::newRow("escape, NUL and CR") << 0 << QStringLiteral("D\u001bE\u0000F\r") << "Prima/2.0 ZDEF/";
+        QTest::newRow("quantity") << 1 << QStringLiteral("1\t2\n") << "Prima/2.0 Z/312.0";
+    }
+    void pastedTextKeepsToOneLine() {
+        QFETCH(int, column);
+        QFETCH(QString, pasted);
+        showGrid();
+        type(QStringLiteral("Z"));
+        if (column == 1) {
+            press(Qt::Key_Tab);
+            type(QStringLiteral("3"));
+        }
+        QVERIFY(editorAt(1, column));
+        QGuiApplication::clipboard()->setText(pasted);
+        press(Qt::Key_V, Qt::ControlModifier);
+        press(Qt::Key_Down);
+        QTEST(rows(), "stored");
     }
 
     // Typing always lands in the current row: a click below the rows and keyboard focus after a

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QComboBox>
+
+namespace ui {
+
+// A drop-down list from which a row is chosen only by the user's pick in the open list (a click on
+// a row, or Enter on it). A combo box also reports as an activation the box losing the focus with a
+// text that names a row, the wheel and the arrow keys on the closed box; here none of them chooses:
+// the arrow keys open the list, the wheel is left to the window. Rows, model and view are the
+// owner's; a view set later is watched as well.
+class PickList : public QComboBox {
+    Q_OBJECT
+public:
+    explicit PickList(QWidget* parent = nullptr);
+
+    void showPopup() override;
+
+signals:
+    // The row the user picked in the open list.
+    void rowPicked(int row);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+
+private:
+    void watchView();
+
+    bool m_picking = false; // the list is reporting a row the user picked
+};
+
+} // namespace ui
