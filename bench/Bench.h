@@ -36,12 +36,15 @@ public:
     // operations until about two seconds have passed; prints and keeps the medians.
     void compare(const QString& name, int repeats, const std::function<void()>& op,
                  const std::function<void()>& raw);
+    // Times only the operations whose name holds `text` (all when empty).
+    void setOnly(const QString& text) { m_only = text; }
     // Prints the operations above 2, then "worst ratio: R (operation)".
     void printWorst() const;
 
 private:
     db::DatabasePtr m_db;
     QList<Result> m_results;
+    QString m_only;
 };
 
 // Steps a raw query to the end, reading every column of every row; the number of rows.

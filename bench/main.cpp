@@ -2,7 +2,8 @@
 //   ambrevo_bench all <folder>        generates what is missing, then runs every operation
 //   ambrevo_bench generate <folder>   only fills the database
 //   ambrevo_bench run <folder>        only runs the operations
-// With --small every count of rows is a twentieth, for trying operations out.
+// With --small every count of rows is a twentieth, for trying operations out; with --only=TEXT only
+// the operations whose name holds TEXT are timed.
 // Each operation is timed against the best plain SQLite query giving the user the same answer on the
 // same file, alternating the two; one line per operation "name | ms | raw ms | ratio" (medians), then
 // the operations above 2 and the worst ratio.
@@ -32,6 +33,7 @@ double median(std::vector<double> v) {
 
 void Bench::compare(const QString& name, int repeats, const std::function<void()>& op,
                     const std::function<void()>& raw) {
+    if (!m_only.isEmpty() && !name.contains(m_only, Qt::CaseInsensitive)) return;
     // A busy machine slows both sides of a pair alike: each pair is timed back to back, the side that
     // goes first alternates, and the ratio is the median of the pairs' ratios. Quick operations run
     // many pairs, so that one burst of load elsewhere moves the median little.
@@ -115,10 +117,18 @@ void readRows(const db::Recordset& rs, int first, int count) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    const bool small = args.size() == 4 && args[3] == u"--small";
-    if (args.size() < 3 || (args.size() > 3 && !small) ||
-        (args[1] != u"all" && args[1] != u"generate" && args[1] != u"run")) {
-        std::fprintf(stderr, "usage: ambrevo_bench all|generate|run <folder> [--small]\n");
+    bool small = false, badOption = false;
+    QString only;
+    for (const QString& a : args.mid(3)) {
+        if (a == u"--small")
+            small = true;
+        else if (a.startsWith(u"--only="))
+            only = a.mid(7);
+        else
+            badOption = true;
+    }
+    if (args.size() < 3 || badOption || (args[1] != u"all" && args[1] != u"generate" && args[1] != u"run")) {
+        std::fprintf(stderr, "usage: ambrevo_bench all|generate|run <folder> [--small] [--only=TEXT]\n");
         return 2;
     }
     QDir().mkpath(args[2]);
@@ -143,6 +153,7 @@ int main(int argc, char** argv) {
                     d->scalar(QStringLiteral("select count(*) from [%1]").arg(lines)).toInt());
     std::printf("operation | ms | raw ms | ratio\n");
     bench::Bench b(d);
+    b.setOnly(only);
     bench::customerOperations(b);
     bench::articleOperations(b);
     bench::invoiceOperations(b);
