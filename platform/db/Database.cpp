@@ -303,6 +303,13 @@ void Database::finaliseStatements() {
     for (sqlite3_stmt* st : std::as_const(m_statements))
         sqlite3_finalize(st);
     m_statements.clear();
+    m_plans.clear();
+}
+
+void Database::keepSourcePlan(const QString& source, std::shared_ptr<const SourcePlan> plan) {
+    // Texts built from typed criteria must not fill the connection without end.
+    if (m_plans.size() >= 500) m_plans.clear();
+    m_plans.insert(source, std::move(plan));
 }
 
 void Database::schemaChanged() {

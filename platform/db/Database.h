@@ -19,6 +19,8 @@ namespace db {
 // The kind of a field, taken from the declared type of its column.
 enum class FieldKind { Text, Memo, Integer, Real, Date, Boolean, Blob, Any };
 
+struct SourcePlan;
+
 FieldKind kindOfDeclaredType(const QString& declType);
 
 struct ColumnInfo {
@@ -98,6 +100,11 @@ public:
     // finalised when the schema changes and when the connection closes.
     sqlite3_stmt* takeStatement(const QByteArray& sqliteSql);
     void keepStatement(const QByteArray& sqliteSql, sqlite3_stmt* statement);
+    // What a record set works out from its source text and the schema (its columns, the texts of
+    // the statements it runs), kept by the connection under the same rule as the statements:
+    // forgotten when the schema changes.
+    std::shared_ptr<const SourcePlan> sourcePlan(const QString& source) const { return m_plans.value(source); }
+    void keepSourcePlan(const QString& source, std::shared_ptr<const SourcePlan> plan);
 
     // Folds the write-ahead journal back into the file, so that the file alone holds every row.
     void checkpoint();
@@ -118,6 +125,7 @@ private:
     int m_nextListener = 0;
     bool m_tablesLoaded = false;
     QHash<QByteArray, sqlite3_stmt*> m_statements;
+    QHash<QString, std::shared_ptr<const SourcePlan>> m_plans;
     void loadTables();
     void finaliseStatements();
 };

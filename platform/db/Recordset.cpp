@@ -125,188 +125,11 @@ OneTableSelect splitOneTableSelect(const QString& sql) {
     return shape;
 }
 
-const OneTableSelect& oneTableSelect(const QString& sql) {
-    static QHash<QString, OneTableSelect> cache;
-    if (const auto it = cache.constFind(sql); it != cache.constEnd()) return it.value();
-    if (cache.size() > 2000) cache.clear();
-    return cache.insert(sql, splitOneTableSelect(sql)).value();
-}
-
-} // namespace
-
-Recordset::Recordset(DatabasePtr db, QObject* parent) : QObject(parent), m_db(std::move(db)) {
-    m_rollbackListener = m_db->addRollbackListener([this] { resync(); });
-    m_writeListener = m_db->addWriteListener([this] { completeKeys(); });
-}
-
-Recordset::Recordset(DatabasePtr db, const QString& source, const QVariantList& params, QObject* parent)
-    : Recordset(std::move(db), parent) {
-    setRecordSource(source, params);
-    refresh();
-}
-
-Recordset::~Recordset() {
-    m_db->removeRollbackListener(m_rollbackListener);
-    m_db->removeWriteListener(m_writeListener);
-    m_fetch.reset();
-    m_fetchBlock.reset();
-    try {
-        dropSnapshot();
-    } catch (...) {
-    }
-}
-
-void Recordset::setRecordSource(const QString& source, const QVariantList& params) {
-    cancelPending();
-    m_source = source;
-    m_params = params;
-}
-
-void Recordset::dropSnapshot() {
-    if (m_snapshot.isEmpty()) return;
-    const QString name = m_snapshot;
-    m_snapshot.clear();
-    m_db->executeScript(QStringLiteral("DROP TABLE IF EXISTS temp.%1").arg(name));
-}
-
-void Recordset::analyse() {
-    m_fetch.reset();
-    m_fetchBlock.reset();
-    dropSnapshot();
-    m_keyset = false;
-    m_inMemory = false;
-    m_rows.clear();
-    m_table.clear();
-    m_columns.clear();
-
-    const QString source = m_source.trimmed();
-    static const QRegularExpression sqlStart(QStringLiteral(R"(^(select|with|\()\b)"),
-                                             QRegularExpression::CaseInsensitiveOption);
-    QString sql;
-    if (!sqlStart.match(source).hasMatch()) {
-        // A table or saved-query name.
-        const TableInfo* info = m_db->tableInfo(source);
-        if (!info)
-            throw DbError(err::MissingTable,
-                          QStringLiteral("Impossibile trovare la tabella o la query '%1'.").arg(source));
-        if (!info->isView) {
-            m_keyset = true;
-            m_table = info->name;
-            m_selectList = QStringLiteral("*");
-            m_keySql = QStringLiteral("SELECT rowid FROM %1 ORDER BY rowid").arg(bracket(m_table));
-            m_keyWhere.clear();
-            m_keyOrder = QStringLiteral("ORDER BY %1.rowid").arg(bracket(m_table));
-            m_keyLimited = false;
-        } else {
-            sql = QStringLiteral("SELECT * FROM %1").arg(bracket(info->name));
-        }
-    } else {
-        sql = Database::translate(source);
-        const OneTableSelect& shape = oneTableSelect(sql);
-        const TableInfo* info = shape.table.isEmpty() ? nullptr : m_db->tableInfo(shape.table);
-        if (info && !info->isView) {
-            m_keyset = true;
-            m_table = info->name;
-            m_selectList = shape.list;
-            // The condition and the order, apart: a search adds its criteria to the condition and
-            // keeps the order. Rows of equal order keys follow the order they were added in.
-            m_keyWhere = shape.where;
-            m_keyLimited = !shape.limit.isEmpty();
-            const QString rowid = QStringLiteral("%1.rowid").arg(bracket(m_table));
-            m_keyOrder = !shape.order.isEmpty() ? shape.order + QStringLiteral(", ") + rowid
-                                                : QStringLiteral("ORDER BY ") + rowid;
-            m_keySql = QStringLiteral("SELECT %1 FROM %2 %3 %4 %5")
-                           .arg(rowid, bracket(m_table),
-                                m_keyWhere.isEmpty() ? QString() : QStringLiteral("WHERE ") + m_keyWhere,
-                                m_keyOrder, shape.limit);
-        }
-    }
-
-    if (m_keyset) {
-        const TableInfo* info = m_db->tableInfo(m_table);
-        // The statement that reads one row by id tells the columns too.
-        m_fetch = std::make_unique<Statement>(
-            *m_db,
-            QStringLiteral("SELECT %1 FROM %2 WHERE %2.rowid = ?").arg(m_selectList, bracket(m_table)));
-        const Statement& probe = *m_fetch;
-        for (int i = 0; i < probe.columnCount(); ++i) {
-            Column c;
-            c.name = probe.columnName(i);
-            const QString decl = probe.columnDeclType(i);
-            c.kind = kindOfDeclaredType(decl);
-            setIntegerRange(c.lowest, c.highest, decl);
-            const int tc = decl.isEmpty() ? -1 : info->indexOf(c.name);
-            if (tc >= 0) {
-                c.tableColumn = tc;
-                c.width = info->columns[tc].width;
-            }
-            m_columns.push_back(c);
-        }
-        return;
-    }
-
-    // Anything else (joins, grouping) is read once, in the query's order, into a private copy held in
-    // memory; a search copies it into a temporary table the first time it needs SQL on it.
-    QString readSql = sql;
-    QVariantList readParams = m_params;
-    useIndexForLike(readSql, readParams);
-    Statement st(*m_db, readSql);
-    st.bindAll(readParams);
-    QStringList names;
-    for (int i = 0; i < st.columnCount(); ++i) {
-        Column c;
-        c.name = st.columnName(i);
-        for (int n = 1; names.contains(c.name, Qt::CaseInsensitive); ++n)
-            c.name = QStringLiteral("%1_%2").arg(st.columnName(i)).arg(n);
-        names << c.name;
-        c.kind = kindOfDeclaredType(st.columnDeclType(i));
-        m_columns.push_back(c);
-    }
-    m_rows.clear();
-    while (st.next()) {
-        QVector<QVariant> row;
-        row.reserve(m_columns.size());
-        for (int i = 0; i < m_columns.size(); ++i)
-            row.push_back(st.value(i));
-        m_rows.push_back(row);
-    }
-    m_inMemory = true;
-    m_selectList = QStringLiteral("*");
-}
-
-void Recordset::materialise() {
-    if (!m_inMemory || !m_snapshot.isEmpty()) return;
-    const QString name = QStringLiteral("_rs_%1").arg(++g_snapshotSerial);
-    QStringList defs, columns, marks{QStringLiteral("?")};
-    for (const Column& c : m_columns) {
-        const bool text = c.kind == FieldKind::Text || c.kind == FieldKind::Memo || c.kind == FieldKind::Any;
-        defs << QStringLiteral("%1 %2").arg(bracket(c.name),
-                                            text ? QStringLiteral("COLLATE ITALIAN") : QString());
-        columns << bracket(c.name);
-        marks << QStringLiteral("?");
-    }
-    m_db->executeScript(QStringLiteral("CREATE TEMP TABLE %1 (%2)").arg(name, defs.join(u',')));
-    m_snapshot = name;
-    Statement fill(*m_db, QStringLiteral("INSERT INTO temp.%1 (rowid, %2) VALUES (%3)")
-                              .arg(name, columns.join(u','), marks.join(u',')));
-    for (int r = 0; r < m_rows.size(); ++r) {
-        fill.reset();
-        QVariantList values{qlonglong(r + 1)};
-        for (const QVariant& v : m_rows[r])
-            values << v;
-        fill.bindAll(values);
-        fill.exec();
-    }
-    m_table = m_snapshot;
-}
-
-namespace {
-
 constexpr qint64 kUnknownKey = std::numeric_limits<qint64>::min();
 constexpr int kUnknownPos = std::numeric_limits<int>::min();
 constexpr int kKeyPage = 256;
 constexpr int kRowBlock = 50;   // rows read by one statement: a screenful and a little more
-constexpr int kFirstPage = 64;  // ids read on opening
+constexpr int kFirstPage = 1;   // ids read on opening: whether the set holds a row, and its first
 
 // Reads done in its scope share one read transaction (one snapshot of the file), unless a
 // transaction is open already. Nothing is written inside it.
@@ -362,23 +185,253 @@ QList<OrderTerm> splitOrderTerms(const QString& order) {
     return terms;
 }
 
-// The same, each text split once.
-const QList<OrderTerm>& orderTerms(const QString& order) {
-    static QHash<QString, QList<OrderTerm>> cache;
-    if (const auto it = cache.constFind(order); it != cache.constEnd()) return it.value();
-    if (cache.size() > 2000) cache.clear();
-    return cache.insert(order, splitOrderTerms(order)).value();
-}
-
 // "ORDER BY a, b DESC, t.rowid" read backwards: "ORDER BY a DESC, b, t.rowid DESC".
-QString reversedOrder(const QString& order) {
+QString reversedOrder(const QList<OrderTerm>& order) {
     QStringList terms;
-    for (const OrderTerm& t : orderTerms(order))
+    for (const OrderTerm& t : order)
         terms << (t.descending ? t.expression : t.expression + QStringLiteral(" DESC"));
     return QStringLiteral("ORDER BY ") + terms.join(QStringLiteral(", "));
 }
 
+
 } // namespace
+
+Recordset::Recordset(DatabasePtr db, QObject* parent) : QObject(parent), m_db(std::move(db)) {
+    m_rollbackListener = m_db->addRollbackListener([this] { resync(); });
+    m_writeListener = m_db->addWriteListener([this] { completeKeys(); });
+}
+
+Recordset::Recordset(DatabasePtr db, const QString& source, const QVariantList& params, QObject* parent)
+    : Recordset(std::move(db), parent) {
+    setRecordSource(source, params);
+    refresh();
+}
+
+Recordset::~Recordset() {
+    m_db->removeRollbackListener(m_rollbackListener);
+    m_db->removeWriteListener(m_writeListener);
+    try {
+        dropSnapshot();
+    } catch (...) {
+    }
+}
+
+void Recordset::setRecordSource(const QString& source, const QVariantList& params) {
+    cancelPending();
+    m_source = source;
+    m_params = params;
+}
+
+void Recordset::dropSnapshot() {
+    if (m_snapshot.isEmpty()) return;
+    const QString name = m_snapshot;
+    m_snapshot.clear();
+    m_db->executeScript(QStringLiteral("DROP TABLE IF EXISTS temp.%1").arg(name));
+}
+
+// What opening a source needs that depends on its text and the schema alone. The connection keeps
+// it until its schema changes, so a window opening the same source again neither splits its text
+// nor asks SQLite for its columns again.
+struct SourcePlan {
+    bool keyset = false;
+    QString sql; // the SQLite text of a source read once (joins, grouping)
+    QString table, selectList, keyWhere, keyOrder, reverseOrder, keySql;
+    bool keyLimited = false, orderIsRowid = false, hasLike = false;
+    QList<OrderTerm> orderTerms;
+    QVector<Recordset::Column> columns;
+    QHash<QString, int> fieldIndex;
+    // The statements over the source's rows, its own "?" parameters first.
+    QString firstPage;   // its first kFirstPage ids
+    QString count;       // how many rows it holds
+    QString idsPage[2];  // ids from an offset (LIMIT ? OFFSET ?), in its order and backwards
+    QString rowsPage[2]; // ids and values, likewise
+    QString fetchRow;    // the values of one row by id
+    QString fetchBlock;  // the values of kRowBlock rows by id
+};
+
+namespace {
+
+// Case-folded field name -> column; the first of two equal names wins.
+QHash<QString, int> indexOfNames(const QStringList& names) {
+    QHash<QString, int> index;
+    index.reserve(names.size());
+    for (int i = 0; i < names.size(); ++i) {
+        const QString key = names[i].toCaseFolded();
+        if (!index.contains(key)) index.insert(key, i);
+    }
+    return index;
+}
+
+} // namespace
+
+std::shared_ptr<const SourcePlan> Recordset::planFor(const QString& source) {
+    if (std::shared_ptr<const SourcePlan> kept = m_db->sourcePlan(source)) return kept;
+    auto plan = std::make_shared<SourcePlan>();
+    const QString text = source.trimmed();
+    static const QRegularExpression sqlStart(QStringLiteral(R"(^(select|with|\()\b)"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    QString limit;
+    if (!sqlStart.match(text).hasMatch()) {
+        // A table or saved-query name.
+        const TableInfo* info = m_db->tableInfo(text);
+        if (!info)
+            throw DbError(err::MissingTable,
+                          QStringLiteral("Impossibile trovare la tabella o la query '%1'.").arg(text));
+        if (!info->isView) {
+            plan->keyset = true;
+            plan->table = info->name;
+            plan->selectList = QStringLiteral("*");
+        } else {
+            plan->sql = QStringLiteral("SELECT * FROM %1").arg(bracket(info->name));
+        }
+    } else {
+        plan->sql = Database::translate(text);
+        const OneTableSelect shape = splitOneTableSelect(plan->sql);
+        const TableInfo* info = shape.table.isEmpty() ? nullptr : m_db->tableInfo(shape.table);
+        if (info && !info->isView) {
+            plan->keyset = true;
+            plan->table = info->name;
+            plan->selectList = shape.list;
+            // The condition and the order, apart: a search adds its criteria to the condition and
+            // keeps the order. Rows of equal order keys follow the order they were added in.
+            plan->keyWhere = shape.where;
+            plan->keyLimited = !shape.limit.isEmpty();
+            plan->keyOrder = shape.order;
+            limit = shape.limit;
+        }
+    }
+
+    if (plan->keyset) {
+        SourcePlan& p = *plan;
+        const QString table = bracket(p.table);
+        const QString rowid = table + QStringLiteral(".rowid");
+        p.keyOrder = p.keyOrder.isEmpty() ? QStringLiteral("ORDER BY ") + rowid
+                                          : p.keyOrder + QStringLiteral(", ") + rowid;
+        p.orderTerms = splitOrderTerms(p.keyOrder);
+        p.reverseOrder = reversedOrder(p.orderTerms);
+        p.orderIsRowid = p.keyOrder == QStringLiteral("ORDER BY ") + rowid;
+        p.hasLike = p.keyWhere.contains(QLatin1String("like"), Qt::CaseInsensitive);
+        const QString from = QStringLiteral(" FROM ") + table +
+                             (p.keyWhere.isEmpty() ? QString() : QStringLiteral(" WHERE ") + p.keyWhere);
+        const QString ids = QStringLiteral("SELECT ") + rowid + from;
+        const QString rows = QStringLiteral("SELECT %1, %2").arg(rowid, p.selectList) + from;
+        p.keySql = ids + u' ' + p.keyOrder + (limit.isEmpty() ? QString() : u' ' + limit);
+        p.firstPage = ids + u' ' + p.keyOrder + QStringLiteral(" LIMIT %1").arg(kFirstPage);
+        p.count = QStringLiteral("SELECT count(*)") + from;
+        const QString page = QStringLiteral(" LIMIT ? OFFSET ?");
+        p.idsPage[0] = ids + u' ' + p.keyOrder + page;
+        p.idsPage[1] = ids + u' ' + p.reverseOrder + page;
+        p.rowsPage[0] = rows + u' ' + p.keyOrder + page;
+        p.rowsPage[1] = rows + u' ' + p.reverseOrder + page;
+        p.fetchRow = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(p.selectList, table, rowid);
+        QStringList marks;
+        for (int i = 0; i < kRowBlock; ++i)
+            marks << QStringLiteral("?");
+        p.fetchBlock = QStringLiteral("SELECT %1, %2 FROM %3 WHERE %1 IN (%4)")
+                           .arg(rowid, p.selectList, table, marks.join(u','));
+        // The statement that reads one row by id tells the columns.
+        const TableInfo* info = m_db->tableInfo(p.table);
+        const Statement probe(*m_db, p.fetchRow);
+        QStringList names;
+        for (int i = 0; i < probe.columnCount(); ++i) {
+            Column c;
+            c.name = probe.columnName(i);
+            const QString decl = probe.columnDeclType(i);
+            c.kind = kindOfDeclaredType(decl);
+            setIntegerRange(c.lowest, c.highest, decl);
+            const int tc = decl.isEmpty() ? -1 : info->indexOf(c.name);
+            if (tc >= 0) {
+                c.tableColumn = tc;
+                c.width = info->columns[tc].width;
+            }
+            p.columns.push_back(c);
+            names << c.name;
+        }
+        p.fieldIndex = indexOfNames(names);
+    }
+    m_db->keepSourcePlan(source, plan);
+    return plan;
+}
+
+void Recordset::analyse() {
+    dropSnapshot();
+    m_keyset = false;
+    m_inMemory = false;
+    m_rows.clear();
+    m_table.clear();
+    m_columns.clear();
+    m_fieldIndex.clear();
+    m_plan = planFor(m_source);
+    const SourcePlan& plan = *m_plan;
+    if (plan.keyset) {
+        m_keyset = true;
+        m_table = plan.table;
+        m_selectList = plan.selectList;
+        m_keyWhere = plan.keyWhere;
+        m_keyOrder = plan.keyOrder;
+        m_keyLimited = plan.keyLimited;
+        m_keySql = plan.keySql;
+        m_columns = plan.columns;
+        m_fieldIndex = plan.fieldIndex;
+        return;
+    }
+
+    // Anything else (joins, grouping) is read once, in the query's order, into a private copy held in
+    // memory; a search copies it into a temporary table the first time it needs SQL on it.
+    QString readSql = plan.sql;
+    QVariantList readParams = m_params;
+    useIndexForLike(readSql, readParams);
+    Statement st(*m_db, readSql);
+    st.bindAll(readParams);
+    QStringList names;
+    for (int i = 0; i < st.columnCount(); ++i) {
+        Column c;
+        c.name = st.columnName(i);
+        for (int n = 1; names.contains(c.name, Qt::CaseInsensitive); ++n)
+            c.name = QStringLiteral("%1_%2").arg(st.columnName(i)).arg(n);
+        names << c.name;
+        c.kind = kindOfDeclaredType(st.columnDeclType(i));
+        m_columns.push_back(c);
+    }
+    m_fieldIndex = indexOfNames(names);
+    m_rows.clear();
+    while (st.next()) {
+        QVector<QVariant> row;
+        row.reserve(m_columns.size());
+        for (int i = 0; i < m_columns.size(); ++i)
+            row.push_back(st.value(i));
+        m_rows.push_back(row);
+    }
+    m_inMemory = true;
+    m_selectList = QStringLiteral("*");
+}
+
+void Recordset::materialise() {
+    if (!m_inMemory || !m_snapshot.isEmpty()) return;
+    const QString name = QStringLiteral("_rs_%1").arg(++g_snapshotSerial);
+    QStringList defs, columns, marks{QStringLiteral("?")};
+    for (const Column& c : m_columns) {
+        const bool text = c.kind == FieldKind::Text || c.kind == FieldKind::Memo || c.kind == FieldKind::Any;
+        defs << QStringLiteral("%1 %2").arg(bracket(c.name),
+                                            text ? QStringLiteral("COLLATE ITALIAN") : QString());
+        columns << bracket(c.name);
+        marks << QStringLiteral("?");
+    }
+    m_db->executeScript(QStringLiteral("CREATE TEMP TABLE %1 (%2)").arg(name, defs.join(u',')));
+    m_snapshot = name;
+    Statement fill(*m_db, QStringLiteral("INSERT INTO temp.%1 (rowid, %2) VALUES (%3)")
+                              .arg(name, columns.join(u','), marks.join(u',')));
+    for (int r = 0; r < m_rows.size(); ++r) {
+        fill.reset();
+        QVariantList values{qlonglong(r + 1)};
+        for (const QVariant& v : m_rows[r])
+            values << v;
+        fill.bindAll(values);
+        fill.exec();
+    }
+    m_table = m_snapshot;
+}
+
 
 void Recordset::readAllKeys() const {
     m_keys.clear();
@@ -409,16 +462,16 @@ void Recordset::readKeys() {
         readAllKeys();
         return;
     }
-    m_reverseOrder = reversedOrder(m_keyOrder);
-    m_orderTerms = orderTerms(m_keyOrder);
-    m_orderIsRowid = m_keyOrder == QStringLiteral("ORDER BY %1.rowid").arg(bracket(m_table));
+    m_reverseOrder = m_plan->reverseOrder;
+    m_orderTerms = m_plan->orderTerms;
+    m_orderIsRowid = m_plan->orderIsRowid;
     // The first page of ids; a set that holds more is counted when something asks how many rows it
     // has, and the rest is read as needed.
     m_keys.clear();
     m_unknownKeys = 0;
-    QString sql = m_keySql + QStringLiteral(" LIMIT %1").arg(kFirstPage);
+    QString sql = m_plan->firstPage;
     QVariantList params = m_params;
-    useIndexForLike(sql, params);
+    if (m_plan->hasLike) useIndexForLike(sql, params);
     Statement st(*m_db, sql);
     st.bindAll(params);
     while (st.next())
@@ -429,11 +482,9 @@ void Recordset::readKeys() {
 void Recordset::countKeys() const {
     if (m_counted) return;
     m_counted = true;
-    QString count =
-        QStringLiteral("SELECT count(*) FROM %1%2")
-            .arg(bracket(m_table), m_keyWhere.isEmpty() ? QString() : QStringLiteral(" WHERE ") + m_keyWhere);
+    QString count = m_plan->count;
     QVariantList countParams = m_params;
-    useIndexForLike(count, countParams);
+    if (m_plan->hasLike) useIndexForLike(count, countParams);
     Statement counter(*m_db, count);
     counter.bindAll(countParams);
     const int total = counter.next() ? int(counter.int64(0)) : 0;
@@ -455,14 +506,10 @@ void Recordset::loadPage(int row) const {
     const int n = int(m_keys.size());
     const bool fromEnd = row >= n / 2;
     const int offset = ((fromEnd ? n - 1 - row : row) / kKeyPage) * kKeyPage;
-    QString sql =
-        QStringLiteral("SELECT %1.rowid FROM %1%2 %3 LIMIT %4 OFFSET %5")
-            .arg(bracket(m_table), m_keyWhere.isEmpty() ? QString() : QStringLiteral(" WHERE ") + m_keyWhere,
-                 fromEnd ? m_reverseOrder : m_keyOrder)
-            .arg(kKeyPage)
-            .arg(offset);
+    QString sql = m_plan->idsPage[fromEnd ? 1 : 0];
     QVariantList params = m_params;
-    useIndexForLike(sql, params);
+    params << kKeyPage << offset;
+    if (m_plan->hasLike) useIndexForLike(sql, params);
     Statement st(*m_db, sql);
     st.bindAll(params);
     int read = 0;
@@ -605,17 +652,18 @@ void Recordset::setCurrentKey(qint64 id, int fromEnd) {
         emit currentChanged(absolutePosition());
 }
 
-// The id of the set's first or last row, read straight from the source in its order.
+// The id of the set's first or last row, read straight from the source in its order with its values.
 qint64 Recordset::seekKey(bool last) const {
-    QString sql = QStringLiteral("SELECT %1.rowid FROM %1%2 %3 LIMIT 1")
-                      .arg(bracket(m_table),
-                           m_keyWhere.isEmpty() ? QString() : QStringLiteral(" WHERE ") + m_keyWhere,
-                           last ? m_reverseOrder : m_keyOrder);
+    QString sql = m_plan->rowsPage[last ? 1 : 0];
     QVariantList params = m_params;
-    useIndexForLike(sql, params);
+    params << 1 << 0;
+    if (m_plan->hasLike) useIndexForLike(sql, params);
     Statement st(*m_db, sql);
     st.bindAll(params);
-    return st.next() ? st.int64(0) : -1;
+    if (!st.next()) return -1;
+    freshCache();
+    keepRow(st.int64(0), st, 1);
+    return st.int64(0);
 }
 
 // The conditions that select the rows after (or before) the row `id` in the set's order, from the
@@ -781,9 +829,9 @@ bool Recordset::findFirst(const QString& criteria, const QVariantList& params) {
     cancelPending();
     const QString condition = Database::translate(criteria);
     if (m_keyset && !m_keyLimited) {
-        // One ordered query for the first match in the set's order.
-        QString sql = QStringLiteral("SELECT %1.rowid FROM %1 WHERE (%2)%3 %4 LIMIT 1")
-                          .arg(bracket(m_table), condition,
+        // One ordered query for the first match in the set's order, with its values.
+        QString sql = QStringLiteral("SELECT %1.rowid, %2 FROM %1 WHERE (%3)%4 %5 LIMIT 1")
+                          .arg(bracket(m_table), m_selectList, condition,
                                m_keyWhere.isEmpty() ? QString() : QStringLiteral(" AND (%1)").arg(m_keyWhere),
                                m_keyOrder);
         QVariantList all = params;
@@ -793,6 +841,10 @@ bool Recordset::findFirst(const QString& criteria, const QVariantList& params) {
         st.bindAll(all);
         const bool found = st.next();
         const qint64 id = found ? st.int64(0) : -1;
+        if (found) {
+            freshCache();
+            keepRow(id, st, 1);
+        }
         if (found && m_keysGeneration == m_db->generation()) {
             // Nothing was written since the set was read: the row is one of the set. Its index is
             // known when its id is among those read; otherwise it is worked out when asked for.
@@ -854,11 +906,10 @@ QStringList Recordset::fieldNames() const {
 }
 
 int Recordset::fieldIndex(const QString& name) const {
-    QString n = name.trimmed();
+    QString n = name;
+    if (!n.isEmpty() && (n.front().isSpace() || n.back().isSpace())) n = n.trimmed();
     if (n.startsWith(u'[') && n.endsWith(u']')) n = n.mid(1, n.size() - 2);
-    for (int i = 0; i < m_columns.size(); ++i)
-        if (m_columns[i].name.compare(n, Qt::CaseInsensitive) == 0) return i;
-    return -1;
+    return m_fieldIndex.value(n.toCaseFolded(), -1);
 }
 
 FieldKind Recordset::fieldKind(int column) const {
@@ -875,13 +926,7 @@ QVector<QVariant> Recordset::fetchRow(qint64 rowId) const {
             row.push_back(convertForRead(m_columns[i], raw.value(i)));
         return row;
     }
-    if (!m_fetch)
-        m_fetch = std::make_unique<Statement>(
-            *m_db, QStringLiteral("SELECT %1 FROM %2 WHERE %2.rowid = ?")
-                       .arg(m_selectList,
-                            m_snapshot.isEmpty() ? bracket(m_table) : QStringLiteral("temp.") + m_snapshot));
-    Statement& st = *m_fetch;
-    st.reset();
+    Statement st(*m_db, m_plan->fetchRow);
     st.bind(0, rowId);
     QVector<QVariant> row;
     if (st.next()) {
@@ -889,14 +934,37 @@ QVector<QVariant> Recordset::fetchRow(qint64 rowId) const {
         for (int i = 0; i < m_columns.size() && i < st.columnCount(); ++i)
             row.push_back(convertForRead(m_columns[i], st.value(i)));
     }
-    st.reset();
     return row;
 }
 
-const QVector<QVariant>& Recordset::cachedRow(int row) const {
+// Rows are cached for one database generation: a write anywhere forgets them.
+void Recordset::freshCache() const {
     if (m_cacheGeneration != m_db->generation() || m_cache.size() > 4096) {
         m_cache.clear();
         m_cacheGeneration = m_db->generation();
+    }
+}
+
+// Caches the values of the row `id` the statement stands on, its columns from `firstColumn` on.
+const QVector<QVariant>& Recordset::keepRow(qint64 id, const Statement& st, int firstColumn) const {
+    QVector<QVariant> values;
+    values.reserve(m_columns.size());
+    for (int i = 0; i < m_columns.size() && i + firstColumn < st.columnCount(); ++i)
+        values.push_back(convertForRead(m_columns[i], st.value(i + firstColumn)));
+    return m_cache.insert(id, values).value();
+}
+
+const QVector<QVariant>& Recordset::cachedRow(int row, bool screenful) const {
+    freshCache();
+    if (screenful && m_keyset && !m_keyLimited && m_counted) {
+        // A view reading a row whose id is not known yet reads the rows from it on, ids and values
+        // in one statement.
+        const int end = std::min(row + kRowBlock, int(m_keys.size()));
+        for (int r = row; r < end; ++r)
+            if (m_keys[size_t(r)] == kUnknownKey) {
+                readRowsPage(row);
+                break;
+            }
     }
     const qint64 id = keyAt(row);
     auto it = m_cache.find(id);
@@ -909,13 +977,37 @@ const QVector<QVariant>& Recordset::cachedRow(int row) const {
 }
 
 const QVector<QVariant>& Recordset::cachedKey(qint64 id) const {
-    if (m_cacheGeneration != m_db->generation() || m_cache.size() > 4096) {
-        m_cache.clear();
-        m_cacheGeneration = m_db->generation();
-    }
+    freshCache();
     auto it = m_cache.find(id);
     if (it == m_cache.end()) it = m_cache.insert(id, fetchRow(id));
     return it.value();
+}
+
+// Reads the ids and values of the rows from `row` on, a block of them, in one statement: from the
+// set's start, or backwards from its end for a row in its second half. Only while the set still
+// lists the rows of its source (nothing written since its ids were read).
+void Recordset::readRowsPage(int row) const {
+    const int n = int(m_keys.size());
+    if (m_keysGeneration != m_db->generation() || row < 0 || row >= n) return;
+    const int last = std::min(row + kRowBlock, n) - 1;
+    const bool fromEnd = row >= n / 2;
+    QString sql = m_plan->rowsPage[fromEnd ? 1 : 0];
+    QVariantList params = m_params;
+    params << (last - row + 1) << (fromEnd ? n - 1 - last : row);
+    if (m_plan->hasLike) useIndexForLike(sql, params);
+    Statement st(*m_db, sql);
+    st.bindAll(params);
+    for (int i = 0; st.next(); ++i) {
+        const int at = fromEnd ? last - i : row + i;
+        if (at < row || at > last) break;
+        const qint64 id = st.int64(0);
+        qint64& key = m_keys[size_t(at)];
+        if (key == kUnknownKey) {
+            key = id;
+            --m_unknownKeys;
+        }
+        keepRow(id, st, 1);
+    }
 }
 
 // Reads the block of rows around `row` that is not cached yet, in one statement and one read
@@ -931,27 +1023,11 @@ void Recordset::fetchBlock(int row) const {
         if (!m_cache.contains(id)) ids << id;
     }
     if (ids.size() < 2) return;
-    if (!m_fetchBlock) {
-        QStringList marks;
-        for (int i = 0; i < kRowBlock; ++i)
-            marks << QStringLiteral("?");
-        const QString table = m_snapshot.isEmpty() ? bracket(m_table) : QStringLiteral("temp.") + m_snapshot;
-        m_fetchBlock = std::make_unique<Statement>(
-            *m_db, QStringLiteral("SELECT %1.rowid, %2 FROM %1 WHERE %1.rowid IN (%3)")
-                       .arg(table, m_selectList, marks.join(u',')));
-    }
-    Statement& st = *m_fetchBlock;
-    st.reset();
+    Statement st(*m_db, m_plan->fetchBlock);
     for (int i = 0; i < kRowBlock; ++i)
         st.bind(i, ids.value(i, ids.first()));
-    while (st.next()) {
-        QVector<QVariant> values;
-        values.reserve(m_columns.size());
-        for (int i = 0; i < m_columns.size() && i + 1 < st.columnCount(); ++i)
-            values.push_back(convertForRead(m_columns[i], st.value(i + 1)));
-        m_cache.insert(st.int64(0), values);
-    }
-    st.reset();
+    while (st.next())
+        keepRow(st.int64(0), st, 1);
 }
 
 void Recordset::requireCurrent() const {
@@ -993,7 +1069,7 @@ bool Recordset::isNull(const QString& name) const {
 
 QVariant Recordset::valueAt(int row, int column) const {
     if (row < 0 || row >= recordCount() || column < 0 || column >= m_columns.size()) return {};
-    return cachedRow(row).value(column);
+    return cachedRow(row, true).value(column);
 }
 
 QVariant Recordset::convertForRead(const Column& c, const QVariant& v) const {

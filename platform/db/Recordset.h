@@ -116,6 +116,7 @@ signals:
     void rowRemoved(int row); // a row removed by deleteRow()
 
 private:
+    friend struct SourcePlan;
     struct Column {
         QString name;
         FieldKind kind = FieldKind::Any;
@@ -124,6 +125,7 @@ private:
         double lowest = 0, highest = 0; // the range of an integer field
     };
     void analyse();
+    std::shared_ptr<const SourcePlan> planFor(const QString& source);
     void readKeys();
     void readAllKeys() const;
     void completeKeys() const;
@@ -141,9 +143,13 @@ private:
     void dropSnapshot();
     void materialise();
     QVector<QVariant> fetchRow(qint64 rowId) const;
-    const QVector<QVariant>& cachedRow(int row) const;
+    void freshCache() const;
+    const QVector<QVariant>& keepRow(qint64 id, const Statement& st, int firstColumn) const;
+    // The row's values; `screenful` when a view reads it, so that the rows after it come along.
+    const QVector<QVariant>& cachedRow(int row, bool screenful = false) const;
     const QVector<QVariant>& cachedKey(qint64 id) const;
     void fetchBlock(int row) const;
+    void readRowsPage(int row) const;
     void requireCurrent() const;
     void cancelPending();
     void resync();
@@ -157,6 +163,8 @@ private:
     bool m_open = false;
 
     // Analysed source.
+    std::shared_ptr<const SourcePlan> m_plan; // null for a source read once
+    QHash<QString, int> m_fieldIndex;         // case-folded field name -> column
     bool m_keyset = false;        // rows read by id from m_table
     QString m_table;              // base table (or private snapshot table)
     QString m_selectList;         // column list to fetch, SQLite text
@@ -203,8 +211,6 @@ private:
     // Row cache: row id -> values, valid for one database generation.
     mutable QHash<qint64, QVector<QVariant>> m_cache;
     mutable quint64 m_cacheGeneration = 0;
-    mutable std::unique_ptr<Statement> m_fetch;      // one row by id, prepared once per reading of the source
-    mutable std::unique_ptr<Statement> m_fetchBlock; // a block of rows by id
 };
 
 } // namespace db

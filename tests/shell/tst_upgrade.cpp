@@ -92,7 +92,7 @@ QStringList components(db::Database& d) {
 QStringList snapshot(db::Database& d) {
     QStringList out;
     QStringList tables;
-    db::Statement master(d, "SELECT type, name, sql FROM sqlite_master ORDER BY type, name");
+    db::Statement master(d, QStringLiteral("SELECT type, name, sql FROM sqlite_master ORDER BY type, name"));
     while (master.next()) {
         out << master.value(0).toString() + u' ' + master.value(1).toString() + u' ' +
                    master.value(2).toString();
