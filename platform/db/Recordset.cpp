@@ -251,14 +251,15 @@ struct SourcePlan {
 
 namespace {
 
-// Case-folded field name -> column; the first of two equal names wins.
+// Field name as spelt and case-folded -> column; the first of two equal names wins.
 QHash<QString, int> indexOfNames(const QStringList& names) {
-    QHash<QString, int> index;
-    index.reserve(names.size());
-    for (int i = 0; i < names.size(); ++i) {
-        const QString key = names[i].toCaseFolded();
-        if (!index.contains(key)) index.insert(key, i);
-    }
+    QHash<QString, int> folded;
+    folded.reserve(names.size());
+    for (int i = 0; i < names.size(); ++i)
+        if (const QString key = names[i].toCaseFolded(); !folded.contains(key)) folded.insert(key, i);
+    QHash<QString, int> index = folded;
+    for (const QString& name : names)
+        if (!index.contains(name)) index.insert(name, folded.value(name.toCaseFolded()));
     return index;
 }
 
@@ -437,6 +438,7 @@ void Recordset::readAllKeys() const {
     m_keys.clear();
     m_unknownKeys = 0;
     m_counted = true;
+    m_started = true;
     if (m_inMemory) {
         for (int r = 0; r < m_rows.size(); ++r)
             m_keys.push_back(r + 1);
@@ -449,6 +451,7 @@ void Recordset::readAllKeys() const {
     st.bindAll(params);
     while (st.next())
         m_keys.push_back(st.int64(0));
+    settleStart();
 }
 
 void Recordset::readKeys() {
@@ -465,8 +468,20 @@ void Recordset::readKeys() {
     m_reverseOrder = m_plan->reverseOrder;
     m_orderTerms = m_plan->orderTerms;
     m_orderIsRowid = m_plan->orderIsRowid;
-    // The first page of ids; a set that holds more is counted when something asks how many rows it
-    // has, and the rest is read as needed.
+    // Nothing is read yet: the first ids when something needs them (start()), the last row straight
+    // from the source when the set moves there first, a searched row likewise.
+    m_keys.clear();
+    m_unknownKeys = 0;
+    m_counted = false;
+    m_started = false;
+}
+
+// Reads the first page of ids; a set that holds more is counted when something asks how many rows
+// it has, and the rest is read as needed. While the first row made current by opening is still the
+// current one, it is settled now: there is none in an empty set.
+void Recordset::start() const {
+    if (m_started) return;
+    m_started = true;
     m_keys.clear();
     m_unknownKeys = 0;
     QString sql = m_plan->firstPage;
@@ -477,9 +492,20 @@ void Recordset::readKeys() {
     while (st.next())
         m_keys.push_back(st.int64(0));
     m_counted = int(m_keys.size()) < kFirstPage;
+    settleStart();
+}
+
+void Recordset::settleStart() const {
+    if (!m_atStart) return;
+    m_atStart = false;
+    if (m_keys.empty()) {
+        m_pos = -1;
+        m_bof = m_eof = true;
+    }
 }
 
 void Recordset::countKeys() const {
+    start();
     if (m_counted) return;
     m_counted = true;
     QString count = m_plan->count;
@@ -494,10 +520,11 @@ void Recordset::countKeys() const {
 }
 
 void Recordset::completeKeys() const {
-    if (!m_counted || m_unknownKeys > 0) readAllKeys();
+    if (!m_started || !m_counted || m_unknownKeys > 0) readAllKeys();
 }
 
 bool Recordset::beyondEnd(int pos) const {
+    start();
     if (!m_counted && pos < int(m_keys.size())) return false;
     return pos >= recordCount();
 }
@@ -524,11 +551,13 @@ void Recordset::loadPage(int row) const {
 }
 
 qint64 Recordset::keyAt(int row) const {
+    start();
     if (m_keys[size_t(row)] == kUnknownKey) loadPage(row);
     return row < int(m_keys.size()) ? m_keys[size_t(row)] : -1;
 }
 
 int Recordset::positionOfKey(qint64 id) const {
+    start();
     const auto it = std::find(m_keys.begin(), m_keys.end(), id);
     if (it != m_keys.end()) return int(it - m_keys.begin());
     countKeys();
@@ -580,15 +609,19 @@ void Recordset::refresh() {
     m_noMatch = false;
     m_currentKey = -1;
     m_currentFromEnd = -1;
-    if (m_keys.empty()) {
+    // The first row is current; until the set is started that is provisional (it may hold none).
+    m_atStart = false;
+    if (m_started && m_keys.empty()) {
         m_pos = -1;
         m_bof = m_eof = true;
     } else {
         m_pos = 0;
         m_bof = m_eof = false;
+        m_atStart = !m_started;
     }
     emit reset();
-    emit currentChanged(absolutePosition());
+    if (isSignalConnected(QMetaMethod::fromSignal(&Recordset::currentChanged)))
+        emit currentChanged(absolutePosition());
 }
 
 int Recordset::recordCount() const {
@@ -596,12 +629,24 @@ int Recordset::recordCount() const {
     return int(m_keys.size());
 }
 
+bool Recordset::bof() const {
+    if (m_atStart) start();
+    return m_bof;
+}
+
+bool Recordset::eof() const {
+    if (m_atStart) start();
+    return m_eof;
+}
+
 bool Recordset::isEmpty() const {
+    start();
     if (!m_keys.empty()) return false;
     return recordCount() == 0;
 }
 
 bool Recordset::hasCurrent() const {
+    if (m_atStart) start();
     if (!m_open || m_bof || m_eof || m_currentDeleted) return false;
     if (m_pos == kUnknownPos) return true;
     return m_pos >= 0 && !beyondEnd(m_pos);
@@ -629,6 +674,7 @@ qint64 Recordset::rowIdAt(int row) const {
 
 void Recordset::setPosition(int pos) {
     cancelPending();
+    m_atStart = false;
     m_currentDeleted = false;
     m_currentKey = -1;
     m_currentFromEnd = -1;
@@ -643,6 +689,7 @@ void Recordset::setPosition(int pos) {
 // Makes the row `id` current without working out its index (worked out when asked for).
 void Recordset::setCurrentKey(qint64 id, int fromEnd) {
     cancelPending();
+    m_atStart = false;
     m_currentDeleted = false;
     m_pos = kUnknownPos;
     m_currentKey = id;
@@ -771,27 +818,29 @@ static void noCurrent() {
 
 void Recordset::moveFirst() {
     cancelPending();
+    start();
     if (m_keys.empty()) noCurrent();
     setPosition(0);
 }
 
 void Recordset::moveLast() {
     cancelPending();
-    if (m_keys.empty()) noCurrent();
-    if (!m_counted && m_keysGeneration == m_db->generation()) {
-        // A big set not yet counted: the last row by its id, its index when something asks for it.
+    if (!m_counted && !m_inMemory && m_keysGeneration == m_db->generation()) {
+        // A set not yet counted: the last row by its id, its index when something asks for it.
         const qint64 id = seekKey(true);
         if (id >= 0) {
             setCurrentKey(id, 0);
             return;
         }
     }
+    start();
+    if (m_keys.empty()) noCurrent();
     setPosition(recordCount() - 1);
 }
 
 void Recordset::moveNext() {
     cancelPending();
-    if (m_eof) noCurrent();
+    if (eof()) noCurrent();
     if (m_currentDeleted) {
         setPosition(m_pos);
         return;
@@ -802,7 +851,7 @@ void Recordset::moveNext() {
 
 void Recordset::movePrevious() {
     cancelPending();
-    if (m_bof) noCurrent();
+    if (bof()) noCurrent();
     if (m_pos == kUnknownPos && moveByKey(true)) return;
     setPosition(position() - 1);
 }
@@ -906,8 +955,10 @@ QStringList Recordset::fieldNames() const {
 }
 
 int Recordset::fieldIndex(const QString& name) const {
-    QString n = name;
-    if (!n.isEmpty() && (n.front().isSpace() || n.back().isSpace())) n = n.trimmed();
+    // Names spelt as the source spells them are found at once; others are trimmed, unbracketed and
+    // folded first.
+    if (const auto it = m_fieldIndex.constFind(name); it != m_fieldIndex.constEnd()) return it.value();
+    QString n = name.trimmed();
     if (n.startsWith(u'[') && n.endsWith(u']')) n = n.mid(1, n.size() - 2);
     return m_fieldIndex.value(n.toCaseFolded(), -1);
 }

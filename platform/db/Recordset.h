@@ -65,8 +65,8 @@ public:
     int recordCount() const;
     // Whether the set holds no row, answered from its first page of ids without counting a big set.
     bool isEmpty() const;
-    bool bof() const { return m_bof; }
-    bool eof() const { return m_eof; }
+    bool bof() const;
+    bool eof() const;
     bool noMatch() const { return m_noMatch; }
     bool hasCurrent() const;
     int absolutePosition() const; // the current row's index, -1 without one
@@ -127,6 +127,8 @@ private:
     void analyse();
     std::shared_ptr<const SourcePlan> planFor(const QString& source);
     void readKeys();
+    void start() const;
+    void settleStart() const;
     void readAllKeys() const;
     void completeKeys() const;
     void loadPage(int row) const;
@@ -164,7 +166,7 @@ private:
 
     // Analysed source.
     std::shared_ptr<const SourcePlan> m_plan; // null for a source read once
-    QHash<QString, int> m_fieldIndex;         // case-folded field name -> column
+    QHash<QString, int> m_fieldIndex;         // field name as spelt and case-folded -> column
     bool m_keyset = false;        // rows read by id from m_table
     QString m_table;              // base table (or private snapshot table)
     QString m_selectList;         // column list to fetch, SQLite text
@@ -184,6 +186,8 @@ private:
     mutable std::vector<qint64> m_keys;
     mutable int m_unknownKeys = 0;
     mutable bool m_counted = true;
+    mutable bool m_started = true; // the first page of ids is read (start())
+    mutable bool m_atStart = false; // the current row is the first, made so by opening the set before start()
     mutable int m_positionsCounted = 0; // positions worked out by counting since the ids were read
     QString m_reverseOrder; // m_keyOrder reversed, "" when ids are read all at once
     QList<OrderTerm> m_orderTerms; // m_keyOrder's terms, the row id last
@@ -196,8 +200,8 @@ private:
     mutable int m_pos = -1;
     qint64 m_currentKey = -1;
     int m_currentFromEnd = -1; // rows after the current one when known, else -1
-    bool m_bof = true;
-    bool m_eof = true;
+    mutable bool m_bof = true;
+    mutable bool m_eof = true;
     bool m_noMatch = false;
     bool m_currentDeleted = false;
 
