@@ -474,6 +474,7 @@ void Recordset::readKeys() {
     m_unknownKeys = 0;
     m_counted = false;
     m_started = false;
+    m_lastKey = -1;
 }
 
 // Reads the first page of ids; a set that holds more is counted when something asks how many rows
@@ -640,6 +641,18 @@ bool Recordset::eof() const {
 }
 
 bool Recordset::isEmpty() const {
+    if (!m_started && !m_inMemory && m_keysGeneration == m_db->generation()) {
+        // A set just opened is asked whether it holds a row mostly to show its last one (as a
+        // document window opens on a year's last document): the answer comes from reading that
+        // row, which moveLast() then finds read.
+        if (m_lastKey < 0) m_lastKey = seekKey(true);
+        if (m_lastKey >= 0) return false;
+        m_keys.clear();
+        m_unknownKeys = 0;
+        m_started = m_counted = true;
+        settleStart();
+        return true;
+    }
     start();
     if (!m_keys.empty()) return false;
     return recordCount() == 0;
@@ -827,7 +840,7 @@ void Recordset::moveLast() {
     cancelPending();
     if (!m_counted && !m_inMemory && m_keysGeneration == m_db->generation()) {
         // A set not yet counted: the last row by its id, its index when something asks for it.
-        const qint64 id = seekKey(true);
+        const qint64 id = m_lastKey >= 0 ? m_lastKey : seekKey(true);
         if (id >= 0) {
             setCurrentKey(id, 0);
             return;

@@ -188,6 +188,7 @@ private:
     mutable bool m_counted = true;
     mutable bool m_started = true; // the first page of ids is read (start())
     mutable bool m_atStart = false; // the current row is the first, made so by opening the set before start()
+    mutable qint64 m_lastKey = -1;  // the last row's id, when read before start() and nothing written since
     mutable int m_positionsCounted = 0; // positions worked out by counting since the ids were read
     QString m_reverseOrder; // m_keyOrder reversed, "" when ids are read all at once
     QList<OrderTerm> m_orderTerms; // m_keyOrder's terms, the row id last
