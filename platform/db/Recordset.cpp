@@ -251,6 +251,15 @@ struct SourcePlan {
 
 namespace {
 
+// Whether SQLite sorts the rows of the query to give its order (no index gives it).
+bool sortsToOrder(Database& d, const QString& sql) {
+    Statement plan(d, QStringLiteral("EXPLAIN QUERY PLAN ") + sql);
+    while (plan.next())
+        if (plan.value(plan.columnCount() - 1).toString().contains(QLatin1String("TEMP B-TREE FOR ORDER BY")))
+            return true;
+    return false;
+}
+
 // Field name as spelt and case-folded -> column; the first of two equal names wins.
 QHash<QString, int> indexOfNames(const QStringList& names) {
     QHash<QString, int> folded;
@@ -315,15 +324,25 @@ std::shared_ptr<const SourcePlan> Recordset::planFor(const QString& source) {
         const QString from = QStringLiteral(" FROM ") + table +
                              (p.keyWhere.isEmpty() ? QString() : QStringLiteral(" WHERE ") + p.keyWhere);
         const QString ids = QStringLiteral("SELECT ") + rowid + from;
-        const QString rows = QStringLiteral("SELECT %1, %2").arg(rowid, p.selectList) + from;
         p.keySql = ids + u' ' + p.keyOrder + (limit.isEmpty() ? QString() : u' ' + limit);
         p.firstPage = ids + u' ' + p.keyOrder + QStringLiteral(" LIMIT %1").arg(kFirstPage);
         p.count = QStringLiteral("SELECT count(*)") + from;
         const QString page = QStringLiteral(" LIMIT ? OFFSET ?");
         p.idsPage[0] = ids + u' ' + p.keyOrder + page;
         p.idsPage[1] = ids + u' ' + p.reverseOrder + page;
-        p.rowsPage[0] = rows + u' ' + p.keyOrder + page;
-        p.rowsPage[1] = rows + u' ' + p.reverseOrder + page;
+        const QString rows = QStringLiteral("SELECT %1, %2").arg(rowid, p.selectList) + from;
+        for (int i = 0; i < 2; ++i)
+            p.rowsPage[i] = rows + u' ' + (i == 0 ? p.keyOrder : p.reverseOrder) + page;
+        if (sortsToOrder(*m_db, p.rowsPage[0])) {
+            // No index gives the source's order: the rows of a page are picked by their ids first, so
+            // that SQLite sorts ids, not whole rows; the page's few rows are put in order again.
+            const QString list = p.selectList == u"*" ? table + QStringLiteral(".*") : p.selectList;
+            const QString keys = QStringLiteral("SELECT ") + rowid + QStringLiteral(" AS _rs_key") + from;
+            for (int i = 0; i < 2; ++i)
+                p.rowsPage[i] = QStringLiteral("SELECT k._rs_key, %1 FROM (%2 %3%4) AS k CROSS JOIN %5 ON %6 = "
+                                               "k._rs_key %3")
+                                    .arg(list, keys, i == 0 ? p.keyOrder : p.reverseOrder, page, table, rowid);
+        }
         p.fetchRow = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(p.selectList, table, rowid);
         QStringList marks;
         for (int i = 0; i < kRowBlock; ++i)
@@ -1021,14 +1040,10 @@ const QVector<QVariant>& Recordset::keepRow(qint64 id, const Statement& st, int 
 const QVector<QVariant>& Recordset::cachedRow(int row, bool screenful) const {
     freshCache();
     if (screenful && m_keyset && !m_keyLimited && m_counted) {
-        // A view reading a row whose id is not known yet reads the rows from it on, ids and values
-        // in one statement.
-        const int end = std::min(row + kRowBlock, int(m_keys.size()));
-        for (int r = row; r < end; ++r)
-            if (m_keys[size_t(r)] == kUnknownKey) {
-                readRowsPage(row);
-                break;
-            }
+        // A view reading a row whose id, or the next one's, is not known yet reads the rows from it
+        // on, ids and values in one statement.
+        const int next = std::min(row + 1, int(m_keys.size()) - 1);
+        if (m_keys[size_t(row)] == kUnknownKey || m_keys[size_t(next)] == kUnknownKey) readRowsPage(row);
     }
     const qint64 id = keyAt(row);
     auto it = m_cache.find(id);
