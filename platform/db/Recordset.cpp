@@ -251,6 +251,20 @@ struct SourcePlan {
 
 namespace {
 
+// The date of a stored "yyyy-mm-dd", invalid for any other text.
+QDate isoDate(const QString& s) {
+    if (s.size() != 10 || s[4] != u'-' || s[7] != u'-') return {};
+    int parts[3] = {0, 0, 0};
+    const int from[3] = {0, 5, 8}, length[3] = {4, 2, 2};
+    for (int p = 0; p < 3; ++p)
+        for (int i = from[p]; i < from[p] + length[p]; ++i) {
+            const char16_t c = s[i].unicode();
+            if (c < u'0' || c > u'9') return {};
+            parts[p] = parts[p] * 10 + (c - u'0');
+        }
+    return QDate(parts[0], parts[1], parts[2]);
+}
+
 // Whether SQLite sorts the rows of the query to give its order (no index gives it).
 bool sortsToOrder(Database& d, const QString& sql) {
     Statement plan(d, QStringLiteral("EXPLAIN QUERY PLAN ") + sql);
@@ -525,6 +539,26 @@ void Recordset::settleStart() const {
 }
 
 void Recordset::countKeys() const {
+    if (!m_started && m_atStart) {
+        // A set counted before anything moved it is mostly about to be shown from its first row:
+        // its first rows come with their ids, and a set of fewer rows is counted by them.
+        m_started = true;
+        m_keys.clear();
+        m_unknownKeys = 0;
+        QString sql = m_plan->rowsPage[0];
+        QVariantList params = m_params;
+        params << kRowBlock << 0;
+        if (m_plan->hasLike) useIndexForLike(sql, params);
+        Statement st(*m_db, sql);
+        st.bindAll(params);
+        freshCache();
+        while (st.next()) {
+            m_keys.push_back(st.int64(0));
+            keepRow(m_keys.back(), st, 1);
+        }
+        m_counted = int(m_keys.size()) < kRowBlock;
+        settleStart();
+    }
     start();
     if (m_counted) return;
     m_counted = true;
@@ -621,6 +655,7 @@ void Recordset::refresh() {
     cancelPending();
     m_open = false;
     m_cache.clear();
+    ++m_cacheEpoch;
     analyse();
     readKeys();
     m_open = true;
@@ -1024,6 +1059,7 @@ QVector<QVariant> Recordset::fetchRow(qint64 rowId) const {
 void Recordset::freshCache() const {
     if (m_cacheGeneration != m_db->generation() || m_cache.size() > 4096) {
         m_cache.clear();
+        ++m_cacheEpoch;
         m_cacheGeneration = m_db->generation();
     }
 }
@@ -1034,6 +1070,7 @@ const QVector<QVariant>& Recordset::keepRow(qint64 id, const Statement& st, int 
     values.reserve(m_columns.size());
     for (int i = 0; i < m_columns.size() && i + firstColumn < st.columnCount(); ++i)
         values.push_back(convertForRead(m_columns[i], st.value(i + firstColumn)));
+    ++m_cacheEpoch;
     return m_cache.insert(id, values).value();
 }
 
@@ -1050,7 +1087,10 @@ const QVector<QVariant>& Recordset::cachedRow(int row, bool screenful) const {
     if (it == m_cache.end()) {
         fetchBlock(row);
         it = m_cache.find(id);
-        if (it == m_cache.end()) it = m_cache.insert(id, fetchRow(id));
+        if (it == m_cache.end()) {
+            ++m_cacheEpoch;
+            it = m_cache.insert(id, fetchRow(id));
+        }
     }
     return it.value();
 }
@@ -1058,7 +1098,10 @@ const QVector<QVariant>& Recordset::cachedRow(int row, bool screenful) const {
 const QVector<QVariant>& Recordset::cachedKey(qint64 id) const {
     freshCache();
     auto it = m_cache.find(id);
-    if (it == m_cache.end()) it = m_cache.insert(id, fetchRow(id));
+    if (it == m_cache.end()) {
+        ++m_cacheEpoch;
+        it = m_cache.insert(id, fetchRow(id));
+    }
     return it.value();
 }
 
@@ -1148,7 +1191,14 @@ bool Recordset::isNull(const QString& name) const {
 
 QVariant Recordset::valueAt(int row, int column) const {
     if (row < 0 || row >= recordCount() || column < 0 || column >= m_columns.size()) return {};
-    return cachedRow(row, true).value(column);
+    // A view reads a row's values one after the other: the row last read is kept at hand while the
+    // cache holds it unchanged.
+    if (row != m_hotRow || m_hotEpoch != m_cacheEpoch || m_cacheGeneration != m_db->generation()) {
+        m_hotValues = &cachedRow(row, true);
+        m_hotRow = row;
+        m_hotEpoch = m_cacheEpoch;
+    }
+    return m_hotValues->value(column);
 }
 
 QVariant Recordset::convertForRead(const Column& c, const QVariant& v) const {
@@ -1158,7 +1208,7 @@ QVariant Recordset::convertForRead(const Column& c, const QVariant& v) const {
         if (v.typeId() != QMetaType::QString) return v;
         const QString s = v.toString();
         if (s.size() == 10) {
-            const QDate d = QDate::fromString(s, Qt::ISODate);
+            const QDate d = isoDate(s);
             return d.isValid() ? QVariant(d) : v;
         }
         const QDateTime dt = QDateTime::fromString(s, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
@@ -1301,6 +1351,7 @@ void Recordset::resync() {
     m_currentKey = -1;
     m_currentFromEnd = -1;
     m_cache.clear();
+    ++m_cacheEpoch;
     if (m_inMemory) {
         // A private copy read inside the rolled-back transaction may show what it undid: read it again.
         analyse();

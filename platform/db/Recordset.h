@@ -216,6 +216,10 @@ private:
     // Row cache: row id -> values, valid for one database generation.
     mutable QHash<qint64, QVector<QVariant>> m_cache;
     mutable quint64 m_cacheGeneration = 0;
+    mutable quint64 m_cacheEpoch = 0; // changes whenever the cache does
+    mutable int m_hotRow = -1;        // the row valueAt() read last, and its values while the epoch holds
+    mutable quint64 m_hotEpoch = 0;
+    mutable const QVector<QVariant>* m_hotValues = nullptr;
 };
 
 } // namespace db
