@@ -378,9 +378,21 @@ int findTopLevel(const QString& masked, const QRegularExpression& keyword, int f
     return -1;
 }
 
+namespace {
+
+// The tokens of a text: windows run the same few texts again and again, each is lexed once.
+QList<SqlToken> tokensOf(const QString& sql) {
+    thread_local QHash<QString, QList<SqlToken>> cache;
+    if (const auto it = cache.constFind(sql); it != cache.constEnd()) return it.value();
+    if (cache.size() >= 500) cache.clear();
+    return cache.insert(sql, lexSql(sql)).value();
+}
+
+} // namespace
+
 void useIndexForLike(QString& sql, QVariantList& params) {
     if (!sql.contains(QLatin1String("like"), Qt::CaseInsensitive)) return;
-    QList<SqlToken> toks = lexSql(sql);
+    QList<SqlToken> toks = tokensOf(sql);
     QVariantList out;
     int param = 0;
     bool changed = false;
