@@ -236,7 +236,8 @@ struct SourcePlan {
     bool keyset = false;
     QString sql; // the SQLite text of a source read once (joins, grouping)
     QString table, selectList, keyWhere, keyOrder, reverseOrder, keySql;
-    bool keyLimited = false, orderIsRowid = false, hasLike = false;
+    bool keysAtOnce = false; // ids read all at once (a LIMIT; a condition without an order)
+    bool orderIsRowid = false, hasLike = false;
     QList<OrderTerm> orderTerms;
     QVector<Recordset::Column> columns;
     QHash<QString, int> fieldIndex;
@@ -319,7 +320,10 @@ std::shared_ptr<const SourcePlan> Recordset::planFor(const QString& source) {
             // The condition and the order, apart: a search adds its criteria to the condition and
             // keeps the order. Rows of equal order keys follow the order they were added in.
             plan->keyWhere = shape.where;
-            plan->keyLimited = !shape.limit.isEmpty();
+            // A source with a LIMIT, or with a condition and no order of its own, has its ids read
+            // all at once: the rows the limit keeps, in SQLite's own order for the condition (a
+            // range of an index is read without sorting it again).
+            plan->keysAtOnce = !shape.limit.isEmpty() || (shape.order.isEmpty() && !shape.where.isEmpty());
             plan->keyOrder = shape.order;
             limit = shape.limit;
         }
@@ -338,7 +342,8 @@ std::shared_ptr<const SourcePlan> Recordset::planFor(const QString& source) {
         const QString from = QStringLiteral(" FROM ") + table +
                              (p.keyWhere.isEmpty() ? QString() : QStringLiteral(" WHERE ") + p.keyWhere);
         const QString ids = QStringLiteral("SELECT ") + rowid + from;
-        p.keySql = ids + u' ' + p.keyOrder + (limit.isEmpty() ? QString() : u' ' + limit);
+        p.keySql = p.keysAtOnce && limit.isEmpty() ? ids
+                                                    : ids + u' ' + p.keyOrder + (limit.isEmpty() ? QString() : u' ' + limit);
         p.firstPage = ids + u' ' + p.keyOrder + QStringLiteral(" LIMIT %1").arg(kFirstPage);
         p.count = QStringLiteral("SELECT count(*)") + from;
         const QString page = QStringLiteral(" LIMIT ? OFFSET ?");
@@ -347,7 +352,11 @@ std::shared_ptr<const SourcePlan> Recordset::planFor(const QString& source) {
         const QString rows = QStringLiteral("SELECT %1, %2").arg(rowid, p.selectList) + from;
         for (int i = 0; i < 2; ++i)
             p.rowsPage[i] = rows + u' ' + (i == 0 ? p.keyOrder : p.reverseOrder) + page;
-        if (sortsToOrder(*m_db, p.rowsPage[0])) {
+        // A condition with "like" is asked about as a search by a typed beginning makes it.
+        QString asRun = p.rowsPage[0];
+        QVariantList sample(64, QStringLiteral("a*"));
+        if (p.hasLike) useIndexForLike(asRun, sample);
+        if (sortsToOrder(*m_db, asRun)) {
             // No index gives the source's order: the rows of a page are picked by their ids first, so
             // that SQLite sorts ids, not whole rows; the page's few rows are put in order again.
             const QString list = p.selectList == u"*" ? table + QStringLiteral(".*") : p.selectList;
@@ -403,7 +412,7 @@ void Recordset::analyse() {
         m_selectList = plan.selectList;
         m_keyWhere = plan.keyWhere;
         m_keyOrder = plan.keyOrder;
-        m_keyLimited = plan.keyLimited;
+        m_keysAtOnce = plan.keysAtOnce;
         m_keySql = plan.keySql;
         m_columns = plan.columns;
         m_fieldIndex = plan.fieldIndex;
@@ -494,7 +503,7 @@ void Recordset::readKeys() {
     m_orderTerms.clear();
     m_orderIsRowid = false;
     m_counted = true;
-    if (m_inMemory || m_keyLimited) {
+    if (m_inMemory || m_keysAtOnce) {
         readAllKeys();
         return;
     }
@@ -944,7 +953,7 @@ bool Recordset::moveByKey(bool back) {
 bool Recordset::findFirst(const QString& criteria, const QVariantList& params) {
     cancelPending();
     const QString condition = Database::translate(criteria);
-    if (m_keyset && !m_keyLimited) {
+    if (m_keyset && !m_keysAtOnce) {
         // One ordered query for the first match in the set's order, with its values.
         QString sql = QStringLiteral("SELECT %1.rowid, %2 FROM %1 WHERE (%3)%4 %5 LIMIT 1")
                           .arg(bracket(m_table), m_selectList, condition,
@@ -1076,7 +1085,7 @@ const QVector<QVariant>& Recordset::keepRow(qint64 id, const Statement& st, int 
 
 const QVector<QVariant>& Recordset::cachedRow(int row, bool screenful) const {
     freshCache();
-    if (screenful && m_keyset && !m_keyLimited && m_counted) {
+    if (screenful && m_keyset && !m_keysAtOnce && m_counted) {
         // A view reading a row whose id, or the next one's, is not known yet reads the rows from it
         // on, ids and values in one statement.
         const int next = std::min(row + 1, int(m_keys.size()) - 1);

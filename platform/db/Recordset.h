@@ -173,7 +173,7 @@ private:
     QString m_keySql;             // SQLite text listing the row ids in order
     QString m_keyWhere;           // the source's condition, "" when none
     QString m_keyOrder;           // the source's order ("ORDER BY ..."), ending with the row id
-    bool m_keyLimited = false;    // the source has a LIMIT: searches go through the id list
+    bool m_keysAtOnce = false;    // ids read all at once, searches go through them (see SourcePlan)
     quint64 m_keysGeneration = 0; // the database's generation when the ids were read
     QString m_snapshot;           // name of the private snapshot table, when any
     QVector<Column> m_columns;
