@@ -270,7 +270,8 @@ QDate isoDate(const QString& s) {
 bool sortsToOrder(Database& d, const QString& sql) {
     Statement plan(d, QStringLiteral("EXPLAIN QUERY PLAN ") + sql);
     while (plan.next())
-        if (plan.value(plan.columnCount() - 1).toString().contains(QLatin1String("TEMP B-TREE FOR ORDER BY")))
+        if (const QString step = plan.value(plan.columnCount() - 1).toString();
+            step.contains(QLatin1String("TEMP B-TREE FOR")) && step.contains(QLatin1String("ORDER BY")))
             return true;
     return false;
 }
