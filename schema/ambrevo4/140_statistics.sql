@@ -1,23 +1,17 @@
 -- Statistics over the customer payments register. Credit notes ("NC") count in none of them, so the
 -- customer list, the yearly totals and the monthly turnover agree with each other.
--- The yearly totals of the customer list are picked by the text of their year and grouped by that
--- text, so one year is one range of the index that holds it first (146_statistics_indexes.sql);
--- grouped by [anno] itself, the planner would rather read every year in the order of [anno].
-CREATE VIEW [statclifat] AS
-  SELECT [id_paziente] AS [Id_paziente], [nominativo] AS [Nominativo], [inlire] AS [InLire],
-         CAST([anno] AS TEXT) AS [anno], SUM([Importo]) AS [SommaDiImporto]
-  FROM [PagamentiClienti] WHERE [tipo_documento] <> 'NC'
-  GROUP BY [id_paziente], [nominativo], [inlire], [anno];
+-- statclifat, the sales of each customer in a year, reads the table kept beside the register
+-- (148_register_speed.sql).
 
 CREATE VIEW [statfatlire] AS
   SELECT CAST([anno] AS TEXT) AS [anno], SUM([Importo]) AS [Sommadiimporto]
   FROM [PagamentiClienti] WHERE [tipo_documento] <> 'NC' AND [inlire] <> 0
-  GROUP BY CAST([anno] AS TEXT);
+  GROUP BY [anno];
 
 CREATE VIEW [statfateuro] AS
   SELECT CAST([anno] AS TEXT) AS [anno], SUM([Importo]) AS [Sommadiimporto]
   FROM [PagamentiClienti] WHERE [tipo_documento] <> 'NC' AND [inlire] = 0
-  GROUP BY CAST([anno] AS TEXT);
+  GROUP BY [anno];
 
 CREATE VIEW [query2] AS
   SELECT CAST([anno] AS TEXT) AS [anno], [inlire], SUM([Importo]) AS [sommadiimporto]

@@ -19,3 +19,67 @@ CREATE INDEX [PagamentiFornitori_prossima] ON [PagamentiFornitori]
    [Fornitore], [data] DESC, [id], [data1], [data2], [data3], [data4], [pag1], [pag2], [pag3], [pag4],
    [da pagare])
   WHERE [da pagare]>0;
+
+-- The sales of each customer in a year (credit notes left out), one row per customer, name,
+-- currency and year as the register groups them: the customer statistics show a year of it by
+-- name or by amount without grouping the year's payments each time. Triggers on the register keep
+-- it in step in the same transaction as every write: each write recomputes the groups of the rows
+-- it touches from the register, read in the same order as the grouping below, so every row holds
+-- exactly what grouping the register gives. An existing file gets it filled when it is created.
+CREATE TABLE [CustomerYearSales] (
+  [Id_paziente] INTEGER,
+  [Nominativo] TEXT(50),
+  [InLire] BOOLEAN,
+  [anno] TEXT,
+  [SommaDiImporto]
+);
+INSERT INTO [CustomerYearSales] ([Id_paziente], [Nominativo], [InLire], [anno], [SommaDiImporto])
+  SELECT [id_paziente], [nominativo], [inlire], CAST([anno] AS TEXT), SUM([Importo]) FROM [PagamentiClienti]
+  WHERE [tipo_documento] <> 'NC'
+  GROUP BY CAST([anno] AS TEXT) COLLATE ITALIAN, [id_paziente], [nominativo], [inlire], [anno];
+-- A year by amount, by amount in one currency, by name; a customer's groups for the triggers.
+CREATE INDEX [CustomerYearSales_importo] ON [CustomerYearSales]
+  ([anno], [SommaDiImporto] DESC, [Id_paziente], [Nominativo], [InLire]);
+CREATE INDEX [CustomerYearSales_valuta] ON [CustomerYearSales]
+  ([anno], [InLire], [SommaDiImporto] DESC, [Id_paziente], [Nominativo]);
+CREATE INDEX [CustomerYearSales_nominativo] ON [CustomerYearSales] ([anno], [Nominativo], [Id_paziente], [InLire]);
+CREATE INDEX [CustomerYearSales_cliente] ON [CustomerYearSales] ([Id_paziente], [anno]);
+
+CREATE TRIGGER [PagamentiClienti_sales_insert] AFTER INSERT ON [PagamentiClienti] BEGIN
+  DELETE FROM [CustomerYearSales] WHERE [Id_paziente] IS NEW.[id_paziente] AND [Nominativo] IS NEW.[nominativo]
+    AND [InLire] IS NEW.[inlire] AND [anno] IS CAST(NEW.[anno] AS TEXT);
+  INSERT INTO [CustomerYearSales] ([Id_paziente], [Nominativo], [InLire], [anno], [SommaDiImporto])
+    SELECT [id_paziente], [nominativo], [inlire], CAST([anno] AS TEXT), SUM([Importo]) FROM [PagamentiClienti]
+    WHERE CAST([anno] AS TEXT) COLLATE ITALIAN = CAST(NEW.[anno] AS TEXT) AND [id_paziente] IS NEW.[id_paziente]
+      AND [nominativo] IS NEW.[nominativo] AND [inlire] IS NEW.[inlire] AND [tipo_documento] <> 'NC'
+    GROUP BY [id_paziente], [nominativo], [inlire], [anno];
+END;
+CREATE TRIGGER [PagamentiClienti_sales_delete] AFTER DELETE ON [PagamentiClienti] BEGIN
+  DELETE FROM [CustomerYearSales] WHERE [Id_paziente] IS OLD.[id_paziente] AND [Nominativo] IS OLD.[nominativo]
+    AND [InLire] IS OLD.[inlire] AND [anno] IS CAST(OLD.[anno] AS TEXT);
+  INSERT INTO [CustomerYearSales] ([Id_paziente], [Nominativo], [InLire], [anno], [SommaDiImporto])
+    SELECT [id_paziente], [nominativo], [inlire], CAST([anno] AS TEXT), SUM([Importo]) FROM [PagamentiClienti]
+    WHERE CAST([anno] AS TEXT) COLLATE ITALIAN = CAST(OLD.[anno] AS TEXT) AND [id_paziente] IS OLD.[id_paziente]
+      AND [nominativo] IS OLD.[nominativo] AND [inlire] IS OLD.[inlire] AND [tipo_documento] <> 'NC'
+    GROUP BY [id_paziente], [nominativo], [inlire], [anno];
+END;
+CREATE TRIGGER [PagamentiClienti_sales_update] AFTER UPDATE OF [id_paziente], [nominativo], [inlire], [anno],
+  [tipo_documento], [Importo] ON [PagamentiClienti] BEGIN
+  DELETE FROM [CustomerYearSales] WHERE [Id_paziente] IS OLD.[id_paziente] AND [Nominativo] IS OLD.[nominativo]
+    AND [InLire] IS OLD.[inlire] AND [anno] IS CAST(OLD.[anno] AS TEXT);
+  INSERT INTO [CustomerYearSales] ([Id_paziente], [Nominativo], [InLire], [anno], [SommaDiImporto])
+    SELECT [id_paziente], [nominativo], [inlire], CAST([anno] AS TEXT), SUM([Importo]) FROM [PagamentiClienti]
+    WHERE CAST([anno] AS TEXT) COLLATE ITALIAN = CAST(OLD.[anno] AS TEXT) AND [id_paziente] IS OLD.[id_paziente]
+      AND [nominativo] IS OLD.[nominativo] AND [inlire] IS OLD.[inlire] AND [tipo_documento] <> 'NC'
+    GROUP BY [id_paziente], [nominativo], [inlire], [anno];
+  DELETE FROM [CustomerYearSales] WHERE [Id_paziente] IS NEW.[id_paziente] AND [Nominativo] IS NEW.[nominativo]
+    AND [InLire] IS NEW.[inlire] AND [anno] IS CAST(NEW.[anno] AS TEXT);
+  INSERT INTO [CustomerYearSales] ([Id_paziente], [Nominativo], [InLire], [anno], [SommaDiImporto])
+    SELECT [id_paziente], [nominativo], [inlire], CAST([anno] AS TEXT), SUM([Importo]) FROM [PagamentiClienti]
+    WHERE CAST([anno] AS TEXT) COLLATE ITALIAN = CAST(NEW.[anno] AS TEXT) AND [id_paziente] IS NEW.[id_paziente]
+      AND [nominativo] IS NEW.[nominativo] AND [inlire] IS NEW.[inlire] AND [tipo_documento] <> 'NC'
+    GROUP BY [id_paziente], [nominativo], [inlire], [anno];
+END;
+
+CREATE VIEW [statclifat] AS
+  SELECT [Id_paziente], [Nominativo], [InLire], [anno], [SommaDiImporto] FROM [CustomerYearSales];
