@@ -7,6 +7,8 @@
 
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
+#include "platform/db/Statement.h"
+#include "platform/db/Transaction.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/ToolBar.h"
 #include "platform/ui/Windows.h"
@@ -18,11 +20,11 @@
 #include <QChart>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QToolButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 #include <memory>
 
 // Statistics, the monthly turnover and the purge, over rows as closing documents leave them.
@@ -33,10 +35,11 @@ class TestStatistics : public QObject {
     db::DatabasePtr m_db;
 
     void payment(const QString& type, bool lire, double amount, const QString& date, qint64 invoice = 0) {
-        m_db->execute(QStringLiteral("INSERT INTO [PagamentiClienti] ([id fattura], [id_paziente], [nominativo], "
-                                     "[tipo_documento], [data_documento], [anno], [inlire], [Importo]) "
-                                     "VALUES (?, 1, 'Rossi', ?, ?, ?, ?, ?)"),
-                      {invoice, type, date, date.left(4).toInt(), lire, amount});
+        m_db->execute(
+            QStringLiteral("INSERT INTO [PagamentiClienti] ([id fattura], [id_paziente], [nominativo], "
+                           "[tipo_documento], [data_documento], [anno], [inlire], [Importo]) "
+                           "VALUES (?, 1, 'Rossi', ?, ?, ?, ?, ?)"),
+            {invoice, type, date, date.left(4).toInt(), lire, amount});
     }
     int count(const QString& table) {
         return m_db->scalar(QStringLiteral("SELECT count(*) FROM [%1]").arg(table)).toInt();
@@ -46,10 +49,11 @@ class TestStatistics : public QObject {
         for (const char* t : {"ddt", "ricevuta", "preventivi", "ordcli", "ordifor"}) {
             const QString table = QString::fromLatin1(t);
             if (m_db->hasTable(table)) continue;
-            m_db->executeScript(QStringLiteral("CREATE TABLE [%1] ([id fattura] INTEGER PRIMARY KEY AUTOINCREMENT, "
-                                               "[fattura_n] INTEGER, [anno_fattura] INTEGER, [data_fattura] DATETIME, "
-                                               "[id_paziente] INTEGER, [nominativo] TEXT, [inlire] BOOLEAN DEFAULT 0)")
-                                    .arg(table));
+            m_db->executeScript(
+                QStringLiteral("CREATE TABLE [%1] ([id fattura] INTEGER PRIMARY KEY AUTOINCREMENT, "
+                               "[fattura_n] INTEGER, [anno_fattura] INTEGER, [data_fattura] DATETIME, "
+                               "[id_paziente] INTEGER, [nominativo] TEXT, [inlire] BOOLEAN DEFAULT 0)")
+                    .arg(table));
         }
         m_db->schemaChanged();
     }
@@ -60,6 +64,48 @@ class TestStatistics : public QObject {
         return m_db->scalar(QStringLiteral("SELECT max([id fattura]) FROM [fattura]")).toLongLong();
     }
     QString text(QWidget* w, const QString& name) { return w->findChild<QLineEdit*>(name)->text(); }
+    // Every row of a query, its columns joined: names in capitals, since one customer's group takes
+    // any of the spellings that compare equal.
+    QStringList rows(const QString& sql) {
+        QStringList out;
+        db::Statement st(*m_db, sql);
+        while (st.next()) {
+            QStringList r;
+            for (int c = 0; c < st.columnCount(); ++c)
+                r << st.value(c).toString();
+            out << r.join(u'|');
+        }
+        return out;
+    }
+    // The customer sales kept by the program, and the same grouped from the register now.
+    QStringList keptSales() {
+        return rows(
+            QStringLiteral("SELECT [Id_paziente], upper([Nominativo]), [InLire], [anno], [SommaDiImporto] "
+                           "FROM [CustomerYearSales] ORDER BY 1, 2, 3, 4"));
+    }
+    QStringList groupedSales() {
+        return rows(
+            QStringLiteral("SELECT [id_paziente], upper([nominativo]), [inlire], CAST([anno] AS TEXT), "
+                           "SUM([Importo]) FROM [PagamentiClienti] WHERE [tipo_documento] <> 'NC' "
+                           "GROUP BY [id_paziente], [nominativo], [inlire], [anno] ORDER BY 1, 2, 3, 4"));
+    }
+    void sale(qint64 customer, const QString& name, const QString& type, bool lire, double amount,
+              const QString& date) {
+        m_db->execute(
+            QStringLiteral("INSERT INTO [PagamentiClienti] ([id_paziente], [nominativo], [tipo_documento], "
+                           "[data_documento], [anno], [inlire], [Importo]) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+            {customer, name, type, date, date.left(4).toInt(), lire, amount});
+    }
+    void someSales() {
+        sale(1, QStringLiteral("Rossi"), QStringLiteral("FT"), false, 10.25, QStringLiteral("2003-01-10"));
+        sale(1, QStringLiteral("ROSSI"), QStringLiteral("RF"), false, 0.5, QStringLiteral("2003-02-10"));
+        sale(1, QStringLiteral("Rossi"), QStringLiteral("FT"), false, 7.75, QStringLiteral("2003-03-10"));
+        sale(1, QStringLiteral("Rossi"), QStringLiteral("NC"), false, 3, QStringLiteral("2003-03-11"));
+        sale(1, QStringLiteral("Rossi"), QStringLiteral("FT"), true, 125000, QStringLiteral("2003-04-10"));
+        sale(1, QStringLiteral("Rossi"), QStringLiteral("FT"), false, 4, QStringLiteral("2004-01-10"));
+        sale(2, QStringLiteral("Bianchi"), QStringLiteral("FT"), false, 99.5, QStringLiteral("2003-05-10"));
+        sale(2, QStringLiteral("Bianchi"), QStringLiteral("FT"), false, 0.25, QStringLiteral("2002-12-31"));
+    }
 
 private slots:
     void init() {
@@ -74,6 +120,66 @@ private slots:
         ui::Messages::stopScript();
         m_db.reset();
         m_scratch.reset();
+    }
+
+    // The customer sales of a year are kept in a table beside the register: after every kind of
+    // write, rolled back or not, it holds exactly what grouping the register gives.
+    void customerSalesFollowTheRegister_data() {
+        QTest::addColumn<QString>("write");
+        QTest::newRow("nothing more") << QString();
+        QTest::newRow("amount") << "UPDATE [PagamentiClienti] SET [Importo]=[Importo]+1 WHERE [Importo]=7.75";
+        QTest::newRow("name") << "UPDATE [PagamentiClienti] SET [nominativo]='Rossini' WHERE [Importo]=0.5";
+        QTest::newRow("customer") << "UPDATE [PagamentiClienti] SET [id_paziente]=2 WHERE [Importo]=10.25";
+        QTest::newRow("year") << "UPDATE [PagamentiClienti] SET [anno]=2004 WHERE [Importo]=10.25";
+        QTest::newRow("currency") << "UPDATE [PagamentiClienti] SET [inlire]=1 WHERE [Importo]=0.5";
+        QTest::newRow("to credit note")
+            << "UPDATE [PagamentiClienti] SET [tipo_documento]='NC' WHERE [Importo]=4";
+        QTest::newRow("from credit note")
+            << "UPDATE [PagamentiClienti] SET [tipo_documento]='FT' WHERE [Importo]=3";
+        QTest::newRow("one row") << "DELETE FROM [PagamentiClienti] WHERE [Importo]=99.5";
+        QTest::newRow("every row") << "DELETE FROM [PagamentiClienti]";
+        QTest::newRow("purge of a year") << "purge";
+    }
+    void customerSalesFollowTheRegister() {
+        QFETCH(QString, write);
+        documentTables();
+        someSales();
+        QCOMPARE(keptSales().size(), 5);
+        QCOMPARE(keptSales(), groupedSales());
+        const QStringList before = keptSales();
+        auto apply = [&] {
+            if (write == QLatin1String("purge"))
+                reports::purge(*m_db, {7}, QDate(2003, 1, 1), QDate(2003, 12, 31));
+            else if (!write.isEmpty())
+                m_db->execute(write);
+        };
+        {
+            db::Transaction undone(*m_db);
+            apply();
+        }
+        QCOMPARE(keptSales(), before);
+        apply();
+        QCOMPARE(keptSales(), groupedSales());
+        if (!write.isEmpty()) QVERIFY(keptSales() != before);
+    }
+
+    // A file made before the table existed gets it filled when opened, and kept from then on.
+    void customerSalesOnAnOlderFile() {
+        someSales();
+        const QStringList expected = groupedSales();
+        m_db->executeScript(QStringLiteral(
+            "DROP TRIGGER [PagamentiClienti_sales_insert]; DROP TRIGGER [PagamentiClienti_sales_delete]; "
+            "DROP TRIGGER [PagamentiClienti_sales_update]; DROP VIEW [statclifat]; DROP TABLE "
+            "[CustomerYearSales]"));
+        m_db->schemaChanged();
+        schema::apply(*m_db, QStringLiteral("ambrevo4"), false);
+        QCOMPARE(keptSales(), expected);
+        sale(3, QStringLiteral("Verdi"), QStringLiteral("FT"), false, 1.5, QStringLiteral("2003-06-01"));
+        QCOMPARE(keptSales(), groupedSales());
+        QCOMPARE(
+            m_db->scalar(QStringLiteral("SELECT [SommaDiImporto] FROM [statclifat] WHERE [Id_paziente]=3"))
+                .toDouble(),
+            1.5);
     }
 
     // Months, total and bars of a Lire year: credit notes left out, both month ends counted.
@@ -134,25 +240,34 @@ private slots:
         documentTables();
         const qint64 old = invoice(QStringLiteral("2002-12-20"));
         const qint64 kept = invoice(QStringLiteral("2003-01-02"));
-        m_db->execute(QStringLiteral("INSERT INTO [fattura_voci] ([id fattura], [codice]) VALUES (?, 'A')"), {old});
+        m_db->execute(QStringLiteral("INSERT INTO [fattura_voci] ([id fattura], [codice]) VALUES (?, 'A')"),
+                      {old});
         payment(QStringLiteral("FT"), false, 100, QStringLiteral("2002-12-20"), old);
         payment(QStringLiteral("NC"), false, 10, QStringLiteral("2002-12-21"));
         m_db->execute(QStringLiteral("INSERT INTO [Primanota] ([id fattura], [data_reg], [data doc], [tipo]) "
                                      "VALUES (?, '2003-01-10', '2002-12-20', 'FT')"),
                       {old});
-        m_db->execute(QStringLiteral("INSERT INTO [ddt] ([data_fattura]) VALUES ('2002-12-31 18:00:00'), ('2003-01-01')"));
+        m_db->execute(QStringLiteral(
+            "INSERT INTO [ddt] ([data_fattura]) VALUES ('2002-12-31 18:00:00'), ('2003-01-01')"));
 
         reports::purge(*m_db, {0, 1}, QDate(2002, 1, 1), QDate(2002, 12, 31));
-        QCOMPARE(m_db->scalar(QStringLiteral("SELECT group_concat([id fattura]) FROM [fattura]")).toLongLong(), kept);
-        QCOMPARE(m_db->scalar(QStringLiteral("SELECT group_concat([tipo_documento]) FROM [PagamentiClienti]")).toString(),
+        QCOMPARE(
+            m_db->scalar(QStringLiteral("SELECT group_concat([id fattura]) FROM [fattura]")).toLongLong(),
+            kept);
+        QCOMPARE(m_db->scalar(QStringLiteral("SELECT group_concat([tipo_documento]) FROM [PagamentiClienti]"))
+                     .toString(),
                  QStringLiteral("NC"));
         QCOMPARE(count(QStringLiteral("Primanota")), 1);
         QCOMPARE(count(QStringLiteral("fattura_voci")), 1);
-        QCOMPARE(m_db->scalar(QStringLiteral("SELECT [data_fattura] FROM [ddt]")).toString(), QStringLiteral("2003-01-01"));
+        QCOMPARE(m_db->scalar(QStringLiteral("SELECT [data_fattura] FROM [ddt]")).toString(),
+                 QStringLiteral("2003-01-01"));
         // A new invoice never takes the id of one deleted, so the lines left behind stay unjoined.
         const qint64 fresh = invoice(QStringLiteral("2004-01-01"));
         QVERIFY(fresh > kept);
-        QCOMPARE(m_db->scalar(QStringLiteral("SELECT count(*) FROM [fattura_voci] WHERE [id fattura]=?"), {fresh}).toInt(), 0);
+        QCOMPARE(
+            m_db->scalar(QStringLiteral("SELECT count(*) FROM [fattura_voci] WHERE [id fattura]=?"), {fresh})
+                .toInt(),
+            0);
     }
 
     // A statement that fails undoes the ones before it; the dialog says so and never "done".
@@ -162,7 +277,8 @@ private slots:
         payment(QStringLiteral("FT"), false, 100, QStringLiteral("2002-05-05"));
         m_db->executeScript(QStringLiteral("CREATE TRIGGER [stop] BEFORE DELETE ON [Primanota] "
                                            "BEGIN SELECT RAISE(ABORT, 'bloccato'); END"));
-        m_db->execute(QStringLiteral("INSERT INTO [Primanota] ([data_reg], [tipo]) VALUES ('2002-05-05', 'FT')"));
+        m_db->execute(
+            QStringLiteral("INSERT INTO [Primanota] ([data_reg], [tipo]) VALUES ('2002-05-05', 'FT')"));
         m_db->schemaChanged();
 
         reports::Eliminazioni dialog;
@@ -175,7 +291,8 @@ private slots:
         QCOMPARE(count(QStringLiteral("PagamentiClienti")), 1);
         QVERIFY(ui::Messages::last().text.startsWith(QStringLiteral("Cancellazione non eseguita")));
         QVERIFY(ui::Messages::last().text.contains(QStringLiteral("Primanota")));
-        QCOMPARE(dialog.findChild<QLabel*>(QStringLiteral("Panel1"))->text(), QStringLiteral("Procedura inattiva..."));
+        QCOMPARE(dialog.findChild<QLabel*>(QStringLiteral("Panel1"))->text(),
+                 QStringLiteral("Procedura inattiva..."));
     }
 
     // Leaving a date field judges the date as the start does: a two-digit year passes there and is
@@ -183,9 +300,12 @@ private slots:
     void purgeLeavingDateField_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("message");
-        QTest::newRow("two-digit year") << "01/09/98" << "";
-        QTest::newRow("no such day") << "31/02/2002" << "Data in formato non valido !";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("two-digit year") << "01/09/98"
+                                        << "";
+        QTest::newRow("no such day") << "31/02/2002"
+                                     << "Data in formato non valido !";
+        QTest::newRow("empty") << ""
+                               << "";
     }
     void purgeLeavingDateField() {
         QFETCH(QString, typed);
@@ -211,13 +331,27 @@ private slots:
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("focus");
         const QString app = ui::Messages::applicationTitle();
-        QTest::newRow("empty second") << "01/01/2002" << "" << "Data in formato non valido !" << app << "Text1_1";
-        QTest::newRow("bad first") << "32/01/2002" << "01/01/2003" << "Data in formato non valido !" << app << "Text1_0";
-        QTest::newRow("two-digit year") << "01/09/98" << "01/01/2003" << "Inserire la prima data a 4 cifre per l'anno !"
-                                        << "Attenzione" << "Text1_0";
-        QTest::newRow("reversed") << "02/01/2003" << "01/01/2003" << "Controllare le date per incongruenza riscontrata !"
-                                  << "Attenzione" << "Text1_0";
-        QTest::newRow("one day") << "01/01/2003" << "01/01/2003" << "Procedura effettuata !" << "Attenzione" << "";
+        QTest::newRow("empty second") << "01/01/2002"
+                                      << ""
+                                      << "Data in formato non valido !" << app << "Text1_1";
+        QTest::newRow("bad first") << "32/01/2002"
+                                   << "01/01/2003"
+                                   << "Data in formato non valido !" << app << "Text1_0";
+        QTest::newRow("two-digit year") << "01/09/98"
+                                        << "01/01/2003"
+                                        << "Inserire la prima data a 4 cifre per l'anno !"
+                                        << "Attenzione"
+                                        << "Text1_0";
+        QTest::newRow("reversed") << "02/01/2003"
+                                  << "01/01/2003"
+                                  << "Controllare le date per incongruenza riscontrata !"
+                                  << "Attenzione"
+                                  << "Text1_0";
+        QTest::newRow("one day") << "01/01/2003"
+                                 << "01/01/2003"
+                                 << "Procedura effettuata !"
+                                 << "Attenzione"
+                                 << "";
     }
     void purgeDateChecks() {
         QFETCH(QString, first);
