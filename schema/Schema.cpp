@@ -28,9 +28,7 @@ db::DatabasePtr openOrCreate(const QString& fileName, const QString& which) {
 
 } // namespace
 
-QStringList upgradeOwnedTables() {
-    return {QStringLiteral("Versione"), QStringLiteral("articoli_famiglia")};
-}
+QStringList upgradeOwnedTables() { return {QStringLiteral("Versione"), QStringLiteral("articoli_famiglia")}; }
 
 QStringList statements(const QString& which) {
     QDir dir(QStringLiteral(":/schema/") + which);
@@ -66,16 +64,13 @@ QStringList statements(const QString& which) {
 }
 
 void apply(db::Database& database, const QString& which, bool fresh) {
-    static const QRegularExpression createTable(
-        QStringLiteral(R"(^CREATE\s+TABLE\s+(?:IF\s+NOT\s+EXISTS\s+)?(\[[^\]]+\]|\w+))"),
-        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression createTable(QStringLiteral(R"(^CREATE\s+TABLE\s+(?:IF\s+NOT\s+EXISTS\s+)?(\[[^\]]+\]|\w+))"),
+                                                QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression createIndex(
-        QStringLiteral(
-            R"(^CREATE\s+(UNIQUE\s+)?INDEX\s+(?:IF\s+NOT\s+EXISTS\s+)?(\[[^\]]+\]|\w+)\s+ON\s+(\[[^\]]+\]|\w+))"),
+        QStringLiteral(R"(^CREATE\s+(UNIQUE\s+)?INDEX\s+(?:IF\s+NOT\s+EXISTS\s+)?(\[[^\]]+\]|\w+)\s+ON\s+(\[[^\]]+\]|\w+))"),
         QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression createView(
-        QStringLiteral(R"(^CREATE\s+VIEW\s+(?:IF\s+NOT\s+EXISTS\s+)?(\[[^\]]+\]|\w+))"),
-        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression createView(QStringLiteral(R"(^CREATE\s+VIEW\s+(?:IF\s+NOT\s+EXISTS\s+)?(\[[^\]]+\]|\w+))"),
+                                               QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression createTrigger(
         QStringLiteral(
             R"(^CREATE\s+TRIGGER\s+(?:IF\s+NOT\s+EXISTS\s+)?(\[[^\]]+\]|\w+)\s.*?\sON\s+(\[[^\]]+\]|\w+))"),
@@ -98,9 +93,8 @@ void apply(db::Database& database, const QString& which, bool fresh) {
             if (t.startsWith(u'[')) t = t.mid(1, t.size() - 2);
             if (skipped(t) || !database.hasTable(t)) continue;
             QString guarded = st;
-            guarded.replace(QRegularExpression(
-                                QStringLiteral(R"(^CREATE\s+(UNIQUE\s+)?INDEX\s+(?:IF\s+NOT\s+EXISTS\s+)?)"),
-                                QRegularExpression::CaseInsensitiveOption),
+            guarded.replace(QRegularExpression(QStringLiteral(R"(^CREATE\s+(UNIQUE\s+)?INDEX\s+(?:IF\s+NOT\s+EXISTS\s+)?)"),
+                                               QRegularExpression::CaseInsensitiveOption),
                             QStringLiteral("CREATE \\1INDEX IF NOT EXISTS "));
             database.executeScript(guarded);
         } else if (const QString v = tableOf(st, createView); !v.isEmpty()) {
@@ -125,12 +119,8 @@ void apply(db::Database& database, const QString& which, bool fresh) {
     database.schemaChanged();
 }
 
-db::DatabasePtr openAmbrevo(const QString& fileName) {
-    return openOrCreate(fileName, QStringLiteral("ambrevo4"));
-}
+db::DatabasePtr openAmbrevo(const QString& fileName) { return openOrCreate(fileName, QStringLiteral("ambrevo4")); }
 
-db::DatabasePtr openFormati(const QString& fileName) {
-    return openOrCreate(fileName, QStringLiteral("formati"));
-}
+db::DatabasePtr openFormati(const QString& fileName) { return openOrCreate(fileName, QStringLiteral("formati")); }
 
 } // namespace schema

@@ -20,11 +20,11 @@
 #include <QChart>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QToolButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QToolButton>
 #include <memory>
 
 // Statistics, the monthly turnover and the purge, over rows as closing documents leave them.
@@ -35,11 +35,10 @@ class TestStatistics : public QObject {
     db::DatabasePtr m_db;
 
     void payment(const QString& type, bool lire, double amount, const QString& date, qint64 invoice = 0) {
-        m_db->execute(
-            QStringLiteral("INSERT INTO [PagamentiClienti] ([id fattura], [id_paziente], [nominativo], "
-                           "[tipo_documento], [data_documento], [anno], [inlire], [Importo]) "
-                           "VALUES (?, 1, 'Rossi', ?, ?, ?, ?, ?)"),
-            {invoice, type, date, date.left(4).toInt(), lire, amount});
+        m_db->execute(QStringLiteral("INSERT INTO [PagamentiClienti] ([id fattura], [id_paziente], [nominativo], "
+                                     "[tipo_documento], [data_documento], [anno], [inlire], [Importo]) "
+                                     "VALUES (?, 1, 'Rossi', ?, ?, ?, ?, ?)"),
+                      {invoice, type, date, date.left(4).toInt(), lire, amount});
     }
     int count(const QString& table) {
         return m_db->scalar(QStringLiteral("SELECT count(*) FROM [%1]").arg(table)).toInt();
@@ -49,11 +48,10 @@ class TestStatistics : public QObject {
         for (const char* t : {"ddt", "ricevuta", "preventivi", "ordcli", "ordifor"}) {
             const QString table = QString::fromLatin1(t);
             if (m_db->hasTable(table)) continue;
-            m_db->executeScript(
-                QStringLiteral("CREATE TABLE [%1] ([id fattura] INTEGER PRIMARY KEY AUTOINCREMENT, "
-                               "[fattura_n] INTEGER, [anno_fattura] INTEGER, [data_fattura] DATETIME, "
-                               "[id_paziente] INTEGER, [nominativo] TEXT, [inlire] BOOLEAN DEFAULT 0)")
-                    .arg(table));
+            m_db->executeScript(QStringLiteral("CREATE TABLE [%1] ([id fattura] INTEGER PRIMARY KEY AUTOINCREMENT, "
+                                               "[fattura_n] INTEGER, [anno_fattura] INTEGER, [data_fattura] DATETIME, "
+                                               "[id_paziente] INTEGER, [nominativo] TEXT, [inlire] BOOLEAN DEFAULT 0)")
+                                    .arg(table));
         }
         m_db->schemaChanged();
     }
@@ -240,34 +238,25 @@ private slots:
         documentTables();
         const qint64 old = invoice(QStringLiteral("2002-12-20"));
         const qint64 kept = invoice(QStringLiteral("2003-01-02"));
-        m_db->execute(QStringLiteral("INSERT INTO [fattura_voci] ([id fattura], [codice]) VALUES (?, 'A')"),
-                      {old});
+        m_db->execute(QStringLiteral("INSERT INTO [fattura_voci] ([id fattura], [codice]) VALUES (?, 'A')"), {old});
         payment(QStringLiteral("FT"), false, 100, QStringLiteral("2002-12-20"), old);
         payment(QStringLiteral("NC"), false, 10, QStringLiteral("2002-12-21"));
         m_db->execute(QStringLiteral("INSERT INTO [Primanota] ([id fattura], [data_reg], [data doc], [tipo]) "
                                      "VALUES (?, '2003-01-10', '2002-12-20', 'FT')"),
                       {old});
-        m_db->execute(QStringLiteral(
-            "INSERT INTO [ddt] ([data_fattura]) VALUES ('2002-12-31 18:00:00'), ('2003-01-01')"));
+        m_db->execute(QStringLiteral("INSERT INTO [ddt] ([data_fattura]) VALUES ('2002-12-31 18:00:00'), ('2003-01-01')"));
 
         reports::purge(*m_db, {0, 1}, QDate(2002, 1, 1), QDate(2002, 12, 31));
-        QCOMPARE(
-            m_db->scalar(QStringLiteral("SELECT group_concat([id fattura]) FROM [fattura]")).toLongLong(),
-            kept);
-        QCOMPARE(m_db->scalar(QStringLiteral("SELECT group_concat([tipo_documento]) FROM [PagamentiClienti]"))
-                     .toString(),
+        QCOMPARE(m_db->scalar(QStringLiteral("SELECT group_concat([id fattura]) FROM [fattura]")).toLongLong(), kept);
+        QCOMPARE(m_db->scalar(QStringLiteral("SELECT group_concat([tipo_documento]) FROM [PagamentiClienti]")).toString(),
                  QStringLiteral("NC"));
         QCOMPARE(count(QStringLiteral("Primanota")), 1);
         QCOMPARE(count(QStringLiteral("fattura_voci")), 1);
-        QCOMPARE(m_db->scalar(QStringLiteral("SELECT [data_fattura] FROM [ddt]")).toString(),
-                 QStringLiteral("2003-01-01"));
+        QCOMPARE(m_db->scalar(QStringLiteral("SELECT [data_fattura] FROM [ddt]")).toString(), QStringLiteral("2003-01-01"));
         // A new invoice never takes the id of one deleted, so the lines left behind stay unjoined.
         const qint64 fresh = invoice(QStringLiteral("2004-01-01"));
         QVERIFY(fresh > kept);
-        QCOMPARE(
-            m_db->scalar(QStringLiteral("SELECT count(*) FROM [fattura_voci] WHERE [id fattura]=?"), {fresh})
-                .toInt(),
-            0);
+        QCOMPARE(m_db->scalar(QStringLiteral("SELECT count(*) FROM [fattura_voci] WHERE [id fattura]=?"), {fresh}).toInt(), 0);
     }
 
     // A statement that fails undoes the ones before it; the dialog says so and never "done".
@@ -277,8 +266,7 @@ private slots:
         payment(QStringLiteral("FT"), false, 100, QStringLiteral("2002-05-05"));
         m_db->executeScript(QStringLiteral("CREATE TRIGGER [stop] BEFORE DELETE ON [Primanota] "
                                            "BEGIN SELECT RAISE(ABORT, 'bloccato'); END"));
-        m_db->execute(
-            QStringLiteral("INSERT INTO [Primanota] ([data_reg], [tipo]) VALUES ('2002-05-05', 'FT')"));
+        m_db->execute(QStringLiteral("INSERT INTO [Primanota] ([data_reg], [tipo]) VALUES ('2002-05-05', 'FT')"));
         m_db->schemaChanged();
 
         reports::Eliminazioni dialog;
@@ -291,8 +279,7 @@ private slots:
         QCOMPARE(count(QStringLiteral("PagamentiClienti")), 1);
         QVERIFY(ui::Messages::last().text.startsWith(QStringLiteral("Cancellazione non eseguita")));
         QVERIFY(ui::Messages::last().text.contains(QStringLiteral("Primanota")));
-        QCOMPARE(dialog.findChild<QLabel*>(QStringLiteral("Panel1"))->text(),
-                 QStringLiteral("Procedura inattiva..."));
+        QCOMPARE(dialog.findChild<QLabel*>(QStringLiteral("Panel1"))->text(), QStringLiteral("Procedura inattiva..."));
     }
 
     // Leaving a date field judges the date as the start does: a two-digit year passes there and is
@@ -300,12 +287,9 @@ private slots:
     void purgeLeavingDateField_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("message");
-        QTest::newRow("two-digit year") << "01/09/98"
-                                        << "";
-        QTest::newRow("no such day") << "31/02/2002"
-                                     << "Data in formato non valido !";
-        QTest::newRow("empty") << ""
-                               << "";
+        QTest::newRow("two-digit year") << "01/09/98" << "";
+        QTest::newRow("no such day") << "31/02/2002" << "Data in formato non valido !";
+        QTest::newRow("empty") << "" << "";
     }
     void purgeLeavingDateField() {
         QFETCH(QString, typed);
@@ -331,27 +315,13 @@ private slots:
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("focus");
         const QString app = ui::Messages::applicationTitle();
-        QTest::newRow("empty second") << "01/01/2002"
-                                      << ""
-                                      << "Data in formato non valido !" << app << "Text1_1";
-        QTest::newRow("bad first") << "32/01/2002"
-                                   << "01/01/2003"
-                                   << "Data in formato non valido !" << app << "Text1_0";
-        QTest::newRow("two-digit year") << "01/09/98"
-                                        << "01/01/2003"
-                                        << "Inserire la prima data a 4 cifre per l'anno !"
-                                        << "Attenzione"
-                                        << "Text1_0";
-        QTest::newRow("reversed") << "02/01/2003"
-                                  << "01/01/2003"
-                                  << "Controllare le date per incongruenza riscontrata !"
-                                  << "Attenzione"
-                                  << "Text1_0";
-        QTest::newRow("one day") << "01/01/2003"
-                                 << "01/01/2003"
-                                 << "Procedura effettuata !"
-                                 << "Attenzione"
-                                 << "";
+        QTest::newRow("empty second") << "01/01/2002" << "" << "Data in formato non valido !" << app << "Text1_1";
+        QTest::newRow("bad first") << "32/01/2002" << "01/01/2003" << "Data in formato non valido !" << app << "Text1_0";
+        QTest::newRow("two-digit year") << "01/09/98" << "01/01/2003" << "Inserire la prima data a 4 cifre per l'anno !"
+                                        << "Attenzione" << "Text1_0";
+        QTest::newRow("reversed") << "02/01/2003" << "01/01/2003" << "Controllare le date per incongruenza riscontrata !"
+                                  << "Attenzione" << "Text1_0";
+        QTest::newRow("one day") << "01/01/2003" << "01/01/2003" << "Procedura effettuata !" << "Attenzione" << "";
     }
     void purgeDateChecks() {
         QFETCH(QString, first);
