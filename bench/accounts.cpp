@@ -1,6 +1,7 @@
 // The payment registers, the cash book and the upcoming due dates.
 #include "Bench.h"
 #include "accounts/RegisterSums.h"
+#include "accounts/scadenzepro.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Statement.h"
 
@@ -48,19 +49,27 @@ void accountOperations(Bench& b) {
                 *d, QStringLiteral("SELECT * FROM Primanota WHERE anno=? AND mese=? ORDER BY data_reg DESC"),
                 {year, month});
         });
+    // The window opens the saved queries' own text; plainly, each is counted without its order.
+    const QString customerDue = accounts::savedQueryText(*d, QStringLiteral("Lescadenze"));
+    const QString supplierDue = accounts::savedQueryText(*d, QStringLiteral("LescadenzeFor"));
+    auto countOf = [](const QString& select) {
+        return QStringLiteral("SELECT count(*) FROM (") +
+               select.left(select.lastIndexOf(QLatin1String("ORDER BY"), -1, Qt::CaseInsensitive)) +
+               QStringLiteral(")");
+    };
     b.compare(
         QStringLiteral("upcoming due dates (scadenzepro)"), 9,
         [&] {
-            db::Recordset rs(d, QStringLiteral("Lescadenze"));
+            db::Recordset rs(d, customerDue);
             (void)rs.recordCount();
             (void)rs.field(QStringLiteral("nominativo"));
-            db::Recordset rs2(d, QStringLiteral("LescadenzeFor"));
+            db::Recordset rs2(d, supplierDue);
             (void)rs2.recordCount();
         },
         [&] {
-            (void)d->scalar(QStringLiteral("SELECT count(*) FROM LeScadenze"));
+            (void)d->scalar(countOf(customerDue));
             rawRows(*d, QStringLiteral("SELECT * FROM LeScadenze LIMIT 1"));
-            (void)d->scalar(QStringLiteral("SELECT count(*) FROM LescadenzeFor"));
+            (void)d->scalar(countOf(supplierDue));
         });
 }
 

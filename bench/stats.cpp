@@ -6,6 +6,7 @@
 #include "platform/db/TextRules.h"
 #include "platform/db/Transaction.h"
 #include "reports/Purge.h"
+#include "reports/StatiCli.h"
 #include "reports/Turnover.h"
 #include "schema/Schema.h"
 
@@ -37,29 +38,28 @@ void statisticsOperations(Bench& b) {
     b.compare(
         QStringLiteral("StatiCli: a year by amount, first screen and totals"), 9,
         [&] {
-            db::Recordset list(
-                d,
-                QStringLiteral("Select * from statclifat where [anno] like ? order by [sommadiimporto] desc"),
-                yearText);
+            db::Recordset list(d,
+                               QStringLiteral("Select * from CustomerYearSales where [anno] like ? order by "
+                                              "[sommadiimporto] desc, [id_paziente], [nominativo], [inlire]"),
+                               yearText);
             readRows(list, 0, 40);
-            db::Recordset lire(d, QStringLiteral("Select * from statfatlire where [anno] like ?"), yearText);
-            db::Recordset euro(d, QStringLiteral("Select * from statfateuro where [anno] like ?"), yearText);
-            (void)lire.recordCount();
-            (void)euro.recordCount();
+            (void)reports::customerYearTotals(*d, yearText.first().toString());
         },
         [&] {
-            // The year picked by its text, as the window picks it: one range of the index on that
-            // text, read in group order without the table.
+            // The year's customers kept by the program, picked by the year's text: one range of the
+            // index in the order shown.
             rawScreenful(
                 *d,
-                QStringLiteral(
-                    "SELECT id_paziente, nominativo, inlire, anno, SUM(Importo) AS s FROM PagamentiClienti "
-                    "WHERE CAST(anno AS TEXT) COLLATE ITALIAN = ? AND tipo_documento <> 'NC' "
-                    "GROUP BY id_paziente, nominativo, inlire, anno ORDER BY s DESC"),
+                QStringLiteral("SELECT * FROM CustomerYearSales WHERE anno COLLATE ITALIAN = ? ORDER BY "
+                               "SommaDiImporto DESC, Id_paziente, Nominativo, InLire"),
                 yearText);
+            // Both totals in one pass over the year's range of the index on the year's text.
             rawRows(*d,
-                    QStringLiteral("SELECT inlire, SUM(Importo) FROM PagamentiClienti WHERE CAST(anno AS TEXT) "
-                                   "COLLATE ITALIAN = ? AND tipo_documento <> 'NC' GROUP BY inlire"),
+                    QStringLiteral(
+                        "SELECT count(CASE WHEN inlire <> 0 THEN 1 END), SUM(CASE WHEN inlire <> 0 THEN "
+                        "Importo END), count(CASE WHEN inlire = 0 THEN 1 END), SUM(CASE WHEN inlire = 0 "
+                        "THEN Importo END) FROM PagamentiClienti WHERE CAST(anno AS TEXT) COLLATE ITALIAN "
+                        "= ? AND tipo_documento <> 'NC'"),
                     yearText);
         });
 

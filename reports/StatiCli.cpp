@@ -5,6 +5,7 @@
 
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/Statement.h"
 #include "platform/money/Money.h"
 #include "platform/report/PrintSteps.h"
 #include "platform/report/ReportControl.h"
@@ -38,12 +39,27 @@ enum Column { Nominativo = 1, Importo = 3 };
 
 } // namespace
 
+CustomerYearTotals customerYearTotals(db::Database& database, const QString& yearText) {
+    // Both currencies in one pass over the year's range of the index on the year's text.
+    db::Statement st(
+        database,
+        QStringLiteral("SELECT count(CASE WHEN [inlire] <> 0 THEN 1 END), "
+                       "sum(CASE WHEN [inlire] <> 0 THEN [Importo] END), "
+                       "count(CASE WHEN [inlire] = 0 THEN 1 END), "
+                       "sum(CASE WHEN [inlire] = 0 THEN [Importo] END) FROM [PagamentiClienti] "
+                       "WHERE CAST([anno] AS TEXT) COLLATE ITALIAN = ? AND [tipo_documento] <> 'NC'"));
+    st.bindAll({yearText});
+    CustomerYearTotals totals{QStringLiteral("0"), QStringLiteral("0")};
+    if (!st.next()) return totals;
+    if (st.value(0).toLongLong() > 0) totals.lire = money::formatAmount(st.value(1).toDouble(), true);
+    if (st.value(2).toLongLong() > 0) totals.euro = money::formatAmount(st.value(3).toDouble(), false);
+    return totals;
+}
+
 StatiCli::StatiCli(QWidget* parent) : QWidget(parent) {
     setWindowTitle(QStringLiteral("Statistica Cliente"));
-    const db::DatabasePtr db = schema::openAmbrevo();
-    m_data1 = new db::Recordset(db, this);
-    m_data2 = new db::Recordset(db, this);
-    m_data3 = new db::Recordset(db, this);
+    m_db = schema::openAmbrevo();
+    m_data1 = new db::Recordset(m_db, this);
     m_cri = new report::ReportControl(this);
     m_cri->setReportFileName(QStringLiteral("k4stacli.rpt"));
     auto* layout = new QVBoxLayout(this);
@@ -120,12 +136,11 @@ QString StatiCli::yearText() const {
 }
 
 void StatiCli::loadYear() {
-    const QVariantList year = {yearText()};
     try {
         m_data1->setRecordSource(
-            QStringLiteral("Select * from statclifat where [anno] like ? order by [nominativo]"), year);
-        m_data2->setRecordSource(QStringLiteral("Select * from statfatlire where [anno] like ?"), year);
-        m_data3->setRecordSource(QStringLiteral("Select * from statfateuro where [anno] like ?"), year);
+            QStringLiteral("Select * from CustomerYearSales where [anno] like ? order by "
+                           "[nominativo], [id_paziente], [inlire]"),
+            {yearText()});
     } catch (const db::DbError& e) {
         ui::Messages::refuse(e.text());
         return;
@@ -135,30 +150,30 @@ void StatiCli::loadYear() {
 
 void StatiCli::refreshAll() {
     try {
-        for (db::Recordset* rs : {m_data1, m_data2, m_data3})
-            rs->refresh();
+        m_data1->refresh();
     } catch (const db::DbError& e) {
         ui::Messages::refuse(e.text());
     }
 }
 
 void StatiCli::showTotals() {
-    auto total = [](db::Recordset* rs, bool lire) {
-        if (!rs->isOpen() || rs->recordCount() == 0) return QStringLiteral("0");
-        rs->moveFirst();
-        return money::formatAmount(rs->number(QStringLiteral("Sommadiimporto")), lire);
-    };
-    m_text1[0]->setText(total(m_data2, true));
-    m_text1[1]->setText(total(m_data3, false));
+    try {
+        const CustomerYearTotals totals = customerYearTotals(*m_db, yearText());
+        m_text1[0]->setText(totals.lire);
+        m_text1[1]->setText(totals.euro);
+    } catch (const db::DbError& e) {
+        ui::Messages::refuse(e.text());
+    }
 }
 
 void StatiCli::order(int index) {
     static const QString sources[] = {
-        QStringLiteral(
-            "Select * from statclifat where [inlire]=true and [anno] like ? order by [sommadiimporto] desc"),
-        QStringLiteral(
-            "Select * from statclifat where [inlire]=false and [anno] like ? order by [sommadiimporto] desc"),
-        QStringLiteral("Select * from statclifat where [anno] like ? order by [sommadiimporto] desc")};
+        QStringLiteral("Select * from CustomerYearSales where [inlire]=true and [anno] like ? order by "
+                       "[sommadiimporto] desc, [id_paziente], [nominativo]"),
+        QStringLiteral("Select * from CustomerYearSales where [inlire]=false and [anno] like ? order by "
+                       "[sommadiimporto] desc, [id_paziente], [nominativo]"),
+        QStringLiteral("Select * from CustomerYearSales where [anno] like ? order by [sommadiimporto] desc, "
+                       "[id_paziente], [nominativo], [inlire]")};
     try {
         m_data1->setRecordSource(sources[index], {yearText()});
         m_data1->refresh();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/Database.h"
+
 #include <QList>
 #include <QWidget>
 
@@ -18,6 +20,13 @@ class AmountsModel;
 }
 
 namespace reports {
+
+// A year's sales as the totals boxes show them, in Lire and in Euro ("0" for a currency without
+// sales); credit notes left out.
+struct CustomerYearTotals {
+    QString lire, euro;
+};
+CustomerYearTotals customerYearTotals(db::Database& database, const QString& yearText);
 
 // The turnover of every customer in one year, Lire and Euro apart, with the year's totals.
 class StatiCli : public QWidget {
@@ -38,9 +47,8 @@ private:
     QComboBox* m_combo1 = nullptr;
     QTableView* m_grid = nullptr;
     QList<QLineEdit*> m_text1;
+    db::DatabasePtr m_db;
     db::Recordset* m_data1 = nullptr;
-    db::Recordset* m_data2 = nullptr;
-    db::Recordset* m_data3 = nullptr;
     ui::AmountsModel* m_model = nullptr;
     report::ReportControl* m_cri = nullptr;
 };

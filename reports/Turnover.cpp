@@ -9,17 +9,17 @@
 namespace reports {
 
 std::optional<Turnover> computeTurnover(db::Database& database, int year, bool lire) {
-    // The year's totals, one row per currency: none at all stops the computation.
-    db::Statement totals(database, db::Database::translate(QStringLiteral(
-                                       "Select [inlire], [sommadiimporto] from query2 where [anno] like ?")));
-    totals.bindAll({QString::number(year)});
-    bool anyRow = false;
-    QVariant total;
-    while (totals.next()) {
-        anyRow = true;
-        if (total.isNull() && totals.value(0).toBool() == lire) total = totals.value(1);
-    }
-    if (!anyRow) return std::nullopt;
+    // A year without a single invoice or receipt stops the computation; otherwise its total in the
+    // currency asked. Both read the year's range of the index on [anno] and [inlire].
+    db::Statement any(database, QStringLiteral("SELECT 1 FROM [PagamentiClienti] WHERE [anno] = ? AND "
+                                               "[tipo_documento] <> 'NC' LIMIT 1"));
+    any.bindAll({year});
+    if (!any.next()) return std::nullopt;
+    db::Statement totals(database,
+                         QStringLiteral("SELECT sum([Importo]) FROM [PagamentiClienti] WHERE [anno] = ? "
+                                        "AND [inlire] = ? AND [tipo_documento] <> 'NC'"));
+    totals.bindAll({year, lire});
+    const QVariant total = totals.next() ? totals.value(0) : QVariant();
     Turnover result;
     result.total = total.isNull() ? QString(lire ? QStringLiteral("0") : QStringLiteral("0,00"))
                                   : money::formatAmount(total.toDouble(), lire);

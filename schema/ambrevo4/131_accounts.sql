@@ -87,27 +87,40 @@ CREATE VIEW [SaldaSingle] AS
   FROM [PagamentiFornitori] GROUP BY [id fornitore], ifnull([inlire], 0);
 
 -- Payments still open with at least one dated due date not yet collected (paid), earliest such
--- due date first.
+-- due date first; payments of one party due on the same day newest document first, then in the
+-- order they were entered. The earliest due date is written exactly as the index on it in
+-- 148_register_speed.sql writes it (and with no comparison the dialect would give a collation),
+-- so the list is read in that index's order.
 CREATE VIEW [LeScadenze] AS
   SELECT [id_paziente], [nominativo], [tipo_documento], [n_documento], [data_documento], [Importo],
          [da riscuotere], [inlire], [scade1], [scade2], [scade3], [scade4], [cifra1], [cifra2], [cifra3],
          [cifra4], [incas1], [incas2], [incas3], [incas4]
-  FROM (SELECT *, min(ifnull(CASE WHEN ifnull([incas1], 0) = 0 THEN [scade1] END, '9999'),
-                      ifnull(CASE WHEN ifnull([incas2], 0) = 0 THEN [scade2] END, '9999'),
-                      ifnull(CASE WHEN ifnull([incas3], 0) = 0 THEN [scade3] END, '9999'),
-                      ifnull(CASE WHEN ifnull([incas4], 0) = 0 THEN [scade4] END, '9999')) AS [prossima]
-        FROM [PagamentiClienti] WHERE [da riscuotere]>0)
-  WHERE [prossima] <> '9999' ORDER BY [prossima], [nominativo];
+  FROM [PagamentiClienti]
+  WHERE [da riscuotere]>0
+    AND nullif(min(ifnull(CASE ifnull([incas1], 0) WHEN 0 THEN [scade1] END, '9999'),
+                 ifnull(CASE ifnull([incas2], 0) WHEN 0 THEN [scade2] END, '9999'),
+                 ifnull(CASE ifnull([incas3], 0) WHEN 0 THEN [scade3] END, '9999'),
+                 ifnull(CASE ifnull([incas4], 0) WHEN 0 THEN [scade4] END, '9999')), '9999') IS NOT NULL
+  ORDER BY nullif(min(ifnull(CASE ifnull([incas1], 0) WHEN 0 THEN [scade1] END, '9999'),
+                 ifnull(CASE ifnull([incas2], 0) WHEN 0 THEN [scade2] END, '9999'),
+                 ifnull(CASE ifnull([incas3], 0) WHEN 0 THEN [scade3] END, '9999'),
+                 ifnull(CASE ifnull([incas4], 0) WHEN 0 THEN [scade4] END, '9999')), '9999'),
+           [nominativo], [data_documento] DESC, [id];
 CREATE VIEW [LescadenzeFor] AS
   SELECT [id fornitore], [Fornitore], [tipo_doc], [doc_num], [data], [totale], [da pagare], [inlire],
          [data1], [data2], [data3], [data4], [scade1], [scade2], [scade3], [scade4], [pag1], [pag2],
          [pag3], [pag4]
-  FROM (SELECT *, min(ifnull(CASE WHEN ifnull([pag1], 0) = 0 THEN [data1] END, '9999'),
-                      ifnull(CASE WHEN ifnull([pag2], 0) = 0 THEN [data2] END, '9999'),
-                      ifnull(CASE WHEN ifnull([pag3], 0) = 0 THEN [data3] END, '9999'),
-                      ifnull(CASE WHEN ifnull([pag4], 0) = 0 THEN [data4] END, '9999')) AS [prossima]
-        FROM [PagamentiFornitori] WHERE [da pagare]>0)
-  WHERE [prossima] <> '9999' ORDER BY [prossima], [Fornitore];
+  FROM [PagamentiFornitori]
+  WHERE [da pagare]>0
+    AND nullif(min(ifnull(CASE ifnull([pag1], 0) WHEN 0 THEN [data1] END, '9999'),
+                 ifnull(CASE ifnull([pag2], 0) WHEN 0 THEN [data2] END, '9999'),
+                 ifnull(CASE ifnull([pag3], 0) WHEN 0 THEN [data3] END, '9999'),
+                 ifnull(CASE ifnull([pag4], 0) WHEN 0 THEN [data4] END, '9999')), '9999') IS NOT NULL
+  ORDER BY nullif(min(ifnull(CASE ifnull([pag1], 0) WHEN 0 THEN [data1] END, '9999'),
+                 ifnull(CASE ifnull([pag2], 0) WHEN 0 THEN [data2] END, '9999'),
+                 ifnull(CASE ifnull([pag3], 0) WHEN 0 THEN [data3] END, '9999'),
+                 ifnull(CASE ifnull([pag4], 0) WHEN 0 THEN [data4] END, '9999')), '9999'),
+           [Fornitore], [data] DESC, [id];
 
 -- Bank-account sums: per year and account, and per account over all years.
 CREATE VIEW [totcc] AS

@@ -1,10 +1,7 @@
 -- Statistics over the customer payments register. Credit notes ("NC") count in none of them, so the
 -- customer list, the yearly totals and the monthly turnover agree with each other.
-CREATE VIEW [statclifat] AS
-  SELECT [id_paziente] AS [Id_paziente], [nominativo] AS [Nominativo], [inlire] AS [InLire],
-         CAST([anno] AS TEXT) AS [anno], SUM([Importo]) AS [SommaDiImporto]
-  FROM [PagamentiClienti] WHERE [tipo_documento] <> 'NC'
-  GROUP BY [id_paziente], [nominativo], [inlire], [anno];
+-- statclifat, the sales of each customer in a year, reads the table kept beside the register
+-- (148_register_speed.sql).
 
 CREATE VIEW [statfatlire] AS
   SELECT CAST([anno] AS TEXT) AS [anno], SUM([Importo]) AS [Sommadiimporto]

@@ -311,6 +311,49 @@ private slots:
         QCOMPARE(w->text1(1)->text(), QString());
     }
 
+    // Earliest uncollected due date first; one customer's payments due the same day newest document
+    // first, then in the order they were entered. Collected, settled and undated payments stay out.
+    void upcomingDueDatesInTheirOrder() {
+        const QList<std::tuple<QString, QString, double, QString>> rows = {
+            {QStringLiteral("Rossi"), QStringLiteral("2004-03-01"), 100,
+             QStringLiteral("scade1='2004-06-01'")},
+            {QStringLiteral("Verdi"), QStringLiteral("2004-03-01"), 200,
+             QStringLiteral("scade1='2004-01-01', incas1=1, scade2='2004-07-01'")},
+            {QStringLiteral("Rossi"), QStringLiteral("2004-05-01"), 300,
+             QStringLiteral("scade1='2004-06-01'")},
+            {QStringLiteral("Bianchi"), QStringLiteral("2004-03-01"), 400,
+             QStringLiteral("scade1='2004-06-01'")},
+            {QStringLiteral("Rossi"), QStringLiteral("2004-03-01"), 500,
+             QStringLiteral("scade1='2004-06-01'")},
+            {QStringLiteral("Neri"), QStringLiteral("2004-03-01"), 600,
+             QStringLiteral("scade1='2004-02-01', incas1=1")},
+            {QStringLiteral("Gialli"), QStringLiteral("2004-03-01"), 700,
+             QStringLiteral("scade1='2004-02-01', [da riscuotere]=0")},
+            {QStringLiteral("Blu"), QStringLiteral("2004-03-01"), 800, QStringLiteral("cifra1=800")},
+        };
+        for (const auto& [name, date, total, dues] : rows) {
+            const qint64 id = f.payment(QStringLiteral("FT"), false, total, name, date);
+            f.db->execute(QStringLiteral("UPDATE PagamentiClienti SET %1 WHERE id=?").arg(dues), {id});
+        }
+        auto* w = qobject_cast<scadenzepro*>(Windows::openByName(QStringLiteral("scadenzepro")));
+        QVERIFY(w);
+        QCOMPARE(w->text1(15)->text(), QStringLiteral("5"));
+        QStringList shown;
+        for (int i = 0; i < 5; ++i) {
+            shown << w->text1(1)->text() + u' ' + w->text1(4)->text() + u' ' + w->text1(5)->text();
+            press(w, 5);
+        }
+        QCOMPARE(shown, (QStringList{"Bianchi 01/03/2004 400", "Rossi 01/05/2004 300", "Rossi 01/03/2004 100",
+                                     "Rossi 01/03/2004 500", "Verdi 01/03/2004 200"}));
+        QCOMPARE(Messages::last().text, QStringLiteral("Raggiunto l'ultimo Pagamento Cliente in scadenza !"));
+        // The printed list is the saved query itself, in the same order.
+        db::Recordset saved(f.db, QStringLiteral("Lescadenze"));
+        QStringList listed;
+        for (int r = 0; r < saved.recordCount(); ++r)
+            listed << saved.valueAt(r, saved.fieldIndex(QStringLiteral("Importo"))).toString();
+        QCOMPARE(listed, (QStringList{"400", "300", "100", "500", "200"}));
+    }
+
     void upcomingDueDatesWithoutCustomerRowsSaySo() {
         auto* w = qobject_cast<scadenzepro*>(Windows::openByName(QStringLiteral("scadenzepro")));
         QCOMPARE(Messages::last().text, QStringLiteral("Nessuna scadenza Clienti in archivio !"));

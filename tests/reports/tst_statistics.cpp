@@ -7,6 +7,8 @@
 
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
+#include "platform/db/Statement.h"
+#include "platform/db/Transaction.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/ToolBar.h"
 #include "platform/ui/Windows.h"
@@ -60,6 +62,48 @@ class TestStatistics : public QObject {
         return m_db->scalar(QStringLiteral("SELECT max([id fattura]) FROM [fattura]")).toLongLong();
     }
     QString text(QWidget* w, const QString& name) { return w->findChild<QLineEdit*>(name)->text(); }
+    // Every row of a query, its columns joined: names in capitals, since one customer's group takes
+    // any of the spellings that compare equal.
+    QStringList rows(const QString& sql) {
+        QStringList out;
+        db::Statement st(*m_db, sql);
+        while (st.next()) {
+            QStringList r;
+            for (int c = 0; c < st.columnCount(); ++c)
+                r << st.value(c).toString();
+            out << r.join(u'|');
+        }
+        return out;
+    }
+    // The customer sales kept by the program, and the same grouped from the register now.
+    QStringList keptSales() {
+        return rows(
+            QStringLiteral("SELECT [Id_paziente], upper([Nominativo]), [InLire], [anno], [SommaDiImporto] "
+                           "FROM [CustomerYearSales] ORDER BY 1, 2, 3, 4"));
+    }
+    QStringList groupedSales() {
+        return rows(
+            QStringLiteral("SELECT [id_paziente], upper([nominativo]), [inlire], CAST([anno] AS TEXT), "
+                           "SUM([Importo]) FROM [PagamentiClienti] WHERE [tipo_documento] <> 'NC' "
+                           "GROUP BY [id_paziente], [nominativo], [inlire], [anno] ORDER BY 1, 2, 3, 4"));
+    }
+    void sale(qint64 customer, const QString& name, const QString& type, bool lire, double amount,
+              const QString& date) {
+        m_db->execute(
+            QStringLiteral("INSERT INTO [PagamentiClienti] ([id_paziente], [nominativo], [tipo_documento], "
+                           "[data_documento], [anno], [inlire], [Importo]) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+            {customer, name, type, date, date.left(4).toInt(), lire, amount});
+    }
+    void someSales() {
+        sale(1, QStringLiteral("Rossi"), QStringLiteral("FT"), false, 10.25, QStringLiteral("2003-01-10"));
+        sale(1, QStringLiteral("ROSSI"), QStringLiteral("RF"), false, 0.5, QStringLiteral("2003-02-10"));
+        sale(1, QStringLiteral("Rossi"), QStringLiteral("FT"), false, 7.75, QStringLiteral("2003-03-10"));
+        sale(1, QStringLiteral("Rossi"), QStringLiteral("NC"), false, 3, QStringLiteral("2003-03-11"));
+        sale(1, QStringLiteral("Rossi"), QStringLiteral("FT"), true, 125000, QStringLiteral("2003-04-10"));
+        sale(1, QStringLiteral("Rossi"), QStringLiteral("FT"), false, 4, QStringLiteral("2004-01-10"));
+        sale(2, QStringLiteral("Bianchi"), QStringLiteral("FT"), false, 99.5, QStringLiteral("2003-05-10"));
+        sale(2, QStringLiteral("Bianchi"), QStringLiteral("FT"), false, 0.25, QStringLiteral("2002-12-31"));
+    }
 
 private slots:
     void init() {
@@ -74,6 +118,66 @@ private slots:
         ui::Messages::stopScript();
         m_db.reset();
         m_scratch.reset();
+    }
+
+    // The customer sales of a year are kept in a table beside the register: after every kind of
+    // write, rolled back or not, it holds exactly what grouping the register gives.
+    void customerSalesFollowTheRegister_data() {
+        QTest::addColumn<QString>("write");
+        QTest::newRow("nothing more") << QString();
+        QTest::newRow("amount") << "UPDATE [PagamentiClienti] SET [Importo]=[Importo]+1 WHERE [Importo]=7.75";
+        QTest::newRow("name") << "UPDATE [PagamentiClienti] SET [nominativo]='Rossini' WHERE [Importo]=0.5";
+        QTest::newRow("customer") << "UPDATE [PagamentiClienti] SET [id_paziente]=2 WHERE [Importo]=10.25";
+        QTest::newRow("year") << "UPDATE [PagamentiClienti] SET [anno]=2004 WHERE [Importo]=10.25";
+        QTest::newRow("currency") << "UPDATE [PagamentiClienti] SET [inlire]=1 WHERE [Importo]=0.5";
+        QTest::newRow("to credit note")
+            << "UPDATE [PagamentiClienti] SET [tipo_documento]='NC' WHERE [Importo]=4";
+        QTest::newRow("from credit note")
+            << "UPDATE [PagamentiClienti] SET [tipo_documento]='FT' WHERE [Importo]=3";
+        QTest::newRow("one row") << "DELETE FROM [PagamentiClienti] WHERE [Importo]=99.5";
+        QTest::newRow("every row") << "DELETE FROM [PagamentiClienti]";
+        QTest::newRow("purge of a year") << "purge";
+    }
+    void customerSalesFollowTheRegister() {
+        QFETCH(QString, write);
+        documentTables();
+        someSales();
+        QCOMPARE(keptSales().size(), 5);
+        QCOMPARE(keptSales(), groupedSales());
+        const QStringList before = keptSales();
+        auto apply = [&] {
+            if (write == QLatin1String("purge"))
+                reports::purge(*m_db, {7}, QDate(2003, 1, 1), QDate(2003, 12, 31));
+            else if (!write.isEmpty())
+                m_db->execute(write);
+        };
+        {
+            db::Transaction undone(*m_db);
+            apply();
+        }
+        QCOMPARE(keptSales(), before);
+        apply();
+        QCOMPARE(keptSales(), groupedSales());
+        if (!write.isEmpty()) QVERIFY(keptSales() != before);
+    }
+
+    // A file made before the table existed gets it filled when opened, and kept from then on.
+    void customerSalesOnAnOlderFile() {
+        someSales();
+        const QStringList expected = groupedSales();
+        m_db->executeScript(QStringLiteral(
+            "DROP TRIGGER [PagamentiClienti_sales_insert]; DROP TRIGGER [PagamentiClienti_sales_delete]; "
+            "DROP TRIGGER [PagamentiClienti_sales_update]; DROP VIEW [statclifat]; DROP TABLE "
+            "[CustomerYearSales]"));
+        m_db->schemaChanged();
+        schema::apply(*m_db, QStringLiteral("ambrevo4"), false);
+        QCOMPARE(keptSales(), expected);
+        sale(3, QStringLiteral("Verdi"), QStringLiteral("FT"), false, 1.5, QStringLiteral("2003-06-01"));
+        QCOMPARE(keptSales(), groupedSales());
+        QCOMPARE(
+            m_db->scalar(QStringLiteral("SELECT [SommaDiImporto] FROM [statclifat] WHERE [Id_paziente]=3"))
+                .toDouble(),
+            1.5);
     }
 
     // Months, total and bars of a Lire year: credit notes left out, both month ends counted.
