@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <optional>
 
 namespace money {
 
@@ -59,6 +61,26 @@ RoundedDecimal roundDecimal(double x, int decimals) {
         ++firstSignificant;
     digits = digits.mid(firstSignificant);
     return {x < 0 && digits != QStringLiteral("0"), digits};
+}
+
+// The rounding without decimal digits, for the usual case: |x| * 10^decimals lies clearly away
+// from a half, so that taking x at 15 significant digits first cannot move it across one. Its
+// error from the decimal value of x is below 0.5 in the 15th digit plus one binary rounding,
+// i.e. below 1e-14 of the scaled value; beyond that margin from a half both ways round alike,
+// and the whole number read back divided by an exact power of ten is the nearest double, as
+// the decimal text would be. Nothing when the digit rule must decide.
+std::optional<double> roundedFarFromHalf(double x, int decimals) {
+    static constexpr double powersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
+    if (decimals < 0 || decimals >= int(std::size(powersOfTen))) return std::nullopt;
+    const double scale = powersOfTen[decimals];
+    const double scaled = std::fabs(x) * scale;
+    if (!(scaled < 1e13)) return std::nullopt;
+    const double whole = std::floor(scaled);
+    const double fraction = scaled - whole;
+    if (std::fabs(fraction - 0.5) <= scaled * 1e-14) return std::nullopt;
+    const double rounded = fraction > 0.5 ? whole + 1 : whole;
+    if (rounded == 0) return 0.0;
+    return x < 0 ? -(rounded / scale) : rounded / scale;
 }
 
 QString groupThousands(const QString& integerDigits) {
@@ -124,6 +146,7 @@ double priceWithVat(double net, double rate, bool inLire) {
 
 double roundHalfAway(double x, int decimals) {
     if (!std::isfinite(x)) return x;
+    if (const auto quick = roundedFarFromHalf(x, decimals)) return *quick;
     decimals = std::clamp(decimals, -maxDecimals, maxDecimals);
     const RoundedDecimal rounded = roundDecimal(x, decimals);
     // digits * 10^-decimals, read back as the nearest double.
