@@ -61,19 +61,34 @@ QList<docframe::NewLine> importedLines(db::Database& db, const SourceKind& sourc
     QStringList columns;
     for (const QString& f : CopiedFields)
         columns << QLatin1Char('[') + f + QLatin1Char(']');
+    // Every copied line has the same fields: each is a copy of this one with the values filled in,
+    // field by field in the map's order (the column each comes from, -1 for the values with VAT).
+    docframe::NewLine shape;
+    for (const QString& f : CopiedFields)
+        shape.insert(f, QVariant());
+    if (withVat) {
+        shape.insert(QStringLiteral("prezzoconiva"), QVariant());
+        shape.insert(QStringLiteral("importoconiva"), QVariant());
+    }
+    QList<qsizetype> sourceColumn;
+    for (auto key = shape.keyBegin(); key != shape.keyEnd(); ++key)
+        sourceColumn << CopiedFields.indexOf(*key);
     db::Statement st(db, QStringLiteral("Select %1 from [%2] where [id fattura]=? order by [id voce]")
                              .arg(columns.join(QLatin1Char(',')), source.linesTable));
     st.bind(0, choice.id);
     while (st.next()) {
-        docframe::NewLine line;
-        for (int i = 0; i < CopiedFields.size(); ++i)
-            line.insert(CopiedFields[i], st.value(i));
-        if (withVat) {
+        docframe::NewLine line = shape;
+        auto column = sourceColumn.cbegin();
+        for (auto field = line.begin(); field != line.end(); ++field, ++column) {
+            if (*column >= 0) {
+                *field = st.value(int(*column));
+                continue;
+            }
             const double p = st.value(5).toDouble();
             const double v = st.value(4).toDouble();
-            const double q = st.value(3).toDouble();
-            line.insert(QStringLiteral("prezzoconiva"), receiptPriceWithVat(p, v, targetInLire));
-            line.insert(QStringLiteral("importoconiva"), receiptAmountWithVat(p, v, q, targetInLire));
+            *field = field.key() == u"prezzoconiva"
+                         ? receiptPriceWithVat(p, v, targetInLire)
+                         : receiptAmountWithVat(p, v, st.value(3).toDouble(), targetInLire);
         }
         lines << line;
     }
