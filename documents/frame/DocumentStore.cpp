@@ -70,7 +70,7 @@ bool sameFields(const NewLine& a, const NewLine& b) {
 
 } // namespace
 
-QString DocumentStore::appendLines(qint64 id, const QList<NewLine>& lines) const {
+QString DocumentStore::appendLines(qint64 id, const QList<NewLine>& lines, const CopiedLines& copied) const {
     try {
         db::Transaction tx(m_db);
         if (const QString refused = linesRefusal(id); !refused.isEmpty()) return refused;
@@ -105,7 +105,7 @@ QString DocumentStore::appendLines(qint64 id, const QList<NewLine>& lines) const
             for (qsizetype l = first; l < end; ++l) {
                 int i = 0;
                 for (auto it = lines[l].cbegin(); it != lines[l].cend(); ++it, ++i) {
-                    if (it.key() == m_kind.idField) {
+                    if (namesId && it.key() == m_kind.idField) {
                         insert.bind(parameter++, id);
                         continue;
                     }
@@ -130,6 +130,18 @@ QString DocumentStore::appendLines(qint64 id, const QList<NewLine>& lines) const
             }
             insert.exec();
             first = end;
+        }
+        if (!copied.table.isEmpty() && !copied.fields.isEmpty()) {
+            // One statement copies them all, the source's rows read where they are stored.
+            QStringList fields;
+            for (const QString& f : copied.fields)
+                fields << QStringLiteral("[%1]").arg(f);
+            const QString list = fields.join(QLatin1Char(','));
+            m_db.execute(
+                QStringLiteral("Insert into [%1] ([%2],%3) Select ?,%3 from [%4] where [%5]=? order by [%6]")
+                    .arg(m_kind.linesTable, m_kind.idField, list, copied.table, copied.keyField,
+                         copied.orderField),
+                {id, copied.id});
         }
         tx.commit();
     } catch (const db::DbError& e) {

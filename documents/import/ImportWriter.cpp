@@ -20,7 +20,10 @@ double roundedUp(double gross, bool inLire) {
     return inLire ? money::jetInt(gross + 0.99) : money::roundHalfAway(gross + 0.0049, 2);
 }
 
-docframe::NewLine referenceLine(const QString& text, bool withVat) {
+} // namespace
+
+docframe::NewLine referenceLine(const SourceKind& source, const SourceChoice& choice, bool withVat) {
+    const QString text = source.reference + choice.number + QStringLiteral(" del ") + choice.date;
     docframe::NewLine line{
         {QStringLiteral("codice"), QString()}, {QStringLiteral("articolo"), text},
         {QStringLiteral("unità"), QString()},  {QStringLiteral("qtà"), 0.0},
@@ -33,6 +36,12 @@ docframe::NewLine referenceLine(const QString& text, bool withVat) {
     }
     return line;
 }
+
+docframe::CopiedLines copiedLines(const SourceKind& source, const SourceChoice& choice) {
+    return {.table = source.linesTable, .id = choice.id, .fields = CopiedFields};
+}
+
+namespace {
 
 qint64 lineCount(db::Database& db, const SourceKind& source, qint64 id) {
     return db
@@ -56,8 +65,7 @@ double receiptAmountWithVat(double p, double v, double q, bool inLire) {
 
 QList<docframe::NewLine> importedLines(db::Database& db, const SourceKind& source, const SourceChoice& choice,
                                        bool withVat, bool targetInLire) {
-    QList<docframe::NewLine> lines{
-        referenceLine(source.reference + choice.number + QStringLiteral(" del ") + choice.date, withVat)};
+    QList<docframe::NewLine> lines{referenceLine(source, choice, withVat)};
     QStringList columns;
     for (const QString& f : CopiedFields)
         columns << QLatin1Char('[') + f + QLatin1Char(']');
@@ -121,8 +129,11 @@ Outcome insertInto(db::Database& db, const SourceKind& source, const TargetKind&
         return Outcome::Refused;
     }
     if (!ui::Messages::ask(target.question)) return Outcome::Declined;
+    // Lines without prices with VAT are copied as they stand by the database itself.
     const QString failed =
-        document.appendLines(importedLines(db, source, *choice, target.withVat, document.inLire()));
+        target.withVat
+            ? document.appendLines(importedLines(db, source, *choice, true, document.inLire()))
+            : document.appendLines({referenceLine(source, *choice, false)}, copiedLines(source, *choice));
     if (!failed.isEmpty()) {
         ui::Messages::refuse(failed);
         return Outcome::Refused;
