@@ -60,6 +60,8 @@ namespace {
 // Lines stored by one INSERT: a run of lines that set the same fields goes in with few statements,
 // each listing up to this many rows, in the lines' order.
 constexpr qsizetype kRowsPerInsert = 50;
+// The bound values one statement may take on any SQLite build.
+constexpr qsizetype kMaxParameters = 999;
 
 bool sameFields(const NewLine& a, const NewLine& b) {
     if (a.size() != b.size()) return false;
@@ -78,9 +80,6 @@ QString DocumentStore::appendLines(qint64 id, const QList<NewLine>& lines, const
         if (!table) throw db::DbError(db::err::MissingTable, m_kind.linesTable);
         for (qsizetype first = 0; first < lines.size();) {
             const NewLine& shape = lines[first];
-            qsizetype end = first + 1;
-            while (end < lines.size() && end - first < kRowsPerInsert && sameFields(lines[end], shape))
-                ++end;
             // The fields of the run, the document's id among them whether the lines name it or not.
             QStringList names;
             QList<db::FieldKind> kinds;
@@ -94,6 +93,10 @@ QString DocumentStore::appendLines(qint64 id, const QList<NewLine>& lines, const
                 addField(*key);
             const bool namesId = shape.contains(m_kind.idField);
             if (!namesId) addField(m_kind.idField);
+            const qsizetype rows = std::clamp<qsizetype>(kMaxParameters / names.size(), 1, kRowsPerInsert);
+            qsizetype end = first + 1;
+            while (end < lines.size() && end - first < rows && sameFields(lines[end], shape))
+                ++end;
             const QString row = QLatin1Char('(') +
                                 QStringList(names.size(), QStringLiteral("?")).join(QLatin1Char(',')) +
                                 QLatin1Char(')');
