@@ -98,6 +98,7 @@ QString quoted(const QString& voce) {
 struct Fitted {
     QString text;
     double points = 0;
+    double width = 0; // of the text at that size
     QString refusal;
 };
 
@@ -106,14 +107,16 @@ Fitted fit(const LayoutVoice& v, double size, double box, const QString& text, r
     Fitted f{.text = text, .points = size};
     surface.setFont(v.font, f.points);
     double width = surface.textWidth(text);
+    f.width = width;
     if (width <= box + Tolerance) return f;
     if (isNumberOrDate(text)) {
         double size = box > 0 ? std::floor(f.points * box / width / ShrinkStep) * ShrinkStep : 0;
         if (size >= f.points) size = f.points - ShrinkStep;
         for (; size >= SmallestSize; size -= ShrinkStep) {
             surface.setFont(v.font, size);
-            if (surface.textWidth(text) <= box + Tolerance) {
+            if (const double shrunk = surface.textWidth(text); shrunk <= box + Tolerance) {
                 f.points = size;
+                f.width = shrunk;
                 return f;
             }
         }
@@ -127,6 +130,7 @@ Fitted fit(const LayoutVoice& v, double size, double box, const QString& text, r
         f.text.chop(1);
         width = surface.textWidth(f.text);
     }
+    f.width = width;
     return f;
 }
 
@@ -221,11 +225,7 @@ private:
 
     void place(int page, const LayoutVoice& v, const Measures& m, const Fitted& cell, double below) {
         if (cell.text.isEmpty()) return;
-        double shift = 0;
-        if (alignsRight(cell.text)) {
-            m_surface.setFont(v.font, cell.points);
-            shift = m.roundedBox - m_surface.textWidth(cell.text);
-        }
+        const double shift = alignsRight(cell.text) ? m.roundedBox - cell.width : 0;
         m_plan.texts << PlacedText{.page = page,
                                    .x = m.left + shift,
                                    .y = m.top + below - m_data.offsetTop,
