@@ -60,8 +60,9 @@ void importOperations(Bench& b) {
         "import: a quote of " + lines + " into an invoice (rolled back)", 9,
         [&] {
             db::Transaction outer(*d);
-            const QString refused = store.appendLines(
-                invoice, imports::importedLines(*d, imports::quoteSource(), choice, false, false));
+            const QString refused =
+                store.appendLines(invoice, {imports::referenceLine(imports::quoteSource(), choice, false)},
+                                  imports::copiedLines(imports::quoteSource(), choice));
             if (!refused.isEmpty()) std::printf("import refused: %s\n", qPrintable(refused));
             outer.rollback();
         },

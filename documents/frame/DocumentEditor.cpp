@@ -866,9 +866,13 @@ QString DocumentEditor::linesRefusal() const {
 }
 
 QString DocumentEditor::appendLines(const QList<NewLine>& lines) {
+    return appendLines(lines, CopiedLines{});
+}
+
+QString DocumentEditor::appendLines(const QList<NewLine>& lines, const CopiedLines& copied) {
     if (!m_grid->commitPending()) m_grid->discardPending();
     if (m_state != State::Browsing) return QStringLiteral("Salvare il documento prima di inserire righe !");
-    const QString refused = m_store.appendLines(documentId(), lines);
+    const QString refused = m_store.appendLines(documentId(), lines, copied);
     if (refused.isEmpty()) refreshLines();
     return refused;
 }

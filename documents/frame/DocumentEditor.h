@@ -102,6 +102,7 @@ public:
     QString priceList() const override;
     QString linesRefusal() const override;
     QString appendLines(const QList<NewLine>& lines) override;
+    QString appendLines(const QList<NewLine>& lines, const CopiedLines& copied) override;
     void refreshLines() override;
 
     // CopySource

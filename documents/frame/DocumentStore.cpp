@@ -55,67 +55,96 @@ QString DocumentStore::linesRefusal(qint64 id) const {
     return {};
 }
 
-QString DocumentStore::appendLines(qint64 id, const QList<NewLine>& lines) const {
+namespace {
+
+// Lines stored by one INSERT: a run of lines that set the same fields goes in with few statements,
+// each listing up to this many rows, in the lines' order.
+constexpr qsizetype kRowsPerInsert = 50;
+// The bound values one statement may take on any SQLite build.
+constexpr qsizetype kMaxParameters = 999;
+
+bool sameFields(const NewLine& a, const NewLine& b) {
+    if (a.size() != b.size()) return false;
+    for (auto i = a.keyBegin(), j = b.keyBegin(); i != a.keyEnd(); ++i, ++j)
+        if (*i != *j) return false;
+    return true;
+}
+
+} // namespace
+
+QString DocumentStore::appendLines(qint64 id, const QList<NewLine>& lines, const CopiedLines& copied) const {
     try {
         db::Transaction tx(m_db);
         if (const QString refused = linesRefusal(id); !refused.isEmpty()) return refused;
         const db::TableInfo* table = m_db.tableInfo(m_kind.linesTable);
         if (!table) throw db::DbError(db::err::MissingTable, m_kind.linesTable);
-        // One prepared insert per set of fields, reused for every line that sets the same fields
-        // (an import's lines all do): no statement is compiled again for each row.
-        struct Insert {
-            QStringList fields;
-            QList<int> columns; // the table's column of each field
-            std::unique_ptr<db::Statement> statement;
-        };
-        std::vector<Insert> inserts;
-        QVariantList values;
-        for (NewLine line : lines) {
-            line.insert(m_kind.idField, id);
-            const QStringList fields = line.keys();
-            auto insert = std::find_if(inserts.begin(), inserts.end(),
-                                       [&fields](const Insert& i) { return i.fields == fields; });
-            if (insert == inserts.end()) {
-                Insert made{.fields = fields};
-                QStringList names;
-                for (const QString& field : fields) {
-                    const int column = table->indexOf(field);
-                    if (column < 0) throw db::DbError(db::err::FieldNotFound, field);
-                    made.columns << column;
-                    names << QStringLiteral("[%1]").arg(table->columns[column].name);
-                }
-                const QString marks = QStringList(names.size(), QStringLiteral("?")).join(QLatin1Char(','));
-                made.statement = std::make_unique<db::Statement>(
-                    m_db, db::Database::translate(
-                              QStringLiteral("Insert into [%1] (%2) values (%3)")
-                                  .arg(m_kind.linesTable, names.join(QLatin1Char(',')), marks)));
-                inserts.push_back(std::move(made));
-                insert = inserts.end() - 1;
-            } else {
-                insert->statement->reset();
-            }
-            values.clear();
-            int i = 0;
-            for (auto it = line.cbegin(); it != line.cend(); ++it, ++i) {
-                QVariant value = it.value();
-                const db::FieldKind kind = table->columns[insert->columns[i]].kind;
-                if (value.typeId() == QMetaType::QString &&
-                    (kind == db::FieldKind::Real || kind == db::FieldKind::Integer)) {
-                    const QString text = value.toString().trimmed();
-                    if (text.isEmpty()) {
-                        value = QVariant();
-                    } else {
+        for (qsizetype first = 0; first < lines.size();) {
+            const NewLine& shape = lines[first];
+            // The fields of the run, the document's id among them whether the lines name it or not.
+            QStringList names;
+            QList<db::FieldKind> kinds;
+            const auto addField = [&](const QString& field) {
+                const int column = table->indexOf(field);
+                if (column < 0) throw db::DbError(db::err::FieldNotFound, field);
+                names << QStringLiteral("[%1]").arg(table->columns[column].name);
+                kinds << table->columns[column].kind;
+            };
+            for (auto key = shape.keyBegin(); key != shape.keyEnd(); ++key)
+                addField(*key);
+            const bool namesId = shape.contains(m_kind.idField);
+            if (!namesId) addField(m_kind.idField);
+            const qsizetype rows = std::clamp<qsizetype>(kMaxParameters / names.size(), 1, kRowsPerInsert);
+            qsizetype end = first + 1;
+            while (end < lines.size() && end - first < rows && sameFields(lines[end], shape))
+                ++end;
+            const QString row = QLatin1Char('(') +
+                                QStringList(names.size(), QStringLiteral("?")).join(QLatin1Char(',')) +
+                                QLatin1Char(')');
+            db::Statement insert(m_db, db::Database::translate(
+                                           QStringLiteral("Insert into [%1] (%2) values %3")
+                                               .arg(m_kind.linesTable, names.join(QLatin1Char(',')),
+                                                    QStringList(end - first, row).join(QLatin1Char(',')))));
+            int parameter = 0;
+            for (qsizetype l = first; l < end; ++l) {
+                int i = 0;
+                for (auto it = lines[l].cbegin(); it != lines[l].cend(); ++it, ++i) {
+                    if (namesId && it.key() == m_kind.idField) {
+                        insert.bind(parameter++, id);
+                        continue;
+                    }
+                    const QVariant& value = it.value();
+                    if (value.typeId() == QMetaType::QString &&
+                        (kinds[i] == db::FieldKind::Real || kinds[i] == db::FieldKind::Integer)) {
+                        const QString text = value.toString().trimmed();
+                        if (text.isEmpty()) {
+                            insert.bind(parameter++, QVariant());
+                            continue;
+                        }
                         const auto number = money::parseNumber(text);
                         if (!number)
                             throw db::DbError(db::err::TypeMismatch,
                                               QStringLiteral("Numero improponibile !"));
-                        value = *number;
+                        insert.bind(parameter++, *number);
+                        continue;
                     }
+                    insert.bind(parameter++, value);
                 }
-                values << value;
+                if (!namesId) insert.bind(parameter++, id);
             }
-            insert->statement->bindAll(values);
-            insert->statement->exec();
+            insert.exec();
+            first = end;
+        }
+        if (!copied.table.isEmpty() && !copied.fields.isEmpty()) {
+            // One statement copies them all, the source's rows read where they are stored.
+            QStringList fields;
+            for (const QString& f : copied.fields)
+                fields << QStringLiteral("[%1]").arg(f);
+            const QString list = fields.join(QLatin1Char(','));
+            m_db.execute(
+                QStringLiteral("Insert into [%1] ([%2],%3) Select ?,%3 from [%4] where [%5]=? order by [%6]")
+                    .arg(m_kind.linesTable, m_kind.idField, list, copied.table, copied.keyField,
+                         copied.orderField),
+                {id, copied.id});
         }
         tx.commit();
     } catch (const db::DbError& e) {

@@ -47,8 +47,9 @@ public:
     bool exists(qint64 id) const;
     // Why no line can be appended to the document: "" when it is stored and open, else the message.
     QString linesRefusal(qint64 id) const;
-    // Appends lines to a saved, open document in one transaction; "" or the refusal.
-    QString appendLines(qint64 id, const QList<NewLine>& lines) const;
+    // Appends lines to a saved, open document in one transaction; "" or the refusal. The copied
+    // lines, when they name a source table, follow `lines` in the same transaction.
+    QString appendLines(qint64 id, const QList<NewLine>& lines, const CopiedLines& copied = {}) const;
     // Unloads the stock of every line that refers to an article: esistenza falls and scarico rises
     // by the line's quantity; lines of articles no longer there are skipped.
     void unloadStock(qint64 id) const;

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 
 namespace docframe {
@@ -9,6 +10,16 @@ namespace docframe {
 // One line to append to a document: field name -> value, in the lines table's names ("codice",
 // "qtà", "prezzoconiva", ...). A missing field stays unset (Null).
 using NewLine = QVariantMap;
+
+// The lines of another stored document, copied in their order of entry with the fields named as
+// they stand (Null stays Null).
+struct CopiedLines {
+    QString table; // the source's lines table
+    qint64 id = 0; // the source document: its lines' `keyField`
+    QStringList fields;
+    QString keyField = QStringLiteral("id fattura");
+    QString orderField = QStringLiteral("id voce");
+};
 
 // What a picker or an import dialog is handed to write lines into a document. Every document
 // editor implements it; the dialogs never look for "the open window of that kind".
@@ -31,6 +42,8 @@ public:
     // open. Returns "" on success, else the message (nothing written). The lines on show are
     // refreshed once after the commit.
     virtual QString appendLines(const QList<NewLine>& lines) = 0;
+    // The same for `lines` followed by the copied lines, all in one transaction.
+    virtual QString appendLines(const QList<NewLine>& lines, const CopiedLines& copied) = 0;
     // Re-reads the lines on show.
     virtual void refreshLines() = 0;
 };

@@ -20,7 +20,10 @@ double roundedUp(double gross, bool inLire) {
     return inLire ? money::jetInt(gross + 0.99) : money::roundHalfAway(gross + 0.0049, 2);
 }
 
-docframe::NewLine referenceLine(const QString& text, bool withVat) {
+} // namespace
+
+docframe::NewLine referenceLine(const SourceKind& source, const SourceChoice& choice, bool withVat) {
+    const QString text = source.reference + choice.number + QStringLiteral(" del ") + choice.date;
     docframe::NewLine line{
         {QStringLiteral("codice"), QString()}, {QStringLiteral("articolo"), text},
         {QStringLiteral("unità"), QString()},  {QStringLiteral("qtà"), 0.0},
@@ -33,6 +36,12 @@ docframe::NewLine referenceLine(const QString& text, bool withVat) {
     }
     return line;
 }
+
+docframe::CopiedLines copiedLines(const SourceKind& source, const SourceChoice& choice) {
+    return {.table = source.linesTable, .id = choice.id, .fields = CopiedFields};
+}
+
+namespace {
 
 qint64 lineCount(db::Database& db, const SourceKind& source, qint64 id) {
     return db
@@ -56,24 +65,38 @@ double receiptAmountWithVat(double p, double v, double q, bool inLire) {
 
 QList<docframe::NewLine> importedLines(db::Database& db, const SourceKind& source, const SourceChoice& choice,
                                        bool withVat, bool targetInLire) {
-    QList<docframe::NewLine> lines{
-        referenceLine(source.reference + choice.number + QStringLiteral(" del ") + choice.date, withVat)};
+    QList<docframe::NewLine> lines{referenceLine(source, choice, withVat)};
     QStringList columns;
     for (const QString& f : CopiedFields)
         columns << QLatin1Char('[') + f + QLatin1Char(']');
+    // Every copied line has the same fields: each is a copy of this one with the values filled in,
+    // field by field in the map's order (the column each comes from, -1 for the values with VAT).
+    docframe::NewLine shape;
+    for (const QString& f : CopiedFields)
+        shape.insert(f, QVariant());
+    if (withVat) {
+        shape.insert(QStringLiteral("prezzoconiva"), QVariant());
+        shape.insert(QStringLiteral("importoconiva"), QVariant());
+    }
+    QList<qsizetype> sourceColumn;
+    for (auto key = shape.keyBegin(); key != shape.keyEnd(); ++key)
+        sourceColumn << CopiedFields.indexOf(*key);
     db::Statement st(db, QStringLiteral("Select %1 from [%2] where [id fattura]=? order by [id voce]")
                              .arg(columns.join(QLatin1Char(',')), source.linesTable));
     st.bind(0, choice.id);
     while (st.next()) {
-        docframe::NewLine line;
-        for (int i = 0; i < CopiedFields.size(); ++i)
-            line.insert(CopiedFields[i], st.value(i));
-        if (withVat) {
+        docframe::NewLine line = shape;
+        auto column = sourceColumn.cbegin();
+        for (auto field = line.begin(); field != line.end(); ++field, ++column) {
+            if (*column >= 0) {
+                *field = st.value(int(*column));
+                continue;
+            }
             const double p = st.value(5).toDouble();
             const double v = st.value(4).toDouble();
-            const double q = st.value(3).toDouble();
-            line.insert(QStringLiteral("prezzoconiva"), receiptPriceWithVat(p, v, targetInLire));
-            line.insert(QStringLiteral("importoconiva"), receiptAmountWithVat(p, v, q, targetInLire));
+            *field = field.key() == u"prezzoconiva"
+                         ? receiptPriceWithVat(p, v, targetInLire)
+                         : receiptAmountWithVat(p, v, st.value(3).toDouble(), targetInLire);
         }
         lines << line;
     }
@@ -106,8 +129,11 @@ Outcome insertInto(db::Database& db, const SourceKind& source, const TargetKind&
         return Outcome::Refused;
     }
     if (!ui::Messages::ask(target.question)) return Outcome::Declined;
+    // Lines without prices with VAT are copied as they stand by the database itself.
     const QString failed =
-        document.appendLines(importedLines(db, source, *choice, target.withVat, document.inLire()));
+        target.withVat
+            ? document.appendLines(importedLines(db, source, *choice, true, document.inLire()))
+            : document.appendLines({referenceLine(source, *choice, false)}, copiedLines(source, *choice));
     if (!failed.isEmpty()) {
         ui::Messages::refuse(failed);
         return Outcome::Refused;

@@ -30,6 +30,11 @@ QString insertedKey(const SourceChoice& choice);
 double receiptPriceWithVat(double p, double v, bool inLire);
 double receiptAmountWithVat(double p, double v, double q, bool inLire);
 
+// The line an import appends first, naming the source: "Rif. Preventivo n° 7 del 28/11/2003".
+docframe::NewLine referenceLine(const SourceKind& source, const SourceChoice& choice, bool withVat);
+// The source's lines as an import copies them, every field unchanged.
+docframe::CopiedLines copiedLines(const SourceKind& source, const SourceChoice& choice);
+
 // What an import appends: the reference line naming the source, then every line of the source in
 // its order of entry, its fields unchanged (Null stays Null); lines for a receipt add the values
 // with VAT by the receipt's currency, a Null price, rate or quantity counting as 0 there.

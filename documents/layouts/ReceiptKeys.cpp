@@ -5,6 +5,7 @@
 #include "platform/ui/RecordsetModel.h"
 
 #include <QHash>
+#include <algorithm>
 #include <bit>
 
 namespace layouts {
@@ -100,14 +101,8 @@ QString boxNumber(const QString& text, const QString& pattern) {
     return value ? money::formatPattern(*value, pattern) : text;
 }
 
-// The texts of one field over a receipt's lines: rates, discounts and quantities repeat, and each
-// distinct number (told apart by its bits) is formatted once.
-using FormattedNumbers = QHash<quint64, QString>;
-
-QString lineText(const ReceiptKey& key, const ReceiptLine& line, bool inLire, FormattedNumbers& formatted) {
-    const QVariant value = line.value(key.field);
-    if (value.isNull() || !value.isValid()) return {};
-    const QString pattern = inLire ? key.lirePattern : key.euroPattern;
+// The text of one value of a line field.
+QString valueText(const ReceiptKey& key, const QVariant& value, const QString& pattern) {
     if (key.field == u"qtà") {
         // A zero quantity (text and reference lines) prints nothing.
         const QString plain = ui::RecordsetModel::displayText(value);
@@ -117,13 +112,32 @@ QString lineText(const ReceiptKey& key, const ReceiptLine& line, bool inLire, Fo
     bool number = false;
     const double x = value.toDouble(&number);
     if (!number) return value.toString();
-    const quint64 bits = std::bit_cast<quint64>(x);
+    return money::formatPattern(x, pattern);
+}
+
+// The texts of one field over a receipt's lines: rates, discounts, quantities and prices repeat,
+// and each distinct stored number (told apart by its bits) is written once.
+using FormattedNumbers = QHash<quint64, QString>;
+
+QString lineText(const ReceiptKey& key, const QVariant& value, bool inLire, FormattedNumbers& formatted) {
+    if (value.isNull() || !value.isValid()) return {};
+    const QString pattern = inLire ? key.lirePattern : key.euroPattern;
+    if (value.typeId() != QMetaType::Double) return valueText(key, value, pattern);
+    const quint64 bits = std::bit_cast<quint64>(value.toDouble());
     auto it = formatted.constFind(bits);
-    if (it == formatted.constEnd()) it = formatted.insert(bits, money::formatPattern(x, pattern));
+    if (it == formatted.constEnd()) it = formatted.insert(bits, valueText(key, value, pattern));
     return it.value();
 }
 
 } // namespace
+
+const std::array<QString, ReceiptLineFieldCount>& receiptLineFields() {
+    static const std::array<QString, ReceiptLineFieldCount> fields{
+        QStringLiteral("codice"), QStringLiteral("articolo"),     QStringLiteral("unità"),
+        QStringLiteral("qtà"),    QStringLiteral("iva"),          QStringLiteral("prezzoconiva"),
+        QStringLiteral("sconto"), QStringLiteral("importoconiva")};
+    return fields;
+}
 
 const QList<ReceiptKey>& receiptKeys() {
     static const QList<ReceiptKey> keys = buildKeys();
@@ -168,10 +182,14 @@ QStringList keyTexts(const ReceiptKey& key, const report::ReceiptPrintSource& so
         return {total ? money::formatPattern(*total / LirePerEuro, pattern) : QString()};
     }
     case KeySource::LineField: {
+        const auto& fields = receiptLineFields();
+        const auto field = std::find(fields.begin(), fields.end(), key.field);
         QStringList texts;
+        texts.reserve(lines.size());
         FormattedNumbers formatted;
         for (const ReceiptLine& line : lines)
-            texts << lineText(key, line, inLire, formatted);
+            texts << (field == fields.end() ? QString()
+                                            : lineText(key, line[field - fields.begin()], inLire, formatted));
         return texts;
     }
     }

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <array>
 
 namespace report {
 class ReceiptPrintSource;
@@ -54,8 +55,12 @@ const ReceiptKey* findReceiptKey(const QString& key);
 // The page class of a key on a receipt in that currency (None for a key that prints nothing there).
 PageClass pageClassOf(const ReceiptKey* key, bool inLire);
 
-// One stored line of a receipt: its fields by lower-case name, Null where empty.
-using ReceiptLine = QHash<QString, QVariant>;
+// The fields of a stored receipt line that the layout prints, in the order a ReceiptLine holds them.
+inline constexpr int ReceiptLineFieldCount = 8;
+const std::array<QString, ReceiptLineFieldCount>& receiptLineFields();
+
+// One stored line of a receipt: the values of receiptLineFields() in their order, Null where empty.
+using ReceiptLine = std::array<QVariant, ReceiptLineFieldCount>;
 
 // The texts a key prints: one for every key but the detail keys, which give one per line.
 QStringList keyTexts(const ReceiptKey& key, const report::ReceiptPrintSource& source,

@@ -29,11 +29,6 @@ constexpr double SmallestSize = 4.0;
 // Widths are compared to boxes within this tolerance, well below a printer's dot.
 constexpr double Tolerance = 1e-9;
 
-const QString LineFields[] = {QStringLiteral("codice"), QStringLiteral("articolo"),
-                              QStringLiteral("unità"),  QStringLiteral("qtà"),
-                              QStringLiteral("iva"),    QStringLiteral("prezzoconiva"),
-                              QStringLiteral("sconto"), QStringLiteral("importoconiva")};
-
 double points(const LayoutVoice& v) {
     return money::leadingNumber(v.misura);
 }
@@ -103,23 +98,25 @@ QString quoted(const QString& voce) {
 struct Fitted {
     QString text;
     double points = 0;
+    double width = 0; // of the text at that size
     QString refusal;
 };
 
-// `size` is the voice's size in points.
-Fitted fit(const LayoutVoice& v, double size, const QString& text, report::PageSurface& surface) {
-    const double box = v.xd.toDouble() - v.xs.toDouble();
+// `size` is the voice's size in points, `box` the width of its box.
+Fitted fit(const LayoutVoice& v, double size, double box, const QString& text, report::PageSurface& surface) {
     Fitted f{.text = text, .points = size};
     surface.setFont(v.font, f.points);
     double width = surface.textWidth(text);
+    f.width = width;
     if (width <= box + Tolerance) return f;
     if (isNumberOrDate(text)) {
         double size = box > 0 ? std::floor(f.points * box / width / ShrinkStep) * ShrinkStep : 0;
         if (size >= f.points) size = f.points - ShrinkStep;
         for (; size >= SmallestSize; size -= ShrinkStep) {
             surface.setFont(v.font, size);
-            if (surface.textWidth(text) <= box + Tolerance) {
+            if (const double shrunk = surface.textWidth(text); shrunk <= box + Tolerance) {
                 f.points = size;
+                f.width = shrunk;
                 return f;
             }
         }
@@ -133,6 +130,7 @@ Fitted fit(const LayoutVoice& v, double size, const QString& text, report::PageS
         f.text.chop(1);
         width = surface.textWidth(f.text);
     }
+    f.width = width;
     return f;
 }
 
@@ -147,23 +145,37 @@ public:
         const int d = detailVoice(m_data);
         m_perPage = d >= 0 && lines > 0 ? capacity(m_data.voices[d]) : 0;
         m_plan.pages = m_perPage > 0 ? (lines + m_perPage - 1) / m_perPage : 1;
+        m_pageNumber = pageNumberVoice(m_data);
 
         // What each voice's texts need, worked out once rather than for every text placed.
         for (const LayoutVoice& v : m_data.voices) {
             const double size = points(v);
+            const double box = v.xd.toDouble() - v.xs.toDouble();
             m_measures << Measures{.key = keyOf(v, m_inLire),
                                    .points = size,
                                    .lineHeight = size / PointsPerCm,
-                                   .roundedBox = roundedWidth(v.xd.toDouble() - v.xs.toDouble())};
+                                   .box = box,
+                                   .roundedBox = roundedWidth(box),
+                                   .left = v.xs.toDouble() + Inset - m_data.offsetLeft,
+                                   .top = v.ys.toDouble()};
         }
+
+        // Room for every text placed: each voice's on every page, the detail voices' once per line.
+        qsizetype texts = 0;
+        for (const Measures& m : m_measures)
+            if (m.key) texts += m.key->pageClass == PageClass::Detail ? lines : m_plan.pages;
+        m_plan.texts.reserve(texts);
 
         QList<QList<Fitted>> cells; // per voice, per text
         for (int r = 0; r < m_data.voices.size(); ++r) {
             const LayoutVoice& v = m_data.voices[r];
+            const Measures& m = m_measures[r];
             QList<Fitted> fitted;
-            if (const ReceiptKey* key = m_measures[r].key; key && key->pageClass != PageClass::PageNumber) {
-                for (const QString& text : keyTexts(*key, m_source, m_data.lines, m_inLire)) {
-                    fitted << (text.isEmpty() ? Fitted{} : fit(v, m_measures[r].points, text, m_surface));
+            if (const ReceiptKey* key = m.key; key && key->pageClass != PageClass::PageNumber) {
+                const QStringList texts = keyTexts(*key, m_source, m_data.lines, m_inLire);
+                fitted.reserve(texts.size());
+                for (const QString& text : texts) {
+                    fitted << (text.isEmpty() ? Fitted{} : fit(v, m.points, m.box, text, m_surface));
                     if (!fitted.last().refusal.isEmpty()) {
                         m_plan.refusal = fitted.last().refusal;
                         return m_plan;
@@ -205,26 +217,25 @@ private:
         const ReceiptKey* key = nullptr; // none: the voice prints nothing
         double points = 0;
         double lineHeight = 0;
-        double roundedBox = 0; // the box width rounded to whole centimetres
+        double box = 0;        // the box width
+        double roundedBox = 0; // the same rounded to whole centimetres
+        double left = 0;       // where its texts start on the page, the printer's offset applied
+        double top = 0;        // the box's top
     };
 
     void place(int page, const LayoutVoice& v, const Measures& m, const Fitted& cell, double below) {
         if (cell.text.isEmpty()) return;
-        double shift = 0;
-        if (alignsRight(cell.text)) {
-            m_surface.setFont(v.font, cell.points);
-            shift = m.roundedBox - m_surface.textWidth(cell.text);
-        }
+        const double shift = alignsRight(cell.text) ? m.roundedBox - cell.width : 0;
         m_plan.texts << PlacedText{.page = page,
-                                   .x = v.xs.toDouble() + Inset - m_data.offsetLeft + shift,
-                                   .y = v.ys.toDouble() + below - m_data.offsetTop,
+                                   .x = m.left + shift,
+                                   .y = m.top + below - m_data.offsetTop,
                                    .font = v.font,
                                    .points = cell.points,
                                    .text = cell.text};
     }
 
     void placePageNumber(int page) {
-        const LayoutVoice* v = pageNumberVoice(m_data);
+        const LayoutVoice* v = m_pageNumber;
         if (!v || boxIsZero(*v)) return;
         m_plan.texts << PlacedText{.page = page,
                                    .x = v->xs.toDouble() + Inset - m_data.offsetLeft,
@@ -240,7 +251,8 @@ private:
     report::PageSurface& m_surface;
     ReceiptPlan m_plan;
     int m_perPage = 0;
-    QList<Measures> m_measures; // per voice
+    const LayoutVoice* m_pageNumber = nullptr; // the voice of the page number's box
+    QList<Measures> m_measures;                // per voice
 };
 
 bool output(const ReceiptPlan& plan, report::PageSurface& surface) {
@@ -322,17 +334,16 @@ ReceiptData loadReceiptData(qint64 receiptId) {
 
     const db::DatabasePtr ambrevo = db::Database::open(schema::kAmbrevoFile);
     QStringList columns;
-    for (const QString& field : LineFields)
+    for (const QString& field : receiptLineFields())
         columns << QStringLiteral("[%1]").arg(field);
     db::Statement lines(
         *ambrevo, QStringLiteral("SELECT %1 FROM [ricevuta_voci] WHERE [id fattura] = ? ORDER BY [id voce]")
                       .arg(columns.join(QStringLiteral(", "))));
     lines.bindAll({receiptId});
     while (lines.next()) {
-        ReceiptLine line;
-        for (int i = 0; i < int(std::size(LineFields)); ++i)
-            line.insert(LineFields[i], lines.value(i));
-        data.lines << line;
+        ReceiptLine& line = data.lines.emplace_back();
+        for (int i = 0; i < ReceiptLineFieldCount; ++i)
+            line[i] = lines.value(i);
     }
     return data;
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <optional>
 
 namespace money {
 
@@ -25,7 +27,26 @@ struct RoundedDecimal {
     QString digits;
 };
 
+// |x| * 10^decimals rounded half away from zero, worked out without decimal digits for the usual
+// case: the scaled value lies clearly away from a half, so that taking x at 15 significant digits
+// first cannot move it across one. Its error from the decimal value of x is below 0.5 in the 15th
+// digit plus one binary rounding, i.e. below 1e-14 of the scaled value; beyond that margin from a
+// half both ways round alike. Nothing when the digit rule must decide.
+constexpr double powersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
+
+std::optional<double> scaledFarFromHalf(double x, int decimals) {
+    if (decimals < 0 || decimals >= int(std::size(powersOfTen))) return std::nullopt;
+    const double scaled = std::fabs(x) * powersOfTen[decimals];
+    if (!(scaled < 1e13)) return std::nullopt;
+    const double whole = std::floor(scaled);
+    const double fraction = scaled - whole;
+    if (std::fabs(fraction - 0.5) <= scaled * 1e-14) return std::nullopt;
+    return fraction > 0.5 ? whole + 1 : whole;
+}
+
 RoundedDecimal roundDecimal(double x, int decimals) {
+    if (const auto whole = scaledFarFromHalf(x, decimals))
+        return {x < 0 && *whole != 0, QString::number(qint64(*whole))};
     // "d.dddddddddddddde+XX": the 15 significant digits of the decimal value of x.
     const QString scientific = QString::number(std::fabs(x), 'e', significantDigits - 1);
     const qsizetype ePos = scientific.indexOf(u'e');
@@ -124,6 +145,13 @@ double priceWithVat(double net, double rate, bool inLire) {
 
 double roundHalfAway(double x, int decimals) {
     if (!std::isfinite(x)) return x;
+    // The whole number divided by an exact power of ten is the nearest double, as the decimal
+    // text read back would be.
+    if (const auto whole = scaledFarFromHalf(x, decimals)) {
+        if (*whole == 0) return 0.0;
+        const double magnitude = *whole / powersOfTen[decimals];
+        return x < 0 ? -magnitude : magnitude;
+    }
     decimals = std::clamp(decimals, -maxDecimals, maxDecimals);
     const RoundedDecimal rounded = roundDecimal(x, decimals);
     // digits * 10^-decimals, read back as the nearest double.

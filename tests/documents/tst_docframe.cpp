@@ -15,6 +15,7 @@
 #include "documents/receipt/DRicevuta.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
+#include "platform/db/Statement.h"
 #include "platform/report/Form2.h"
 #include "platform/report/Printer.h"
 #include "platform/report/ReportDocument.h"
@@ -451,6 +452,35 @@ private slots:
         QVERIFY(!store.appendLines(1, {{{QStringLiteral("articolo"), QStringLiteral("x")}}}).isEmpty());
         QVERIFY(!store.appendLines(99, {{{QStringLiteral("articolo"), QStringLiteral("x")}}}).isEmpty());
         QCOMPARE(number(QStringLiteral("Select count(*) from fattura_voci")), 1.0);
+    }
+
+    // Many lines of changing fields keep their order and values; a number that is not one
+    // anywhere among them writes nothing.
+    void manyLinesAppendInOrder() {
+        m_db->execute(QStringLiteral("Insert into fattura (fattura_n, anno_fattura) values (1, 2004)"));
+        docframe::DocumentStore store(*m_db, invoice::invoiceKind());
+        QList<docframe::NewLine> lines;
+        for (int i = 0; i < 130; ++i) {
+            docframe::NewLine line{{QStringLiteral("articolo"), QStringLiteral("L%1").arg(i)}};
+            if (i != 60) line.insert(QStringLiteral("qtà"), i);
+            if (i > 60) line.insert(QStringLiteral("prezzo"), QStringLiteral("%1,5").arg(i));
+            lines << line;
+        }
+        QList<docframe::NewLine> refused = lines;
+        refused[125].insert(QStringLiteral("prezzo"), QStringLiteral("1,,5"));
+        QVERIFY(!store.appendLines(1, refused).isEmpty());
+        QCOMPARE(number(QStringLiteral("Select count(*) from fattura_voci")), 0.0);
+
+        QCOMPARE(store.appendLines(1, lines), QString());
+        QCOMPARE(number(QStringLiteral("Select count(*) from fattura_voci where [id fattura] = 1")), 130.0);
+        db::Statement stored(*m_db, QStringLiteral("Select articolo, [qtà], prezzo from fattura_voci "
+                                                   "order by [id voce]"));
+        for (int i = 0; i < 130; ++i) {
+            QVERIFY(stored.next());
+            QCOMPARE(stored.value(0).toString(), QStringLiteral("L%1").arg(i));
+            QCOMPARE(stored.value(1).toDouble(), i == 60 ? 0.0 : double(i));
+            QCOMPARE(stored.value(2).toDouble(), i > 60 ? i + 0.5 : 0.0);
+        }
     }
 
     // In every editor lines are typed with the keyboard alone: Tab after the last cell stores the

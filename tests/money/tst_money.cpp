@@ -105,6 +105,11 @@ void TestMoney::roundHalfAway_data() {
     QTest::newRow("below half stays") << 0.0049 << 2 << 0.0;
     QTest::newRow("large amount") << 123456789.125 << 2 << 123456789.13;
     QTest::newRow("to hundreds") << 1250.0 << -2 << 1300.0;
+    // A sixteenth digit just below the half makes the half at 15 digits: up, not down.
+    QTest::newRow("1,004999999999999") << 1.004999999999999 << 2 << 1.01;
+    QTest::newRow("lire 1234,4999999999998") << 1234.4999999999998 << 0 << 1235.0;
+    QTest::newRow("fifteenth digit below half") << 1.00499999999999 << 2 << 1.0;
+    QTest::newRow("negative, clear of the half") << -7.4449 << 2 << -7.44;
 }
 
 void TestMoney::roundHalfAway() {

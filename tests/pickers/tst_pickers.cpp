@@ -78,7 +78,10 @@ public:
     bool vatExempt() const override { return exempt; }
     QString priceList() const override { return list; }
     QString appendLines(const QList<docframe::NewLine>& lines) override {
-        const QString refused = docframe::DocumentStore(m_db, m_kind).appendLines(m_id, lines);
+        return appendLines(lines, docframe::CopiedLines{});
+    }
+    QString appendLines(const QList<docframe::NewLine>& lines, const docframe::CopiedLines& copied) override {
+        const QString refused = docframe::DocumentStore(m_db, m_kind).appendLines(m_id, lines, copied);
         if (refused.isEmpty()) ++refreshes;
         return refused;
     }
