@@ -44,8 +44,18 @@ QStringList statements(const QString& which) {
         if (!f.open(QIODevice::ReadOnly)) continue;
         QString text = QString::fromUtf8(f.readAll());
         text.remove(comment);
+        static const QRegularExpression triggerStart(QStringLiteral(R"(^CREATE\s+TRIGGER\b)"),
+                                                     QRegularExpression::CaseInsensitiveOption);
+        // A trigger's text runs to the END after its body's last semicolon.
+        QString pending;
         for (QString st : text.split(u';')) {
             st = st.trimmed();
+            if (!pending.isEmpty() || triggerStart.match(st).hasMatch()) {
+                pending += st + u';';
+                if (st.compare(QLatin1String("END"), Qt::CaseInsensitive) != 0) continue;
+                st = pending.chopped(1);
+                pending.clear();
+            }
             if (st.isEmpty()) continue;
             if (st.startsWith(QLatin1String("CREATE TABLE"), Qt::CaseInsensitive))
                 st.replace(textType, QStringLiteral("\\1\\2 COLLATE ITALIAN"));
@@ -63,6 +73,9 @@ void apply(db::Database& database, const QString& which, bool fresh) {
         QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression createView(QStringLiteral(R"(^CREATE\s+VIEW\s+(?:IF\s+NOT\s+EXISTS\s+)?(\[[^\]]+\]|\w+))"),
                                                QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression createTrigger(
+        QStringLiteral(R"(^CREATE\s+TRIGGER\s+(?:IF\s+NOT\s+EXISTS\s+)?(\[[^\]]+\]|\w+).*?\bON\s+(\[[^\]]+\]|\w+))"),
+        QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression insertInto(QStringLiteral(R"(^INSERT\s+INTO\s+(\[[^\]]+\]|\w+))"),
                                                QRegularExpression::CaseInsensitiveOption);
 
@@ -88,6 +101,13 @@ void apply(db::Database& database, const QString& which, bool fresh) {
         } else if (const QString v = tableOf(st, createView); !v.isEmpty()) {
             // Saved queries hold no data: they are always brought to the current definition.
             database.executeScript(QStringLiteral("DROP VIEW IF EXISTS [%1]").arg(v));
+            database.executeScript(st);
+        } else if (const auto m = createTrigger.match(st); m.hasMatch()) {
+            // Triggers hold no data either: brought to the current definition wherever their table is.
+            QString t = m.captured(2);
+            if (t.startsWith(u'[')) t = t.mid(1, t.size() - 2);
+            if (skipped(t) || !database.hasTable(t)) continue;
+            database.executeScript(QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(m.captured(1)));
             database.executeScript(st);
         } else if (const QString t = tableOf(st, insertInto); !t.isEmpty()) {
             if (created.contains(t.toLower())) database.executeScript(st);
