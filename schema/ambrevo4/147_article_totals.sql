@@ -2,6 +2,10 @@
 -- read the totals instead of grouping every line. Credit notes and lines without an article count
 -- nowhere, as in the statistics views.
 
+-- While a row is here the totals are not kept: a purge deletes many documents at once and then
+-- works out the totals of the years concerned afresh, in the same transaction.
+CREATE TABLE [totali_articolo_sospesi] ([sospesi] INTEGER);
+
 -- The per-article totals of the invoices of every year and currency, as [PerProdottoFat] shows
 -- them. [righe] counts the lines of the group; [righe_qtà] and [righe_importo] the lines with a
 -- quantity and an amount (a sum over none is Null); [righe_codice] and [righe_articolo] at most the
@@ -33,20 +37,25 @@ CREATE INDEX [totali_articolo_fattura_articolo_da_rifare] ON [totali_articolo_fa
   WHERE [righe_articolo] <= 0 AND [PrimoDiarticolo] IS NOT NULL;
 CREATE INDEX [fattura_voci_articolo] ON [fattura_voci] ([rifarticolo]);
 
--- Filled once from the lines when the table is created.
-INSERT INTO [totali_articolo_fattura] ([Rifarticolo], [InLire], [Anno_fattura], [PrimoDicodice], [PrimoDiarticolo], [SommaDiqtà],
-    [SommaDiimporto], [righe], [righe_qtà], [righe_importo], [righe_codice], [righe_articolo])
-  SELECT b.r, b.l, b.a, b.mc, b.ma, b.q, b.i, b.n, b.nq, b.ni,
-         CASE WHEN b.bc = b.xc COLLATE BINARY THEN b.nc ELSE 1 END,
-         CASE WHEN b.ba = b.xa COLLATE BINARY THEN b.na ELSE 1 END
+-- The totals as the lines give them, worked out afresh: they fill the table when it is created and
+-- again, for the years concerned, after a purge.
+CREATE VIEW [totali_articolo_fattura_dalle_righe] AS
+  SELECT b.r AS [Rifarticolo], b.l AS [InLire], b.a AS [Anno_fattura], b.mc AS [PrimoDicodice],
+         b.ma AS [PrimoDiarticolo], b.q AS [SommaDiqtà], b.i AS [SommaDiimporto], b.n AS [righe],
+         b.nq AS [righe_qtà], b.ni AS [righe_importo],
+         CASE WHEN b.bc = b.xc COLLATE BINARY THEN b.nc ELSE 1 END AS [righe_codice],
+         CASE WHEN b.ba = b.xa COLLATE BINARY THEN b.na ELSE 1 END AS [righe_articolo]
   FROM (SELECT v.[rifarticolo] AS r, h.[inlire] AS l, h.[anno_fattura] AS a, COUNT(*) AS n,
           COUNT(v.[qtà]) AS nq, SUM(v.[qtà]) AS q, COUNT(v.[importo]) AS ni, SUM(v.[importo]) AS i,
           COUNT(v.[codice]) AS nc, MIN(v.[codice]) AS mc, MIN(v.[codice] COLLATE BINARY) AS bc,
           MAX(v.[codice] COLLATE BINARY) AS xc, COUNT(v.[articolo]) AS na, MIN(v.[articolo]) AS ma,
           MIN(v.[articolo] COLLATE BINARY) AS ba, MAX(v.[articolo] COLLATE BINARY) AS xa
         FROM [fattura_voci] v JOIN [fattura] h ON h.[id fattura] = v.[id fattura]
-        WHERE 1 AND v.[rifarticolo] <> 0 AND IFNULL(h.[tipofattura], '') <> 'Nota di Credito'
+        WHERE v.[rifarticolo] <> 0 AND IFNULL(h.[tipofattura], '') <> 'Nota di Credito'
         GROUP BY v.[rifarticolo], h.[inlire], h.[anno_fattura]) AS b;
+INSERT INTO [totali_articolo_fattura] ([Rifarticolo], [InLire], [Anno_fattura], [PrimoDicodice], [PrimoDiarticolo], [SommaDiqtà],
+    [SommaDiimporto], [righe], [righe_qtà], [righe_importo], [righe_codice], [righe_articolo])
+  SELECT * FROM [totali_articolo_fattura_dalle_righe];
 
 CREATE VIEW [PerProdottoFat] AS
   SELECT [Rifarticolo], [PrimoDicodice], [PrimoDiarticolo], [SommaDiqtà], [SommaDiimporto], [InLire], [Anno_fattura]
@@ -56,7 +65,7 @@ CREATE VIEW [PerProdottoFat] AS
 -- lines concerned out of their totals before and into them after.
 
 CREATE TRIGGER [fattura_voci_totali_nuova] AFTER INSERT ON [fattura_voci]
-WHEN NEW.[rifarticolo] <> 0
+WHEN NOT EXISTS (SELECT 1 FROM [totali_articolo_sospesi]) AND (NEW.[rifarticolo] <> 0)
 BEGIN
   INSERT INTO [totali_articolo_fattura] ([Rifarticolo], [InLire], [Anno_fattura])
     SELECT DISTINCT v.[rifarticolo], h.[inlire], h.[anno_fattura] FROM [fattura_voci] v JOIN [fattura] h ON h.[id fattura] = v.[id fattura]
@@ -91,7 +100,7 @@ BEGIN
 END;
 
 CREATE TRIGGER [fattura_voci_totali_tolta] BEFORE DELETE ON [fattura_voci]
-WHEN OLD.[rifarticolo] <> 0
+WHEN NOT EXISTS (SELECT 1 FROM [totali_articolo_sospesi]) AND (OLD.[rifarticolo] <> 0)
 BEGIN
   UPDATE [totali_articolo_fattura] SET
     [righe] = [righe] - b.n,
@@ -132,7 +141,7 @@ BEGIN
 END;
 
 CREATE TRIGGER [fattura_voci_totali_prima] BEFORE UPDATE OF [id voce], [id fattura], [rifarticolo], [codice], [articolo], [qtà], [importo] ON [fattura_voci]
-WHEN (OLD.[id voce] IS NOT NEW.[id voce] OR OLD.[id fattura] IS NOT NEW.[id fattura] OR OLD.[rifarticolo] IS NOT NEW.[rifarticolo] OR OLD.[codice] IS NOT NEW.[codice] COLLATE BINARY OR OLD.[articolo] IS NOT NEW.[articolo] COLLATE BINARY OR OLD.[qtà] IS NOT NEW.[qtà] OR OLD.[importo] IS NOT NEW.[importo]) AND OLD.[rifarticolo] <> 0
+WHEN NOT EXISTS (SELECT 1 FROM [totali_articolo_sospesi]) AND ((OLD.[id voce] IS NOT NEW.[id voce] OR OLD.[id fattura] IS NOT NEW.[id fattura] OR OLD.[rifarticolo] IS NOT NEW.[rifarticolo] OR OLD.[codice] IS NOT NEW.[codice] COLLATE BINARY OR OLD.[articolo] IS NOT NEW.[articolo] COLLATE BINARY OR OLD.[qtà] IS NOT NEW.[qtà] OR OLD.[importo] IS NOT NEW.[importo]) AND OLD.[rifarticolo] <> 0)
 BEGIN
   UPDATE [totali_articolo_fattura] SET
     [righe] = [righe] - b.n,
@@ -173,7 +182,7 @@ BEGIN
 END;
 
 CREATE TRIGGER [fattura_voci_totali_dopo] AFTER UPDATE OF [id voce], [id fattura], [rifarticolo], [codice], [articolo], [qtà], [importo] ON [fattura_voci]
-WHEN (OLD.[id voce] IS NOT NEW.[id voce] OR OLD.[id fattura] IS NOT NEW.[id fattura] OR OLD.[rifarticolo] IS NOT NEW.[rifarticolo] OR OLD.[codice] IS NOT NEW.[codice] COLLATE BINARY OR OLD.[articolo] IS NOT NEW.[articolo] COLLATE BINARY OR OLD.[qtà] IS NOT NEW.[qtà] OR OLD.[importo] IS NOT NEW.[importo]) AND NEW.[rifarticolo] <> 0
+WHEN NOT EXISTS (SELECT 1 FROM [totali_articolo_sospesi]) AND ((OLD.[id voce] IS NOT NEW.[id voce] OR OLD.[id fattura] IS NOT NEW.[id fattura] OR OLD.[rifarticolo] IS NOT NEW.[rifarticolo] OR OLD.[codice] IS NOT NEW.[codice] COLLATE BINARY OR OLD.[articolo] IS NOT NEW.[articolo] COLLATE BINARY OR OLD.[qtà] IS NOT NEW.[qtà] OR OLD.[importo] IS NOT NEW.[importo]) AND NEW.[rifarticolo] <> 0)
 BEGIN
   INSERT INTO [totali_articolo_fattura] ([Rifarticolo], [InLire], [Anno_fattura])
     SELECT DISTINCT v.[rifarticolo], h.[inlire], h.[anno_fattura] FROM [fattura_voci] v JOIN [fattura] h ON h.[id fattura] = v.[id fattura]
@@ -208,6 +217,7 @@ BEGIN
 END;
 
 CREATE TRIGGER [fattura_totali_nuovo] AFTER INSERT ON [fattura]
+WHEN NOT EXISTS (SELECT 1 FROM [totali_articolo_sospesi])
 BEGIN
   INSERT INTO [totali_articolo_fattura] ([Rifarticolo], [InLire], [Anno_fattura])
     SELECT DISTINCT v.[rifarticolo], h.[inlire], h.[anno_fattura] FROM [fattura_voci] v JOIN [fattura] h ON h.[id fattura] = v.[id fattura]
@@ -242,6 +252,7 @@ BEGIN
 END;
 
 CREATE TRIGGER [fattura_totali_tolto] BEFORE DELETE ON [fattura]
+WHEN NOT EXISTS (SELECT 1 FROM [totali_articolo_sospesi])
 BEGIN
   UPDATE [totali_articolo_fattura] SET
     [righe] = [righe] - b.n,
@@ -282,7 +293,7 @@ BEGIN
 END;
 
 CREATE TRIGGER [fattura_totali_prima] BEFORE UPDATE OF [id fattura], [anno_fattura], [inlire], [tipofattura] ON [fattura]
-WHEN OLD.[id fattura] IS NOT NEW.[id fattura] OR OLD.[anno_fattura] IS NOT NEW.[anno_fattura] OR OLD.[inlire] IS NOT NEW.[inlire] OR (IFNULL(OLD.[tipofattura], '') <> 'Nota di Credito') <> (IFNULL(NEW.[tipofattura], '') <> 'Nota di Credito')
+WHEN NOT EXISTS (SELECT 1 FROM [totali_articolo_sospesi]) AND (OLD.[id fattura] IS NOT NEW.[id fattura] OR OLD.[anno_fattura] IS NOT NEW.[anno_fattura] OR OLD.[inlire] IS NOT NEW.[inlire] OR (IFNULL(OLD.[tipofattura], '') <> 'Nota di Credito') <> (IFNULL(NEW.[tipofattura], '') <> 'Nota di Credito'))
 BEGIN
   UPDATE [totali_articolo_fattura] SET
     [righe] = [righe] - b.n,
@@ -323,7 +334,7 @@ BEGIN
 END;
 
 CREATE TRIGGER [fattura_totali_dopo] AFTER UPDATE OF [id fattura], [anno_fattura], [inlire], [tipofattura] ON [fattura]
-WHEN OLD.[id fattura] IS NOT NEW.[id fattura] OR OLD.[anno_fattura] IS NOT NEW.[anno_fattura] OR OLD.[inlire] IS NOT NEW.[inlire] OR (IFNULL(OLD.[tipofattura], '') <> 'Nota di Credito') <> (IFNULL(NEW.[tipofattura], '') <> 'Nota di Credito')
+WHEN NOT EXISTS (SELECT 1 FROM [totali_articolo_sospesi]) AND (OLD.[id fattura] IS NOT NEW.[id fattura] OR OLD.[anno_fattura] IS NOT NEW.[anno_fattura] OR OLD.[inlire] IS NOT NEW.[inlire] OR (IFNULL(OLD.[tipofattura], '') <> 'Nota di Credito') <> (IFNULL(NEW.[tipofattura], '') <> 'Nota di Credito'))
 BEGIN
   INSERT INTO [totali_articolo_fattura] ([Rifarticolo], [InLire], [Anno_fattura])
     SELECT DISTINCT v.[rifarticolo], h.[inlire], h.[anno_fattura] FROM [fattura_voci] v JOIN [fattura] h ON h.[id fattura] = v.[id fattura]
@@ -388,20 +399,25 @@ CREATE INDEX [totali_articolo_ricevuta_articolo_da_rifare] ON [totali_articolo_r
   WHERE [righe_articolo] <= 0 AND [PrimoDiarticolo] IS NOT NULL;
 CREATE INDEX [ricevuta_voci_articolo] ON [ricevuta_voci] ([rifarticolo]);
 
--- Filled once from the lines when the table is created.
-INSERT INTO [totali_articolo_ricevuta] ([Rifarticolo], [InLire], [Anno_fattura], [PrimoDicodice], [PrimoDiarticolo], [SommaDiqtà],
-    [SommaDiimporto], [righe], [righe_qtà], [righe_importo], [righe_codice], [righe_articolo])
-  SELECT b.r, b.l, b.a, b.mc, b.ma, b.q, b.i, b.n, b.nq, b.ni,
-         CASE WHEN b.bc = b.xc COLLATE BINARY THEN b.nc ELSE 1 END,
-         CASE WHEN b.ba = b.xa COLLATE BINARY THEN b.na ELSE 1 END
+-- The totals as the lines give them, worked out afresh: they fill the table when it is created and
+-- again, for the years concerned, after a purge.
+CREATE VIEW [totali_articolo_ricevuta_dalle_righe] AS
+  SELECT b.r AS [Rifarticolo], b.l AS [InLire], b.a AS [Anno_fattura], b.mc AS [PrimoDicodice],
+         b.ma AS [PrimoDiarticolo], b.q AS [SommaDiqtà], b.i AS [SommaDiimporto], b.n AS [righe],
+         b.nq AS [righe_qtà], b.ni AS [righe_importo],
+         CASE WHEN b.bc = b.xc COLLATE BINARY THEN b.nc ELSE 1 END AS [righe_codice],
+         CASE WHEN b.ba = b.xa COLLATE BINARY THEN b.na ELSE 1 END AS [righe_articolo]
   FROM (SELECT v.[rifarticolo] AS r, h.[inlire] AS l, h.[anno_fattura] AS a, COUNT(*) AS n,
           COUNT(v.[qtà]) AS nq, SUM(v.[qtà]) AS q, COUNT(v.[importoconiva]) AS ni, SUM(v.[importoconiva]) AS i,
           COUNT(v.[codice]) AS nc, MIN(v.[codice]) AS mc, MIN(v.[codice] COLLATE BINARY) AS bc,
           MAX(v.[codice] COLLATE BINARY) AS xc, COUNT(v.[articolo]) AS na, MIN(v.[articolo]) AS ma,
           MIN(v.[articolo] COLLATE BINARY) AS ba, MAX(v.[articolo] COLLATE BINARY) AS xa
         FROM [ricevuta_voci] v JOIN [ricevuta] h ON h.[id fattura] = v.[id fattura]
-        WHERE 1 AND v.[rifarticolo] <> 0
+        WHERE v.[rifarticolo] <> 0
         GROUP BY v.[rifarticolo], h.[inlire], h.[anno_fattura]) AS b;
+INSERT INTO [totali_articolo_ricevuta] ([Rifarticolo], [InLire], [Anno_fattura], [PrimoDicodice], [PrimoDiarticolo], [SommaDiqtà],
+    [SommaDiimporto], [righe], [righe_qtà], [righe_importo], [righe_codice], [righe_articolo])
+  SELECT * FROM [totali_articolo_ricevuta_dalle_righe];
 
 CREATE VIEW [PerProdottoric] AS
   SELECT [Rifarticolo], [PrimoDicodice], [PrimoDiarticolo], [SommaDiqtà], [SommaDiimporto], [InLire], [Anno_fattura]
@@ -411,7 +427,7 @@ CREATE VIEW [PerProdottoric] AS
 -- lines concerned out of their totals before and into them after.
 
 CREATE TRIGGER [ricevuta_voci_totali_nuova] AFTER INSERT ON [ricevuta_voci]
-WHEN NEW.[rifarticolo] <> 0
+WHEN NOT EXISTS (SELECT 1 FROM [totali_articolo_sospesi]) AND (NEW.[rifarticolo] <> 0)
 BEGIN
   INSERT INTO [totali_articolo_ricevuta] ([Rifarticolo], [InLire], [Anno_fattura])
     SELECT DISTINCT v.[rifarticolo], h.[inlire], h.[anno_fattura] FROM [ricevuta_voci] v JOIN [ricevuta] h ON h.[id fattura] = v.[id fattura]
@@ -446,7 +462,7 @@ BEGIN
 END;
 
 CREATE TRIGGER [ricevuta_voci_totali_tolta] BEFORE DELETE ON [ricevuta_voci]
-WHEN OLD.[rifarticolo] <> 0
+WHEN NOT EXISTS (SELECT 1 FROM [totali_articolo_sospesi]) AND (OLD.[rifarticolo] <> 0)
 BEGIN
   UPDATE [totali_articolo_ricevuta] SET
     [righe] = [righe] - b.n,
@@ -487,7 +503,7 @@ BEGIN
 END;
 
 CREATE TRIGGER [ricevuta_voci_totali_prima] BEFORE UPDATE OF [id voce], [id fattura], [rifarticolo], [codice], [articolo], [qtà], [importoconiva] ON [ricevuta_voci]
-WHEN (OLD.[id voce] IS NOT NEW.[id voce] OR OLD.[id fattura] IS NOT NEW.[id fattura] OR OLD.[rifarticolo] IS NOT NEW.[rifarticolo] OR OLD.[codice] IS NOT NEW.[codice] COLLATE BINARY OR OLD.[articolo] IS NOT NEW.[articolo] COLLATE BINARY OR OLD.[qtà] IS NOT NEW.[qtà] OR OLD.[importoconiva] IS NOT NEW.[importoconiva]) AND OLD.[rifarticolo] <> 0
+WHEN NOT EXISTS (SELECT 1 FROM [totali_articolo_sospesi]) AND ((OLD.[id voce] IS NOT NEW.[id voce] OR OLD.[id fattura] IS NOT NEW.[id fattura] OR OLD.[rifarticolo] IS NOT NEW.[rifarticolo] OR OLD.[codice] IS NOT NEW.[codice] COLLATE BINARY OR OLD.[articolo] IS NOT NEW.[articolo] COLLATE BINARY OR OLD.[qtà] IS NOT NEW.[qtà] OR OLD.[importoconiva] IS NOT NEW.[importoconiva]) AND OLD.[rifarticolo] <> 0)
 BEGIN
   UPDATE [totali_articolo_ricevuta] SET
     [righe] = [righe] - b.n,
@@ -528,7 +544,7 @@ BEGIN
 END;
 
 CREATE TRIGGER [ricevuta_voci_totali_dopo] AFTER UPDATE OF [id voce], [id fattura], [rifarticolo], [codice], [articolo], [qtà], [importoconiva] ON [ricevuta_voci]
-WHEN (OLD.[id voce] IS NOT NEW.[id voce] OR OLD.[id fattura] IS NOT NEW.[id fattura] OR OLD.[rifarticolo] IS NOT NEW.[rifarticolo] OR OLD.[codice] IS NOT NEW.[codice] COLLATE BINARY OR OLD.[articolo] IS NOT NEW.[articolo] COLLATE BINARY OR OLD.[qtà] IS NOT NEW.[qtà] OR OLD.[importoconiva] IS NOT NEW.[importoconiva]) AND NEW.[rifarticolo] <> 0
+WHEN NOT EXISTS (SELECT 1 FROM [totali_articolo_sospesi]) AND ((OLD.[id voce] IS NOT NEW.[id voce] OR OLD.[id fattura] IS NOT NEW.[id fattura] OR OLD.[rifarticolo] IS NOT NEW.[rifarticolo] OR OLD.[codice] IS NOT NEW.[codice] COLLATE BINARY OR OLD.[articolo] IS NOT NEW.[articolo] COLLATE BINARY OR OLD.[qtà] IS NOT NEW.[qtà] OR OLD.[importoconiva] IS NOT NEW.[importoconiva]) AND NEW.[rifarticolo] <> 0)
 BEGIN
   INSERT INTO [totali_articolo_ricevuta] ([Rifarticolo], [InLire], [Anno_fattura])
     SELECT DISTINCT v.[rifarticolo], h.[inlire], h.[anno_fattura] FROM [ricevuta_voci] v JOIN [ricevuta] h ON h.[id fattura] = v.[id fattura]
@@ -563,6 +579,7 @@ BEGIN
 END;
 
 CREATE TRIGGER [ricevuta_totali_nuovo] AFTER INSERT ON [ricevuta]
+WHEN NOT EXISTS (SELECT 1 FROM [totali_articolo_sospesi])
 BEGIN
   INSERT INTO [totali_articolo_ricevuta] ([Rifarticolo], [InLire], [Anno_fattura])
     SELECT DISTINCT v.[rifarticolo], h.[inlire], h.[anno_fattura] FROM [ricevuta_voci] v JOIN [ricevuta] h ON h.[id fattura] = v.[id fattura]
@@ -597,6 +614,7 @@ BEGIN
 END;
 
 CREATE TRIGGER [ricevuta_totali_tolto] BEFORE DELETE ON [ricevuta]
+WHEN NOT EXISTS (SELECT 1 FROM [totali_articolo_sospesi])
 BEGIN
   UPDATE [totali_articolo_ricevuta] SET
     [righe] = [righe] - b.n,
@@ -637,7 +655,7 @@ BEGIN
 END;
 
 CREATE TRIGGER [ricevuta_totali_prima] BEFORE UPDATE OF [id fattura], [anno_fattura], [inlire] ON [ricevuta]
-WHEN OLD.[id fattura] IS NOT NEW.[id fattura] OR OLD.[anno_fattura] IS NOT NEW.[anno_fattura] OR OLD.[inlire] IS NOT NEW.[inlire]
+WHEN NOT EXISTS (SELECT 1 FROM [totali_articolo_sospesi]) AND (OLD.[id fattura] IS NOT NEW.[id fattura] OR OLD.[anno_fattura] IS NOT NEW.[anno_fattura] OR OLD.[inlire] IS NOT NEW.[inlire])
 BEGIN
   UPDATE [totali_articolo_ricevuta] SET
     [righe] = [righe] - b.n,
@@ -678,7 +696,7 @@ BEGIN
 END;
 
 CREATE TRIGGER [ricevuta_totali_dopo] AFTER UPDATE OF [id fattura], [anno_fattura], [inlire] ON [ricevuta]
-WHEN OLD.[id fattura] IS NOT NEW.[id fattura] OR OLD.[anno_fattura] IS NOT NEW.[anno_fattura] OR OLD.[inlire] IS NOT NEW.[inlire]
+WHEN NOT EXISTS (SELECT 1 FROM [totali_articolo_sospesi]) AND (OLD.[id fattura] IS NOT NEW.[id fattura] OR OLD.[anno_fattura] IS NOT NEW.[anno_fattura] OR OLD.[inlire] IS NOT NEW.[inlire])
 BEGIN
   INSERT INTO [totali_articolo_ricevuta] ([Rifarticolo], [InLire], [Anno_fattura])
     SELECT DISTINCT v.[rifarticolo], h.[inlire], h.[anno_fattura] FROM [ricevuta_voci] v JOIN [ricevuta] h ON h.[id fattura] = v.[id fattura]

@@ -16,8 +16,6 @@
 class TestArticleTotals : public QObject {
     Q_OBJECT
 
-    enum class Run { Committed, RolledBack, Purge };
-
     std::unique_ptr<Scratch> m_scratch;
     db::DatabasePtr m_db;
 
@@ -109,9 +107,9 @@ private slots:
 
     void totalsFollowEveryWrite_data() {
         QTest::addColumn<QStringList>("writes");
-        QTest::addColumn<int>("run");
-        const int committed = int(Run::Committed);
-        QTest::newRow("as filled") << QStringList{} << committed;
+        QTest::addColumn<bool>("rolledBack");
+        QTest::addColumn<QDate>("purgedTo"); // the purge of invoices and receipts from 1/1/2003 to this day
+        QTest::newRow("as filled") << QStringList{} << false << QDate();
         QTest::newRow("insert lines") << QStringList{"INSERT INTO fattura_voci ([id fattura], codice, "
                                                      "articolo, rifarticolo, [qtà], importo) VALUES "
                                                      "(1, 'a1', 'Bullone', 1, 4, 1.1), (4, 'E5', 'Molla', 5, "
@@ -119,74 +117,81 @@ private slots:
                                                      "INSERT INTO ricevuta_voci ([id fattura], codice, "
                                                      "articolo, rifarticolo, [qtà], importoconiva) VALUES "
                                                      "(2, 'C3', 'Dado', 2, 1, 1000)"}
-                                      << committed;
+                                      << false << QDate();
         QTest::newRow("quantity and amount")
             << QStringList{"UPDATE fattura_voci SET [qtà] = 9, importo = 0.7 WHERE [id voce] = 1",
                            "UPDATE fattura_voci SET [qtà] = NULL WHERE [id voce] IN (6, 8)",
                            "UPDATE fattura_voci SET [qtà] = 5 WHERE [id voce] = 3",
                            "UPDATE ricevuta_voci SET importoconiva = 3.3, [qtà] = 0 WHERE [id voce] = 1"}
-            << committed;
+            << false << QDate();
         QTest::newRow("article")
             << QStringList{"UPDATE fattura_voci SET rifarticolo = 2 WHERE [id voce] = 2",
                            "UPDATE fattura_voci SET rifarticolo = 0 WHERE [id voce] = 10",
                            "UPDATE fattura_voci SET rifarticolo = 7 WHERE [id voce] = 4",
                            "UPDATE ricevuta_voci SET rifarticolo = NULL WHERE [id voce] = 2"}
-            << committed;
+            << false << QDate();
         QTest::newRow("code and description")
             << QStringList{"UPDATE fattura_voci SET codice = 'z9', articolo = 'Zeta' WHERE [id voce] = 2",
                            "UPDATE fattura_voci SET codice = NULL WHERE [id voce] = 3",
                            "UPDATE ricevuta_voci SET codice = 'A1', articolo = 'Ago' WHERE [id voce] = 3"}
-            << committed;
+            << false << QDate();
         QTest::newRow("line to another document")
             << QStringList{"UPDATE fattura_voci SET [id fattura] = 4 WHERE [id voce] = 1",
                            "UPDATE fattura_voci SET [id fattura] = 1 WHERE [id voce] = 9"}
-            << committed;
+            << false << QDate();
         QTest::newRow("delete lines") << QStringList{"DELETE FROM fattura_voci WHERE [id voce] IN (2, 7)",
                                                      "DELETE FROM fattura_voci WHERE [id voce] = 10",
                                                      "DELETE FROM ricevuta_voci WHERE [id voce] = 2"}
-                                      << committed;
+                                      << false << QDate();
         QTest::newRow("year") << QStringList{"UPDATE fattura SET anno_fattura = 2004 WHERE [id fattura] = 1",
                                              "UPDATE ricevuta SET anno_fattura = NULL WHERE [id fattura] = 1"}
-                              << committed;
+                              << false << QDate();
         QTest::newRow("currency") << QStringList{"UPDATE fattura SET inlire = 1 WHERE [id fattura] IN (1, 4)",
                                                  "UPDATE ricevuta SET inlire = 0 WHERE [id fattura] = 2"}
-                                  << committed;
+                                  << false << QDate();
         QTest::newRow("to credit note")
             << QStringList{"UPDATE fattura SET tipofattura = 'Nota di Credito' WHERE [id fattura] = 2"}
-            << committed;
+            << false << QDate();
         QTest::newRow("from credit note")
-            << QStringList{"UPDATE fattura SET tipofattura = 'Fattura' WHERE [id fattura] = 3"} << committed;
+            << QStringList{"UPDATE fattura SET tipofattura = 'Fattura' WHERE [id fattura] = 3"} << false
+            << QDate();
         QTest::newRow("header written unchanged")
             << QStringList{"UPDATE fattura SET anno_fattura = anno_fattura, inlire = inlire, stampata = 1"}
-            << committed;
+            << false << QDate();
         QTest::newRow("delete a document with its lines")
             << QStringList{"DELETE FROM fattura_voci WHERE [id fattura] = 1",
                            "DELETE FROM fattura WHERE [id fattura] = 1",
                            "DELETE FROM ricevuta WHERE [id fattura] = 1",
                            "DELETE FROM ricevuta_voci WHERE [id fattura] = 1"}
-            << committed;
+            << false << QDate();
         QTest::newRow("header of orphan lines")
             << QStringList{"DELETE FROM fattura WHERE [id fattura] = 2",
                            "INSERT INTO fattura ([id fattura], anno_fattura, inlire) VALUES (2, 2005, 0)"}
-            << committed;
+            << false << QDate();
         QTest::newRow("rolled back") << QStringList{"INSERT INTO fattura_voci ([id fattura], codice, "
                                                     "articolo, rifarticolo, [qtà], importo) VALUES "
                                                     "(1, '0', 'Primo', 1, 1, 1)",
                                                     "DELETE FROM fattura_voci WHERE [id voce] = 3",
                                                     "UPDATE fattura SET anno_fattura = 2009",
                                                     "DELETE FROM ricevuta"}
-                                     << int(Run::RolledBack);
-        QTest::newRow("purge of a year") << QStringList{} << int(Run::Purge);
+                                     << true << QDate();
+        QTest::newRow("purge of a year") << QStringList{} << false << QDate(2003, 12, 31);
+        QTest::newRow("purge of part of a year") << QStringList{} << false << QDate(2003, 3, 15);
+        QTest::newRow("purge after other writes")
+            << QStringList{"UPDATE fattura SET anno_fattura = 2004 WHERE [id fattura] = 2",
+                           "DELETE FROM fattura_voci WHERE [id voce] = 10"}
+            << false << QDate(2003, 2, 1);
     }
     void totalsFollowEveryWrite() {
         QFETCH(QStringList, writes);
-        QFETCH(int, run);
+        QFETCH(bool, rolledBack);
+        QFETCH(QDate, purgedTo);
         {
             db::Transaction transaction(*m_db);
             for (const QString& sql : writes)
                 m_db->execute(sql);
-            if (Run(run) == Run::Purge) reports::purge(*m_db, {1, 2}, QDate(2003, 1, 1), QDate(2003, 12, 31));
-            if (Run(run) != Run::RolledBack) transaction.commit();
+            if (purgedTo.isValid()) reports::purge(*m_db, {1, 2}, QDate(2003, 1, 1), purgedTo);
+            if (!rolledBack) transaction.commit();
         }
         compareWithLines();
     }
