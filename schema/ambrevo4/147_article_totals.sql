@@ -68,57 +68,55 @@ CREATE TRIGGER [fattura_voci_totali_nuova] AFTER INSERT ON [fattura_voci]
 WHEN NOT EXISTS (SELECT 1 FROM [totali_articolo_sospesi]) AND (NEW.[rifarticolo] <> 0)
 BEGIN
   INSERT INTO [totali_articolo_fattura] ([Rifarticolo], [InLire], [Anno_fattura])
-    SELECT DISTINCT v.[rifarticolo], h.[inlire], h.[anno_fattura] FROM [fattura_voci] v JOIN [fattura] h ON h.[id fattura] = v.[id fattura]
-    WHERE v.[id voce] = NEW.[id voce] AND v.[rifarticolo] <> 0 AND IFNULL(h.[tipofattura], '') <> 'Nota di Credito'
-      AND NOT EXISTS (SELECT 1 FROM [totali_articolo_fattura] t WHERE t.[Rifarticolo] = v.[rifarticolo]
-                      AND t.[InLire] IS h.[inlire] AND t.[Anno_fattura] IS h.[anno_fattura]);
+    SELECT DISTINCT b.r, b.l, b.a FROM (SELECT NEW.[rifarticolo] AS r, h.[inlire] AS l, h.[anno_fattura] AS a, 1 AS n,
+          NEW.[qtà] IS NOT NULL AS nq, NEW.[qtà] AS q, NEW.[importo] IS NOT NULL AS ni,
+          NEW.[importo] AS i, NEW.[codice] IS NOT NULL AS nc, NEW.[codice] AS mc, NEW.[codice] AS bc,
+          NEW.[codice] AS xc, NEW.[articolo] IS NOT NULL AS na, NEW.[articolo] AS ma,
+          NEW.[articolo] AS ba, NEW.[articolo] AS xa
+        FROM [fattura] h WHERE h.[id fattura] = NEW.[id fattura] AND IFNULL(h.[tipofattura], '') <> 'Nota di Credito') AS b
+    WHERE NOT EXISTS (SELECT 1 FROM [totali_articolo_fattura] t WHERE t.[Rifarticolo] = b.r AND t.[InLire] IS b.l
+                      AND t.[Anno_fattura] IS b.a);
   UPDATE [totali_articolo_fattura] SET
-    [righe] = [righe] + b.n,
-    [SommaDiqtà] = CASE WHEN b.nq = 0 THEN [SommaDiqtà] WHEN [righe_qtà] = 0 THEN b.q ELSE [SommaDiqtà] + b.q END,
-    [righe_qtà] = [righe_qtà] + b.nq,
-    [SommaDiimporto] = CASE WHEN b.ni = 0 THEN [SommaDiimporto] WHEN [righe_importo] = 0 THEN b.i ELSE [SommaDiimporto] + b.i END,
-    [righe_importo] = [righe_importo] + b.ni,
-    [PrimoDicodice] = CASE WHEN b.nc = 0 THEN [PrimoDicodice] WHEN [PrimoDicodice] IS NULL OR b.mc < [PrimoDicodice] COLLATE ITALIAN THEN b.mc ELSE [PrimoDicodice] END,
-    [righe_codice] = CASE WHEN b.nc = 0 THEN [righe_codice]
-      WHEN [PrimoDicodice] IS NULL OR b.mc < [PrimoDicodice] COLLATE ITALIAN THEN CASE WHEN b.bc = b.xc COLLATE BINARY THEN b.nc ELSE 1 END
-      WHEN b.bc = b.xc COLLATE BINARY AND b.bc = [PrimoDicodice] COLLATE BINARY THEN [righe_codice] + b.nc
-      ELSE [righe_codice] END,
-    [PrimoDiarticolo] = CASE WHEN b.na = 0 THEN [PrimoDiarticolo] WHEN [PrimoDiarticolo] IS NULL OR b.ma < [PrimoDiarticolo] COLLATE ITALIAN THEN b.ma ELSE [PrimoDiarticolo] END,
-    [righe_articolo] = CASE WHEN b.na = 0 THEN [righe_articolo]
-      WHEN [PrimoDiarticolo] IS NULL OR b.ma < [PrimoDiarticolo] COLLATE ITALIAN THEN CASE WHEN b.ba = b.xa COLLATE BINARY THEN b.na ELSE 1 END
-      WHEN b.ba = b.xa COLLATE BINARY AND b.ba = [PrimoDiarticolo] COLLATE BINARY THEN [righe_articolo] + b.na
-      ELSE [righe_articolo] END
-  FROM (SELECT v.[rifarticolo] AS r, h.[inlire] AS l, h.[anno_fattura] AS a, COUNT(*) AS n,
-          COUNT(v.[qtà]) AS nq, SUM(v.[qtà]) AS q, COUNT(v.[importo]) AS ni, SUM(v.[importo]) AS i,
-          COUNT(v.[codice]) AS nc, MIN(v.[codice]) AS mc, MIN(v.[codice] COLLATE BINARY) AS bc,
-          MAX(v.[codice] COLLATE BINARY) AS xc, COUNT(v.[articolo]) AS na, MIN(v.[articolo]) AS ma,
-          MIN(v.[articolo] COLLATE BINARY) AS ba, MAX(v.[articolo] COLLATE BINARY) AS xa
-        FROM [fattura_voci] v JOIN [fattura] h ON h.[id fattura] = v.[id fattura]
-        WHERE v.[id voce] = NEW.[id voce] AND v.[rifarticolo] <> 0 AND IFNULL(h.[tipofattura], '') <> 'Nota di Credito'
-        GROUP BY v.[rifarticolo], h.[inlire], h.[anno_fattura]) AS b
-  WHERE [totali_articolo_fattura].[Rifarticolo] = b.r AND [totali_articolo_fattura].[InLire] IS b.l AND [totali_articolo_fattura].[Anno_fattura] IS b.a;
+    [PrimoDicodice] = NEW.[codice], [righe_codice] = CASE WHEN NEW.[codice] = NEW.[codice] COLLATE BINARY THEN 0 ELSE 1 END
+  WHERE rowid = (SELECT t.rowid FROM [fattura] h JOIN [totali_articolo_fattura] t
+      ON t.[Rifarticolo] = NEW.[rifarticolo] AND t.[InLire] IS h.[inlire] AND t.[Anno_fattura] IS h.[anno_fattura]
+    WHERE h.[id fattura] = NEW.[id fattura] AND IFNULL(h.[tipofattura], '') <> 'Nota di Credito')
+    AND (NEW.[codice] IS NOT NULL) > 0 AND ([PrimoDicodice] IS NULL OR NEW.[codice] < [PrimoDicodice] COLLATE ITALIAN);
+  UPDATE [totali_articolo_fattura] SET
+    [PrimoDiarticolo] = NEW.[articolo], [righe_articolo] = CASE WHEN NEW.[articolo] = NEW.[articolo] COLLATE BINARY THEN 0 ELSE 1 END
+  WHERE rowid = (SELECT t.rowid FROM [fattura] h JOIN [totali_articolo_fattura] t
+      ON t.[Rifarticolo] = NEW.[rifarticolo] AND t.[InLire] IS h.[inlire] AND t.[Anno_fattura] IS h.[anno_fattura]
+    WHERE h.[id fattura] = NEW.[id fattura] AND IFNULL(h.[tipofattura], '') <> 'Nota di Credito')
+    AND (NEW.[articolo] IS NOT NULL) > 0 AND ([PrimoDiarticolo] IS NULL OR NEW.[articolo] < [PrimoDiarticolo] COLLATE ITALIAN);
+  UPDATE [totali_articolo_fattura] SET
+    [righe] = [righe] + 1,
+    [SommaDiqtà] = CASE WHEN (NEW.[qtà] IS NOT NULL) = 0 THEN [SommaDiqtà] WHEN [righe_qtà] = 0 THEN NEW.[qtà] ELSE [SommaDiqtà] + NEW.[qtà] END,
+    [righe_qtà] = [righe_qtà] + (NEW.[qtà] IS NOT NULL),
+    [SommaDiimporto] = CASE WHEN (NEW.[importo] IS NOT NULL) = 0 THEN [SommaDiimporto] WHEN [righe_importo] = 0 THEN NEW.[importo] ELSE [SommaDiimporto] + NEW.[importo] END,
+    [righe_importo] = [righe_importo] + (NEW.[importo] IS NOT NULL),
+    [righe_codice] = [righe_codice] + CASE WHEN NEW.[codice] = NEW.[codice] COLLATE BINARY AND NEW.[codice] = [PrimoDicodice] COLLATE BINARY
+      THEN (NEW.[codice] IS NOT NULL) ELSE 0 END,
+    [righe_articolo] = [righe_articolo] + CASE WHEN NEW.[articolo] = NEW.[articolo] COLLATE BINARY AND NEW.[articolo] = [PrimoDiarticolo] COLLATE BINARY
+      THEN (NEW.[articolo] IS NOT NULL) ELSE 0 END
+  WHERE rowid = (SELECT t.rowid FROM [fattura] h JOIN [totali_articolo_fattura] t
+      ON t.[Rifarticolo] = NEW.[rifarticolo] AND t.[InLire] IS h.[inlire] AND t.[Anno_fattura] IS h.[anno_fattura]
+    WHERE h.[id fattura] = NEW.[id fattura] AND IFNULL(h.[tipofattura], '') <> 'Nota di Credito');
 END;
 
 CREATE TRIGGER [fattura_voci_totali_tolta] BEFORE DELETE ON [fattura_voci]
 WHEN NOT EXISTS (SELECT 1 FROM [totali_articolo_sospesi]) AND (OLD.[rifarticolo] <> 0)
 BEGIN
   UPDATE [totali_articolo_fattura] SET
-    [righe] = [righe] - b.n,
-    [SommaDiqtà] = CASE WHEN b.nq = 0 THEN [SommaDiqtà] WHEN [righe_qtà] = b.nq THEN NULL ELSE [SommaDiqtà] - b.q END,
-    [righe_qtà] = [righe_qtà] - b.nq,
-    [SommaDiimporto] = CASE WHEN b.ni = 0 THEN [SommaDiimporto] WHEN [righe_importo] = b.ni THEN NULL ELSE [SommaDiimporto] - b.i END,
-    [righe_importo] = [righe_importo] - b.ni,
-    [righe_codice] = [righe_codice] - CASE WHEN [PrimoDicodice] COLLATE BINARY BETWEEN b.bc AND b.xc THEN b.nc ELSE 0 END,
-    [righe_articolo] = [righe_articolo] - CASE WHEN [PrimoDiarticolo] COLLATE BINARY BETWEEN b.ba AND b.xa THEN b.na ELSE 0 END
-  FROM (SELECT v.[rifarticolo] AS r, h.[inlire] AS l, h.[anno_fattura] AS a, COUNT(*) AS n,
-          COUNT(v.[qtà]) AS nq, SUM(v.[qtà]) AS q, COUNT(v.[importo]) AS ni, SUM(v.[importo]) AS i,
-          COUNT(v.[codice]) AS nc, MIN(v.[codice]) AS mc, MIN(v.[codice] COLLATE BINARY) AS bc,
-          MAX(v.[codice] COLLATE BINARY) AS xc, COUNT(v.[articolo]) AS na, MIN(v.[articolo]) AS ma,
-          MIN(v.[articolo] COLLATE BINARY) AS ba, MAX(v.[articolo] COLLATE BINARY) AS xa
-        FROM [fattura_voci] v JOIN [fattura] h ON h.[id fattura] = v.[id fattura]
-        WHERE v.[id voce] = OLD.[id voce] AND v.[rifarticolo] <> 0 AND IFNULL(h.[tipofattura], '') <> 'Nota di Credito'
-        GROUP BY v.[rifarticolo], h.[inlire], h.[anno_fattura]) AS b
-  WHERE [totali_articolo_fattura].[Rifarticolo] = b.r AND [totali_articolo_fattura].[InLire] IS b.l AND [totali_articolo_fattura].[Anno_fattura] IS b.a;
+    [righe] = [righe] - 1,
+    [SommaDiqtà] = CASE WHEN (OLD.[qtà] IS NOT NULL) = 0 THEN [SommaDiqtà] WHEN [righe_qtà] = (OLD.[qtà] IS NOT NULL) THEN NULL ELSE [SommaDiqtà] - OLD.[qtà] END,
+    [righe_qtà] = [righe_qtà] - (OLD.[qtà] IS NOT NULL),
+    [SommaDiimporto] = CASE WHEN (OLD.[importo] IS NOT NULL) = 0 THEN [SommaDiimporto] WHEN [righe_importo] = (OLD.[importo] IS NOT NULL) THEN NULL ELSE [SommaDiimporto] - OLD.[importo] END,
+    [righe_importo] = [righe_importo] - (OLD.[importo] IS NOT NULL),
+    [righe_codice] = [righe_codice] - CASE WHEN [PrimoDicodice] COLLATE BINARY BETWEEN OLD.[codice] AND OLD.[codice] THEN (OLD.[codice] IS NOT NULL) ELSE 0 END,
+    [righe_articolo] = [righe_articolo] - CASE WHEN [PrimoDiarticolo] COLLATE BINARY BETWEEN OLD.[articolo] AND OLD.[articolo] THEN (OLD.[articolo] IS NOT NULL) ELSE 0 END
+  WHERE rowid = (SELECT t.rowid FROM [fattura] h JOIN [totali_articolo_fattura] t
+      ON t.[Rifarticolo] = OLD.[rifarticolo] AND t.[InLire] IS h.[inlire] AND t.[Anno_fattura] IS h.[anno_fattura]
+    WHERE h.[id fattura] = OLD.[id fattura] AND IFNULL(h.[tipofattura], '') <> 'Nota di Credito');
   DELETE FROM [totali_articolo_fattura] WHERE [righe] <= 0;
   UPDATE [totali_articolo_fattura] SET [PrimoDicodice] = (SELECT MIN(v.[codice]) FROM [fattura_voci] v JOIN [fattura] h ON h.[id fattura] = v.[id fattura]
       WHERE v.[rifarticolo] = [totali_articolo_fattura].[Rifarticolo] AND h.[inlire] IS [totali_articolo_fattura].[InLire]
@@ -144,22 +142,16 @@ CREATE TRIGGER [fattura_voci_totali_prima] BEFORE UPDATE OF [id voce], [id fattu
 WHEN NOT EXISTS (SELECT 1 FROM [totali_articolo_sospesi]) AND ((OLD.[id voce] IS NOT NEW.[id voce] OR OLD.[id fattura] IS NOT NEW.[id fattura] OR OLD.[rifarticolo] IS NOT NEW.[rifarticolo] OR OLD.[codice] IS NOT NEW.[codice] COLLATE BINARY OR OLD.[articolo] IS NOT NEW.[articolo] COLLATE BINARY OR OLD.[qtà] IS NOT NEW.[qtà] OR OLD.[importo] IS NOT NEW.[importo]) AND OLD.[rifarticolo] <> 0)
 BEGIN
   UPDATE [totali_articolo_fattura] SET
-    [righe] = [righe] - b.n,
-    [SommaDiqtà] = CASE WHEN b.nq = 0 THEN [SommaDiqtà] WHEN [righe_qtà] = b.nq THEN NULL ELSE [SommaDiqtà] - b.q END,
-    [righe_qtà] = [righe_qtà] - b.nq,
-    [SommaDiimporto] = CASE WHEN b.ni = 0 THEN [SommaDiimporto] WHEN [righe_importo] = b.ni THEN NULL ELSE [SommaDiimporto] - b.i END,
-    [righe_importo] = [righe_importo] - b.ni,
-    [righe_codice] = [righe_codice] - CASE WHEN [PrimoDicodice] COLLATE BINARY BETWEEN b.bc AND b.xc THEN b.nc ELSE 0 END,
-    [righe_articolo] = [righe_articolo] - CASE WHEN [PrimoDiarticolo] COLLATE BINARY BETWEEN b.ba AND b.xa THEN b.na ELSE 0 END
-  FROM (SELECT v.[rifarticolo] AS r, h.[inlire] AS l, h.[anno_fattura] AS a, COUNT(*) AS n,
-          COUNT(v.[qtà]) AS nq, SUM(v.[qtà]) AS q, COUNT(v.[importo]) AS ni, SUM(v.[importo]) AS i,
-          COUNT(v.[codice]) AS nc, MIN(v.[codice]) AS mc, MIN(v.[codice] COLLATE BINARY) AS bc,
-          MAX(v.[codice] COLLATE BINARY) AS xc, COUNT(v.[articolo]) AS na, MIN(v.[articolo]) AS ma,
-          MIN(v.[articolo] COLLATE BINARY) AS ba, MAX(v.[articolo] COLLATE BINARY) AS xa
-        FROM [fattura_voci] v JOIN [fattura] h ON h.[id fattura] = v.[id fattura]
-        WHERE v.[id voce] = OLD.[id voce] AND v.[rifarticolo] <> 0 AND IFNULL(h.[tipofattura], '') <> 'Nota di Credito'
-        GROUP BY v.[rifarticolo], h.[inlire], h.[anno_fattura]) AS b
-  WHERE [totali_articolo_fattura].[Rifarticolo] = b.r AND [totali_articolo_fattura].[InLire] IS b.l AND [totali_articolo_fattura].[Anno_fattura] IS b.a;
+    [righe] = [righe] - 1,
+    [SommaDiqtà] = CASE WHEN (OLD.[qtà] IS NOT NULL) = 0 THEN [SommaDiqtà] WHEN [righe_qtà] = (OLD.[qtà] IS NOT NULL) THEN NULL ELSE [SommaDiqtà] - OLD.[qtà] END,
+    [righe_qtà] = [righe_qtà] - (OLD.[qtà] IS NOT NULL),
+    [SommaDiimporto] = CASE WHEN (OLD.[importo] IS NOT NULL) = 0 THEN [SommaDiimporto] WHEN [righe_importo] = (OLD.[importo] IS NOT NULL) THEN NULL ELSE [SommaDiimporto] - OLD.[importo] END,
+    [righe_importo] = [righe_importo] - (OLD.[importo] IS NOT NULL),
+    [righe_codice] = [righe_codice] - CASE WHEN [PrimoDicodice] COLLATE BINARY BETWEEN OLD.[codice] AND OLD.[codice] THEN (OLD.[codice] IS NOT NULL) ELSE 0 END,
+    [righe_articolo] = [righe_articolo] - CASE WHEN [PrimoDiarticolo] COLLATE BINARY BETWEEN OLD.[articolo] AND OLD.[articolo] THEN (OLD.[articolo] IS NOT NULL) ELSE 0 END
+  WHERE rowid = (SELECT t.rowid FROM [fattura] h JOIN [totali_articolo_fattura] t
+      ON t.[Rifarticolo] = OLD.[rifarticolo] AND t.[InLire] IS h.[inlire] AND t.[Anno_fattura] IS h.[anno_fattura]
+    WHERE h.[id fattura] = OLD.[id fattura] AND IFNULL(h.[tipofattura], '') <> 'Nota di Credito');
   DELETE FROM [totali_articolo_fattura] WHERE [righe] <= 0;
   UPDATE [totali_articolo_fattura] SET [PrimoDicodice] = (SELECT MIN(v.[codice]) FROM [fattura_voci] v JOIN [fattura] h ON h.[id fattura] = v.[id fattura]
       WHERE v.[rifarticolo] = [totali_articolo_fattura].[Rifarticolo] AND h.[inlire] IS [totali_articolo_fattura].[InLire]
@@ -185,61 +177,89 @@ CREATE TRIGGER [fattura_voci_totali_dopo] AFTER UPDATE OF [id voce], [id fattura
 WHEN NOT EXISTS (SELECT 1 FROM [totali_articolo_sospesi]) AND ((OLD.[id voce] IS NOT NEW.[id voce] OR OLD.[id fattura] IS NOT NEW.[id fattura] OR OLD.[rifarticolo] IS NOT NEW.[rifarticolo] OR OLD.[codice] IS NOT NEW.[codice] COLLATE BINARY OR OLD.[articolo] IS NOT NEW.[articolo] COLLATE BINARY OR OLD.[qtà] IS NOT NEW.[qtà] OR OLD.[importo] IS NOT NEW.[importo]) AND NEW.[rifarticolo] <> 0)
 BEGIN
   INSERT INTO [totali_articolo_fattura] ([Rifarticolo], [InLire], [Anno_fattura])
-    SELECT DISTINCT v.[rifarticolo], h.[inlire], h.[anno_fattura] FROM [fattura_voci] v JOIN [fattura] h ON h.[id fattura] = v.[id fattura]
-    WHERE v.[id voce] = NEW.[id voce] AND v.[rifarticolo] <> 0 AND IFNULL(h.[tipofattura], '') <> 'Nota di Credito'
-      AND NOT EXISTS (SELECT 1 FROM [totali_articolo_fattura] t WHERE t.[Rifarticolo] = v.[rifarticolo]
-                      AND t.[InLire] IS h.[inlire] AND t.[Anno_fattura] IS h.[anno_fattura]);
+    SELECT DISTINCT b.r, b.l, b.a FROM (SELECT NEW.[rifarticolo] AS r, h.[inlire] AS l, h.[anno_fattura] AS a, 1 AS n,
+          NEW.[qtà] IS NOT NULL AS nq, NEW.[qtà] AS q, NEW.[importo] IS NOT NULL AS ni,
+          NEW.[importo] AS i, NEW.[codice] IS NOT NULL AS nc, NEW.[codice] AS mc, NEW.[codice] AS bc,
+          NEW.[codice] AS xc, NEW.[articolo] IS NOT NULL AS na, NEW.[articolo] AS ma,
+          NEW.[articolo] AS ba, NEW.[articolo] AS xa
+        FROM [fattura] h WHERE h.[id fattura] = NEW.[id fattura] AND IFNULL(h.[tipofattura], '') <> 'Nota di Credito') AS b
+    WHERE NOT EXISTS (SELECT 1 FROM [totali_articolo_fattura] t WHERE t.[Rifarticolo] = b.r AND t.[InLire] IS b.l
+                      AND t.[Anno_fattura] IS b.a);
   UPDATE [totali_articolo_fattura] SET
-    [righe] = [righe] + b.n,
-    [SommaDiqtà] = CASE WHEN b.nq = 0 THEN [SommaDiqtà] WHEN [righe_qtà] = 0 THEN b.q ELSE [SommaDiqtà] + b.q END,
-    [righe_qtà] = [righe_qtà] + b.nq,
-    [SommaDiimporto] = CASE WHEN b.ni = 0 THEN [SommaDiimporto] WHEN [righe_importo] = 0 THEN b.i ELSE [SommaDiimporto] + b.i END,
-    [righe_importo] = [righe_importo] + b.ni,
-    [PrimoDicodice] = CASE WHEN b.nc = 0 THEN [PrimoDicodice] WHEN [PrimoDicodice] IS NULL OR b.mc < [PrimoDicodice] COLLATE ITALIAN THEN b.mc ELSE [PrimoDicodice] END,
-    [righe_codice] = CASE WHEN b.nc = 0 THEN [righe_codice]
-      WHEN [PrimoDicodice] IS NULL OR b.mc < [PrimoDicodice] COLLATE ITALIAN THEN CASE WHEN b.bc = b.xc COLLATE BINARY THEN b.nc ELSE 1 END
-      WHEN b.bc = b.xc COLLATE BINARY AND b.bc = [PrimoDicodice] COLLATE BINARY THEN [righe_codice] + b.nc
-      ELSE [righe_codice] END,
-    [PrimoDiarticolo] = CASE WHEN b.na = 0 THEN [PrimoDiarticolo] WHEN [PrimoDiarticolo] IS NULL OR b.ma < [PrimoDiarticolo] COLLATE ITALIAN THEN b.ma ELSE [PrimoDiarticolo] END,
-    [righe_articolo] = CASE WHEN b.na = 0 THEN [righe_articolo]
-      WHEN [PrimoDiarticolo] IS NULL OR b.ma < [PrimoDiarticolo] COLLATE ITALIAN THEN CASE WHEN b.ba = b.xa COLLATE BINARY THEN b.na ELSE 1 END
-      WHEN b.ba = b.xa COLLATE BINARY AND b.ba = [PrimoDiarticolo] COLLATE BINARY THEN [righe_articolo] + b.na
-      ELSE [righe_articolo] END
-  FROM (SELECT v.[rifarticolo] AS r, h.[inlire] AS l, h.[anno_fattura] AS a, COUNT(*) AS n,
-          COUNT(v.[qtà]) AS nq, SUM(v.[qtà]) AS q, COUNT(v.[importo]) AS ni, SUM(v.[importo]) AS i,
-          COUNT(v.[codice]) AS nc, MIN(v.[codice]) AS mc, MIN(v.[codice] COLLATE BINARY) AS bc,
-          MAX(v.[codice] COLLATE BINARY) AS xc, COUNT(v.[articolo]) AS na, MIN(v.[articolo]) AS ma,
-          MIN(v.[articolo] COLLATE BINARY) AS ba, MAX(v.[articolo] COLLATE BINARY) AS xa
-        FROM [fattura_voci] v JOIN [fattura] h ON h.[id fattura] = v.[id fattura]
-        WHERE v.[id voce] = NEW.[id voce] AND v.[rifarticolo] <> 0 AND IFNULL(h.[tipofattura], '') <> 'Nota di Credito'
-        GROUP BY v.[rifarticolo], h.[inlire], h.[anno_fattura]) AS b
-  WHERE [totali_articolo_fattura].[Rifarticolo] = b.r AND [totali_articolo_fattura].[InLire] IS b.l AND [totali_articolo_fattura].[Anno_fattura] IS b.a;
+    [PrimoDicodice] = NEW.[codice], [righe_codice] = CASE WHEN NEW.[codice] = NEW.[codice] COLLATE BINARY THEN 0 ELSE 1 END
+  WHERE rowid = (SELECT t.rowid FROM [fattura] h JOIN [totali_articolo_fattura] t
+      ON t.[Rifarticolo] = NEW.[rifarticolo] AND t.[InLire] IS h.[inlire] AND t.[Anno_fattura] IS h.[anno_fattura]
+    WHERE h.[id fattura] = NEW.[id fattura] AND IFNULL(h.[tipofattura], '') <> 'Nota di Credito')
+    AND (NEW.[codice] IS NOT NULL) > 0 AND ([PrimoDicodice] IS NULL OR NEW.[codice] < [PrimoDicodice] COLLATE ITALIAN);
+  UPDATE [totali_articolo_fattura] SET
+    [PrimoDiarticolo] = NEW.[articolo], [righe_articolo] = CASE WHEN NEW.[articolo] = NEW.[articolo] COLLATE BINARY THEN 0 ELSE 1 END
+  WHERE rowid = (SELECT t.rowid FROM [fattura] h JOIN [totali_articolo_fattura] t
+      ON t.[Rifarticolo] = NEW.[rifarticolo] AND t.[InLire] IS h.[inlire] AND t.[Anno_fattura] IS h.[anno_fattura]
+    WHERE h.[id fattura] = NEW.[id fattura] AND IFNULL(h.[tipofattura], '') <> 'Nota di Credito')
+    AND (NEW.[articolo] IS NOT NULL) > 0 AND ([PrimoDiarticolo] IS NULL OR NEW.[articolo] < [PrimoDiarticolo] COLLATE ITALIAN);
+  UPDATE [totali_articolo_fattura] SET
+    [righe] = [righe] + 1,
+    [SommaDiqtà] = CASE WHEN (NEW.[qtà] IS NOT NULL) = 0 THEN [SommaDiqtà] WHEN [righe_qtà] = 0 THEN NEW.[qtà] ELSE [SommaDiqtà] + NEW.[qtà] END,
+    [righe_qtà] = [righe_qtà] + (NEW.[qtà] IS NOT NULL),
+    [SommaDiimporto] = CASE WHEN (NEW.[importo] IS NOT NULL) = 0 THEN [SommaDiimporto] WHEN [righe_importo] = 0 THEN NEW.[importo] ELSE [SommaDiimporto] + NEW.[importo] END,
+    [righe_importo] = [righe_importo] + (NEW.[importo] IS NOT NULL),
+    [righe_codice] = [righe_codice] + CASE WHEN NEW.[codice] = NEW.[codice] COLLATE BINARY AND NEW.[codice] = [PrimoDicodice] COLLATE BINARY
+      THEN (NEW.[codice] IS NOT NULL) ELSE 0 END,
+    [righe_articolo] = [righe_articolo] + CASE WHEN NEW.[articolo] = NEW.[articolo] COLLATE BINARY AND NEW.[articolo] = [PrimoDiarticolo] COLLATE BINARY
+      THEN (NEW.[articolo] IS NOT NULL) ELSE 0 END
+  WHERE rowid = (SELECT t.rowid FROM [fattura] h JOIN [totali_articolo_fattura] t
+      ON t.[Rifarticolo] = NEW.[rifarticolo] AND t.[InLire] IS h.[inlire] AND t.[Anno_fattura] IS h.[anno_fattura]
+    WHERE h.[id fattura] = NEW.[id fattura] AND IFNULL(h.[tipofattura], '') <> 'Nota di Credito');
 END;
 
 CREATE TRIGGER [fattura_totali_nuovo] AFTER INSERT ON [fattura]
 WHEN NOT EXISTS (SELECT 1 FROM [totali_articolo_sospesi])
 BEGIN
   INSERT INTO [totali_articolo_fattura] ([Rifarticolo], [InLire], [Anno_fattura])
-    SELECT DISTINCT v.[rifarticolo], h.[inlire], h.[anno_fattura] FROM [fattura_voci] v JOIN [fattura] h ON h.[id fattura] = v.[id fattura]
-    WHERE v.[id fattura] = NEW.[id fattura] AND v.[rifarticolo] <> 0 AND IFNULL(h.[tipofattura], '') <> 'Nota di Credito'
-      AND NOT EXISTS (SELECT 1 FROM [totali_articolo_fattura] t WHERE t.[Rifarticolo] = v.[rifarticolo]
-                      AND t.[InLire] IS h.[inlire] AND t.[Anno_fattura] IS h.[anno_fattura]);
+    SELECT DISTINCT b.r, b.l, b.a FROM (SELECT v.[rifarticolo] AS r, h.[inlire] AS l, h.[anno_fattura] AS a, COUNT(*) AS n,
+          COUNT(v.[qtà]) AS nq, SUM(v.[qtà]) AS q, COUNT(v.[importo]) AS ni, SUM(v.[importo]) AS i,
+          COUNT(v.[codice]) AS nc, MIN(v.[codice]) AS mc, MIN(v.[codice] COLLATE BINARY) AS bc,
+          MAX(v.[codice] COLLATE BINARY) AS xc, COUNT(v.[articolo]) AS na, MIN(v.[articolo]) AS ma,
+          MIN(v.[articolo] COLLATE BINARY) AS ba, MAX(v.[articolo] COLLATE BINARY) AS xa
+        FROM [fattura_voci] v JOIN [fattura] h ON h.[id fattura] = v.[id fattura]
+        WHERE v.[id fattura] = NEW.[id fattura] AND v.[rifarticolo] <> 0 AND IFNULL(h.[tipofattura], '') <> 'Nota di Credito'
+        GROUP BY v.[rifarticolo], h.[inlire], h.[anno_fattura]) AS b
+    WHERE NOT EXISTS (SELECT 1 FROM [totali_articolo_fattura] t WHERE t.[Rifarticolo] = b.r AND t.[InLire] IS b.l
+                      AND t.[Anno_fattura] IS b.a);
+  UPDATE [totali_articolo_fattura] SET
+    [PrimoDicodice] = b.mc, [righe_codice] = CASE WHEN b.bc = b.xc COLLATE BINARY THEN 0 ELSE 1 END
+  FROM (SELECT v.[rifarticolo] AS r, h.[inlire] AS l, h.[anno_fattura] AS a, COUNT(*) AS n,
+          COUNT(v.[qtà]) AS nq, SUM(v.[qtà]) AS q, COUNT(v.[importo]) AS ni, SUM(v.[importo]) AS i,
+          COUNT(v.[codice]) AS nc, MIN(v.[codice]) AS mc, MIN(v.[codice] COLLATE BINARY) AS bc,
+          MAX(v.[codice] COLLATE BINARY) AS xc, COUNT(v.[articolo]) AS na, MIN(v.[articolo]) AS ma,
+          MIN(v.[articolo] COLLATE BINARY) AS ba, MAX(v.[articolo] COLLATE BINARY) AS xa
+        FROM [fattura_voci] v JOIN [fattura] h ON h.[id fattura] = v.[id fattura]
+        WHERE v.[id fattura] = NEW.[id fattura] AND v.[rifarticolo] <> 0 AND IFNULL(h.[tipofattura], '') <> 'Nota di Credito'
+        GROUP BY v.[rifarticolo], h.[inlire], h.[anno_fattura]) AS b
+  WHERE [totali_articolo_fattura].[Rifarticolo] = b.r AND [totali_articolo_fattura].[InLire] IS b.l AND [totali_articolo_fattura].[Anno_fattura] IS b.a
+    AND b.nc > 0 AND ([PrimoDicodice] IS NULL OR b.mc < [PrimoDicodice] COLLATE ITALIAN);
+  UPDATE [totali_articolo_fattura] SET
+    [PrimoDiarticolo] = b.ma, [righe_articolo] = CASE WHEN b.ba = b.xa COLLATE BINARY THEN 0 ELSE 1 END
+  FROM (SELECT v.[rifarticolo] AS r, h.[inlire] AS l, h.[anno_fattura] AS a, COUNT(*) AS n,
+          COUNT(v.[qtà]) AS nq, SUM(v.[qtà]) AS q, COUNT(v.[importo]) AS ni, SUM(v.[importo]) AS i,
+          COUNT(v.[codice]) AS nc, MIN(v.[codice]) AS mc, MIN(v.[codice] COLLATE BINARY) AS bc,
+          MAX(v.[codice] COLLATE BINARY) AS xc, COUNT(v.[articolo]) AS na, MIN(v.[articolo]) AS ma,
+          MIN(v.[articolo] COLLATE BINARY) AS ba, MAX(v.[articolo] COLLATE BINARY) AS xa
+        FROM [fattura_voci] v JOIN [fattura] h ON h.[id fattura] = v.[id fattura]
+        WHERE v.[id fattura] = NEW.[id fattura] AND v.[rifarticolo] <> 0 AND IFNULL(h.[tipofattura], '') <> 'Nota di Credito'
+        GROUP BY v.[rifarticolo], h.[inlire], h.[anno_fattura]) AS b
+  WHERE [totali_articolo_fattura].[Rifarticolo] = b.r AND [totali_articolo_fattura].[InLire] IS b.l AND [totali_articolo_fattura].[Anno_fattura] IS b.a
+    AND b.na > 0 AND ([PrimoDiarticolo] IS NULL OR b.ma < [PrimoDiarticolo] COLLATE ITALIAN);
   UPDATE [totali_articolo_fattura] SET
     [righe] = [righe] + b.n,
     [SommaDiqtà] = CASE WHEN b.nq = 0 THEN [SommaDiqtà] WHEN [righe_qtà] = 0 THEN b.q ELSE [SommaDiqtà] + b.q END,
     [righe_qtà] = [righe_qtà] + b.nq,
     [SommaDiimporto] = CASE WHEN b.ni = 0 THEN [SommaDiimporto] WHEN [righe_importo] = 0 THEN b.i ELSE [SommaDiimporto] + b.i END,
     [righe_importo] = [righe_importo] + b.ni,
-    [PrimoDicodice] = CASE WHEN b.nc = 0 THEN [PrimoDicodice] WHEN [PrimoDicodice] IS NULL OR b.mc < [PrimoDicodice] COLLATE ITALIAN THEN b.mc ELSE [PrimoDicodice] END,
-    [righe_codice] = CASE WHEN b.nc = 0 THEN [righe_codice]
-      WHEN [PrimoDicodice] IS NULL OR b.mc < [PrimoDicodice] COLLATE ITALIAN THEN CASE WHEN b.bc = b.xc COLLATE BINARY THEN b.nc ELSE 1 END
-      WHEN b.bc = b.xc COLLATE BINARY AND b.bc = [PrimoDicodice] COLLATE BINARY THEN [righe_codice] + b.nc
-      ELSE [righe_codice] END,
-    [PrimoDiarticolo] = CASE WHEN b.na = 0 THEN [PrimoDiarticolo] WHEN [PrimoDiarticolo] IS NULL OR b.ma < [PrimoDiarticolo] COLLATE ITALIAN THEN b.ma ELSE [PrimoDiarticolo] END,
-    [righe_articolo] = CASE WHEN b.na = 0 THEN [righe_articolo]
-      WHEN [PrimoDiarticolo] IS NULL OR b.ma < [PrimoDiarticolo] COLLATE ITALIAN THEN CASE WHEN b.ba = b.xa COLLATE BINARY THEN b.na ELSE 1 END
-      WHEN b.ba = b.xa COLLATE BINARY AND b.ba = [PrimoDiarticolo] COLLATE BINARY THEN [righe_articolo] + b.na
-      ELSE [righe_articolo] END
+    [righe_codice] = [righe_codice] + CASE WHEN b.bc = b.xc COLLATE BINARY AND b.bc = [PrimoDicodice] COLLATE BINARY
+      THEN b.nc ELSE 0 END,
+    [righe_articolo] = [righe_articolo] + CASE WHEN b.ba = b.xa COLLATE BINARY AND b.ba = [PrimoDiarticolo] COLLATE BINARY
+      THEN b.na ELSE 0 END
   FROM (SELECT v.[rifarticolo] AS r, h.[inlire] AS l, h.[anno_fattura] AS a, COUNT(*) AS n,
           COUNT(v.[qtà]) AS nq, SUM(v.[qtà]) AS q, COUNT(v.[importo]) AS ni, SUM(v.[importo]) AS i,
           COUNT(v.[codice]) AS nc, MIN(v.[codice]) AS mc, MIN(v.[codice] COLLATE BINARY) AS bc,
@@ -337,26 +357,50 @@ CREATE TRIGGER [fattura_totali_dopo] AFTER UPDATE OF [id fattura], [anno_fattura
 WHEN NOT EXISTS (SELECT 1 FROM [totali_articolo_sospesi]) AND (OLD.[id fattura] IS NOT NEW.[id fattura] OR OLD.[anno_fattura] IS NOT NEW.[anno_fattura] OR OLD.[inlire] IS NOT NEW.[inlire] OR (IFNULL(OLD.[tipofattura], '') <> 'Nota di Credito') <> (IFNULL(NEW.[tipofattura], '') <> 'Nota di Credito'))
 BEGIN
   INSERT INTO [totali_articolo_fattura] ([Rifarticolo], [InLire], [Anno_fattura])
-    SELECT DISTINCT v.[rifarticolo], h.[inlire], h.[anno_fattura] FROM [fattura_voci] v JOIN [fattura] h ON h.[id fattura] = v.[id fattura]
-    WHERE v.[id fattura] = NEW.[id fattura] AND v.[rifarticolo] <> 0 AND IFNULL(h.[tipofattura], '') <> 'Nota di Credito'
-      AND NOT EXISTS (SELECT 1 FROM [totali_articolo_fattura] t WHERE t.[Rifarticolo] = v.[rifarticolo]
-                      AND t.[InLire] IS h.[inlire] AND t.[Anno_fattura] IS h.[anno_fattura]);
+    SELECT DISTINCT b.r, b.l, b.a FROM (SELECT v.[rifarticolo] AS r, h.[inlire] AS l, h.[anno_fattura] AS a, COUNT(*) AS n,
+          COUNT(v.[qtà]) AS nq, SUM(v.[qtà]) AS q, COUNT(v.[importo]) AS ni, SUM(v.[importo]) AS i,
+          COUNT(v.[codice]) AS nc, MIN(v.[codice]) AS mc, MIN(v.[codice] COLLATE BINARY) AS bc,
+          MAX(v.[codice] COLLATE BINARY) AS xc, COUNT(v.[articolo]) AS na, MIN(v.[articolo]) AS ma,
+          MIN(v.[articolo] COLLATE BINARY) AS ba, MAX(v.[articolo] COLLATE BINARY) AS xa
+        FROM [fattura_voci] v JOIN [fattura] h ON h.[id fattura] = v.[id fattura]
+        WHERE v.[id fattura] = NEW.[id fattura] AND v.[rifarticolo] <> 0 AND IFNULL(h.[tipofattura], '') <> 'Nota di Credito'
+        GROUP BY v.[rifarticolo], h.[inlire], h.[anno_fattura]) AS b
+    WHERE NOT EXISTS (SELECT 1 FROM [totali_articolo_fattura] t WHERE t.[Rifarticolo] = b.r AND t.[InLire] IS b.l
+                      AND t.[Anno_fattura] IS b.a);
+  UPDATE [totali_articolo_fattura] SET
+    [PrimoDicodice] = b.mc, [righe_codice] = CASE WHEN b.bc = b.xc COLLATE BINARY THEN 0 ELSE 1 END
+  FROM (SELECT v.[rifarticolo] AS r, h.[inlire] AS l, h.[anno_fattura] AS a, COUNT(*) AS n,
+          COUNT(v.[qtà]) AS nq, SUM(v.[qtà]) AS q, COUNT(v.[importo]) AS ni, SUM(v.[importo]) AS i,
+          COUNT(v.[codice]) AS nc, MIN(v.[codice]) AS mc, MIN(v.[codice] COLLATE BINARY) AS bc,
+          MAX(v.[codice] COLLATE BINARY) AS xc, COUNT(v.[articolo]) AS na, MIN(v.[articolo]) AS ma,
+          MIN(v.[articolo] COLLATE BINARY) AS ba, MAX(v.[articolo] COLLATE BINARY) AS xa
+        FROM [fattura_voci] v JOIN [fattura] h ON h.[id fattura] = v.[id fattura]
+        WHERE v.[id fattura] = NEW.[id fattura] AND v.[rifarticolo] <> 0 AND IFNULL(h.[tipofattura], '') <> 'Nota di Credito'
+        GROUP BY v.[rifarticolo], h.[inlire], h.[anno_fattura]) AS b
+  WHERE [totali_articolo_fattura].[Rifarticolo] = b.r AND [totali_articolo_fattura].[InLire] IS b.l AND [totali_articolo_fattura].[Anno_fattura] IS b.a
+    AND b.nc > 0 AND ([PrimoDicodice] IS NULL OR b.mc < [PrimoDicodice] COLLATE ITALIAN);
+  UPDATE [totali_articolo_fattura] SET
+    [PrimoDiarticolo] = b.ma, [righe_articolo] = CASE WHEN b.ba = b.xa COLLATE BINARY THEN 0 ELSE 1 END
+  FROM (SELECT v.[rifarticolo] AS r, h.[inlire] AS l, h.[anno_fattura] AS a, COUNT(*) AS n,
+          COUNT(v.[qtà]) AS nq, SUM(v.[qtà]) AS q, COUNT(v.[importo]) AS ni, SUM(v.[importo]) AS i,
+          COUNT(v.[codice]) AS nc, MIN(v.[codice]) AS mc, MIN(v.[codice] COLLATE BINARY) AS bc,
+          MAX(v.[codice] COLLATE BINARY) AS xc, COUNT(v.[articolo]) AS na, MIN(v.[articolo]) AS ma,
+          MIN(v.[articolo] COLLATE BINARY) AS ba, MAX(v.[articolo] COLLATE BINARY) AS xa
+        FROM [fattura_voci] v JOIN [fattura] h ON h.[id fattura] = v.[id fattura]
+        WHERE v.[id fattura] = NEW.[id fattura] AND v.[rifarticolo] <> 0 AND IFNULL(h.[tipofattura], '') <> 'Nota di Credito'
+        GROUP BY v.[rifarticolo], h.[inlire], h.[anno_fattura]) AS b
+  WHERE [totali_articolo_fattura].[Rifarticolo] = b.r AND [totali_articolo_fattura].[InLire] IS b.l AND [totali_articolo_fattura].[Anno_fattura] IS b.a
+    AND b.na > 0 AND ([PrimoDiarticolo] IS NULL OR b.ma < [PrimoDiarticolo] COLLATE ITALIAN);
   UPDATE [totali_articolo_fattura] SET
     [righe] = [righe] + b.n,
     [SommaDiqtà] = CASE WHEN b.nq = 0 THEN [SommaDiqtà] WHEN [righe_qtà] = 0 THEN b.q ELSE [SommaDiqtà] + b.q END,
     [righe_qtà] = [righe_qtà] + b.nq,
     [SommaDiimporto] = CASE WHEN b.ni = 0 THEN [SommaDiimporto] WHEN [righe_importo] = 0 THEN b.i ELSE [SommaDiimporto] + b.i END,
     [righe_importo] = [righe_importo] + b.ni,
-    [PrimoDicodice] = CASE WHEN b.nc = 0 THEN [PrimoDicodice] WHEN [PrimoDicodice] IS NULL OR b.mc < [PrimoDicodice] COLLATE ITALIAN THEN b.mc ELSE [PrimoDicodice] END,
-    [righe_codice] = CASE WHEN b.nc = 0 THEN [righe_codice]
-      WHEN [PrimoDicodice] IS NULL OR b.mc < [PrimoDicodice] COLLATE ITALIAN THEN CASE WHEN b.bc = b.xc COLLATE BINARY THEN b.nc ELSE 1 END
-      WHEN b.bc = b.xc COLLATE BINARY AND b.bc = [PrimoDicodice] COLLATE BINARY THEN [righe_codice] + b.nc
-      ELSE [righe_codice] END,
-    [PrimoDiarticolo] = CASE WHEN b.na = 0 THEN [PrimoDiarticolo] WHEN [PrimoDiarticolo] IS NULL OR b.ma < [PrimoDiarticolo] COLLATE ITALIAN THEN b.ma ELSE [PrimoDiarticolo] END,
-    [righe_articolo] = CASE WHEN b.na = 0 THEN [righe_articolo]
-      WHEN [PrimoDiarticolo] IS NULL OR b.ma < [PrimoDiarticolo] COLLATE ITALIAN THEN CASE WHEN b.ba = b.xa COLLATE BINARY THEN b.na ELSE 1 END
-      WHEN b.ba = b.xa COLLATE BINARY AND b.ba = [PrimoDiarticolo] COLLATE BINARY THEN [righe_articolo] + b.na
-      ELSE [righe_articolo] END
+    [righe_codice] = [righe_codice] + CASE WHEN b.bc = b.xc COLLATE BINARY AND b.bc = [PrimoDicodice] COLLATE BINARY
+      THEN b.nc ELSE 0 END,
+    [righe_articolo] = [righe_articolo] + CASE WHEN b.ba = b.xa COLLATE BINARY AND b.ba = [PrimoDiarticolo] COLLATE BINARY
+      THEN b.na ELSE 0 END
   FROM (SELECT v.[rifarticolo] AS r, h.[inlire] AS l, h.[anno_fattura] AS a, COUNT(*) AS n,
           COUNT(v.[qtà]) AS nq, SUM(v.[qtà]) AS q, COUNT(v.[importo]) AS ni, SUM(v.[importo]) AS i,
           COUNT(v.[codice]) AS nc, MIN(v.[codice]) AS mc, MIN(v.[codice] COLLATE BINARY) AS bc,
@@ -430,57 +474,55 @@ CREATE TRIGGER [ricevuta_voci_totali_nuova] AFTER INSERT ON [ricevuta_voci]
 WHEN NOT EXISTS (SELECT 1 FROM [totali_articolo_sospesi]) AND (NEW.[rifarticolo] <> 0)
 BEGIN
   INSERT INTO [totali_articolo_ricevuta] ([Rifarticolo], [InLire], [Anno_fattura])
-    SELECT DISTINCT v.[rifarticolo], h.[inlire], h.[anno_fattura] FROM [ricevuta_voci] v JOIN [ricevuta] h ON h.[id fattura] = v.[id fattura]
-    WHERE v.[id voce] = NEW.[id voce] AND v.[rifarticolo] <> 0
-      AND NOT EXISTS (SELECT 1 FROM [totali_articolo_ricevuta] t WHERE t.[Rifarticolo] = v.[rifarticolo]
-                      AND t.[InLire] IS h.[inlire] AND t.[Anno_fattura] IS h.[anno_fattura]);
+    SELECT DISTINCT b.r, b.l, b.a FROM (SELECT NEW.[rifarticolo] AS r, h.[inlire] AS l, h.[anno_fattura] AS a, 1 AS n,
+          NEW.[qtà] IS NOT NULL AS nq, NEW.[qtà] AS q, NEW.[importoconiva] IS NOT NULL AS ni,
+          NEW.[importoconiva] AS i, NEW.[codice] IS NOT NULL AS nc, NEW.[codice] AS mc, NEW.[codice] AS bc,
+          NEW.[codice] AS xc, NEW.[articolo] IS NOT NULL AS na, NEW.[articolo] AS ma,
+          NEW.[articolo] AS ba, NEW.[articolo] AS xa
+        FROM [ricevuta] h WHERE h.[id fattura] = NEW.[id fattura]) AS b
+    WHERE NOT EXISTS (SELECT 1 FROM [totali_articolo_ricevuta] t WHERE t.[Rifarticolo] = b.r AND t.[InLire] IS b.l
+                      AND t.[Anno_fattura] IS b.a);
   UPDATE [totali_articolo_ricevuta] SET
-    [righe] = [righe] + b.n,
-    [SommaDiqtà] = CASE WHEN b.nq = 0 THEN [SommaDiqtà] WHEN [righe_qtà] = 0 THEN b.q ELSE [SommaDiqtà] + b.q END,
-    [righe_qtà] = [righe_qtà] + b.nq,
-    [SommaDiimporto] = CASE WHEN b.ni = 0 THEN [SommaDiimporto] WHEN [righe_importo] = 0 THEN b.i ELSE [SommaDiimporto] + b.i END,
-    [righe_importo] = [righe_importo] + b.ni,
-    [PrimoDicodice] = CASE WHEN b.nc = 0 THEN [PrimoDicodice] WHEN [PrimoDicodice] IS NULL OR b.mc < [PrimoDicodice] COLLATE ITALIAN THEN b.mc ELSE [PrimoDicodice] END,
-    [righe_codice] = CASE WHEN b.nc = 0 THEN [righe_codice]
-      WHEN [PrimoDicodice] IS NULL OR b.mc < [PrimoDicodice] COLLATE ITALIAN THEN CASE WHEN b.bc = b.xc COLLATE BINARY THEN b.nc ELSE 1 END
-      WHEN b.bc = b.xc COLLATE BINARY AND b.bc = [PrimoDicodice] COLLATE BINARY THEN [righe_codice] + b.nc
-      ELSE [righe_codice] END,
-    [PrimoDiarticolo] = CASE WHEN b.na = 0 THEN [PrimoDiarticolo] WHEN [PrimoDiarticolo] IS NULL OR b.ma < [PrimoDiarticolo] COLLATE ITALIAN THEN b.ma ELSE [PrimoDiarticolo] END,
-    [righe_articolo] = CASE WHEN b.na = 0 THEN [righe_articolo]
-      WHEN [PrimoDiarticolo] IS NULL OR b.ma < [PrimoDiarticolo] COLLATE ITALIAN THEN CASE WHEN b.ba = b.xa COLLATE BINARY THEN b.na ELSE 1 END
-      WHEN b.ba = b.xa COLLATE BINARY AND b.ba = [PrimoDiarticolo] COLLATE BINARY THEN [righe_articolo] + b.na
-      ELSE [righe_articolo] END
-  FROM (SELECT v.[rifarticolo] AS r, h.[inlire] AS l, h.[anno_fattura] AS a, COUNT(*) AS n,
-          COUNT(v.[qtà]) AS nq, SUM(v.[qtà]) AS q, COUNT(v.[importoconiva]) AS ni, SUM(v.[importoconiva]) AS i,
-          COUNT(v.[codice]) AS nc, MIN(v.[codice]) AS mc, MIN(v.[codice] COLLATE BINARY) AS bc,
-          MAX(v.[codice] COLLATE BINARY) AS xc, COUNT(v.[articolo]) AS na, MIN(v.[articolo]) AS ma,
-          MIN(v.[articolo] COLLATE BINARY) AS ba, MAX(v.[articolo] COLLATE BINARY) AS xa
-        FROM [ricevuta_voci] v JOIN [ricevuta] h ON h.[id fattura] = v.[id fattura]
-        WHERE v.[id voce] = NEW.[id voce] AND v.[rifarticolo] <> 0
-        GROUP BY v.[rifarticolo], h.[inlire], h.[anno_fattura]) AS b
-  WHERE [totali_articolo_ricevuta].[Rifarticolo] = b.r AND [totali_articolo_ricevuta].[InLire] IS b.l AND [totali_articolo_ricevuta].[Anno_fattura] IS b.a;
+    [PrimoDicodice] = NEW.[codice], [righe_codice] = CASE WHEN NEW.[codice] = NEW.[codice] COLLATE BINARY THEN 0 ELSE 1 END
+  WHERE rowid = (SELECT t.rowid FROM [ricevuta] h JOIN [totali_articolo_ricevuta] t
+      ON t.[Rifarticolo] = NEW.[rifarticolo] AND t.[InLire] IS h.[inlire] AND t.[Anno_fattura] IS h.[anno_fattura]
+    WHERE h.[id fattura] = NEW.[id fattura])
+    AND (NEW.[codice] IS NOT NULL) > 0 AND ([PrimoDicodice] IS NULL OR NEW.[codice] < [PrimoDicodice] COLLATE ITALIAN);
+  UPDATE [totali_articolo_ricevuta] SET
+    [PrimoDiarticolo] = NEW.[articolo], [righe_articolo] = CASE WHEN NEW.[articolo] = NEW.[articolo] COLLATE BINARY THEN 0 ELSE 1 END
+  WHERE rowid = (SELECT t.rowid FROM [ricevuta] h JOIN [totali_articolo_ricevuta] t
+      ON t.[Rifarticolo] = NEW.[rifarticolo] AND t.[InLire] IS h.[inlire] AND t.[Anno_fattura] IS h.[anno_fattura]
+    WHERE h.[id fattura] = NEW.[id fattura])
+    AND (NEW.[articolo] IS NOT NULL) > 0 AND ([PrimoDiarticolo] IS NULL OR NEW.[articolo] < [PrimoDiarticolo] COLLATE ITALIAN);
+  UPDATE [totali_articolo_ricevuta] SET
+    [righe] = [righe] + 1,
+    [SommaDiqtà] = CASE WHEN (NEW.[qtà] IS NOT NULL) = 0 THEN [SommaDiqtà] WHEN [righe_qtà] = 0 THEN NEW.[qtà] ELSE [SommaDiqtà] + NEW.[qtà] END,
+    [righe_qtà] = [righe_qtà] + (NEW.[qtà] IS NOT NULL),
+    [SommaDiimporto] = CASE WHEN (NEW.[importoconiva] IS NOT NULL) = 0 THEN [SommaDiimporto] WHEN [righe_importo] = 0 THEN NEW.[importoconiva] ELSE [SommaDiimporto] + NEW.[importoconiva] END,
+    [righe_importo] = [righe_importo] + (NEW.[importoconiva] IS NOT NULL),
+    [righe_codice] = [righe_codice] + CASE WHEN NEW.[codice] = NEW.[codice] COLLATE BINARY AND NEW.[codice] = [PrimoDicodice] COLLATE BINARY
+      THEN (NEW.[codice] IS NOT NULL) ELSE 0 END,
+    [righe_articolo] = [righe_articolo] + CASE WHEN NEW.[articolo] = NEW.[articolo] COLLATE BINARY AND NEW.[articolo] = [PrimoDiarticolo] COLLATE BINARY
+      THEN (NEW.[articolo] IS NOT NULL) ELSE 0 END
+  WHERE rowid = (SELECT t.rowid FROM [ricevuta] h JOIN [totali_articolo_ricevuta] t
+      ON t.[Rifarticolo] = NEW.[rifarticolo] AND t.[InLire] IS h.[inlire] AND t.[Anno_fattura] IS h.[anno_fattura]
+    WHERE h.[id fattura] = NEW.[id fattura]);
 END;
 
 CREATE TRIGGER [ricevuta_voci_totali_tolta] BEFORE DELETE ON [ricevuta_voci]
 WHEN NOT EXISTS (SELECT 1 FROM [totali_articolo_sospesi]) AND (OLD.[rifarticolo] <> 0)
 BEGIN
   UPDATE [totali_articolo_ricevuta] SET
-    [righe] = [righe] - b.n,
-    [SommaDiqtà] = CASE WHEN b.nq = 0 THEN [SommaDiqtà] WHEN [righe_qtà] = b.nq THEN NULL ELSE [SommaDiqtà] - b.q END,
-    [righe_qtà] = [righe_qtà] - b.nq,
-    [SommaDiimporto] = CASE WHEN b.ni = 0 THEN [SommaDiimporto] WHEN [righe_importo] = b.ni THEN NULL ELSE [SommaDiimporto] - b.i END,
-    [righe_importo] = [righe_importo] - b.ni,
-    [righe_codice] = [righe_codice] - CASE WHEN [PrimoDicodice] COLLATE BINARY BETWEEN b.bc AND b.xc THEN b.nc ELSE 0 END,
-    [righe_articolo] = [righe_articolo] - CASE WHEN [PrimoDiarticolo] COLLATE BINARY BETWEEN b.ba AND b.xa THEN b.na ELSE 0 END
-  FROM (SELECT v.[rifarticolo] AS r, h.[inlire] AS l, h.[anno_fattura] AS a, COUNT(*) AS n,
-          COUNT(v.[qtà]) AS nq, SUM(v.[qtà]) AS q, COUNT(v.[importoconiva]) AS ni, SUM(v.[importoconiva]) AS i,
-          COUNT(v.[codice]) AS nc, MIN(v.[codice]) AS mc, MIN(v.[codice] COLLATE BINARY) AS bc,
-          MAX(v.[codice] COLLATE BINARY) AS xc, COUNT(v.[articolo]) AS na, MIN(v.[articolo]) AS ma,
-          MIN(v.[articolo] COLLATE BINARY) AS ba, MAX(v.[articolo] COLLATE BINARY) AS xa
-        FROM [ricevuta_voci] v JOIN [ricevuta] h ON h.[id fattura] = v.[id fattura]
-        WHERE v.[id voce] = OLD.[id voce] AND v.[rifarticolo] <> 0
-        GROUP BY v.[rifarticolo], h.[inlire], h.[anno_fattura]) AS b
-  WHERE [totali_articolo_ricevuta].[Rifarticolo] = b.r AND [totali_articolo_ricevuta].[InLire] IS b.l AND [totali_articolo_ricevuta].[Anno_fattura] IS b.a;
+    [righe] = [righe] - 1,
+    [SommaDiqtà] = CASE WHEN (OLD.[qtà] IS NOT NULL) = 0 THEN [SommaDiqtà] WHEN [righe_qtà] = (OLD.[qtà] IS NOT NULL) THEN NULL ELSE [SommaDiqtà] - OLD.[qtà] END,
+    [righe_qtà] = [righe_qtà] - (OLD.[qtà] IS NOT NULL),
+    [SommaDiimporto] = CASE WHEN (OLD.[importoconiva] IS NOT NULL) = 0 THEN [SommaDiimporto] WHEN [righe_importo] = (OLD.[importoconiva] IS NOT NULL) THEN NULL ELSE [SommaDiimporto] - OLD.[importoconiva] END,
+    [righe_importo] = [righe_importo] - (OLD.[importoconiva] IS NOT NULL),
+    [righe_codice] = [righe_codice] - CASE WHEN [PrimoDicodice] COLLATE BINARY BETWEEN OLD.[codice] AND OLD.[codice] THEN (OLD.[codice] IS NOT NULL) ELSE 0 END,
+    [righe_articolo] = [righe_articolo] - CASE WHEN [PrimoDiarticolo] COLLATE BINARY BETWEEN OLD.[articolo] AND OLD.[articolo] THEN (OLD.[articolo] IS NOT NULL) ELSE 0 END
+  WHERE rowid = (SELECT t.rowid FROM [ricevuta] h JOIN [totali_articolo_ricevuta] t
+      ON t.[Rifarticolo] = OLD.[rifarticolo] AND t.[InLire] IS h.[inlire] AND t.[Anno_fattura] IS h.[anno_fattura]
+    WHERE h.[id fattura] = OLD.[id fattura]);
   DELETE FROM [totali_articolo_ricevuta] WHERE [righe] <= 0;
   UPDATE [totali_articolo_ricevuta] SET [PrimoDicodice] = (SELECT MIN(v.[codice]) FROM [ricevuta_voci] v JOIN [ricevuta] h ON h.[id fattura] = v.[id fattura]
       WHERE v.[rifarticolo] = [totali_articolo_ricevuta].[Rifarticolo] AND h.[inlire] IS [totali_articolo_ricevuta].[InLire]
@@ -506,22 +548,16 @@ CREATE TRIGGER [ricevuta_voci_totali_prima] BEFORE UPDATE OF [id voce], [id fatt
 WHEN NOT EXISTS (SELECT 1 FROM [totali_articolo_sospesi]) AND ((OLD.[id voce] IS NOT NEW.[id voce] OR OLD.[id fattura] IS NOT NEW.[id fattura] OR OLD.[rifarticolo] IS NOT NEW.[rifarticolo] OR OLD.[codice] IS NOT NEW.[codice] COLLATE BINARY OR OLD.[articolo] IS NOT NEW.[articolo] COLLATE BINARY OR OLD.[qtà] IS NOT NEW.[qtà] OR OLD.[importoconiva] IS NOT NEW.[importoconiva]) AND OLD.[rifarticolo] <> 0)
 BEGIN
   UPDATE [totali_articolo_ricevuta] SET
-    [righe] = [righe] - b.n,
-    [SommaDiqtà] = CASE WHEN b.nq = 0 THEN [SommaDiqtà] WHEN [righe_qtà] = b.nq THEN NULL ELSE [SommaDiqtà] - b.q END,
-    [righe_qtà] = [righe_qtà] - b.nq,
-    [SommaDiimporto] = CASE WHEN b.ni = 0 THEN [SommaDiimporto] WHEN [righe_importo] = b.ni THEN NULL ELSE [SommaDiimporto] - b.i END,
-    [righe_importo] = [righe_importo] - b.ni,
-    [righe_codice] = [righe_codice] - CASE WHEN [PrimoDicodice] COLLATE BINARY BETWEEN b.bc AND b.xc THEN b.nc ELSE 0 END,
-    [righe_articolo] = [righe_articolo] - CASE WHEN [PrimoDiarticolo] COLLATE BINARY BETWEEN b.ba AND b.xa THEN b.na ELSE 0 END
-  FROM (SELECT v.[rifarticolo] AS r, h.[inlire] AS l, h.[anno_fattura] AS a, COUNT(*) AS n,
-          COUNT(v.[qtà]) AS nq, SUM(v.[qtà]) AS q, COUNT(v.[importoconiva]) AS ni, SUM(v.[importoconiva]) AS i,
-          COUNT(v.[codice]) AS nc, MIN(v.[codice]) AS mc, MIN(v.[codice] COLLATE BINARY) AS bc,
-          MAX(v.[codice] COLLATE BINARY) AS xc, COUNT(v.[articolo]) AS na, MIN(v.[articolo]) AS ma,
-          MIN(v.[articolo] COLLATE BINARY) AS ba, MAX(v.[articolo] COLLATE BINARY) AS xa
-        FROM [ricevuta_voci] v JOIN [ricevuta] h ON h.[id fattura] = v.[id fattura]
-        WHERE v.[id voce] = OLD.[id voce] AND v.[rifarticolo] <> 0
-        GROUP BY v.[rifarticolo], h.[inlire], h.[anno_fattura]) AS b
-  WHERE [totali_articolo_ricevuta].[Rifarticolo] = b.r AND [totali_articolo_ricevuta].[InLire] IS b.l AND [totali_articolo_ricevuta].[Anno_fattura] IS b.a;
+    [righe] = [righe] - 1,
+    [SommaDiqtà] = CASE WHEN (OLD.[qtà] IS NOT NULL) = 0 THEN [SommaDiqtà] WHEN [righe_qtà] = (OLD.[qtà] IS NOT NULL) THEN NULL ELSE [SommaDiqtà] - OLD.[qtà] END,
+    [righe_qtà] = [righe_qtà] - (OLD.[qtà] IS NOT NULL),
+    [SommaDiimporto] = CASE WHEN (OLD.[importoconiva] IS NOT NULL) = 0 THEN [SommaDiimporto] WHEN [righe_importo] = (OLD.[importoconiva] IS NOT NULL) THEN NULL ELSE [SommaDiimporto] - OLD.[importoconiva] END,
+    [righe_importo] = [righe_importo] - (OLD.[importoconiva] IS NOT NULL),
+    [righe_codice] = [righe_codice] - CASE WHEN [PrimoDicodice] COLLATE BINARY BETWEEN OLD.[codice] AND OLD.[codice] THEN (OLD.[codice] IS NOT NULL) ELSE 0 END,
+    [righe_articolo] = [righe_articolo] - CASE WHEN [PrimoDiarticolo] COLLATE BINARY BETWEEN OLD.[articolo] AND OLD.[articolo] THEN (OLD.[articolo] IS NOT NULL) ELSE 0 END
+  WHERE rowid = (SELECT t.rowid FROM [ricevuta] h JOIN [totali_articolo_ricevuta] t
+      ON t.[Rifarticolo] = OLD.[rifarticolo] AND t.[InLire] IS h.[inlire] AND t.[Anno_fattura] IS h.[anno_fattura]
+    WHERE h.[id fattura] = OLD.[id fattura]);
   DELETE FROM [totali_articolo_ricevuta] WHERE [righe] <= 0;
   UPDATE [totali_articolo_ricevuta] SET [PrimoDicodice] = (SELECT MIN(v.[codice]) FROM [ricevuta_voci] v JOIN [ricevuta] h ON h.[id fattura] = v.[id fattura]
       WHERE v.[rifarticolo] = [totali_articolo_ricevuta].[Rifarticolo] AND h.[inlire] IS [totali_articolo_ricevuta].[InLire]
@@ -547,61 +583,89 @@ CREATE TRIGGER [ricevuta_voci_totali_dopo] AFTER UPDATE OF [id voce], [id fattur
 WHEN NOT EXISTS (SELECT 1 FROM [totali_articolo_sospesi]) AND ((OLD.[id voce] IS NOT NEW.[id voce] OR OLD.[id fattura] IS NOT NEW.[id fattura] OR OLD.[rifarticolo] IS NOT NEW.[rifarticolo] OR OLD.[codice] IS NOT NEW.[codice] COLLATE BINARY OR OLD.[articolo] IS NOT NEW.[articolo] COLLATE BINARY OR OLD.[qtà] IS NOT NEW.[qtà] OR OLD.[importoconiva] IS NOT NEW.[importoconiva]) AND NEW.[rifarticolo] <> 0)
 BEGIN
   INSERT INTO [totali_articolo_ricevuta] ([Rifarticolo], [InLire], [Anno_fattura])
-    SELECT DISTINCT v.[rifarticolo], h.[inlire], h.[anno_fattura] FROM [ricevuta_voci] v JOIN [ricevuta] h ON h.[id fattura] = v.[id fattura]
-    WHERE v.[id voce] = NEW.[id voce] AND v.[rifarticolo] <> 0
-      AND NOT EXISTS (SELECT 1 FROM [totali_articolo_ricevuta] t WHERE t.[Rifarticolo] = v.[rifarticolo]
-                      AND t.[InLire] IS h.[inlire] AND t.[Anno_fattura] IS h.[anno_fattura]);
+    SELECT DISTINCT b.r, b.l, b.a FROM (SELECT NEW.[rifarticolo] AS r, h.[inlire] AS l, h.[anno_fattura] AS a, 1 AS n,
+          NEW.[qtà] IS NOT NULL AS nq, NEW.[qtà] AS q, NEW.[importoconiva] IS NOT NULL AS ni,
+          NEW.[importoconiva] AS i, NEW.[codice] IS NOT NULL AS nc, NEW.[codice] AS mc, NEW.[codice] AS bc,
+          NEW.[codice] AS xc, NEW.[articolo] IS NOT NULL AS na, NEW.[articolo] AS ma,
+          NEW.[articolo] AS ba, NEW.[articolo] AS xa
+        FROM [ricevuta] h WHERE h.[id fattura] = NEW.[id fattura]) AS b
+    WHERE NOT EXISTS (SELECT 1 FROM [totali_articolo_ricevuta] t WHERE t.[Rifarticolo] = b.r AND t.[InLire] IS b.l
+                      AND t.[Anno_fattura] IS b.a);
   UPDATE [totali_articolo_ricevuta] SET
-    [righe] = [righe] + b.n,
-    [SommaDiqtà] = CASE WHEN b.nq = 0 THEN [SommaDiqtà] WHEN [righe_qtà] = 0 THEN b.q ELSE [SommaDiqtà] + b.q END,
-    [righe_qtà] = [righe_qtà] + b.nq,
-    [SommaDiimporto] = CASE WHEN b.ni = 0 THEN [SommaDiimporto] WHEN [righe_importo] = 0 THEN b.i ELSE [SommaDiimporto] + b.i END,
-    [righe_importo] = [righe_importo] + b.ni,
-    [PrimoDicodice] = CASE WHEN b.nc = 0 THEN [PrimoDicodice] WHEN [PrimoDicodice] IS NULL OR b.mc < [PrimoDicodice] COLLATE ITALIAN THEN b.mc ELSE [PrimoDicodice] END,
-    [righe_codice] = CASE WHEN b.nc = 0 THEN [righe_codice]
-      WHEN [PrimoDicodice] IS NULL OR b.mc < [PrimoDicodice] COLLATE ITALIAN THEN CASE WHEN b.bc = b.xc COLLATE BINARY THEN b.nc ELSE 1 END
-      WHEN b.bc = b.xc COLLATE BINARY AND b.bc = [PrimoDicodice] COLLATE BINARY THEN [righe_codice] + b.nc
-      ELSE [righe_codice] END,
-    [PrimoDiarticolo] = CASE WHEN b.na = 0 THEN [PrimoDiarticolo] WHEN [PrimoDiarticolo] IS NULL OR b.ma < [PrimoDiarticolo] COLLATE ITALIAN THEN b.ma ELSE [PrimoDiarticolo] END,
-    [righe_articolo] = CASE WHEN b.na = 0 THEN [righe_articolo]
-      WHEN [PrimoDiarticolo] IS NULL OR b.ma < [PrimoDiarticolo] COLLATE ITALIAN THEN CASE WHEN b.ba = b.xa COLLATE BINARY THEN b.na ELSE 1 END
-      WHEN b.ba = b.xa COLLATE BINARY AND b.ba = [PrimoDiarticolo] COLLATE BINARY THEN [righe_articolo] + b.na
-      ELSE [righe_articolo] END
-  FROM (SELECT v.[rifarticolo] AS r, h.[inlire] AS l, h.[anno_fattura] AS a, COUNT(*) AS n,
-          COUNT(v.[qtà]) AS nq, SUM(v.[qtà]) AS q, COUNT(v.[importoconiva]) AS ni, SUM(v.[importoconiva]) AS i,
-          COUNT(v.[codice]) AS nc, MIN(v.[codice]) AS mc, MIN(v.[codice] COLLATE BINARY) AS bc,
-          MAX(v.[codice] COLLATE BINARY) AS xc, COUNT(v.[articolo]) AS na, MIN(v.[articolo]) AS ma,
-          MIN(v.[articolo] COLLATE BINARY) AS ba, MAX(v.[articolo] COLLATE BINARY) AS xa
-        FROM [ricevuta_voci] v JOIN [ricevuta] h ON h.[id fattura] = v.[id fattura]
-        WHERE v.[id voce] = NEW.[id voce] AND v.[rifarticolo] <> 0
-        GROUP BY v.[rifarticolo], h.[inlire], h.[anno_fattura]) AS b
-  WHERE [totali_articolo_ricevuta].[Rifarticolo] = b.r AND [totali_articolo_ricevuta].[InLire] IS b.l AND [totali_articolo_ricevuta].[Anno_fattura] IS b.a;
+    [PrimoDicodice] = NEW.[codice], [righe_codice] = CASE WHEN NEW.[codice] = NEW.[codice] COLLATE BINARY THEN 0 ELSE 1 END
+  WHERE rowid = (SELECT t.rowid FROM [ricevuta] h JOIN [totali_articolo_ricevuta] t
+      ON t.[Rifarticolo] = NEW.[rifarticolo] AND t.[InLire] IS h.[inlire] AND t.[Anno_fattura] IS h.[anno_fattura]
+    WHERE h.[id fattura] = NEW.[id fattura])
+    AND (NEW.[codice] IS NOT NULL) > 0 AND ([PrimoDicodice] IS NULL OR NEW.[codice] < [PrimoDicodice] COLLATE ITALIAN);
+  UPDATE [totali_articolo_ricevuta] SET
+    [PrimoDiarticolo] = NEW.[articolo], [righe_articolo] = CASE WHEN NEW.[articolo] = NEW.[articolo] COLLATE BINARY THEN 0 ELSE 1 END
+  WHERE rowid = (SELECT t.rowid FROM [ricevuta] h JOIN [totali_articolo_ricevuta] t
+      ON t.[Rifarticolo] = NEW.[rifarticolo] AND t.[InLire] IS h.[inlire] AND t.[Anno_fattura] IS h.[anno_fattura]
+    WHERE h.[id fattura] = NEW.[id fattura])
+    AND (NEW.[articolo] IS NOT NULL) > 0 AND ([PrimoDiarticolo] IS NULL OR NEW.[articolo] < [PrimoDiarticolo] COLLATE ITALIAN);
+  UPDATE [totali_articolo_ricevuta] SET
+    [righe] = [righe] + 1,
+    [SommaDiqtà] = CASE WHEN (NEW.[qtà] IS NOT NULL) = 0 THEN [SommaDiqtà] WHEN [righe_qtà] = 0 THEN NEW.[qtà] ELSE [SommaDiqtà] + NEW.[qtà] END,
+    [righe_qtà] = [righe_qtà] + (NEW.[qtà] IS NOT NULL),
+    [SommaDiimporto] = CASE WHEN (NEW.[importoconiva] IS NOT NULL) = 0 THEN [SommaDiimporto] WHEN [righe_importo] = 0 THEN NEW.[importoconiva] ELSE [SommaDiimporto] + NEW.[importoconiva] END,
+    [righe_importo] = [righe_importo] + (NEW.[importoconiva] IS NOT NULL),
+    [righe_codice] = [righe_codice] + CASE WHEN NEW.[codice] = NEW.[codice] COLLATE BINARY AND NEW.[codice] = [PrimoDicodice] COLLATE BINARY
+      THEN (NEW.[codice] IS NOT NULL) ELSE 0 END,
+    [righe_articolo] = [righe_articolo] + CASE WHEN NEW.[articolo] = NEW.[articolo] COLLATE BINARY AND NEW.[articolo] = [PrimoDiarticolo] COLLATE BINARY
+      THEN (NEW.[articolo] IS NOT NULL) ELSE 0 END
+  WHERE rowid = (SELECT t.rowid FROM [ricevuta] h JOIN [totali_articolo_ricevuta] t
+      ON t.[Rifarticolo] = NEW.[rifarticolo] AND t.[InLire] IS h.[inlire] AND t.[Anno_fattura] IS h.[anno_fattura]
+    WHERE h.[id fattura] = NEW.[id fattura]);
 END;
 
 CREATE TRIGGER [ricevuta_totali_nuovo] AFTER INSERT ON [ricevuta]
 WHEN NOT EXISTS (SELECT 1 FROM [totali_articolo_sospesi])
 BEGIN
   INSERT INTO [totali_articolo_ricevuta] ([Rifarticolo], [InLire], [Anno_fattura])
-    SELECT DISTINCT v.[rifarticolo], h.[inlire], h.[anno_fattura] FROM [ricevuta_voci] v JOIN [ricevuta] h ON h.[id fattura] = v.[id fattura]
-    WHERE v.[id fattura] = NEW.[id fattura] AND v.[rifarticolo] <> 0
-      AND NOT EXISTS (SELECT 1 FROM [totali_articolo_ricevuta] t WHERE t.[Rifarticolo] = v.[rifarticolo]
-                      AND t.[InLire] IS h.[inlire] AND t.[Anno_fattura] IS h.[anno_fattura]);
+    SELECT DISTINCT b.r, b.l, b.a FROM (SELECT v.[rifarticolo] AS r, h.[inlire] AS l, h.[anno_fattura] AS a, COUNT(*) AS n,
+          COUNT(v.[qtà]) AS nq, SUM(v.[qtà]) AS q, COUNT(v.[importoconiva]) AS ni, SUM(v.[importoconiva]) AS i,
+          COUNT(v.[codice]) AS nc, MIN(v.[codice]) AS mc, MIN(v.[codice] COLLATE BINARY) AS bc,
+          MAX(v.[codice] COLLATE BINARY) AS xc, COUNT(v.[articolo]) AS na, MIN(v.[articolo]) AS ma,
+          MIN(v.[articolo] COLLATE BINARY) AS ba, MAX(v.[articolo] COLLATE BINARY) AS xa
+        FROM [ricevuta_voci] v JOIN [ricevuta] h ON h.[id fattura] = v.[id fattura]
+        WHERE v.[id fattura] = NEW.[id fattura] AND v.[rifarticolo] <> 0
+        GROUP BY v.[rifarticolo], h.[inlire], h.[anno_fattura]) AS b
+    WHERE NOT EXISTS (SELECT 1 FROM [totali_articolo_ricevuta] t WHERE t.[Rifarticolo] = b.r AND t.[InLire] IS b.l
+                      AND t.[Anno_fattura] IS b.a);
+  UPDATE [totali_articolo_ricevuta] SET
+    [PrimoDicodice] = b.mc, [righe_codice] = CASE WHEN b.bc = b.xc COLLATE BINARY THEN 0 ELSE 1 END
+  FROM (SELECT v.[rifarticolo] AS r, h.[inlire] AS l, h.[anno_fattura] AS a, COUNT(*) AS n,
+          COUNT(v.[qtà]) AS nq, SUM(v.[qtà]) AS q, COUNT(v.[importoconiva]) AS ni, SUM(v.[importoconiva]) AS i,
+          COUNT(v.[codice]) AS nc, MIN(v.[codice]) AS mc, MIN(v.[codice] COLLATE BINARY) AS bc,
+          MAX(v.[codice] COLLATE BINARY) AS xc, COUNT(v.[articolo]) AS na, MIN(v.[articolo]) AS ma,
+          MIN(v.[articolo] COLLATE BINARY) AS ba, MAX(v.[articolo] COLLATE BINARY) AS xa
+        FROM [ricevuta_voci] v JOIN [ricevuta] h ON h.[id fattura] = v.[id fattura]
+        WHERE v.[id fattura] = NEW.[id fattura] AND v.[rifarticolo] <> 0
+        GROUP BY v.[rifarticolo], h.[inlire], h.[anno_fattura]) AS b
+  WHERE [totali_articolo_ricevuta].[Rifarticolo] = b.r AND [totali_articolo_ricevuta].[InLire] IS b.l AND [totali_articolo_ricevuta].[Anno_fattura] IS b.a
+    AND b.nc > 0 AND ([PrimoDicodice] IS NULL OR b.mc < [PrimoDicodice] COLLATE ITALIAN);
+  UPDATE [totali_articolo_ricevuta] SET
+    [PrimoDiarticolo] = b.ma, [righe_articolo] = CASE WHEN b.ba = b.xa COLLATE BINARY THEN 0 ELSE 1 END
+  FROM (SELECT v.[rifarticolo] AS r, h.[inlire] AS l, h.[anno_fattura] AS a, COUNT(*) AS n,
+          COUNT(v.[qtà]) AS nq, SUM(v.[qtà]) AS q, COUNT(v.[importoconiva]) AS ni, SUM(v.[importoconiva]) AS i,
+          COUNT(v.[codice]) AS nc, MIN(v.[codice]) AS mc, MIN(v.[codice] COLLATE BINARY) AS bc,
+          MAX(v.[codice] COLLATE BINARY) AS xc, COUNT(v.[articolo]) AS na, MIN(v.[articolo]) AS ma,
+          MIN(v.[articolo] COLLATE BINARY) AS ba, MAX(v.[articolo] COLLATE BINARY) AS xa
+        FROM [ricevuta_voci] v JOIN [ricevuta] h ON h.[id fattura] = v.[id fattura]
+        WHERE v.[id fattura] = NEW.[id fattura] AND v.[rifarticolo] <> 0
+        GROUP BY v.[rifarticolo], h.[inlire], h.[anno_fattura]) AS b
+  WHERE [totali_articolo_ricevuta].[Rifarticolo] = b.r AND [totali_articolo_ricevuta].[InLire] IS b.l AND [totali_articolo_ricevuta].[Anno_fattura] IS b.a
+    AND b.na > 0 AND ([PrimoDiarticolo] IS NULL OR b.ma < [PrimoDiarticolo] COLLATE ITALIAN);
   UPDATE [totali_articolo_ricevuta] SET
     [righe] = [righe] + b.n,
     [SommaDiqtà] = CASE WHEN b.nq = 0 THEN [SommaDiqtà] WHEN [righe_qtà] = 0 THEN b.q ELSE [SommaDiqtà] + b.q END,
     [righe_qtà] = [righe_qtà] + b.nq,
     [SommaDiimporto] = CASE WHEN b.ni = 0 THEN [SommaDiimporto] WHEN [righe_importo] = 0 THEN b.i ELSE [SommaDiimporto] + b.i END,
     [righe_importo] = [righe_importo] + b.ni,
-    [PrimoDicodice] = CASE WHEN b.nc = 0 THEN [PrimoDicodice] WHEN [PrimoDicodice] IS NULL OR b.mc < [PrimoDicodice] COLLATE ITALIAN THEN b.mc ELSE [PrimoDicodice] END,
-    [righe_codice] = CASE WHEN b.nc = 0 THEN [righe_codice]
-      WHEN [PrimoDicodice] IS NULL OR b.mc < [PrimoDicodice] COLLATE ITALIAN THEN CASE WHEN b.bc = b.xc COLLATE BINARY THEN b.nc ELSE 1 END
-      WHEN b.bc = b.xc COLLATE BINARY AND b.bc = [PrimoDicodice] COLLATE BINARY THEN [righe_codice] + b.nc
-      ELSE [righe_codice] END,
-    [PrimoDiarticolo] = CASE WHEN b.na = 0 THEN [PrimoDiarticolo] WHEN [PrimoDiarticolo] IS NULL OR b.ma < [PrimoDiarticolo] COLLATE ITALIAN THEN b.ma ELSE [PrimoDiarticolo] END,
-    [righe_articolo] = CASE WHEN b.na = 0 THEN [righe_articolo]
-      WHEN [PrimoDiarticolo] IS NULL OR b.ma < [PrimoDiarticolo] COLLATE ITALIAN THEN CASE WHEN b.ba = b.xa COLLATE BINARY THEN b.na ELSE 1 END
-      WHEN b.ba = b.xa COLLATE BINARY AND b.ba = [PrimoDiarticolo] COLLATE BINARY THEN [righe_articolo] + b.na
-      ELSE [righe_articolo] END
+    [righe_codice] = [righe_codice] + CASE WHEN b.bc = b.xc COLLATE BINARY AND b.bc = [PrimoDicodice] COLLATE BINARY
+      THEN b.nc ELSE 0 END,
+    [righe_articolo] = [righe_articolo] + CASE WHEN b.ba = b.xa COLLATE BINARY AND b.ba = [PrimoDiarticolo] COLLATE BINARY
+      THEN b.na ELSE 0 END
   FROM (SELECT v.[rifarticolo] AS r, h.[inlire] AS l, h.[anno_fattura] AS a, COUNT(*) AS n,
           COUNT(v.[qtà]) AS nq, SUM(v.[qtà]) AS q, COUNT(v.[importoconiva]) AS ni, SUM(v.[importoconiva]) AS i,
           COUNT(v.[codice]) AS nc, MIN(v.[codice]) AS mc, MIN(v.[codice] COLLATE BINARY) AS bc,
@@ -699,26 +763,50 @@ CREATE TRIGGER [ricevuta_totali_dopo] AFTER UPDATE OF [id fattura], [anno_fattur
 WHEN NOT EXISTS (SELECT 1 FROM [totali_articolo_sospesi]) AND (OLD.[id fattura] IS NOT NEW.[id fattura] OR OLD.[anno_fattura] IS NOT NEW.[anno_fattura] OR OLD.[inlire] IS NOT NEW.[inlire])
 BEGIN
   INSERT INTO [totali_articolo_ricevuta] ([Rifarticolo], [InLire], [Anno_fattura])
-    SELECT DISTINCT v.[rifarticolo], h.[inlire], h.[anno_fattura] FROM [ricevuta_voci] v JOIN [ricevuta] h ON h.[id fattura] = v.[id fattura]
-    WHERE v.[id fattura] = NEW.[id fattura] AND v.[rifarticolo] <> 0
-      AND NOT EXISTS (SELECT 1 FROM [totali_articolo_ricevuta] t WHERE t.[Rifarticolo] = v.[rifarticolo]
-                      AND t.[InLire] IS h.[inlire] AND t.[Anno_fattura] IS h.[anno_fattura]);
+    SELECT DISTINCT b.r, b.l, b.a FROM (SELECT v.[rifarticolo] AS r, h.[inlire] AS l, h.[anno_fattura] AS a, COUNT(*) AS n,
+          COUNT(v.[qtà]) AS nq, SUM(v.[qtà]) AS q, COUNT(v.[importoconiva]) AS ni, SUM(v.[importoconiva]) AS i,
+          COUNT(v.[codice]) AS nc, MIN(v.[codice]) AS mc, MIN(v.[codice] COLLATE BINARY) AS bc,
+          MAX(v.[codice] COLLATE BINARY) AS xc, COUNT(v.[articolo]) AS na, MIN(v.[articolo]) AS ma,
+          MIN(v.[articolo] COLLATE BINARY) AS ba, MAX(v.[articolo] COLLATE BINARY) AS xa
+        FROM [ricevuta_voci] v JOIN [ricevuta] h ON h.[id fattura] = v.[id fattura]
+        WHERE v.[id fattura] = NEW.[id fattura] AND v.[rifarticolo] <> 0
+        GROUP BY v.[rifarticolo], h.[inlire], h.[anno_fattura]) AS b
+    WHERE NOT EXISTS (SELECT 1 FROM [totali_articolo_ricevuta] t WHERE t.[Rifarticolo] = b.r AND t.[InLire] IS b.l
+                      AND t.[Anno_fattura] IS b.a);
+  UPDATE [totali_articolo_ricevuta] SET
+    [PrimoDicodice] = b.mc, [righe_codice] = CASE WHEN b.bc = b.xc COLLATE BINARY THEN 0 ELSE 1 END
+  FROM (SELECT v.[rifarticolo] AS r, h.[inlire] AS l, h.[anno_fattura] AS a, COUNT(*) AS n,
+          COUNT(v.[qtà]) AS nq, SUM(v.[qtà]) AS q, COUNT(v.[importoconiva]) AS ni, SUM(v.[importoconiva]) AS i,
+          COUNT(v.[codice]) AS nc, MIN(v.[codice]) AS mc, MIN(v.[codice] COLLATE BINARY) AS bc,
+          MAX(v.[codice] COLLATE BINARY) AS xc, COUNT(v.[articolo]) AS na, MIN(v.[articolo]) AS ma,
+          MIN(v.[articolo] COLLATE BINARY) AS ba, MAX(v.[articolo] COLLATE BINARY) AS xa
+        FROM [ricevuta_voci] v JOIN [ricevuta] h ON h.[id fattura] = v.[id fattura]
+        WHERE v.[id fattura] = NEW.[id fattura] AND v.[rifarticolo] <> 0
+        GROUP BY v.[rifarticolo], h.[inlire], h.[anno_fattura]) AS b
+  WHERE [totali_articolo_ricevuta].[Rifarticolo] = b.r AND [totali_articolo_ricevuta].[InLire] IS b.l AND [totali_articolo_ricevuta].[Anno_fattura] IS b.a
+    AND b.nc > 0 AND ([PrimoDicodice] IS NULL OR b.mc < [PrimoDicodice] COLLATE ITALIAN);
+  UPDATE [totali_articolo_ricevuta] SET
+    [PrimoDiarticolo] = b.ma, [righe_articolo] = CASE WHEN b.ba = b.xa COLLATE BINARY THEN 0 ELSE 1 END
+  FROM (SELECT v.[rifarticolo] AS r, h.[inlire] AS l, h.[anno_fattura] AS a, COUNT(*) AS n,
+          COUNT(v.[qtà]) AS nq, SUM(v.[qtà]) AS q, COUNT(v.[importoconiva]) AS ni, SUM(v.[importoconiva]) AS i,
+          COUNT(v.[codice]) AS nc, MIN(v.[codice]) AS mc, MIN(v.[codice] COLLATE BINARY) AS bc,
+          MAX(v.[codice] COLLATE BINARY) AS xc, COUNT(v.[articolo]) AS na, MIN(v.[articolo]) AS ma,
+          MIN(v.[articolo] COLLATE BINARY) AS ba, MAX(v.[articolo] COLLATE BINARY) AS xa
+        FROM [ricevuta_voci] v JOIN [ricevuta] h ON h.[id fattura] = v.[id fattura]
+        WHERE v.[id fattura] = NEW.[id fattura] AND v.[rifarticolo] <> 0
+        GROUP BY v.[rifarticolo], h.[inlire], h.[anno_fattura]) AS b
+  WHERE [totali_articolo_ricevuta].[Rifarticolo] = b.r AND [totali_articolo_ricevuta].[InLire] IS b.l AND [totali_articolo_ricevuta].[Anno_fattura] IS b.a
+    AND b.na > 0 AND ([PrimoDiarticolo] IS NULL OR b.ma < [PrimoDiarticolo] COLLATE ITALIAN);
   UPDATE [totali_articolo_ricevuta] SET
     [righe] = [righe] + b.n,
     [SommaDiqtà] = CASE WHEN b.nq = 0 THEN [SommaDiqtà] WHEN [righe_qtà] = 0 THEN b.q ELSE [SommaDiqtà] + b.q END,
     [righe_qtà] = [righe_qtà] + b.nq,
     [SommaDiimporto] = CASE WHEN b.ni = 0 THEN [SommaDiimporto] WHEN [righe_importo] = 0 THEN b.i ELSE [SommaDiimporto] + b.i END,
     [righe_importo] = [righe_importo] + b.ni,
-    [PrimoDicodice] = CASE WHEN b.nc = 0 THEN [PrimoDicodice] WHEN [PrimoDicodice] IS NULL OR b.mc < [PrimoDicodice] COLLATE ITALIAN THEN b.mc ELSE [PrimoDicodice] END,
-    [righe_codice] = CASE WHEN b.nc = 0 THEN [righe_codice]
-      WHEN [PrimoDicodice] IS NULL OR b.mc < [PrimoDicodice] COLLATE ITALIAN THEN CASE WHEN b.bc = b.xc COLLATE BINARY THEN b.nc ELSE 1 END
-      WHEN b.bc = b.xc COLLATE BINARY AND b.bc = [PrimoDicodice] COLLATE BINARY THEN [righe_codice] + b.nc
-      ELSE [righe_codice] END,
-    [PrimoDiarticolo] = CASE WHEN b.na = 0 THEN [PrimoDiarticolo] WHEN [PrimoDiarticolo] IS NULL OR b.ma < [PrimoDiarticolo] COLLATE ITALIAN THEN b.ma ELSE [PrimoDiarticolo] END,
-    [righe_articolo] = CASE WHEN b.na = 0 THEN [righe_articolo]
-      WHEN [PrimoDiarticolo] IS NULL OR b.ma < [PrimoDiarticolo] COLLATE ITALIAN THEN CASE WHEN b.ba = b.xa COLLATE BINARY THEN b.na ELSE 1 END
-      WHEN b.ba = b.xa COLLATE BINARY AND b.ba = [PrimoDiarticolo] COLLATE BINARY THEN [righe_articolo] + b.na
-      ELSE [righe_articolo] END
+    [righe_codice] = [righe_codice] + CASE WHEN b.bc = b.xc COLLATE BINARY AND b.bc = [PrimoDicodice] COLLATE BINARY
+      THEN b.nc ELSE 0 END,
+    [righe_articolo] = [righe_articolo] + CASE WHEN b.ba = b.xa COLLATE BINARY AND b.ba = [PrimoDiarticolo] COLLATE BINARY
+      THEN b.na ELSE 0 END
   FROM (SELECT v.[rifarticolo] AS r, h.[inlire] AS l, h.[anno_fattura] AS a, COUNT(*) AS n,
           COUNT(v.[qtà]) AS nq, SUM(v.[qtà]) AS q, COUNT(v.[importoconiva]) AS ni, SUM(v.[importoconiva]) AS i,
           COUNT(v.[codice]) AS nc, MIN(v.[codice]) AS mc, MIN(v.[codice] COLLATE BINARY) AS bc,
