@@ -77,26 +77,26 @@ BEGIN
     WHERE NOT EXISTS (SELECT 1 FROM [totali_articolo_fattura] t WHERE t.[Rifarticolo] = b.r AND t.[InLire] IS b.l
                       AND t.[Anno_fattura] IS b.a);
   UPDATE [totali_articolo_fattura] SET
-    [PrimoDicodice] = NEW.[codice], [righe_codice] = CASE WHEN NEW.[codice] = NEW.[codice] COLLATE BINARY THEN 0 ELSE 1 END
+    [PrimoDicodice] = NEW.[codice], [righe_codice] = CASE WHEN NEW.[codice] IS NOT NULL THEN 0 ELSE 1 END
   WHERE rowid = (SELECT t.rowid FROM [fattura] h JOIN [totali_articolo_fattura] t
       ON t.[Rifarticolo] = NEW.[rifarticolo] AND t.[InLire] IS h.[inlire] AND t.[Anno_fattura] IS h.[anno_fattura]
     WHERE h.[id fattura] = NEW.[id fattura] AND IFNULL(h.[tipofattura], '') <> 'Nota di Credito')
-    AND (NEW.[codice] IS NOT NULL) > 0 AND ([PrimoDicodice] IS NULL OR NEW.[codice] < [PrimoDicodice] COLLATE ITALIAN);
+    AND NEW.[codice] IS NOT NULL AND ([PrimoDicodice] IS NULL OR NEW.[codice] < [PrimoDicodice] COLLATE ITALIAN);
   UPDATE [totali_articolo_fattura] SET
-    [PrimoDiarticolo] = NEW.[articolo], [righe_articolo] = CASE WHEN NEW.[articolo] = NEW.[articolo] COLLATE BINARY THEN 0 ELSE 1 END
+    [PrimoDiarticolo] = NEW.[articolo], [righe_articolo] = CASE WHEN NEW.[articolo] IS NOT NULL THEN 0 ELSE 1 END
   WHERE rowid = (SELECT t.rowid FROM [fattura] h JOIN [totali_articolo_fattura] t
       ON t.[Rifarticolo] = NEW.[rifarticolo] AND t.[InLire] IS h.[inlire] AND t.[Anno_fattura] IS h.[anno_fattura]
     WHERE h.[id fattura] = NEW.[id fattura] AND IFNULL(h.[tipofattura], '') <> 'Nota di Credito')
-    AND (NEW.[articolo] IS NOT NULL) > 0 AND ([PrimoDiarticolo] IS NULL OR NEW.[articolo] < [PrimoDiarticolo] COLLATE ITALIAN);
+    AND NEW.[articolo] IS NOT NULL AND ([PrimoDiarticolo] IS NULL OR NEW.[articolo] < [PrimoDiarticolo] COLLATE ITALIAN);
   UPDATE [totali_articolo_fattura] SET
     [righe] = [righe] + 1,
     [SommaDiqtà] = CASE WHEN (NEW.[qtà] IS NOT NULL) = 0 THEN [SommaDiqtà] WHEN [righe_qtà] = 0 THEN NEW.[qtà] ELSE [SommaDiqtà] + NEW.[qtà] END,
     [righe_qtà] = [righe_qtà] + (NEW.[qtà] IS NOT NULL),
     [SommaDiimporto] = CASE WHEN (NEW.[importo] IS NOT NULL) = 0 THEN [SommaDiimporto] WHEN [righe_importo] = 0 THEN NEW.[importo] ELSE [SommaDiimporto] + NEW.[importo] END,
     [righe_importo] = [righe_importo] + (NEW.[importo] IS NOT NULL),
-    [righe_codice] = [righe_codice] + CASE WHEN NEW.[codice] = NEW.[codice] COLLATE BINARY AND NEW.[codice] = [PrimoDicodice] COLLATE BINARY
+    [righe_codice] = [righe_codice] + CASE WHEN NEW.[codice] IS NOT NULL AND NEW.[codice] = [PrimoDicodice] COLLATE BINARY
       THEN (NEW.[codice] IS NOT NULL) ELSE 0 END,
-    [righe_articolo] = [righe_articolo] + CASE WHEN NEW.[articolo] = NEW.[articolo] COLLATE BINARY AND NEW.[articolo] = [PrimoDiarticolo] COLLATE BINARY
+    [righe_articolo] = [righe_articolo] + CASE WHEN NEW.[articolo] IS NOT NULL AND NEW.[articolo] = [PrimoDiarticolo] COLLATE BINARY
       THEN (NEW.[articolo] IS NOT NULL) ELSE 0 END
   WHERE rowid = (SELECT t.rowid FROM [fattura] h JOIN [totali_articolo_fattura] t
       ON t.[Rifarticolo] = NEW.[rifarticolo] AND t.[InLire] IS h.[inlire] AND t.[Anno_fattura] IS h.[anno_fattura]
@@ -112,8 +112,8 @@ BEGIN
     [righe_qtà] = [righe_qtà] - (OLD.[qtà] IS NOT NULL),
     [SommaDiimporto] = CASE WHEN (OLD.[importo] IS NOT NULL) = 0 THEN [SommaDiimporto] WHEN [righe_importo] = (OLD.[importo] IS NOT NULL) THEN NULL ELSE [SommaDiimporto] - OLD.[importo] END,
     [righe_importo] = [righe_importo] - (OLD.[importo] IS NOT NULL),
-    [righe_codice] = [righe_codice] - CASE WHEN [PrimoDicodice] COLLATE BINARY BETWEEN OLD.[codice] AND OLD.[codice] THEN (OLD.[codice] IS NOT NULL) ELSE 0 END,
-    [righe_articolo] = [righe_articolo] - CASE WHEN [PrimoDiarticolo] COLLATE BINARY BETWEEN OLD.[articolo] AND OLD.[articolo] THEN (OLD.[articolo] IS NOT NULL) ELSE 0 END
+    [righe_codice] = [righe_codice] - CASE WHEN [PrimoDicodice] = OLD.[codice] COLLATE BINARY THEN (OLD.[codice] IS NOT NULL) ELSE 0 END,
+    [righe_articolo] = [righe_articolo] - CASE WHEN [PrimoDiarticolo] = OLD.[articolo] COLLATE BINARY THEN (OLD.[articolo] IS NOT NULL) ELSE 0 END
   WHERE rowid = (SELECT t.rowid FROM [fattura] h JOIN [totali_articolo_fattura] t
       ON t.[Rifarticolo] = OLD.[rifarticolo] AND t.[InLire] IS h.[inlire] AND t.[Anno_fattura] IS h.[anno_fattura]
     WHERE h.[id fattura] = OLD.[id fattura] AND IFNULL(h.[tipofattura], '') <> 'Nota di Credito');
@@ -147,8 +147,8 @@ BEGIN
     [righe_qtà] = [righe_qtà] - (OLD.[qtà] IS NOT NULL),
     [SommaDiimporto] = CASE WHEN (OLD.[importo] IS NOT NULL) = 0 THEN [SommaDiimporto] WHEN [righe_importo] = (OLD.[importo] IS NOT NULL) THEN NULL ELSE [SommaDiimporto] - OLD.[importo] END,
     [righe_importo] = [righe_importo] - (OLD.[importo] IS NOT NULL),
-    [righe_codice] = [righe_codice] - CASE WHEN [PrimoDicodice] COLLATE BINARY BETWEEN OLD.[codice] AND OLD.[codice] THEN (OLD.[codice] IS NOT NULL) ELSE 0 END,
-    [righe_articolo] = [righe_articolo] - CASE WHEN [PrimoDiarticolo] COLLATE BINARY BETWEEN OLD.[articolo] AND OLD.[articolo] THEN (OLD.[articolo] IS NOT NULL) ELSE 0 END
+    [righe_codice] = [righe_codice] - CASE WHEN [PrimoDicodice] = OLD.[codice] COLLATE BINARY THEN (OLD.[codice] IS NOT NULL) ELSE 0 END,
+    [righe_articolo] = [righe_articolo] - CASE WHEN [PrimoDiarticolo] = OLD.[articolo] COLLATE BINARY THEN (OLD.[articolo] IS NOT NULL) ELSE 0 END
   WHERE rowid = (SELECT t.rowid FROM [fattura] h JOIN [totali_articolo_fattura] t
       ON t.[Rifarticolo] = OLD.[rifarticolo] AND t.[InLire] IS h.[inlire] AND t.[Anno_fattura] IS h.[anno_fattura]
     WHERE h.[id fattura] = OLD.[id fattura] AND IFNULL(h.[tipofattura], '') <> 'Nota di Credito');
@@ -186,26 +186,26 @@ BEGIN
     WHERE NOT EXISTS (SELECT 1 FROM [totali_articolo_fattura] t WHERE t.[Rifarticolo] = b.r AND t.[InLire] IS b.l
                       AND t.[Anno_fattura] IS b.a);
   UPDATE [totali_articolo_fattura] SET
-    [PrimoDicodice] = NEW.[codice], [righe_codice] = CASE WHEN NEW.[codice] = NEW.[codice] COLLATE BINARY THEN 0 ELSE 1 END
+    [PrimoDicodice] = NEW.[codice], [righe_codice] = CASE WHEN NEW.[codice] IS NOT NULL THEN 0 ELSE 1 END
   WHERE rowid = (SELECT t.rowid FROM [fattura] h JOIN [totali_articolo_fattura] t
       ON t.[Rifarticolo] = NEW.[rifarticolo] AND t.[InLire] IS h.[inlire] AND t.[Anno_fattura] IS h.[anno_fattura]
     WHERE h.[id fattura] = NEW.[id fattura] AND IFNULL(h.[tipofattura], '') <> 'Nota di Credito')
-    AND (NEW.[codice] IS NOT NULL) > 0 AND ([PrimoDicodice] IS NULL OR NEW.[codice] < [PrimoDicodice] COLLATE ITALIAN);
+    AND NEW.[codice] IS NOT NULL AND ([PrimoDicodice] IS NULL OR NEW.[codice] < [PrimoDicodice] COLLATE ITALIAN);
   UPDATE [totali_articolo_fattura] SET
-    [PrimoDiarticolo] = NEW.[articolo], [righe_articolo] = CASE WHEN NEW.[articolo] = NEW.[articolo] COLLATE BINARY THEN 0 ELSE 1 END
+    [PrimoDiarticolo] = NEW.[articolo], [righe_articolo] = CASE WHEN NEW.[articolo] IS NOT NULL THEN 0 ELSE 1 END
   WHERE rowid = (SELECT t.rowid FROM [fattura] h JOIN [totali_articolo_fattura] t
       ON t.[Rifarticolo] = NEW.[rifarticolo] AND t.[InLire] IS h.[inlire] AND t.[Anno_fattura] IS h.[anno_fattura]
     WHERE h.[id fattura] = NEW.[id fattura] AND IFNULL(h.[tipofattura], '') <> 'Nota di Credito')
-    AND (NEW.[articolo] IS NOT NULL) > 0 AND ([PrimoDiarticolo] IS NULL OR NEW.[articolo] < [PrimoDiarticolo] COLLATE ITALIAN);
+    AND NEW.[articolo] IS NOT NULL AND ([PrimoDiarticolo] IS NULL OR NEW.[articolo] < [PrimoDiarticolo] COLLATE ITALIAN);
   UPDATE [totali_articolo_fattura] SET
     [righe] = [righe] + 1,
     [SommaDiqtà] = CASE WHEN (NEW.[qtà] IS NOT NULL) = 0 THEN [SommaDiqtà] WHEN [righe_qtà] = 0 THEN NEW.[qtà] ELSE [SommaDiqtà] + NEW.[qtà] END,
     [righe_qtà] = [righe_qtà] + (NEW.[qtà] IS NOT NULL),
     [SommaDiimporto] = CASE WHEN (NEW.[importo] IS NOT NULL) = 0 THEN [SommaDiimporto] WHEN [righe_importo] = 0 THEN NEW.[importo] ELSE [SommaDiimporto] + NEW.[importo] END,
     [righe_importo] = [righe_importo] + (NEW.[importo] IS NOT NULL),
-    [righe_codice] = [righe_codice] + CASE WHEN NEW.[codice] = NEW.[codice] COLLATE BINARY AND NEW.[codice] = [PrimoDicodice] COLLATE BINARY
+    [righe_codice] = [righe_codice] + CASE WHEN NEW.[codice] IS NOT NULL AND NEW.[codice] = [PrimoDicodice] COLLATE BINARY
       THEN (NEW.[codice] IS NOT NULL) ELSE 0 END,
-    [righe_articolo] = [righe_articolo] + CASE WHEN NEW.[articolo] = NEW.[articolo] COLLATE BINARY AND NEW.[articolo] = [PrimoDiarticolo] COLLATE BINARY
+    [righe_articolo] = [righe_articolo] + CASE WHEN NEW.[articolo] IS NOT NULL AND NEW.[articolo] = [PrimoDiarticolo] COLLATE BINARY
       THEN (NEW.[articolo] IS NOT NULL) ELSE 0 END
   WHERE rowid = (SELECT t.rowid FROM [fattura] h JOIN [totali_articolo_fattura] t
       ON t.[Rifarticolo] = NEW.[rifarticolo] AND t.[InLire] IS h.[inlire] AND t.[Anno_fattura] IS h.[anno_fattura]
@@ -483,26 +483,26 @@ BEGIN
     WHERE NOT EXISTS (SELECT 1 FROM [totali_articolo_ricevuta] t WHERE t.[Rifarticolo] = b.r AND t.[InLire] IS b.l
                       AND t.[Anno_fattura] IS b.a);
   UPDATE [totali_articolo_ricevuta] SET
-    [PrimoDicodice] = NEW.[codice], [righe_codice] = CASE WHEN NEW.[codice] = NEW.[codice] COLLATE BINARY THEN 0 ELSE 1 END
+    [PrimoDicodice] = NEW.[codice], [righe_codice] = CASE WHEN NEW.[codice] IS NOT NULL THEN 0 ELSE 1 END
   WHERE rowid = (SELECT t.rowid FROM [ricevuta] h JOIN [totali_articolo_ricevuta] t
       ON t.[Rifarticolo] = NEW.[rifarticolo] AND t.[InLire] IS h.[inlire] AND t.[Anno_fattura] IS h.[anno_fattura]
     WHERE h.[id fattura] = NEW.[id fattura])
-    AND (NEW.[codice] IS NOT NULL) > 0 AND ([PrimoDicodice] IS NULL OR NEW.[codice] < [PrimoDicodice] COLLATE ITALIAN);
+    AND NEW.[codice] IS NOT NULL AND ([PrimoDicodice] IS NULL OR NEW.[codice] < [PrimoDicodice] COLLATE ITALIAN);
   UPDATE [totali_articolo_ricevuta] SET
-    [PrimoDiarticolo] = NEW.[articolo], [righe_articolo] = CASE WHEN NEW.[articolo] = NEW.[articolo] COLLATE BINARY THEN 0 ELSE 1 END
+    [PrimoDiarticolo] = NEW.[articolo], [righe_articolo] = CASE WHEN NEW.[articolo] IS NOT NULL THEN 0 ELSE 1 END
   WHERE rowid = (SELECT t.rowid FROM [ricevuta] h JOIN [totali_articolo_ricevuta] t
       ON t.[Rifarticolo] = NEW.[rifarticolo] AND t.[InLire] IS h.[inlire] AND t.[Anno_fattura] IS h.[anno_fattura]
     WHERE h.[id fattura] = NEW.[id fattura])
-    AND (NEW.[articolo] IS NOT NULL) > 0 AND ([PrimoDiarticolo] IS NULL OR NEW.[articolo] < [PrimoDiarticolo] COLLATE ITALIAN);
+    AND NEW.[articolo] IS NOT NULL AND ([PrimoDiarticolo] IS NULL OR NEW.[articolo] < [PrimoDiarticolo] COLLATE ITALIAN);
   UPDATE [totali_articolo_ricevuta] SET
     [righe] = [righe] + 1,
     [SommaDiqtà] = CASE WHEN (NEW.[qtà] IS NOT NULL) = 0 THEN [SommaDiqtà] WHEN [righe_qtà] = 0 THEN NEW.[qtà] ELSE [SommaDiqtà] + NEW.[qtà] END,
     [righe_qtà] = [righe_qtà] + (NEW.[qtà] IS NOT NULL),
     [SommaDiimporto] = CASE WHEN (NEW.[importoconiva] IS NOT NULL) = 0 THEN [SommaDiimporto] WHEN [righe_importo] = 0 THEN NEW.[importoconiva] ELSE [SommaDiimporto] + NEW.[importoconiva] END,
     [righe_importo] = [righe_importo] + (NEW.[importoconiva] IS NOT NULL),
-    [righe_codice] = [righe_codice] + CASE WHEN NEW.[codice] = NEW.[codice] COLLATE BINARY AND NEW.[codice] = [PrimoDicodice] COLLATE BINARY
+    [righe_codice] = [righe_codice] + CASE WHEN NEW.[codice] IS NOT NULL AND NEW.[codice] = [PrimoDicodice] COLLATE BINARY
       THEN (NEW.[codice] IS NOT NULL) ELSE 0 END,
-    [righe_articolo] = [righe_articolo] + CASE WHEN NEW.[articolo] = NEW.[articolo] COLLATE BINARY AND NEW.[articolo] = [PrimoDiarticolo] COLLATE BINARY
+    [righe_articolo] = [righe_articolo] + CASE WHEN NEW.[articolo] IS NOT NULL AND NEW.[articolo] = [PrimoDiarticolo] COLLATE BINARY
       THEN (NEW.[articolo] IS NOT NULL) ELSE 0 END
   WHERE rowid = (SELECT t.rowid FROM [ricevuta] h JOIN [totali_articolo_ricevuta] t
       ON t.[Rifarticolo] = NEW.[rifarticolo] AND t.[InLire] IS h.[inlire] AND t.[Anno_fattura] IS h.[anno_fattura]
@@ -518,8 +518,8 @@ BEGIN
     [righe_qtà] = [righe_qtà] - (OLD.[qtà] IS NOT NULL),
     [SommaDiimporto] = CASE WHEN (OLD.[importoconiva] IS NOT NULL) = 0 THEN [SommaDiimporto] WHEN [righe_importo] = (OLD.[importoconiva] IS NOT NULL) THEN NULL ELSE [SommaDiimporto] - OLD.[importoconiva] END,
     [righe_importo] = [righe_importo] - (OLD.[importoconiva] IS NOT NULL),
-    [righe_codice] = [righe_codice] - CASE WHEN [PrimoDicodice] COLLATE BINARY BETWEEN OLD.[codice] AND OLD.[codice] THEN (OLD.[codice] IS NOT NULL) ELSE 0 END,
-    [righe_articolo] = [righe_articolo] - CASE WHEN [PrimoDiarticolo] COLLATE BINARY BETWEEN OLD.[articolo] AND OLD.[articolo] THEN (OLD.[articolo] IS NOT NULL) ELSE 0 END
+    [righe_codice] = [righe_codice] - CASE WHEN [PrimoDicodice] = OLD.[codice] COLLATE BINARY THEN (OLD.[codice] IS NOT NULL) ELSE 0 END,
+    [righe_articolo] = [righe_articolo] - CASE WHEN [PrimoDiarticolo] = OLD.[articolo] COLLATE BINARY THEN (OLD.[articolo] IS NOT NULL) ELSE 0 END
   WHERE rowid = (SELECT t.rowid FROM [ricevuta] h JOIN [totali_articolo_ricevuta] t
       ON t.[Rifarticolo] = OLD.[rifarticolo] AND t.[InLire] IS h.[inlire] AND t.[Anno_fattura] IS h.[anno_fattura]
     WHERE h.[id fattura] = OLD.[id fattura]);
@@ -553,8 +553,8 @@ BEGIN
     [righe_qtà] = [righe_qtà] - (OLD.[qtà] IS NOT NULL),
     [SommaDiimporto] = CASE WHEN (OLD.[importoconiva] IS NOT NULL) = 0 THEN [SommaDiimporto] WHEN [righe_importo] = (OLD.[importoconiva] IS NOT NULL) THEN NULL ELSE [SommaDiimporto] - OLD.[importoconiva] END,
     [righe_importo] = [righe_importo] - (OLD.[importoconiva] IS NOT NULL),
-    [righe_codice] = [righe_codice] - CASE WHEN [PrimoDicodice] COLLATE BINARY BETWEEN OLD.[codice] AND OLD.[codice] THEN (OLD.[codice] IS NOT NULL) ELSE 0 END,
-    [righe_articolo] = [righe_articolo] - CASE WHEN [PrimoDiarticolo] COLLATE BINARY BETWEEN OLD.[articolo] AND OLD.[articolo] THEN (OLD.[articolo] IS NOT NULL) ELSE 0 END
+    [righe_codice] = [righe_codice] - CASE WHEN [PrimoDicodice] = OLD.[codice] COLLATE BINARY THEN (OLD.[codice] IS NOT NULL) ELSE 0 END,
+    [righe_articolo] = [righe_articolo] - CASE WHEN [PrimoDiarticolo] = OLD.[articolo] COLLATE BINARY THEN (OLD.[articolo] IS NOT NULL) ELSE 0 END
   WHERE rowid = (SELECT t.rowid FROM [ricevuta] h JOIN [totali_articolo_ricevuta] t
       ON t.[Rifarticolo] = OLD.[rifarticolo] AND t.[InLire] IS h.[inlire] AND t.[Anno_fattura] IS h.[anno_fattura]
     WHERE h.[id fattura] = OLD.[id fattura]);
@@ -592,26 +592,26 @@ BEGIN
     WHERE NOT EXISTS (SELECT 1 FROM [totali_articolo_ricevuta] t WHERE t.[Rifarticolo] = b.r AND t.[InLire] IS b.l
                       AND t.[Anno_fattura] IS b.a);
   UPDATE [totali_articolo_ricevuta] SET
-    [PrimoDicodice] = NEW.[codice], [righe_codice] = CASE WHEN NEW.[codice] = NEW.[codice] COLLATE BINARY THEN 0 ELSE 1 END
+    [PrimoDicodice] = NEW.[codice], [righe_codice] = CASE WHEN NEW.[codice] IS NOT NULL THEN 0 ELSE 1 END
   WHERE rowid = (SELECT t.rowid FROM [ricevuta] h JOIN [totali_articolo_ricevuta] t
       ON t.[Rifarticolo] = NEW.[rifarticolo] AND t.[InLire] IS h.[inlire] AND t.[Anno_fattura] IS h.[anno_fattura]
     WHERE h.[id fattura] = NEW.[id fattura])
-    AND (NEW.[codice] IS NOT NULL) > 0 AND ([PrimoDicodice] IS NULL OR NEW.[codice] < [PrimoDicodice] COLLATE ITALIAN);
+    AND NEW.[codice] IS NOT NULL AND ([PrimoDicodice] IS NULL OR NEW.[codice] < [PrimoDicodice] COLLATE ITALIAN);
   UPDATE [totali_articolo_ricevuta] SET
-    [PrimoDiarticolo] = NEW.[articolo], [righe_articolo] = CASE WHEN NEW.[articolo] = NEW.[articolo] COLLATE BINARY THEN 0 ELSE 1 END
+    [PrimoDiarticolo] = NEW.[articolo], [righe_articolo] = CASE WHEN NEW.[articolo] IS NOT NULL THEN 0 ELSE 1 END
   WHERE rowid = (SELECT t.rowid FROM [ricevuta] h JOIN [totali_articolo_ricevuta] t
       ON t.[Rifarticolo] = NEW.[rifarticolo] AND t.[InLire] IS h.[inlire] AND t.[Anno_fattura] IS h.[anno_fattura]
     WHERE h.[id fattura] = NEW.[id fattura])
-    AND (NEW.[articolo] IS NOT NULL) > 0 AND ([PrimoDiarticolo] IS NULL OR NEW.[articolo] < [PrimoDiarticolo] COLLATE ITALIAN);
+    AND NEW.[articolo] IS NOT NULL AND ([PrimoDiarticolo] IS NULL OR NEW.[articolo] < [PrimoDiarticolo] COLLATE ITALIAN);
   UPDATE [totali_articolo_ricevuta] SET
     [righe] = [righe] + 1,
     [SommaDiqtà] = CASE WHEN (NEW.[qtà] IS NOT NULL) = 0 THEN [SommaDiqtà] WHEN [righe_qtà] = 0 THEN NEW.[qtà] ELSE [SommaDiqtà] + NEW.[qtà] END,
     [righe_qtà] = [righe_qtà] + (NEW.[qtà] IS NOT NULL),
     [SommaDiimporto] = CASE WHEN (NEW.[importoconiva] IS NOT NULL) = 0 THEN [SommaDiimporto] WHEN [righe_importo] = 0 THEN NEW.[importoconiva] ELSE [SommaDiimporto] + NEW.[importoconiva] END,
     [righe_importo] = [righe_importo] + (NEW.[importoconiva] IS NOT NULL),
-    [righe_codice] = [righe_codice] + CASE WHEN NEW.[codice] = NEW.[codice] COLLATE BINARY AND NEW.[codice] = [PrimoDicodice] COLLATE BINARY
+    [righe_codice] = [righe_codice] + CASE WHEN NEW.[codice] IS NOT NULL AND NEW.[codice] = [PrimoDicodice] COLLATE BINARY
       THEN (NEW.[codice] IS NOT NULL) ELSE 0 END,
-    [righe_articolo] = [righe_articolo] + CASE WHEN NEW.[articolo] = NEW.[articolo] COLLATE BINARY AND NEW.[articolo] = [PrimoDiarticolo] COLLATE BINARY
+    [righe_articolo] = [righe_articolo] + CASE WHEN NEW.[articolo] IS NOT NULL AND NEW.[articolo] = [PrimoDiarticolo] COLLATE BINARY
       THEN (NEW.[articolo] IS NOT NULL) ELSE 0 END
   WHERE rowid = (SELECT t.rowid FROM [ricevuta] h JOIN [totali_articolo_ricevuta] t
       ON t.[Rifarticolo] = NEW.[rifarticolo] AND t.[InLire] IS h.[inlire] AND t.[Anno_fattura] IS h.[anno_fattura]
