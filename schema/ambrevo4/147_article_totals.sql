@@ -10,7 +10,8 @@ CREATE TABLE [totali_articolo_sospesi] ([sospesi] INTEGER);
 -- them. [righe] counts the lines of the group; [righe_qtà] and [righe_importo] the lines with a
 -- quantity and an amount (a sum over none is Null); [righe_codice] and [righe_articolo] at most the
 -- lines whose code and description are, byte for byte, the first ones kept (0 or less: worked out
--- again from the lines).
+-- again from the lines). The first code and description are chosen under the text collation, as
+-- MIN chooses them, but compare byte for byte, so the list keeps the order the grouped values had.
 CREATE TABLE [totali_articolo_fattura] (
   [Rifarticolo] INTEGER,
   [InLire] BOOLEAN,
@@ -62,7 +63,9 @@ CREATE VIEW [PerProdottoFat] AS
   FROM [totali_articolo_fattura];
 
 -- Every change of the invoices' lines and of the header fields the totals group or filter by moves the
--- lines concerned out of their totals before and into them after.
+-- lines concerned out of their totals before and into them after. b is what moves, by group: the
+-- lines, their sums, the first code and description under the text collation and the
+-- smallest and largest byte for byte (the same: every line has that one).
 
 CREATE TRIGGER [fattura_voci_totali_nuova] AFTER INSERT ON [fattura_voci]
 WHEN NOT EXISTS (SELECT 1 FROM [totali_articolo_sospesi]) AND (NEW.[rifarticolo] <> 0)
@@ -416,7 +419,8 @@ END;
 -- them. [righe] counts the lines of the group; [righe_qtà] and [righe_importo] the lines with a
 -- quantity and an amount (a sum over none is Null); [righe_codice] and [righe_articolo] at most the
 -- lines whose code and description are, byte for byte, the first ones kept (0 or less: worked out
--- again from the lines).
+-- again from the lines). The first code and description are chosen under the text collation, as
+-- MIN chooses them, but compare byte for byte, so the list keeps the order the grouped values had.
 CREATE TABLE [totali_articolo_ricevuta] (
   [Rifarticolo] INTEGER,
   [InLire] BOOLEAN,
@@ -468,7 +472,9 @@ CREATE VIEW [PerProdottoric] AS
   FROM [totali_articolo_ricevuta];
 
 -- Every change of the receipts' lines and of the header fields the totals group or filter by moves the
--- lines concerned out of their totals before and into them after.
+-- lines concerned out of their totals before and into them after. b is what moves, by group: the
+-- lines, their sums, the first code and description under the text collation and the
+-- smallest and largest byte for byte (the same: every line has that one).
 
 CREATE TRIGGER [ricevuta_voci_totali_nuova] AFTER INSERT ON [ricevuta_voci]
 WHEN NOT EXISTS (SELECT 1 FROM [totali_articolo_sospesi]) AND (NEW.[rifarticolo] <> 0)
