@@ -1,8 +1,10 @@
 #include "Scratch.h"
 
 #include "reports/Purge.h"
+#include "reports/StatArticolo.h"
 
 #include "platform/db/Database.h"
+#include "platform/db/Recordset.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
 #include "schema/Schema.h"
@@ -43,9 +45,10 @@ class TestArticleTotals : public QObject {
             "(2, 'D4', 'Chiave', 3, 5, 5000);"));
     }
 
-    // The rows of the totals, or of a fresh grouping of the lines, in one order.
-    QList<QVariantList> rows(const QString& sql) {
-        db::Statement st(*m_db, sql + QStringLiteral(" ORDER BY 1, 6, 7"));
+    // The rows of the totals, or of a fresh grouping of the lines, in one order (by default the
+    // group's: article, currency, year).
+    QList<QVariantList> rows(const QString& sql, const QString& order = QStringLiteral("1, 6, 7")) {
+        db::Statement st(*m_db, sql + QStringLiteral(" ORDER BY ") + order);
         QList<QVariantList> out;
         while (st.next()) {
             QVariantList row;
@@ -194,6 +197,30 @@ private slots:
             if (!rolledBack) transaction.commit();
         }
         compareWithLines();
+    }
+
+    // The statistics window lists a year in the order the grouped lines had: codes byte for byte,
+    // capitals first, whatever the article numbers.
+    void yearListedInCodeOrder() {
+        m_db->executeScript(QStringLiteral(
+            "INSERT INTO fattura_voci ([id fattura], codice, articolo, rifarticolo, [qtà], importo) VALUES "
+            "(1, 'a1', 'x', 9, 1, 1), (1, 'B2', 'x', 8, 1, 1), (1, 'b0', 'x', 7, 1, 1), (1, 'A9', 'x', 6, 1, "
+            "1)"));
+        QStringList grouped;
+        for (const QVariantList& row :
+             rows(QStringLiteral("SELECT * FROM (") +
+                      grouping(QStringLiteral("fattura_voci"), QStringLiteral("fattura"),
+                               QStringLiteral("importo"), true) +
+                      QStringLiteral(" HAVING h.anno_fattura = 2003)"),
+                  QStringLiteral("2")))
+            grouped << row[1].toString();
+        db::Recordset list(m_db, reports::articleYearSource(QStringLiteral("totali_articolo_fattura")),
+                           {2003});
+        QStringList listed;
+        for (list.moveFirst(); !list.eof(); list.moveNext())
+            listed << list.text(QStringLiteral("PrimoDicodice"));
+        QCOMPARE(listed, grouped);
+        QCOMPARE(listed, (QStringList{"A2", "A2", "A9", "B2", "C3", "C3", "a1", "b0"}));
     }
 
     // A file written before the totals existed gets them, from its lines, when it is opened.
