@@ -7,6 +7,7 @@
 #include "platform/db/Transaction.h"
 #include "reports/Purge.h"
 #include "reports/StatiCli.h"
+#include "reports/StatArticolo.h"
 #include "reports/Turnover.h"
 #include "schema/Schema.h"
 
@@ -17,15 +18,13 @@ namespace bench {
 
 namespace {
 
-// The per-article totals of a year from a lines table and its header, as plain SQLite groups them.
-QString rawArticleYear(const QString& lines, const QString& header, const QString& amount, bool invoices) {
+// The per-article totals of a year, first screen, as plain SQLite reads the totals the program keeps:
+// the row count and the first rows of the year's range of the index in code order.
+QString rawArticleYear(const QString& totals) {
     return QStringLiteral(
-               "SELECT v.rifarticolo, MIN(v.codice) AS c, MIN(v.articolo), SUM(v.[qtà]), SUM(v.%3), "
-               "h.inlire, h.anno_fattura FROM %1 v JOIN %2 h ON h.[id fattura] = v.[id fattura] "
-               "WHERE h.anno_fattura = ? AND v.rifarticolo <> 0 %4"
-               "GROUP BY v.rifarticolo, h.inlire, h.anno_fattura ORDER BY c")
-        .arg(lines, header, amount,
-             invoices ? QStringLiteral("AND IFNULL(h.tipofattura, '') <> 'Nota di Credito' ") : QString());
+               "SELECT Rifarticolo, PrimoDicodice, PrimoDiarticolo, SommaDiqtà, SommaDiimporto, InLire, "
+               "Anno_fattura FROM %1 WHERE Anno_fattura = ? ORDER BY PrimoDicodice, Rifarticolo, InLire")
+        .arg(totals);
 }
 
 } // namespace
@@ -82,37 +81,23 @@ void statisticsOperations(Bench& b) {
         });
 
     const QVariantList invoiceYear = {kInvoiceYear};
+    const QString invoiceTotals = QStringLiteral("totali_articolo_fattura");
+    const QString receiptTotals = QStringLiteral("totali_articolo_ricevuta");
     b.compare(
         QStringLiteral("StatArticolo: a year of invoices and receipts, first screens"), 5,
         [&] {
-            db::Recordset invoices(
-                d,
-                QStringLiteral(
-                    "Select * from perprodottofat where [anno_fattura]=? order by [primodicodice]"),
-                invoiceYear);
+            db::Recordset invoices(d, reports::articleYearSource(invoiceTotals), invoiceYear);
             readRows(invoices, 0, 40);
-            db::Recordset receipts(
-                d,
-                QStringLiteral(
-                    "Select * from perprodottoric where [anno_fattura]=? order by [primodicodice]"),
-                invoiceYear);
+            db::Recordset receipts(d, reports::articleYearSource(receiptTotals), invoiceYear);
             readRows(receipts, 0, 40);
         },
         [&] {
-            rawRows(*d,
-                    rawArticleYear(QStringLiteral("fattura_voci"), QStringLiteral("fattura"),
-                                   QStringLiteral("importo"), true),
-                    invoiceYear);
-            rawRows(*d,
-                    rawArticleYear(QStringLiteral("ricevuta_voci"), QStringLiteral("ricevuta"),
-                                   QStringLiteral("importoconiva"), false),
-                    invoiceYear);
+            rawScreenful(*d, rawArticleYear(invoiceTotals), invoiceYear);
+            rawScreenful(*d, rawArticleYear(receiptTotals), invoiceYear);
         });
 
     {
-        db::Recordset invoices(
-            d, QStringLiteral("Select * from perprodottofat where [anno_fattura]=? order by [primodicodice]"),
-            invoiceYear);
+        db::Recordset invoices(d, reports::articleYearSource(invoiceTotals), invoiceYear);
         // A code near the end of the list, typed as its first characters.
         const QString code = invoices.recordCount() > 0
                                  ? invoices
@@ -121,17 +106,22 @@ void statisticsOperations(Bench& b) {
                                        .toString()
                                        .left(5)
                                  : QStringLiteral("ZZZ");
-        const QVariantList prefix = {db::likeLiteral(code) + u'*'};
+        const QVariantList prefix = {kInvoiceYear, db::likeLiteral(code) + u'*'};
         b.compare(
             QStringLiteral("StatArticolo: find by code in the open year"), 9,
-            [&] { (void)invoices.findFirst(QStringLiteral("[primodicodice] like ?"), prefix); },
+            [&] { (void)invoices.findFirst(reports::articleCodeCriterion(invoiceTotals), prefix); },
             [&] {
-                rawRows(*d,
-                        QStringLiteral("SELECT * FROM (") +
-                            rawArticleYear(QStringLiteral("fattura_voci"), QStringLiteral("fattura"),
-                                           QStringLiteral("importo"), true) +
-                            QStringLiteral(") WHERE c LIKE ? LIMIT 1"),
-                        {kInvoiceYear, code + u'%'});
+                // The first row of the year in code order whose code begins with the typed one: the
+                // set finds its place in the list only when asked for it.
+                db::Statement first(
+                    *d,
+                    QStringLiteral("SELECT rowid FROM totali_articolo_fattura "
+                                   "INDEXED BY totali_articolo_fattura_anno_ricerca "
+                                   "WHERE Anno_fattura = ? AND PrimoDicodice COLLATE ITALIAN >= ? AND "
+                                   "PrimoDicodice COLLATE ITALIAN < ? ORDER BY PrimoDicodice, Rifarticolo, "
+                                   "InLire LIMIT 1"));
+                first.bindAll({kInvoiceYear, code, code + QString::fromUcs4(U"\U0010FFFF")});
+                (void)first.next();
             });
     }
 
@@ -179,6 +169,21 @@ void statisticsOperations(Bench& b) {
         },
         [&] {
             db::Transaction outer(*copy);
+            const QVariantList range = {QStringLiteral("%1-01-01").arg(kInvoiceYear),
+                                        QStringLiteral("%1-01-01").arg(kInvoiceYear + 1)};
+            // The per-article totals: not kept line by line while the documents go, worked out
+            // afresh for the years of the deleted invoices and receipts.
+            QList<std::pair<QString, QVariant>> years;
+            for (const QString& kind : {QStringLiteral("fattura"), QStringLiteral("ricevuta")}) {
+                db::Statement st(
+                    *copy, QStringLiteral("SELECT DISTINCT anno_fattura FROM %1 WHERE data_fattura >= ? "
+                                          "AND data_fattura < ?")
+                               .arg(kind));
+                st.bindAll(range);
+                while (st.next())
+                    years.push_back({QStringLiteral("totali_articolo_") + kind, st.value(0)});
+            }
+            copy->execute(QStringLiteral("INSERT INTO totali_articolo_sospesi VALUES (1)"));
             for (const reports::PurgeStatement& s : reports::purgeStatements()) {
                 QString sql =
                     QStringLiteral("DELETE FROM [%1] WHERE [%2] >= ? AND [%2] < ?").arg(s.table, s.dateField);
@@ -193,6 +198,14 @@ void statisticsOperations(Bench& b) {
                 while (st.next()) {
                 }
             }
+            for (const auto& [totals, year] : years) {
+                copy->execute(QStringLiteral("DELETE FROM %1 WHERE Anno_fattura IS ?").arg(totals), {year});
+                copy->execute(
+                    QStringLiteral("INSERT INTO %1 SELECT * FROM %1_dalle_righe WHERE Anno_fattura IS ?")
+                        .arg(totals),
+                    {year});
+            }
+            copy->execute(QStringLiteral("DELETE FROM totali_articolo_sospesi"));
         });
     copy.reset();
     db::Database::closeAll();

@@ -2,6 +2,7 @@
 
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
+#include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
 #include "platform/money/Money.h"
 
@@ -53,14 +54,51 @@ const QStringList& purgeWindows() {
     return windows;
 }
 
+namespace {
+
+// The per-article totals the program keeps of a kind of document the purge deletes: the option
+// that deletes it, its header table and the totals.
+struct KeptTotals {
+    int option;
+    QString header;
+    QString totals;
+};
+
+const QList<KeptTotals>& keptTotals() {
+    static const QList<KeptTotals> kept = {{.option = 1,
+                                            .header = QStringLiteral("fattura"),
+                                            .totals = QStringLiteral("totali_articolo_fattura")},
+                                           {.option = 2,
+                                            .header = QStringLiteral("ricevuta"),
+                                            .totals = QStringLiteral("totali_articolo_ricevuta")}};
+    return kept;
+}
+
+} // namespace
+
 void purge(db::Database& database, const QSet<int>& options, const QDate& from, const QDate& to) {
     // Dates may carry a time of day: the range ends before the day after the second date, so the
     // last day counts whole.
     const QVariantList bounds = {money::isoDate(from), money::isoDate(to.addDays(1))};
     db::Transaction transaction(database);
+    // The totals are not kept document by document while the purge deletes: the years of the
+    // documents it deletes are worked out afresh from the lines left, before the commit.
+    QList<std::pair<const KeptTotals*, QVariant>> years;
+    for (const KeptTotals& kept : keptTotals()) {
+        if (!options.contains(kept.option)) continue;
+        db::Statement st(database,
+                         QStringLiteral("SELECT DISTINCT [anno_fattura] FROM [%1] WHERE [data_fattura] >= ? "
+                                        "AND [data_fattura] < ?")
+                             .arg(kept.header));
+        st.bindAll(bounds);
+        while (st.next())
+            years.push_back({&kept, st.value(0)});
+    }
+    database.execute(QStringLiteral("INSERT INTO [totali_articolo_sospesi] VALUES (1)"));
     for (const PurgeStatement& s : purgeStatements()) {
         if (!options.contains(s.option)) continue;
-        QString sql = QStringLiteral("DELETE FROM [%1] WHERE [%2] >= ? AND [%2] < ?").arg(s.table, s.dateField);
+        QString sql =
+            QStringLiteral("DELETE FROM [%1] WHERE [%2] >= ? AND [%2] < ?").arg(s.table, s.dateField);
         QVariantList params = bounds;
         if (!s.kind.isEmpty()) {
             sql += QStringLiteral(" AND [%1] = ?").arg(s.kindField);
@@ -72,6 +110,15 @@ void purge(db::Database& database, const QSet<int>& options, const QDate& from, 
             throw db::DbError(e.number(), QStringLiteral("%1: %2").arg(s.table, e.text()));
         }
     }
+    for (const auto& [kept, year] : years) {
+        database.execute(QStringLiteral("DELETE FROM [%1] WHERE [Anno_fattura] IS ?").arg(kept->totals),
+                         {year});
+        database.execute(
+            QStringLiteral("INSERT INTO [%1] SELECT * FROM [%1_dalle_righe] WHERE [Anno_fattura] IS ?")
+                .arg(kept->totals),
+            {year});
+    }
+    database.execute(QStringLiteral("DELETE FROM [totali_articolo_sospesi]"));
     transaction.commit();
 }
 

@@ -27,6 +27,9 @@ namespace reports {
 
 namespace {
 
+const QString kInvoiceTotals = QStringLiteral("totali_articolo_fattura");
+const QString kReceiptTotals = QStringLiteral("totali_articolo_ricevuta");
+
 // One of the two lists: its caption over the grid, the columns of the per-article totals.
 QGroupBox* articleList(db::Recordset* data, const QString& caption, const QString& name, QWidget* parent) {
     auto* box = new QGroupBox(caption, parent);
@@ -93,16 +96,31 @@ StatArticolo::StatArticolo(QWidget* parent) : QWidget(parent) {
     loadYear();
 }
 
+QString articleCodeCriterion(const QString& totals) {
+    // The row is read from the range of the totals' index under the text collation, not by walking
+    // the year in code order until a code matches.
+    return QStringLiteral(
+               "rowid = (SELECT rowid FROM [%1] INDEXED BY [%1_anno_ricerca] WHERE [anno_fattura] = ? "
+               "AND [primodicodice] like ? order by [primodicodice], [rifarticolo], [inlire] "
+               "LIMIT 1)")
+        .arg(totals);
+}
+
+QString articleYearSource(const QString& totals) {
+    // The totals the program keeps as documents change, read as the statistics views show them: a
+    // year is one range of their index in code order, read a page at a time.
+    return QStringLiteral("Select [Rifarticolo], [PrimoDicodice], [PrimoDiarticolo], [SommaDiqtà], "
+                          "[SommaDiimporto], [InLire], [Anno_fattura] from [%1] where [anno_fattura]=? "
+                          "order by [primodicodice], [rifarticolo], [inlire]")
+        .arg(totals);
+}
+
 void StatArticolo::loadYear() {
     const QVariantList year = {m_combo1->currentText().toInt()};
     try {
-        m_data1->setRecordSource(
-            QStringLiteral("Select * from perprodottofat where [anno_fattura]=? order by [primodicodice]"),
-            year);
+        m_data1->setRecordSource(articleYearSource(kInvoiceTotals), year);
         m_data1->refresh();
-        m_data2->setRecordSource(
-            QStringLiteral("Select * from perprodottoric where [anno_fattura]=? order by [primodicodice]"),
-            year);
+        m_data2->setRecordSource(articleYearSource(kReceiptTotals), year);
         m_data2->refresh();
     } catch (const db::DbError& e) {
         ui::Messages::refuse(e.text());
@@ -132,11 +150,11 @@ void StatArticolo::find() {
     const QString code = ui::inputCode();
     if (code.isEmpty()) return;
     // The typed code is a literal prefix: its wildcards match only themselves.
-    const QVariantList prefix = {db::likeLiteral(code) + u'*'};
-    if (!m_data1->findFirst(QStringLiteral("[primodicodice] like ?"), prefix))
+    const QVariantList search = {m_combo1->currentText().toInt(), db::likeLiteral(code) + u'*'};
+    if (!m_data1->findFirst(articleCodeCriterion(kInvoiceTotals), search))
         ui::Messages::show(QStringLiteral("Articolo con questo Codice non presente in archivio (FATTURE) !"),
                            ui::Buttons::Ok, ui::Icon::Information, QStringLiteral("Attenzione"));
-    if (!m_data2->findFirst(QStringLiteral("[primodicodice] like ?"), prefix))
+    if (!m_data2->findFirst(articleCodeCriterion(kReceiptTotals), search))
         ui::Messages::show(QStringLiteral("Articolo con questo Codice non presente in archivio (RICEVUTE) !"),
                            ui::Buttons::Ok, ui::Icon::Information, QStringLiteral("Attenzione"));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QWidget>
 
 class QCheckBox;
@@ -14,6 +15,13 @@ class ReportControl;
 }
 
 namespace reports {
+
+// The rows of one year of the per-article totals of the invoices ("totali_articolo_fattura") or of
+// the receipts ("totali_articolo_ricevuta"), as the window lists them; the year is the parameter.
+QString articleYearSource(const QString& totals);
+// The search criterion of the find by code over such a list: the first row, in the list's order, of
+// the year (first parameter) whose code is like the pattern (second parameter).
+QString articleCodeCriterion(const QString& totals);
 
 // Quantity and amount sold of every article in one year: from the invoices above, from the fiscal
 // receipts below, both in code order.
