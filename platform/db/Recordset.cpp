@@ -128,7 +128,7 @@ OneTableSelect splitOneTableSelect(const QString& sql) {
 constexpr qint64 kUnknownKey = std::numeric_limits<qint64>::min();
 constexpr int kUnknownPos = std::numeric_limits<int>::min();
 constexpr int kKeyPage = 256;
-constexpr int kRowBlock = 50;   // rows read by one statement: a screenful and a little more
+constexpr int kRowBlock = 40;   // rows read by one statement: a screenful
 constexpr int kFirstPage = 1;   // ids read on opening: whether the set holds a row, and its first
 
 // Reads done in its scope share one read transaction (one snapshot of the file), unless a
@@ -1087,10 +1087,12 @@ const QVector<QVariant>& Recordset::keepRow(qint64 id, const Statement& st, int 
 const QVector<QVariant>& Recordset::cachedRow(int row, bool screenful) const {
     freshCache();
     if (screenful && m_keyset && !m_keysAtOnce && m_counted) {
-        // A view reading a row whose id, or the next one's, is not known yet reads the rows from it
-        // on, ids and values in one statement.
+        // A view reading a row whose id is not known yet, or whose values are not read and the next
+        // row's id not known either, reads the rows from it on, ids and values in one statement.
+        const qint64 key = m_keys[size_t(row)];
         const int next = std::min(row + 1, int(m_keys.size()) - 1);
-        if (m_keys[size_t(row)] == kUnknownKey || m_keys[size_t(next)] == kUnknownKey) readRowsPage(row);
+        if (key == kUnknownKey || (m_keys[size_t(next)] == kUnknownKey && !m_cache.contains(key)))
+            readRowsPage(row);
     }
     const qint64 id = keyAt(row);
     auto it = m_cache.find(id);
@@ -1211,7 +1213,7 @@ QVariant Recordset::valueAt(int row, int column) const {
     return m_hotValues->value(column);
 }
 
-QVariant Recordset::convertForRead(const Column& c, const QVariant& v) const {
+QVariant Recordset::convertForRead(const Column& c, QVariant v) const {
     if (isNullValue(v)) return dbNull();
     switch (c.kind) {
     case FieldKind::Date: {

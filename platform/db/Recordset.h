@@ -157,7 +157,7 @@ private:
     void resync();
     void setPosition(int pos);
     QVariant convertForStore(const Column& c, const QVariant& v) const;
-    QVariant convertForRead(const Column& c, const QVariant& v) const;
+    QVariant convertForRead(const Column& c, QVariant v) const; // v by value: moved out when kept as it is
 
     DatabasePtr m_db;
     QString m_source;
