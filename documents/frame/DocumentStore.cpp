@@ -50,9 +50,20 @@ bool DocumentStore::isClosed(qint64 id) const {
 }
 
 QString DocumentStore::linesRefusal(qint64 id) const {
-    if (id <= 0 || !exists(id)) return QStringLiteral("Salvare il documento prima di inserire righe !");
-    if (isClosed(id)) return QStringLiteral("Documento chiuso ! Nessuna modifica sarà memorizzata !");
-    return {};
+    if (id > 0) {
+        // One read tells whether the document is stored and whether it is closed.
+        db::Statement header(
+            m_db, db::Database::translate(
+                      QStringLiteral("Select %1 from [%2] where [%3]=?")
+                          .arg(m_kind.closedField.isEmpty() ? QStringLiteral("0") : u'[' + m_kind.closedField + u']',
+                               m_kind.headerTable, m_kind.idField)));
+        header.bind(0, id);
+        if (header.next())
+            return header.value(0).toLongLong() != 0
+                       ? QStringLiteral("Documento chiuso ! Nessuna modifica sarà memorizzata !")
+                       : QString();
+    }
+    return QStringLiteral("Salvare il documento prima di inserire righe !");
 }
 
 namespace {
@@ -251,8 +262,11 @@ std::optional<double> rateOf(const QVariant& value) {
 QList<NewLine> ArticleLines::linesFor(db::Database& db, qint64 articleId, const ArticleLineOptions& o,
                                       QString* refused) {
     QList<NewLine> lines;
+    // The fields a line takes from its article.
     db::Statement article(
-        db, db::Database::translate(QStringLiteral("Select * from [articoli] where [id articolo]=?")));
+        db, db::Database::translate(QStringLiteral(
+                "Select [codice], [descrizione], [unita], [iva], [articolocomposto], [pre1], [pre2], [pre3], "
+                "[pre4], [pre5], [euro1], [euro2], [euro3], [euro4], [euro5] from [articoli] where [id articolo]=?")));
     article.bind(0, articleId);
     if (!article.next()) return lines;
     QHash<QString, QVariant> a;

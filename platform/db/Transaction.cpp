@@ -1,18 +1,23 @@
 #include "Transaction.h"
 
 #include "Database.h"
-
-#include <atomic>
+#include "Statement.h"
 
 namespace db {
 
 namespace {
-std::atomic<int> g_serial{0};
+
+// Guards nest as scopes do, so every one can use the same savepoint name: SQLite releases and rolls
+// back to the innermost savepoint of a name. The texts never change and are prepared once.
+void run(Database& d, const char* sql) {
+    Statement st(d, QString::fromLatin1(sql));
+    st.exec();
 }
 
-Transaction::Transaction(Database& db)
-    : m_db(db), m_name(QStringLiteral("tx%1").arg(++g_serial)), m_outermost(!db.inTransaction()) {
-    m_db.executeScript(QStringLiteral("SAVEPOINT %1").arg(m_name));
+} // namespace
+
+Transaction::Transaction(Database& db) : m_db(db), m_outermost(!db.inTransaction()) {
+    run(m_db, "SAVEPOINT tx");
 }
 
 Transaction::~Transaction() {
@@ -26,7 +31,7 @@ Transaction::~Transaction() {
 
 void Transaction::commit() {
     if (!m_open) return;
-    m_db.executeScript(QStringLiteral("RELEASE SAVEPOINT %1").arg(m_name));
+    run(m_db, "RELEASE tx");
     m_open = false;
 }
 
@@ -35,10 +40,13 @@ void Transaction::rollback() {
     m_open = false;
     // The outermost guard ends the transaction with nothing written; releasing its savepoint after
     // rolling back to it would commit an empty transaction and wait for the disk.
-    if (m_outermost && m_db.inTransaction())
-        m_db.executeScript(QStringLiteral("ROLLBACK"));
-    else
-        m_db.executeScript(QStringLiteral("ROLLBACK TO SAVEPOINT %1; RELEASE SAVEPOINT %1").arg(m_name));
+    if (m_outermost && m_db.inTransaction()) {
+        run(m_db, "ROLLBACK");
+    } else {
+        run(m_db, "ROLLBACK TO tx");
+        run(m_db, "RELEASE tx");
+    }
+    m_db.touch();
     m_db.rolledBack();
 }
 

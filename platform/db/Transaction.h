@@ -21,7 +21,6 @@ public:
 
 private:
     Database& m_db;
-    QString m_name;
     bool m_outermost = false; // began the transaction
     bool m_open = true;
 };
