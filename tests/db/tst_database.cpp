@@ -73,6 +73,8 @@ private slots:
     void bigSetsReadTheirRowsInPages();
     void bigSetsFindAndMoveByRow_data();
     void bigSetsFindAndMoveByRow();
+    void setsListTheRowsOfTheirOpening_data();
+    void setsListTheRowsOfTheirOpening();
     void likeByIndexSelectsTheSameRows_data();
     void likeByIndexSelectsTheSameRows();
     void openingFailuresAreToldApart_data();
@@ -466,6 +468,16 @@ void TestDatabase::transactionsAreAllOrNothing() {
     }
     QCOMPARE(countRows(*d, "clienti"), 3);
     QCOMPARE(d->scalar("select count(*) from clienti where [id cliente]=2").toInt(), 1);
+    {
+        Transaction outer(*d);
+        {
+            Transaction inner(*d);
+            d->execute("Delete * from clienti where [id cliente]=?", {3});
+            inner.commit();
+        }
+    } // the outer guard rolled back: what the inner one committed is undone, the transaction ended
+    QCOMPARE(d->scalar("select count(*) from clienti where [id cliente]=3").toInt(), 1);
+    QVERIFY(!d->inTransaction());
 }
 
 void TestDatabase::killedWriterLeavesNoTrace() {
@@ -777,6 +789,57 @@ void TestDatabase::bigSetsFindAndMoveByRow_data() {
     QTest::newRow("condition, descending")
         << "select * from grande where [gruppo] like 'b*' order by [gruppo] desc, [nome] desc"
         << "select [nome] from grande where [gruppo] like 'b*' order by [gruppo] desc, [nome] desc, rowid";
+}
+
+void TestDatabase::setsListTheRowsOfTheirOpening_data() {
+    QTest::addColumn<QString>("first"); // what is asked of the set before rows are written elsewhere
+    QTest::newRow("nothing") << "";
+    QTest::newRow("whether empty") << "isEmpty";
+    QTest::newRow("last row") << "moveLast";
+    QTest::newRow("search without match") << "findFirst";
+    QTest::newRow("count") << "recordCount";
+}
+
+// A set lists the rows its source held when it was opened, whatever it was asked first: rows
+// written afterwards through the connection (one that sorts first, the last one deleted) change
+// neither its count nor its ends until it is refreshed.
+void TestDatabase::setsListTheRowsOfTheirOpening() {
+    QFETCH(QString, first);
+    Scratch s;
+    DatabasePtr d = Database::create("ambrevo4.mdb");
+    d->executeScript("CREATE TABLE [grande] ([id] INTEGER PRIMARY KEY AUTOINCREMENT, [nome] TEXT COLLATE ITALIAN);"
+                     "CREATE INDEX [ix_nome] ON [grande]([nome])");
+    {
+        Transaction tx(*d);
+        for (int i = 0; i < 500; ++i)
+            d->execute("insert into [grande] ([nome]) values (?)", {QString("N%1").arg(i, 4, 10, QChar('0'))});
+        tx.commit();
+    }
+    Recordset rs(d, "select * from grande order by [nome]");
+    if (first == "isEmpty") QVERIFY(!rs.isEmpty());
+    if (first == "moveLast") rs.moveLast();
+    if (first == "findFirst") QVERIFY(!rs.findFirst("[nome] = ?", {"X"}));
+    if (first == "recordCount") QCOMPARE(rs.recordCount(), 500);
+    d->execute("insert into [grande] ([nome]) values (?)", {"A0000"});
+    d->execute("delete from [grande] where [nome] = ?", {"N0499"});
+    if (first.isEmpty() || first == "findFirst" || first == "recordCount") QCOMPARE(rs.text("nome"), "N0000");
+    QCOMPARE(rs.recordCount(), 500);
+    rs.moveLast();
+    QVERIFY_THROWS_EXCEPTION(DbError, rs.text("nome")); // the last row, deleted elsewhere
+    rs.movePrevious();
+    QCOMPARE(rs.text("nome"), "N0498");
+    rs.moveFirst();
+    QCOMPARE(rs.text("nome"), "N0000");
+    rs.refresh();
+    QCOMPARE(rs.recordCount(), 500);
+    QCOMPARE(rs.text("nome"), "A0000");
+    rs.moveLast();
+    QCOMPARE(rs.text("nome"), "N0498");
+    // An empty source: every way of asking finds no row.
+    Recordset none(d, "select * from grande where [nome] = 'X' order by [nome]");
+    QVERIFY(none.isEmpty());
+    QVERIFY(none.bof() && none.eof());
+    QVERIFY_THROWS_EXCEPTION(DbError, none.moveLast());
 }
 
 // Searches and moves on a set too big to be read at once, over rows with gaps (deleted rows) and
