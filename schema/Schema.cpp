@@ -26,6 +26,24 @@ db::DatabasePtr openOrCreate(const QString& fileName, const QString& which) {
     return database;
 }
 
+// A file written once for several tables of the same shape names them in lines
+// "-- @each name=words|name=words|..." and writes {name} where they differ: its text is taken once
+// for each such line, with the words in place of the names. Any other file is taken as it stands.
+QString eachInstance(const QString& text) {
+    static const QRegularExpression each(QStringLiteral(R"(^--\s*@each\s+(.*)$)"),
+                                         QRegularExpression::MultilineOption);
+    QString out;
+    for (auto it = each.globalMatch(text); it.hasNext();) {
+        QString instance = text;
+        for (const QString& pair : it.next().captured(1).split(u'|')) {
+            const qsizetype equals = pair.indexOf(u'=');
+            instance.replace(u'{' + pair.left(equals) + u'}', pair.mid(equals + 1));
+        }
+        out += instance + u'\n';
+    }
+    return out.isEmpty() ? text : out;
+}
+
 } // namespace
 
 QStringList upgradeOwnedTables() { return {QStringLiteral("Versione"), QStringLiteral("articoli_famiglia")}; }
@@ -42,7 +60,7 @@ QStringList statements(const QString& which) {
     for (const QString& name : files) {
         QFile f(dir.filePath(name));
         if (!f.open(QIODevice::ReadOnly)) continue;
-        QString text = QString::fromUtf8(f.readAll());
+        QString text = eachInstance(QString::fromUtf8(f.readAll()));
         text.remove(comment);
         // A trigger's body holds statements of its own: its pieces are joined up to its END.
         QString trigger;
