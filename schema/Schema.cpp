@@ -1,5 +1,6 @@
 #include "Schema.h"
 
+#include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
 
 #include <QDir>
@@ -100,16 +101,24 @@ void apply(db::Database& database, const QString& which, bool fresh) {
     auto skipped = [&](const QString& table) { return skip.contains(table, Qt::CaseInsensitive); };
 
     db::Transaction tx(database);
+    // The tables and views the file holds, by lower-case name, read once: every statement below
+    // changes the schema, and asking the connection would read it all again each time.
+    QSet<QString> present;
+    for (db::Statement names(database, QStringLiteral("SELECT name FROM sqlite_master WHERE type IN ('table', 'view')"));
+         names.next();)
+        present.insert(names.value(0).toString().toLower());
+    const auto has = [&](const QString& table) { return present.contains(table.toLower()); };
     QSet<QString> created; // lower-case names of the tables created now
     for (const QString& st : statements(which)) {
         if (const QString t = tableOf(st, createTable); !t.isEmpty()) {
-            if (skipped(t) || database.hasTable(t)) continue;
+            if (skipped(t) || has(t)) continue;
             database.executeScript(st);
             created.insert(t.toLower());
+            present.insert(t.toLower());
         } else if (const auto m = createIndex.match(st); m.hasMatch()) {
             QString t = m.captured(3);
             if (t.startsWith(u'[')) t = t.mid(1, t.size() - 2);
-            if (skipped(t) || !database.hasTable(t)) continue;
+            if (skipped(t) || !has(t)) continue;
             QString guarded = st;
             guarded.replace(QRegularExpression(QStringLiteral(R"(^CREATE\s+(UNIQUE\s+)?INDEX\s+(?:IF\s+NOT\s+EXISTS\s+)?)"),
                                                QRegularExpression::CaseInsensitiveOption),
@@ -119,12 +128,13 @@ void apply(db::Database& database, const QString& which, bool fresh) {
             // Saved queries hold no data: they are always brought to the current definition.
             database.executeScript(QStringLiteral("DROP VIEW IF EXISTS [%1]").arg(v));
             database.executeScript(st);
+            present.insert(v.toLower());
         } else if (const auto m = createTrigger.match(st); m.hasMatch()) {
             // Triggers keep what the program maintains in step with its source: like saved queries,
             // they are always brought to the current definition, on every file that has their table.
             QString t = m.captured(2);
             if (t.startsWith(u'[')) t = t.mid(1, t.size() - 2);
-            if (skipped(t) || !database.hasTable(t)) continue;
+            if (skipped(t) || !has(t)) continue;
             database.executeScript(QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(m.captured(1)));
             database.executeScript(st);
         } else if (const QString t = tableOf(st, insertInto); !t.isEmpty()) {
