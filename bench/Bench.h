@@ -3,6 +3,7 @@
 #include "platform/db/Database.h"
 
 #include <QList>
+#include <QRandomGenerator>
 #include <QString>
 #include <QVariantList>
 #include <functional>
@@ -45,6 +46,19 @@ private:
     db::DatabasePtr m_db;
     QList<Result> m_results;
     QString m_only;
+};
+
+// Random values both sides of an operation draw alike: each side has its own generator with the
+// same seed, so the k-th run of either side uses the k-th value, whichever side of a pair runs first
+// (neither reads what the other has just brought into memory).
+class PairedDraws {
+public:
+    explicit PairedDraws(quint32 seed) : m_ours(seed), m_plain(seed) {}
+    QRandomGenerator& ours() { return m_ours; }
+    QRandomGenerator& plain() { return m_plain; }
+
+private:
+    QRandomGenerator m_ours, m_plain;
 };
 
 // Steps a raw query to the end, reading every column of every row; the number of rows.

@@ -11,9 +11,8 @@ namespace bench {
 void articleOperations(Bench& b) {
     const db::DatabasePtr d = b.database();
     const int articles = d->scalar(QStringLiteral("select count(*) from articoli")).toInt();
-    QRandomGenerator rng(7);
-    QString code;
-    const auto randomCode = [&](int digits) {
+    PairedDraws exact(7), prefix(17);
+    const auto randomCode = [&](QRandomGenerator& rng, int digits) {
         return QStringLiteral("A%1").arg(rng.bounded(articles), 7, 10, QLatin1Char('0')).left(1 + digits);
     };
 
@@ -42,22 +41,24 @@ void articleOperations(Bench& b) {
     b.compare(
         "articles: FindFirst by code on a fresh set", 9,
         [&] {
-            code = randomCode(7);
             db::Recordset rs(d, QStringLiteral("articoli"));
-            rs.findFirst(QStringLiteral("[codice] like ?"), {code});
+            rs.findFirst(QStringLiteral("[codice] like ?"), {randomCode(exact.ours(), 7)});
             (void)rs.field(QStringLiteral("descrizione"));
         },
-        [&] { rawRows(*d, QStringLiteral("SELECT * FROM articoli WHERE codice = ? LIMIT 1"), {code}); });
+        [&] {
+            rawRows(*d, QStringLiteral("SELECT * FROM articoli WHERE codice = ? LIMIT 1"),
+                    {randomCode(exact.plain(), 7)});
+        });
     db::Recordset list(d, QStringLiteral("Select * from articoli order by [codice]"));
     b.compare(
         "product list: search by code prefix", 21,
         [&] {
-            code = randomCode(5);
-            list.findFirst(QStringLiteral("[codice] like ?"), {code + QLatin1Char('*')});
+            list.findFirst(QStringLiteral("[codice] like ?"), {randomCode(prefix.ours(), 5) + QLatin1Char('*')});
             (void)list.field(QStringLiteral("descrizione"));
         },
         [&] {
-            rawRows(*d, QStringLiteral("SELECT * FROM articoli WHERE codice >= ? ORDER BY codice LIMIT 1"), {code});
+            rawRows(*d, QStringLiteral("SELECT * FROM articoli WHERE codice >= ? ORDER BY codice LIMIT 1"),
+                    {randomCode(prefix.plain(), 5)});
         });
     b.compare(
         "articles: search by description prefix, first screen", 9,

@@ -47,12 +47,11 @@ void openYearOnLast(Bench& b, const docframe::DocumentKind& k, const QString& la
 void linesOfOne(Bench& b, const docframe::DocumentKind& k, const QString& label) {
     const db::DatabasePtr d = b.database();
     const int documents = d->scalar(QStringLiteral("select count(*) from [%1]").arg(k.headerTable)).toInt();
-    QRandomGenerator rng(7);
-    qint64 id = 0;
+    PairedDraws draws(7);
     b.compare(
         label + QStringLiteral(": lines of one document"), 21,
         [&] {
-            id = 1 + rng.bounded(std::max(documents, 1));
+            const qint64 id = 1 + draws.ours().bounded(std::max(documents, 1));
             db::Recordset lines(d,
                                 QStringLiteral("Select * from [%1] where [%2]=? order by [%3]")
                                     .arg(k.linesTable, k.idField, k.lineIdField),
@@ -63,7 +62,7 @@ void linesOfOne(Bench& b, const docframe::DocumentKind& k, const QString& label)
             rawRows(*d,
                     QStringLiteral("SELECT * FROM [%1] WHERE [%2] = ? ORDER BY [%3]")
                         .arg(k.linesTable, k.idField, k.lineIdField),
-                    {id});
+                    {1 + draws.plain().bounded(std::max(documents, 1))});
         });
 }
 
@@ -90,8 +89,10 @@ void addByCode(Bench& b, const docframe::DocumentKind& k, const QString& label, 
     const db::DatabasePtr d = b.database();
     const int articles = d->scalar(QStringLiteral("select count(*) from articoli")).toInt();
     const docframe::DocumentStore store(*d, k);
-    QRandomGenerator rng(11);
-    QString code;
+    PairedDraws draws(11);
+    const auto codeOf = [&](QRandomGenerator& rng) {
+        return QStringLiteral("A%1").arg(rng.bounded(std::max(articles, 1)), 7, 10, QLatin1Char('0'));
+    };
     // The line a plain query builds from the article, with the prices with VAT where the kind keeps them.
     const QString rawLine =
         k.vatInclusive
@@ -107,9 +108,8 @@ void addByCode(Bench& b, const docframe::DocumentKind& k, const QString& label, 
     b.compare(
         label + QStringLiteral(": add by code on %1 articles (rolled back)").arg(articles), 21,
         [&] {
-            code = QStringLiteral("A%1").arg(rng.bounded(std::max(articles, 1)), 7, 10, QLatin1Char('0'));
             db::Transaction outer(*d);
-            const qint64 article = docframe::ArticleLines::findByCode(*d, code);
+            const qint64 article = docframe::ArticleLines::findByCode(*d, codeOf(draws.ours()));
             const auto lines = docframe::ArticleLines::linesFor(
                 *d, article,
                 {.priceList = QStringLiteral("1"),
@@ -122,7 +122,7 @@ void addByCode(Bench& b, const docframe::DocumentKind& k, const QString& label, 
             db::Statement find(*d,
                                QStringLiteral("SELECT [id articolo] FROM articoli WHERE codice >= ? ORDER BY "
                                               "codice LIMIT 1"));
-            find.bindAll({code});
+            find.bindAll({codeOf(draws.plain())});
             find.next();
             db::Statement insert(*d, rawLine.arg(k.linesTable, k.idField));
             insert.bindAll({id, find.value(0)});

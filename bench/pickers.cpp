@@ -26,8 +26,10 @@ const QString kSingleByCode =
 void pickerOperations(Bench& b) {
     const db::DatabasePtr d = b.database();
     const int articles = d->scalar(QStringLiteral("select count(*) from articoli")).toInt();
-    QRandomGenerator rng(13);
-    QString code;
+    PairedDraws draws(13);
+    const auto codeOf = [&](QRandomGenerator& rng) {
+        return QStringLiteral("A%1").arg(rng.bounded(std::max(articles, 1)), 7, 10, QLatin1Char('0'));
+    };
 
     b.compare(
         "article picker: open by code, first screen", 9,
@@ -43,8 +45,7 @@ void pickerOperations(Bench& b) {
     b.compare(
         "article picker: search by code", 21,
         [&] {
-            code = QStringLiteral("A%1").arg(rng.bounded(std::max(articles, 1)), 7, 10, QLatin1Char('0'));
-            list.findFirst(QStringLiteral("[codice] like ?"), {code + QLatin1Char('*')});
+            list.findFirst(QStringLiteral("[codice] like ?"), {codeOf(draws.ours()) + QLatin1Char('*')});
             // The list then shows a screenful from the article found.
             readRows(list, list.absolutePosition(), 40);
         },
@@ -53,7 +54,7 @@ void pickerOperations(Bench& b) {
                     QStringLiteral(
                         "SELECT * FROM articoli WHERE articolocomposto = 0 AND codice >= ? ORDER BY codice "
                         "LIMIT 40"),
-                    {code});
+                    {codeOf(draws.plain())});
         });
     b.compare(
         "article picker: search by description, on the list by description", 9,
