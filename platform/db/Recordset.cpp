@@ -238,6 +238,7 @@ struct SourcePlan {
     QString table, selectList, keyWhere, keyOrder, reverseOrder, keySql;
     bool keysAtOnce = false; // ids read all at once (a LIMIT; a condition without an order)
     bool orderIsRowid = false, hasLike = false;
+    bool sorted = false; // no index gives the order: SQLite sorts to give it
     QList<OrderTerm> orderTerms;
     QVector<Recordset::Column> columns;
     QHash<QString, int> fieldIndex;
@@ -357,7 +358,8 @@ std::shared_ptr<const SourcePlan> Recordset::planFor(const QString& source) {
         QString asRun = p.rowsPage[0];
         QVariantList sample(64, QStringLiteral("a*"));
         if (p.hasLike) useIndexForLike(asRun, sample);
-        if (sortsToOrder(*m_db, asRun)) {
+        p.sorted = sortsToOrder(*m_db, asRun);
+        if (p.sorted) {
             // No index gives the source's order: the rows of a page are picked by their ids first, so
             // that SQLite sorts ids, not whole rows; the page's few rows are put in order again.
             const QString list = p.selectList == u"*" ? table + QStringLiteral(".*") : p.selectList;
@@ -479,6 +481,7 @@ void Recordset::materialise() {
 
 void Recordset::readAllKeys() const {
     m_keys.clear();
+    m_positionsValid = false;
     m_unknownKeys = 0;
     m_counted = true;
     m_started = true;
@@ -620,10 +623,26 @@ qint64 Recordset::keyAt(int row) const {
     return row < int(m_keys.size()) ? m_keys[size_t(row)] : -1;
 }
 
+// The index of the row `id` among the ids read, -1 when it is not among them. A set whose ids are
+// all read finds it in a map built once.
+int Recordset::indexOfKnown(qint64 id) const {
+    if (m_counted && m_unknownKeys == 0 && m_keys.size() > size_t(kKeyPage)) {
+        if (!m_positionsValid) {
+            m_positionOf.clear();
+            m_positionOf.reserve(int(m_keys.size()));
+            for (size_t i = 0; i < m_keys.size(); ++i)
+                m_positionOf.insert(m_keys[i], int(i));
+            m_positionsValid = true;
+        }
+        return m_positionOf.value(id, -1);
+    }
+    const auto it = std::find(m_keys.begin(), m_keys.end(), id);
+    return it != m_keys.end() ? int(it - m_keys.begin()) : -1;
+}
+
 int Recordset::positionOfKey(qint64 id) const {
     start();
-    const auto it = std::find(m_keys.begin(), m_keys.end(), id);
-    if (it != m_keys.end()) return int(it - m_keys.begin());
+    if (const int known = indexOfKnown(id); known >= 0) return known;
     countKeys();
     if (m_unknownKeys == 0) return -1;
     if (m_keysGeneration == m_db->generation() && m_positionsCounted++ == 0) {
@@ -657,8 +676,7 @@ int Recordset::positionOfKey(qint64 id) const {
         }
     }
     completeKeys();
-    const auto again = std::find(m_keys.begin(), m_keys.end(), id);
-    return again != m_keys.end() ? int(again - m_keys.begin()) : -1;
+    return indexOfKnown(id);
 }
 
 void Recordset::refresh() {
@@ -975,9 +993,8 @@ bool Recordset::findFirst(const QString& criteria, const QVariantList& params) {
             // Nothing was written since the set was read: the row is one of the set. Its index is
             // known when its id is among those read; otherwise it is worked out when asked for.
             m_noMatch = false;
-            const auto it = std::find(m_keys.begin(), m_keys.end(), id);
-            if (it != m_keys.end())
-                setPosition(int(it - m_keys.begin()));
+            if (const int known = indexOfKnown(id); known >= 0)
+                setPosition(known);
             else
                 setCurrentKey(id, -1);
             return true;
@@ -1124,6 +1141,34 @@ void Recordset::readRowsPage(int row) const {
     const int n = int(m_keys.size());
     if (m_keysGeneration != m_db->generation() || row < 0 || row >= n) return;
     const int last = std::min(row + kRowBlock, n) - 1;
+    if (!m_plan->sorted && row > kRowBlock && last < n - 1 - kRowBlock && m_keys[size_t(row - 1)] != kUnknownKey) {
+        // The rows after a known one (as after a search) are read from its order values through the
+        // order's index, not by stepping over every row before them.
+        QStringList conditions;
+        QList<QVariantList> values;
+        if (rowsBeyond(m_keys[size_t(row - 1)], false, conditions, values)) {
+            int at = row;
+            for (int c = 0; c < conditions.size() && at <= last; ++c) {
+                QString sql = QStringLiteral("SELECT %1.rowid, %2 FROM %1 WHERE %3 %4 LIMIT ?")
+                                  .arg(bracket(m_table), m_selectList, conditions[c], m_keyOrder);
+                QVariantList params = values[c];
+                params << (last - at + 1);
+                useIndexForLike(sql, params);
+                Statement st(*m_db, sql);
+                st.bindAll(params);
+                for (; at <= last && st.next(); ++at) {
+                    const qint64 id = st.int64(0);
+                    qint64& key = m_keys[size_t(at)];
+                    if (key == kUnknownKey) {
+                        key = id;
+                        --m_unknownKeys;
+                    }
+                    keepRow(id, st, 1);
+                }
+            }
+            return;
+        }
+    }
     const bool fromEnd = row >= n / 2;
     QString sql = m_plan->rowsPage[fromEnd ? 1 : 0];
     QVariantList params = m_params;

@@ -135,6 +135,7 @@ private:
     void countKeys() const;
     bool beyondEnd(int pos) const;
     qint64 keyAt(int row) const;
+    int indexOfKnown(qint64 id) const;
     int positionOfKey(qint64 id) const;
     int position() const;
     qint64 seekKey(bool last) const;

@@ -891,6 +891,11 @@ void TestDatabase::bigSetsFindAndMoveByRow() {
         QVERIFY(rs.findFirst("[nome] like ?", {wanted}));
         QCOMPARE(rs.absolutePosition(), at);
         QCOMPARE(rs.text("nome"), wanted);
+        // The list then shows the rows from it on: those of the source's order, ids included.
+        for (int r = at; r < at + 100 && r < names.size(); ++r) {
+            QCOMPARE(rs.valueAt(r, rs.fieldIndex("nome")).toString(), names.at(r));
+            QCOMPARE(rs.rowIdAt(r), ids.at(r));
+        }
     }
     {
         // Opened on the last row: its position, the end after it, and back.
