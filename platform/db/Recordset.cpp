@@ -1156,15 +1156,8 @@ void Recordset::readRowsPage(int row) const {
                 useIndexForLike(sql, params);
                 Statement st(*m_db, sql);
                 st.bindAll(params);
-                for (; at <= last && st.next(); ++at) {
-                    const qint64 id = st.int64(0);
-                    qint64& key = m_keys[size_t(at)];
-                    if (key == kUnknownKey) {
-                        key = id;
-                        --m_unknownKeys;
-                    }
-                    keepRow(id, st, 1);
-                }
+                for (; at <= last && st.next(); ++at)
+                    keepRowAt(at, st);
             }
             return;
         }
@@ -1179,14 +1172,19 @@ void Recordset::readRowsPage(int row) const {
     for (int i = 0; st.next(); ++i) {
         const int at = fromEnd ? last - i : row + i;
         if (at < row || at > last) break;
-        const qint64 id = st.int64(0);
-        qint64& key = m_keys[size_t(at)];
-        if (key == kUnknownKey) {
-            key = id;
-            --m_unknownKeys;
-        }
-        keepRow(id, st, 1);
+        keepRowAt(at, st);
     }
+}
+
+// Notes the id of the row at `at` the statement stands on (its first column) and keeps its values.
+void Recordset::keepRowAt(int at, const Statement& st) const {
+    const qint64 id = st.int64(0);
+    qint64& key = m_keys[size_t(at)];
+    if (key == kUnknownKey) {
+        key = id;
+        --m_unknownKeys;
+    }
+    keepRow(id, st, 1);
 }
 
 // Reads the block of rows around `row` that is not cached yet, in one statement and one read

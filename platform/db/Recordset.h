@@ -153,6 +153,7 @@ private:
     const QVector<QVariant>& cachedKey(qint64 id) const;
     void fetchBlock(int row) const;
     void readRowsPage(int row) const;
+    void keepRowAt(int at, const Statement& st) const;
     void requireCurrent() const;
     void cancelPending();
     void resync();
