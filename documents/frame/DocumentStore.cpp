@@ -34,13 +34,6 @@ void DocumentStore::removeLines(qint64 id) const {
                  {id});
 }
 
-bool DocumentStore::exists(qint64 id) const {
-    return m_db.scalar(QStringLiteral("Select count(*) from [%1] where [%2]=?")
-                           .arg(m_kind.headerTable, m_kind.idField),
-                       {id})
-               .toLongLong() > 0;
-}
-
 bool DocumentStore::isClosed(qint64 id) const {
     if (m_kind.closedField.isEmpty()) return false;
     return m_db.scalar(QStringLiteral("Select [%1] from [%2] where [%3]=?")

@@ -44,7 +44,6 @@ public:
     void removeLines(qint64 id) const;
     // The stored header is closed.
     bool isClosed(qint64 id) const;
-    bool exists(qint64 id) const;
     // Why no line can be appended to the document: "" when it is stored and open, else the message.
     QString linesRefusal(qint64 id) const;
     // Appends lines to a saved, open document in one transaction; "" or the refusal. The copied

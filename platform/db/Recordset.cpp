@@ -727,7 +727,7 @@ bool Recordset::isEmpty() const {
         // A set just opened is asked whether it holds a row mostly to show its last one (as a
         // document window opens on a year's last document): the answer comes from reading that
         // row, which moveLast() then finds read.
-        if (m_lastKey < 0) m_lastKey = seekKey(true);
+        if (m_lastKey < 0) m_lastKey = seekLast();
         if (m_lastKey >= 0) return false;
         m_keys.clear();
         m_unknownKeys = 0;
@@ -794,9 +794,10 @@ void Recordset::setCurrentKey(qint64 id, int fromEnd) {
         emit currentChanged(absolutePosition());
 }
 
-// The id of the set's first or last row, read straight from the source in its order with its values.
-qint64 Recordset::seekKey(bool last) const {
-    QString sql = m_plan->rowsPage[last ? 1 : 0];
+// The id of the set's last row, read straight from the source in its order with its values; -1 when
+// it holds none.
+qint64 Recordset::seekLast() const {
+    QString sql = m_plan->rowsPage[1];
     QVariantList params = m_params;
     params << 1 << 0;
     if (m_plan->hasLike) useIndexForLike(sql, params);
@@ -922,7 +923,7 @@ void Recordset::moveLast() {
     cancelPending();
     if (!m_counted && !m_inMemory && m_keysGeneration == m_db->generation()) {
         // A set not yet counted: the last row by its id, its index when something asks for it.
-        const qint64 id = m_lastKey >= 0 ? m_lastKey : seekKey(true);
+        const qint64 id = m_lastKey >= 0 ? m_lastKey : seekLast();
         if (id >= 0) {
             setCurrentKey(id, 0);
             return;

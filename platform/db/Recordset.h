@@ -138,7 +138,7 @@ private:
     int indexOfKnown(qint64 id) const;
     int positionOfKey(qint64 id) const;
     int position() const;
-    qint64 seekKey(bool last) const;
+    qint64 seekLast() const;
     bool rowsBeyond(qint64 id, bool before, QStringList& conditions, QList<QVariantList>& params) const;
     qint64 neighbourKey(qint64 id, bool before) const;
     void setCurrentKey(qint64 id, int fromEnd);
