@@ -236,7 +236,7 @@ struct SourcePlan {
     bool keyset = false;
     QString sql; // the SQLite text of a source read once (joins, grouping)
     QString table, selectList, keyWhere, keyOrder, reverseOrder, keySql;
-    bool keysAtOnce = false; // ids read all at once (a LIMIT; a condition without an order)
+    bool keysAtOnce = false; // ids read all at once (a LIMIT; a condition found by several indexes)
     bool orderIsRowid = false, hasLike = false;
     bool sorted = false; // no index gives the order: SQLite sorts to give it
     QList<OrderTerm> orderTerms;
@@ -275,6 +275,38 @@ bool sortsToOrder(Database& d, const QString& sql) {
             step.contains(QLatin1String("TEMP B-TREE FOR")) && step.contains(QLatin1String("ORDER BY")))
             return true;
     return false;
+}
+
+// The order in which SQLite reads the rows of `ids` (the ids of one table under a condition): the
+// key columns of the one index its plan reads, "" when it reads the table itself in id order, and
+// nothing when the plan reads several indexes or an index on expressions.
+std::optional<QString> orderOfPlan(Database& d, const QString& ids, const QString& table) {
+    Statement plan(d, QStringLiteral("EXPLAIN QUERY PLAN ") + ids);
+    static const QRegularExpression usingIndex(QStringLiteral(R"(^(?:SEARCH|SCAN) \S+ USING (?:COVERING )?INDEX (\S+))"));
+    QString index;
+    int steps = 0;
+    while (plan.next()) {
+        const QString step = plan.value(plan.columnCount() - 1).toString();
+        if (!step.startsWith(QLatin1String("SEARCH ")) && !step.startsWith(QLatin1String("SCAN "))) return {};
+        ++steps;
+        if (const auto m = usingIndex.match(step); m.hasMatch())
+            index = m.captured(1);
+        else if (step.contains(QLatin1String(" INDEX ")))
+            return {};
+    }
+    if (steps != 1) return {};
+    if (index.isEmpty()) return QString();
+    Statement columns(d, QStringLiteral("SELECT cid, name, \"desc\", coll FROM pragma_index_xinfo(?) WHERE key"));
+    columns.bind(0, index);
+    QStringList terms;
+    while (columns.next()) {
+        if (columns.int64(0) < 0) return {};
+        terms << QStringLiteral("%1.%2 COLLATE %3%4")
+                     .arg(table, bracket(columns.value(1).toString()), columns.value(3).toString(),
+                          columns.int64(2) ? QStringLiteral(" DESC") : QString());
+    }
+    if (terms.isEmpty()) return {};
+    return QStringLiteral("ORDER BY ") + terms.join(QStringLiteral(", "));
 }
 
 // Field name as spelt and case-folded -> column; the first of two equal names wins.
@@ -322,9 +354,9 @@ std::shared_ptr<const SourcePlan> Recordset::planFor(const QString& source) {
             // The condition and the order, apart: a search adds its criteria to the condition and
             // keeps the order. Rows of equal order keys follow the order they were added in.
             plan->keyWhere = shape.where;
-            // A source with a LIMIT, or with a condition and no order of its own, has its ids read
-            // all at once: the rows the limit keeps, in SQLite's own order for the condition (a
-            // range of an index is read without sorting it again).
+            // A source with a LIMIT has its ids read all at once: the rows the limit keeps. So has
+            // one with a condition and no order of its own whose rows SQLite finds through several
+            // indexes, in SQLite's own order for the condition.
             plan->keysAtOnce = !shape.limit.isEmpty() || (shape.order.isEmpty() && !shape.where.isEmpty());
             plan->keyOrder = shape.order;
             limit = shape.limit;
@@ -335,15 +367,26 @@ std::shared_ptr<const SourcePlan> Recordset::planFor(const QString& source) {
         SourcePlan& p = *plan;
         const QString table = bracket(p.table);
         const QString rowid = table + QStringLiteral(".rowid");
+        p.hasLike = p.keyWhere.contains(QLatin1String("like"), Qt::CaseInsensitive);
+        const QString from = QStringLiteral(" FROM ") + table +
+                             (p.keyWhere.isEmpty() ? QString() : QStringLiteral(" WHERE ") + p.keyWhere);
+        const QString ids = QStringLiteral("SELECT ") + rowid + from;
+        if (p.keysAtOnce && limit.isEmpty()) {
+            // A condition without an order lists its rows in the order of the index that finds
+            // them (by id when none does), so the set is read a screenful at a time like any other.
+            QString asRun = ids;
+            QVariantList sample(64, QStringLiteral("a*"));
+            if (p.hasLike) useIndexForLike(asRun, sample);
+            if (const std::optional<QString> order = orderOfPlan(*m_db, asRun, table)) {
+                p.keysAtOnce = false;
+                p.keyOrder = *order;
+            }
+        }
         p.keyOrder = p.keyOrder.isEmpty() ? QStringLiteral("ORDER BY ") + rowid
                                           : p.keyOrder + QStringLiteral(", ") + rowid;
         p.orderTerms = splitOrderTerms(p.keyOrder);
         p.reverseOrder = reversedOrder(p.orderTerms);
         p.orderIsRowid = p.keyOrder == QStringLiteral("ORDER BY ") + rowid;
-        p.hasLike = p.keyWhere.contains(QLatin1String("like"), Qt::CaseInsensitive);
-        const QString from = QStringLiteral(" FROM ") + table +
-                             (p.keyWhere.isEmpty() ? QString() : QStringLiteral(" WHERE ") + p.keyWhere);
-        const QString ids = QStringLiteral("SELECT ") + rowid + from;
         p.keySql = p.keysAtOnce && limit.isEmpty() ? ids
                                                     : ids + u' ' + p.keyOrder + (limit.isEmpty() ? QString() : u' ' + limit);
         p.firstPage = ids + u' ' + p.keyOrder + QStringLiteral(" LIMIT %1").arg(kFirstPage);

@@ -789,6 +789,11 @@ void TestDatabase::bigSetsFindAndMoveByRow_data() {
     QTest::newRow("condition, descending")
         << "select * from grande where [gruppo] like 'b*' order by [gruppo] desc, [nome] desc"
         << "select [nome] from grande where [gruppo] like 'b*' order by [gruppo] desc, [nome] desc, rowid";
+    // A condition without an order lists its rows in the order of the index that finds them.
+    QTest::newRow("condition by an index, no order")
+        << "select * from grande where [nome] like 'N0*'" << "select [nome] from grande order by [nome], rowid";
+    QTest::newRow("range of an index, no order") << "select * from grande where [nome] >= 'N0100'"
+                                                 << "select [nome] from grande where [nome] >= 'N0100' order by [nome], rowid";
 }
 
 void TestDatabase::setsListTheRowsOfTheirOpening_data() {
