@@ -1121,7 +1121,7 @@ QVector<QVariant> Recordset::fetchRow(qint64 rowId) const {
     if (st.next()) {
         row.reserve(m_columns.size());
         for (int i = 0; i < m_columns.size() && i < st.columnCount(); ++i)
-            row.push_back(convertForRead(m_columns[i], st.value(i)));
+            row.push_back(readValue(m_columns[i], st, i));
     }
     return row;
 }
@@ -1135,14 +1135,44 @@ void Recordset::freshCache() const {
     }
 }
 
+// The value of column `i` of the statement's row as the field `c` reads it. The stored kinds a
+// field mostly holds are built straight from the row; the rest go through convertForRead().
+QVariant Recordset::readValue(const Column& c, const Statement& st, int i) const {
+    sqlite3_stmt* row = st.handle();
+    switch (sqlite3_column_type(row, i)) {
+    case SQLITE_NULL:
+        return dbNull();
+    case SQLITE_INTEGER:
+        if (c.kind == FieldKind::Integer || c.kind == FieldKind::Any)
+            return QVariant(qlonglong(sqlite3_column_int64(row, i)));
+        if (c.kind == FieldKind::Real) return QVariant(double(sqlite3_column_int64(row, i)));
+        if (c.kind == FieldKind::Boolean) return QVariant(sqlite3_column_int64(row, i) != 0);
+        break;
+    case SQLITE_FLOAT:
+        if (c.kind == FieldKind::Real || c.kind == FieldKind::Any) return QVariant(sqlite3_column_double(row, i));
+        break;
+    case SQLITE_TEXT:
+        if (c.kind == FieldKind::Text || c.kind == FieldKind::Memo || c.kind == FieldKind::Any) {
+            const int bytes = sqlite3_column_bytes(row, i);
+            if (bytes > 0)
+                return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(row, i)), bytes));
+        }
+        break;
+    default:
+        break;
+    }
+    return convertForRead(c, st.value(i));
+}
+
 // Caches the values of the row `id` the statement stands on, its columns from `firstColumn` on.
 const QVector<QVariant>& Recordset::keepRow(qint64 id, const Statement& st, int firstColumn) const {
     QVector<QVariant> values;
-    values.reserve(m_columns.size());
-    for (int i = 0; i < m_columns.size() && i + firstColumn < st.columnCount(); ++i)
-        values.push_back(convertForRead(m_columns[i], st.value(i + firstColumn)));
+    const int n = std::min(int(m_columns.size()), st.columnCount() - firstColumn);
+    values.reserve(n);
+    for (int i = 0; i < n; ++i)
+        values.push_back(readValue(m_columns[i], st, i + firstColumn));
     ++m_cacheEpoch;
-    return m_cache.insert(id, values).value();
+    return m_cache.insert(id, std::move(values)).value();
 }
 
 const QVector<QVariant>& Recordset::cachedRow(int row, bool screenful) const {
@@ -1297,7 +1327,7 @@ QVariant Recordset::valueAt(int row, int column) const {
         m_hotRow = row;
         m_hotEpoch = m_cacheEpoch;
     }
-    return m_hotValues->value(column);
+    return column < m_hotValues->size() ? (*m_hotValues)[column] : QVariant();
 }
 
 QVariant Recordset::convertForRead(const Column& c, QVariant v) const {
@@ -1320,12 +1350,15 @@ QVariant Recordset::convertForRead(const Column& c, QVariant v) const {
         }
         return QVariant(v.toLongLong() != 0);
     case FieldKind::Integer:
-        return v.typeId() == QMetaType::Double ? QVariant(qlonglong(std::llround(v.toDouble()))) : v;
+        if (v.typeId() == QMetaType::Double) return QVariant(qlonglong(std::llround(v.toDouble())));
+        return v;
     case FieldKind::Real:
-        return v.typeId() == QMetaType::LongLong ? QVariant(v.toDouble()) : v;
+        if (v.typeId() == QMetaType::LongLong) return QVariant(v.toDouble());
+        return v;
     case FieldKind::Text:
     case FieldKind::Memo:
-        return v.typeId() == QMetaType::QString ? v : QVariant(v.toString());
+        if (v.typeId() != QMetaType::QString) return QVariant(v.toString());
+        return v;
     default:
         return v;
     }

@@ -160,6 +160,7 @@ private:
     void setPosition(int pos);
     QVariant convertForStore(const Column& c, const QVariant& v) const;
     QVariant convertForRead(const Column& c, QVariant v) const; // v by value: moved out when kept as it is
+    QVariant readValue(const Column& c, const Statement& st, int i) const;
 
     DatabasePtr m_db;
     QString m_source;
