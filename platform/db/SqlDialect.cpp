@@ -380,49 +380,65 @@ int findTopLevel(const QString& masked, const QRegularExpression& keyword, int f
 
 namespace {
 
-// The tokens of a text: windows run the same few texts again and again, each is lexed once.
-QList<SqlToken> tokensOf(const QString& sql) {
-    thread_local QHash<QString, QList<SqlToken>> cache;
-    if (const auto it = cache.constFind(sql); it != cache.constEnd()) return it.value();
-    if (cache.size() >= 500) cache.clear();
-    return cache.insert(sql, lexSql(sql)).value();
+// The length of a like pattern's literal beginning, before its first wildcard.
+int likeCut(const QString& pattern) {
+    int cut = 0;
+    while (cut < pattern.size() && !QStringView(u"*?#[").contains(pattern[cut]))
+        ++cut;
+    return cut;
 }
 
-} // namespace
+// How a "like ?" with a typed pattern is run: as written ('n'), as an equality ('e'), as a range of
+// the column's index alone ('r'), or as that range with the like kept ('l').
+char likeForm(const QString& pattern, int cut) {
+    if (cut == pattern.size()) return 'e';
+    if (cut == 0) return 'n';
+    // "prefix*" where the range holds only texts beginning with the prefix: the range alone.
+    if (cut == pattern.size() - 1 && pattern[cut] == u'*' && likePrefixIsExact(pattern.left(cut))) return 'r';
+    return 'l';
+}
 
-void useIndexForLike(QString& sql, QVariantList& params) {
-    if (!sql.contains(QLatin1String("like"), Qt::CaseInsensitive)) return;
-    QList<SqlToken> toks = tokensOf(sql);
-    QVariantList out;
-    int param = 0;
-    bool changed = false;
+// What a text's "?" parameters are, worked out once per text: windows run the same few texts again
+// and again. `rewritten` keeps the text run for each combination of forms its likes take.
+struct LikePlan {
+    QList<SqlToken> tokens;
+    QVector<int> parameters;  // token of each "?"
+    QVector<bool> plainLike;  // "column like ?" without ESCAPE
+    QHash<QByteArray, QString> rewritten;
+};
+
+LikePlan& likePlanOf(const QString& sql) {
+    thread_local QHash<QString, LikePlan> cache;
+    if (const auto it = cache.find(sql); it != cache.end()) return it.value();
+    if (cache.size() >= 500) cache.clear();
+    LikePlan plan;
+    plan.tokens = lexSql(sql);
+    const QList<SqlToken>& toks = plan.tokens;
     for (int k = 0; k < toks.size(); ++k) {
         if (toks[k].kind != Kind::Parameter) continue;
-        const QVariant value = params.value(param++);
         const int like = previousSolid(toks, k - 1);
         const int column = like >= 0 ? previousSolid(toks, like - 1) : -1;
         const int after = nextSolid(toks, k + 1);
-        const bool plain = like >= 0 && toks[like].isWord(u"like") && column >= 0 &&
+        plan.parameters << k;
+        plan.plainLike << (like >= 0 && toks[like].isWord(u"like") && column >= 0 &&
                            (toks[column].kind == Kind::Name ||
                             (toks[column].kind == Kind::Word && !isBoundaryWord(toks[column]))) &&
-                           value.typeId() == QMetaType::QString &&
-                           (after >= toks.size() || !toks[after].isWord(u"escape"));
-        if (!plain) {
-            out << value;
-            continue;
-        }
-        const QString pattern = value.toString();
-        int cut = 0;
-        while (cut < pattern.size() && !QStringView(u"*?#[").contains(pattern[cut]))
-            ++cut;
-        if (cut == pattern.size()) {
+                           (after >= toks.size() || !toks[after].isWord(u"escape")));
+    }
+    return cache.insert(sql, plan).value();
+}
+
+// The text with each like written in the form `forms` gives it.
+QString rewriteLikes(const LikePlan& plan, const QByteArray& forms) {
+    QList<SqlToken> toks = plan.tokens;
+    for (int p = 0; p < plan.parameters.size(); ++p) {
+        const char form = forms[p];
+        if (form == 'n') continue;
+        const int k = plan.parameters[p];
+        const int like = previousSolid(toks, k - 1);
+        const int column = previousSolid(toks, like - 1);
+        if (form == 'e') {
             toks[like].text = QStringLiteral("COLLATE ITALIAN =");
-            out << value;
-            changed = true;
-            continue;
-        }
-        if (cut == 0) {
-            out << value;
             continue;
         }
         // The column as written, with its table when qualified.
@@ -431,27 +447,48 @@ void useIndexForLike(QString& sql, QVariantList& params) {
                (toks[first - 2].kind == Kind::Word || toks[first - 2].kind == Kind::Name))
             first -= 2;
         const QString name = joinTokens(toks.mid(first, column - first + 1));
-        const QString prefix = pattern.left(cut);
-        if (cut == pattern.size() - 1 && pattern[cut] == u'*' && likePrefixIsExact(prefix)) {
-            // "prefix*" where the range holds only texts beginning with the prefix: the range alone.
+        if (form == 'r') {
             toks[first].text = QStringLiteral("(%1 COLLATE ITALIAN >= ? AND %1 COLLATE ITALIAN < ?)").arg(name);
             for (int t = first + 1; t <= k; ++t)
                 toks[t].text.clear();
-            out << prefix << QString(prefix + QString::fromUcs4(U"\U0010FFFF"));
-            changed = true;
             continue;
         }
         toks[first].text =
-            QStringLiteral("(%1 COLLATE ITALIAN >= ? AND %1 COLLATE ITALIAN < ? AND ").arg(name) +
-            toks[first].text;
+            QStringLiteral("(%1 COLLATE ITALIAN >= ? AND %1 COLLATE ITALIAN < ? AND ").arg(name) + toks[first].text;
         toks[k].text = QStringLiteral("?)");
-        out << prefix << QString(prefix + QString::fromUcs4(U"\U0010FFFF")) << value;
-        changed = true;
     }
-    while (param < params.size())
-        out << params.value(param++);
+    return joinTokens(toks);
+}
+
+} // namespace
+
+void useIndexForLike(QString& sql, QVariantList& params) {
+    if (!sql.contains(QLatin1String("like"), Qt::CaseInsensitive)) return;
+    LikePlan& plan = likePlanOf(sql);
+    QByteArray forms(plan.parameters.size(), 'n');
+    QVariantList out;
+    bool changed = false;
+    for (int p = 0; p < plan.parameters.size(); ++p) {
+        const QVariant value = params.value(p);
+        if (plan.plainLike[p] && value.typeId() == QMetaType::QString) {
+            const QString pattern = value.toString();
+            const int cut = likeCut(pattern);
+            forms[p] = likeForm(pattern, cut);
+            changed = changed || forms[p] != 'n';
+            if (forms[p] == 'r' || forms[p] == 'l') {
+                const QString prefix = pattern.left(cut);
+                out << prefix << QString(prefix + QString::fromUcs4(U"\U0010FFFF"));
+                if (forms[p] == 'r') continue;
+            }
+        }
+        out << value;
+    }
     if (!changed) return;
-    sql = joinTokens(toks);
+    for (qsizetype p = plan.parameters.size(); p < params.size(); ++p)
+        out << params[p];
+    auto it = plan.rewritten.find(forms);
+    if (it == plan.rewritten.end()) it = plan.rewritten.insert(forms, rewriteLikes(plan, forms));
+    sql = it.value();
     params = out;
 }
 
