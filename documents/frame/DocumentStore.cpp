@@ -45,11 +45,12 @@ bool DocumentStore::isClosed(qint64 id) const {
 QString DocumentStore::linesRefusal(qint64 id) const {
     if (id > 0) {
         // One read tells whether the document is stored and whether it is closed.
-        db::Statement header(
-            m_db, db::Database::translate(
-                      QStringLiteral("Select %1 from [%2] where [%3]=?")
-                          .arg(m_kind.closedField.isEmpty() ? QStringLiteral("0") : u'[' + m_kind.closedField + u']',
-                               m_kind.headerTable, m_kind.idField)));
+        if (m_headerClosed.isEmpty())
+            m_headerClosed = db::Database::translate(
+                QStringLiteral("Select %1 from [%2] where [%3]=?")
+                    .arg(m_kind.closedField.isEmpty() ? QStringLiteral("0") : u'[' + m_kind.closedField + u']',
+                         m_kind.headerTable, m_kind.idField));
+        db::Statement header(m_db, m_headerClosed);
         header.bind(0, id);
         if (header.next())
             return header.value(0).toLongLong() != 0
@@ -76,38 +77,48 @@ bool sameFields(const NewLine& a, const NewLine& b) {
 
 } // namespace
 
+const DocumentStore::LinesInsert& DocumentStore::linesInsert(const NewLine& shape, qsizetype rows) const {
+    QString key = QString::number(rows);
+    for (auto field = shape.keyBegin(); field != shape.keyEnd(); ++field)
+        key += u'\n' + *field;
+    if (const auto kept = m_inserts.constFind(key); kept != m_inserts.constEnd()) return kept.value();
+    const db::TableInfo* table = m_db.tableInfo(m_kind.linesTable);
+    if (!table) throw db::DbError(db::err::MissingTable, m_kind.linesTable);
+    LinesInsert made;
+    QStringList names;
+    const auto addField = [&](const QString& field) {
+        const int column = table->indexOf(field);
+        if (column < 0) throw db::DbError(db::err::FieldNotFound, field);
+        names << QStringLiteral("[%1]").arg(table->columns[column].name);
+        made.kinds << table->columns[column].kind;
+    };
+    for (auto field = shape.keyBegin(); field != shape.keyEnd(); ++field)
+        addField(*field);
+    if (!shape.contains(m_kind.idField)) addField(m_kind.idField);
+    const QString row =
+        QLatin1Char('(') + QStringList(names.size(), QStringLiteral("?")).join(QLatin1Char(',')) + QLatin1Char(')');
+    made.sql = db::Database::translate(QStringLiteral("Insert into [%1] (%2) values %3")
+                                           .arg(m_kind.linesTable, names.join(QLatin1Char(',')),
+                                                QStringList(rows, row).join(QLatin1Char(','))));
+    return m_inserts.insert(key, made).value();
+}
+
 QString DocumentStore::appendLines(qint64 id, const QList<NewLine>& lines, const CopiedLines& copied) const {
     try {
         db::Transaction tx(m_db);
         if (const QString refused = linesRefusal(id); !refused.isEmpty()) return refused;
-        const db::TableInfo* table = m_db.tableInfo(m_kind.linesTable);
-        if (!table) throw db::DbError(db::err::MissingTable, m_kind.linesTable);
         for (qsizetype first = 0; first < lines.size();) {
             const NewLine& shape = lines[first];
             // The fields of the run, the document's id among them whether the lines name it or not.
-            QStringList names;
-            QList<db::FieldKind> kinds;
-            const auto addField = [&](const QString& field) {
-                const int column = table->indexOf(field);
-                if (column < 0) throw db::DbError(db::err::FieldNotFound, field);
-                names << QStringLiteral("[%1]").arg(table->columns[column].name);
-                kinds << table->columns[column].kind;
-            };
-            for (auto key = shape.keyBegin(); key != shape.keyEnd(); ++key)
-                addField(*key);
             const bool namesId = shape.contains(m_kind.idField);
-            if (!namesId) addField(m_kind.idField);
-            const qsizetype rows = std::clamp<qsizetype>(kMaxParameters / names.size(), 1, kRowsPerInsert);
+            const qsizetype fields = shape.size() + (namesId ? 0 : 1);
+            const qsizetype rows = std::clamp<qsizetype>(kMaxParameters / fields, 1, kRowsPerInsert);
             qsizetype end = first + 1;
             while (end < lines.size() && end - first < rows && sameFields(lines[end], shape))
                 ++end;
-            const QString row = QLatin1Char('(') +
-                                QStringList(names.size(), QStringLiteral("?")).join(QLatin1Char(',')) +
-                                QLatin1Char(')');
-            db::Statement insert(m_db, db::Database::translate(
-                                           QStringLiteral("Insert into [%1] (%2) values %3")
-                                               .arg(m_kind.linesTable, names.join(QLatin1Char(',')),
-                                                    QStringList(end - first, row).join(QLatin1Char(',')))));
+            const LinesInsert& statement = linesInsert(shape, end - first);
+            const QList<db::FieldKind>& kinds = statement.kinds;
+            db::Statement insert(m_db, statement.sql);
             int parameter = 0;
             for (qsizetype l = first; l < end; ++l) {
                 int i = 0;
@@ -262,26 +273,25 @@ QList<NewLine> ArticleLines::linesFor(db::Database& db, qint64 articleId, const 
                 "[pre4], [pre5], [euro1], [euro2], [euro3], [euro4], [euro5] from [articoli] where [id articolo]=?")));
     article.bind(0, articleId);
     if (!article.next()) return lines;
-    QHash<QString, QVariant> a;
-    for (int i = 0; i < article.columnCount(); ++i)
-        a.insert(article.columnName(i).toLower(), article.value(i));
+    // The article's fields by their place in the list read above.
+    enum { Code, Description, Unit, Vat, Composite, LirePrice1, EuroPrice1 = LirePrice1 + 5 };
 
     const bool supplierOrder = o.table == LinesTable::SupplierOrder;
     const bool exempt = o.exempt && !supplierOrder;
-    const QVariant rate = exempt ? QVariant(0.0) : a.value(QStringLiteral("iva"));
+    const QVariant rate = exempt ? QVariant(0.0) : article.value(Vat);
     std::optional<double> rateNumber = rateOf(rate);
     if (o.table == LinesTable::Receipt && !rateNumber) {
         if (refused)
             *refused = QStringLiteral("Aliquota IVA dell'articolo ") +
-                       a.value(QStringLiteral("codice")).toString() +
+                       article.value(Code).toString() +
                        QStringLiteral(" non valida ! Impossibile inserire la riga nella Ricevuta.");
         return lines;
     }
 
     NewLine line;
-    line.insert(QStringLiteral("codice"), a.value(QStringLiteral("codice")).toString());
-    line.insert(QStringLiteral("articolo"), a.value(QStringLiteral("descrizione")).toString());
-    line.insert(QStringLiteral("unità"), a.value(QStringLiteral("unita")).toString());
+    line.insert(QStringLiteral("codice"), article.value(Code).toString());
+    line.insert(QStringLiteral("articolo"), article.value(Description).toString());
+    line.insert(QStringLiteral("unità"), article.value(Unit).toString());
     if (!supplierOrder) line.insert(QStringLiteral("rifarticolo"), articleId);
     line.insert(QStringLiteral("iva"), rate);
     line.insert(QStringLiteral("qtà"), o.quantity);
@@ -291,8 +301,7 @@ QList<NewLine> ArticleLines::linesFor(db::Database& db, qint64 articleId, const 
         line.insert(QStringLiteral("prezzo"), 0.0);
         line.insert(QStringLiteral("importo"), 0.0);
     } else if (lists.contains(o.priceList)) {
-        const QVariant stored =
-            a.value((o.inLire ? QStringLiteral("pre") : QStringLiteral("euro")) + o.priceList);
+        const QVariant stored = article.value((o.inLire ? LirePrice1 : EuroPrice1) + o.priceList.toInt() - 1);
         // An empty price leaves every price field of the line empty.
         if (!stored.isNull()) {
             const double price = stored.toDouble();
@@ -312,7 +321,7 @@ QList<NewLine> ArticleLines::linesFor(db::Database& db, qint64 articleId, const 
     if (!supplierOrder) line.insert(QStringLiteral("sconto"), 0);
     lines << line;
 
-    if (a.value(QStringLiteral("articolocomposto")).toLongLong() == 0) return lines;
+    if (article.value(Composite).toLongLong() == 0) return lines;
     db::Statement parts(db,
                         db::Database::translate(QStringLiteral(
                             "Select [Descrizione], [Unità], [Qtà], [Rifarticolo] from [articoli_famiglia] "

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "documents/frame/LineTarget.h"
+#include "platform/db/Database.h"
 
 #include <QDate>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -62,8 +64,18 @@ public:
     CopyOutcome copy(qint64 sourceId, const DocumentCopy& copy, db::Recordset& headers) const;
 
 private:
+    // The statement that inserts a run of lines setting the same fields, and the kinds of its
+    // values, one per field; kept per list of fields and number of rows.
+    struct LinesInsert {
+        QString sql;
+        QList<db::FieldKind> kinds;
+    };
+    const LinesInsert& linesInsert(const NewLine& shape, qsizetype rows) const;
+
     db::Database& m_db;
     const DocumentKind& m_kind;
+    mutable QHash<QString, LinesInsert> m_inserts;
+    mutable QString m_headerClosed; // reads whether a stored header is closed
 };
 
 // The lines an article gives a document: its own line and, for a composite, one per component.

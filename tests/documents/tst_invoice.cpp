@@ -386,7 +386,7 @@ private slots:
         w.runCommand(DocumentEditor::NextCmd);
         QCOMPARE(text(w, QStringLiteral("Text1_0")), QStringLiteral("2"));
         // Only a whole number is looked for: "1.5" or "1A" is no invoice number.
-        for (const QString typed : {QStringLiteral("A12"), QStringLiteral("1.5"), QStringLiteral("1A")}) {
+        for (const QString& typed : {QStringLiteral("A12"), QStringLiteral("1.5"), QStringLiteral("1A")}) {
             Messages::clearShown();
             docframe::setAskText([typed](const docframe::TextRequest&) { return typed; });
             w.runCommand(DocumentEditor::FindCmd);
