@@ -854,7 +854,8 @@ qint64 Recordset::seekLast() const {
 
 // The conditions that select the rows after (or before) the row `id` in the set's order, from the
 // values of its order terms: every such row meets exactly one, and the rows meeting one come before
-// those meeting the next. Each starts with a range on the first term, so an index on it serves.
+// those meeting the next. Each is equal to the row on the first terms and past it on the next one,
+// so an index on the terms reads it as one range with nothing left to test row by row.
 // False when the order cannot be followed from a row (terms by column number, names of the list).
 bool Recordset::rowsBeyond(qint64 id, bool before, QStringList& conditions, QList<QVariantList>& params) const {
     conditions.clear();
@@ -877,47 +878,32 @@ bool Recordset::rowsBeyond(qint64 id, bool before, QStringList& conditions, QLis
     } catch (const DbError&) {
         return false;
     }
-    // Past the row: equal on the first terms and past it on the next one, for some term.
-    QStringList alternatives;
-    QVariantList past;
-    QString equal;
-    QVariantList equalValues;
-    for (int i = 0; i < m_orderTerms.size(); ++i) {
+    // Past the row: equal on the first terms and past it on the next one, for some term. One
+    // condition per way, each a plain range of an index on the order's terms, the nearest first.
+    const QString where = m_keyWhere.isEmpty() ? QString() : QStringLiteral(" AND (%1)").arg(m_keyWhere);
+    for (int i = int(m_orderTerms.size()) - 1; i >= 0; --i) {
+        QString equal;
+        QVariantList equalValues;
+        for (int j = 0; j < i; ++j) {
+            equal += u'(' + expressions[j] + QStringLiteral(") IS ? AND ");
+            equalValues << values[j];
+        }
         const QString e = u'(' + expressions[i] + u')';
         const bool descending = m_orderTerms[i].descending != before;
-        const QVariant& v = values[i];
-        const bool null = isNullValue(v);
+        const bool null = isNullValue(values[i]);
+        const auto add = [&](const QString& condition, bool bindsValue) {
+            conditions << equal + condition + where;
+            QVariantList p = equalValues;
+            if (bindsValue) p << values[i];
+            params << p + m_params;
+        };
         // Nulls come first going up, last going down.
-        QString beyond;
-        if (!descending)
-            beyond = null ? e + QStringLiteral(" IS NOT NULL") : e + QStringLiteral(" > ?");
-        else if (!null)
-            beyond = QStringLiteral("(%1 < ? OR %1 IS NULL)").arg(e);
-        if (!beyond.isEmpty()) {
-            alternatives << u'(' + equal + beyond + u')';
-            past << equalValues;
-            if (!null) past << v;
+        if (!descending) {
+            add(null ? e + QStringLiteral(" IS NOT NULL") : e + QStringLiteral(" > ?"), !null);
+        } else if (!null) {
+            add(e + QStringLiteral(" < ?"), true);
+            add(e + QStringLiteral(" IS NULL"), false);
         }
-        equal += e + QStringLiteral(" IS ? AND ");
-        equalValues << v;
-    }
-    if (alternatives.isEmpty()) return true; // nothing lies beyond
-    const QString any = u'(' + alternatives.join(QStringLiteral(" OR ")) + u')';
-    const QString first = u'(' + expressions[0] + u')';
-    const bool descending = m_orderTerms[0].descending != before;
-    const QString where = m_keyWhere.isEmpty() ? QString() : QStringLiteral(" AND (%1)").arg(m_keyWhere);
-    const auto add = [&](const QString& condition, QVariantList values) {
-        conditions << condition + where;
-        values << m_params;
-        params << values;
-    };
-    if (isNullValue(values[0])) {
-        add(descending ? first + QStringLiteral(" IS NULL AND ") + any : any, past);
-    } else if (!descending) {
-        add(first + QStringLiteral(" >= ? AND ") + any, QVariantList{values[0]} + past);
-    } else {
-        add(first + QStringLiteral(" <= ? AND ") + any, QVariantList{values[0]} + past);
-        add(first + QStringLiteral(" IS NULL"), {});
     }
     return true;
 }

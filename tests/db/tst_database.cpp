@@ -789,6 +789,11 @@ void TestDatabase::bigSetsFindAndMoveByRow_data() {
     QTest::newRow("condition, descending")
         << "select * from grande where [gruppo] like 'b*' order by [gruppo] desc, [nome] desc"
         << "select [nome] from grande where [gruppo] like 'b*' order by [gruppo] desc, [nome] desc, rowid";
+    // Nulls come first going up, last going down.
+    QTest::newRow("with nulls") << "select * from grande order by [gruppo], [nome]"
+                                << "select [nome] from grande order by [gruppo], [nome], rowid";
+    QTest::newRow("with nulls, descending") << "select * from grande order by [gruppo] desc, [nome] desc"
+                                            << "select [nome] from grande order by [gruppo] desc, [nome] desc, rowid";
     // A condition without an order lists its rows in the order of the index that finds them.
     QTest::newRow("condition by an index, no order")
         << "select * from grande where [nome] like 'N0*'" << "select [nome] from grande order by [nome], rowid";
@@ -860,15 +865,19 @@ void TestDatabase::bigSetsFindAndMoveByRow() {
         Transaction tx(*d);
         for (int i = 0; i < 1500; ++i)
             d->execute("insert into [grande] ([nome], [gruppo], [numero]) values (?, ?, ?)",
-                       {QString("N%1").arg((i * 37) % 500, 4, 10, QChar('0')), QString(QChar(char16_t(i % 3 ? 'b' : 'B'))), i});
+                       {QString("N%1").arg((i * 37) % 500, 4, 10, QChar('0')),
+                        i % 11 ? QVariant(QString(QChar(char16_t(i % 3 == 0 ? 'B' : i % 3 == 1 ? 'b' : 'a')))) : QVariant(),
+                        i});
         d->execute("Delete * from [grande] where [numero] mod 7 = 3");
         tx.commit();
     }
     QStringList names;
     QList<qint64> ids;
-    for (Statement st(*d, translateSql(order.replace("select [nome]", "select [nome], rowid"))); st.next();) {
+    QVariantList groups;
+    for (Statement st(*d, translateSql(order.replace("select [nome]", "select [nome], rowid, [gruppo]"))); st.next();) {
         names << st.value(0).toString();
         ids << st.int64(1);
+        groups << st.value(2);
     }
     // A name held by several rows, first met past the first page of ids.
     QString wanted;
@@ -877,6 +886,24 @@ void TestDatabase::bigSetsFindAndMoveByRow() {
         at = int(names.indexOf(wanted = names.at(k)));
     QVERIFY(at > 300 && names.lastIndexOf(wanted) > at);
     const auto idOf = [&](const Recordset& rs) { return rs.currentRowId(); };
+    for (int k = 50, tried = 0; k + 60 < ids.size() && tried < 6; ++k) {
+        // Found where the group changes (into or out of its nulls too): the position, the neighbours
+        // and the rows after it are those of the source's order.
+        if (groups.at(k) == groups.at(k + 1)) continue;
+        ++tried;
+        Recordset rs(d, source);
+        QVERIFY(rs.findFirst("[id] = ?", {ids.at(k)}));
+        QCOMPARE(rs.absolutePosition(), k);
+        for (int r = k; r < k + 60; ++r)
+            QCOMPARE(rs.rowIdAt(r), ids.at(r));
+        Recordset moved(d, source);
+        QVERIFY(moved.findFirst("[id] = ?", {ids.at(k)}));
+        moved.moveNext();
+        QCOMPARE(idOf(moved), ids.at(k + 1));
+        QVERIFY(moved.findFirst("[id] = ?", {ids.at(k + 1)}));
+        moved.movePrevious();
+        QCOMPARE(idOf(moved), ids.at(k));
+    }
     {
         // Found, then moved from: the neighbours in the set's order.
         Recordset rs(d, source);
