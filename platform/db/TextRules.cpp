@@ -1,5 +1,9 @@
 #include "TextRules.h"
 
+#include <QVarLengthArray>
+#include <array>
+#include <cstring>
+
 #include "platform/money/Money.h"
 
 #include <QDate>
@@ -207,6 +211,69 @@ bool matchTokens(const QVector<LikeToken>& tokens, const unsigned char* s, int n
     return p == np;
 }
 
+// A compiled like pattern; "*text*", the search for a word, is matched as a search for the text
+// in the lower-cased value.
+struct CompiledLike {
+    QVector<LikeToken> tokens;
+    bool contains = false;
+    QByteArray inner; // the text between the stars, lower-cased, in UTF-8
+};
+
+CompiledLike compilePattern(const QString& pattern) {
+    CompiledLike c;
+    c.tokens = compileLike(pattern);
+    const QVector<LikeToken>& t = c.tokens;
+    c.contains = t.size() >= 3 && t.first().kind == LikeToken::AnyRun && t.last().kind == LikeToken::AnyRun;
+    QVector<char32_t> inner;
+    for (int i = 1; c.contains && i + 1 < t.size(); ++i) {
+        c.contains = t[i].kind == LikeToken::Literal;
+        inner.push_back(t[i].ch);
+    }
+    if (c.contains) c.inner = QString::fromUcs4(inner.constData(), inner.size()).toUtf8();
+    return c;
+}
+
+// Writes c in UTF-8 at `out`; returns the end.
+char* putUtf8(char* out, char32_t c) {
+    if (c < 0x80) {
+        *out++ = char(c);
+    } else if (c < 0x800) {
+        *out++ = char(0xC0 | (c >> 6));
+        *out++ = char(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        *out++ = char(0xE0 | (c >> 12));
+        *out++ = char(0x80 | ((c >> 6) & 0x3F));
+        *out++ = char(0x80 | (c & 0x3F));
+    } else {
+        *out++ = char(0xF0 | (c >> 18));
+        *out++ = char(0x80 | ((c >> 12) & 0x3F));
+        *out++ = char(0x80 | ((c >> 6) & 0x3F));
+        *out++ = char(0x80 | (c & 0x3F));
+    }
+    return out;
+}
+
+bool matchLike(const CompiledLike& like, const unsigned char* s, int n) {
+    if (!like.contains) return matchTokens(like.tokens, s, n);
+    // Lower-cased character by character as the pattern was, so equal characters have equal bytes.
+    static const std::array<char32_t, 128> ascii = [] {
+        std::array<char32_t, 128> lower{};
+        for (char32_t c = 0; c < 128; ++c)
+            lower[c] = lowerOf(c);
+        return lower;
+    }();
+    QVarLengthArray<char, 1024> folded(qsizetype(n) * 4);
+    char* out = folded.data();
+    for (int t = 0; t < n;) {
+        if (s[t] < 0x80)
+            out = putUtf8(out, ascii[s[t++]]);
+        else
+            out = putUtf8(out, lowerOf(decode(s, n, t)));
+    }
+    return memmem(folded.constData(), size_t(out - folded.constData()), like.inner.constData(),
+                  size_t(like.inner.size()));
+}
+
 QString argText(sqlite3_value* v) {
     return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
 }
@@ -240,19 +307,20 @@ void likeFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
         sqlite3_result_int(ctx, likeMatch(literal, argText(argv[1])) ? 1 : 0);
         return;
     }
-    auto* compiled = static_cast<QVector<LikeToken>*>(sqlite3_get_auxdata(ctx, 0));
+    auto* compiled = static_cast<CompiledLike*>(sqlite3_get_auxdata(ctx, 0));
     if (!compiled) {
-        compiled = new QVector<LikeToken>(compileLike(argText(argv[0])));
-        sqlite3_set_auxdata(ctx, 0, compiled, [](void* p) { delete static_cast<QVector<LikeToken>*>(p); });
-        compiled = static_cast<QVector<LikeToken>*>(sqlite3_get_auxdata(ctx, 0));
+        compiled = new CompiledLike(compilePattern(argText(argv[0])));
+        sqlite3_set_auxdata(ctx, 0, compiled, [](void* p) { delete static_cast<CompiledLike*>(p); });
+        compiled = static_cast<CompiledLike*>(sqlite3_get_auxdata(ctx, 0));
         if (!compiled) {
             // SQLite may drop the auxiliary data at once; match without caching then.
             sqlite3_result_int(ctx, likeMatch(argText(argv[0]), argText(argv[1])) ? 1 : 0);
             return;
         }
     }
-    sqlite3_result_int(
-        ctx, matchTokens(*compiled, sqlite3_value_text(argv[1]), sqlite3_value_bytes(argv[1])) ? 1 : 0);
+    // The value's bytes as stored: no copy to end them with a zero.
+    const auto* text = static_cast<const unsigned char*>(sqlite3_value_blob(argv[1]));
+    sqlite3_result_int(ctx, matchLike(*compiled, text, sqlite3_value_bytes(argv[1])) ? 1 : 0);
 }
 
 // Date parts of a stored date ("yyyy-mm-dd" with an optional time).
@@ -354,7 +422,7 @@ bool likePrefixIsExact(const QString& prefix) {
 
 bool likeMatch(const QString& pattern, const QString& text) {
     const QByteArray utf8 = text.toUtf8();
-    return matchTokens(compileLike(pattern), reinterpret_cast<const unsigned char*>(utf8.constData()),
+    return matchLike(compilePattern(pattern), reinterpret_cast<const unsigned char*>(utf8.constData()),
                        int(utf8.size()));
 }
 

@@ -8,6 +8,8 @@ CREATE VIEW [sottoscorta] AS
 CREATE VIEW [Valoreinventario] AS
   SELECT total(ifnull([costoeuro], 0) * [esistenza]) AS [prezzoeuro]
   FROM [articoli] WHERE [esistenza] > 0;
+-- The articles in stock with their cost: the value of the stock reads this index alone.
+CREATE INDEX [articoli_in_magazzino] ON [articoli] ([esistenza], [costoeuro]) WHERE [esistenza] > 0;
 -- Labels waiting to be printed, in order of insertion; kept until the user empties the list.
 CREATE TABLE [dastampareart] (
   [id] INTEGER PRIMARY KEY AUTOINCREMENT,

@@ -161,6 +161,11 @@ void TestDatabase::likeMatcher_data() {
     QTest::newRow("escaped star") << "[*]SCONTO" << "*SCONTO" << true;
     QTest::newRow("escaped star is literal") << "[*]SCONTO" << "xSCONTO" << false;
     QTest::newRow("backtracking") << "*a*b" << "xaxxab" << true;
+    QTest::newRow("word, accents and case") << "*caffè OTTONE*" << "Moka CAFFÈ ottone 3 tazze" << true;
+    QTest::newRow("word, accent is distinct") << "*caffe*" << "MOKA CAFFÈ" << false;
+    QTest::newRow("word at the end") << "*tazze*" << "moka 3 tazze" << true;
+    QTest::newRow("word longer than the text") << "*tazzone*" << "tazz" << false;
+    QTest::newRow("word in an empty text") << "*a*" << "" << false;
     QTest::newRow("empty") << "" << "" << true;
 }
 
