@@ -58,10 +58,17 @@ CREATE INDEX [PagamentiClienti_tipo] ON [PagamentiClienti] ([tipo_documento], [i
 CREATE INDEX [Primanota_anno_mese_data] ON [Primanota] ([anno], [mese], [data_reg]);
 CREATE INDEX [Primanota_anno_data] ON [Primanota] ([anno], [data_reg]);
 
--- Customer register totals per currency: invoices and receipts, and credit notes apart.
+-- Customer register totals per currency: invoices and receipts, and credit notes apart. Each kind
+-- of document is summed per currency apart, reading its range of [PagamentiClienti_tipo] in order
+-- without sorting the register; the few sums are then added per currency.
 CREATE VIEW [pagaclitot] AS
-  SELECT ifnull([inlire], 0) AS [inlire], total([da riscuotere]) AS [Sommadida riscuotere]
-  FROM [PagamentiClienti] WHERE [tipo_documento] IN ('FT', 'RF') GROUP BY ifnull([inlire], 0);
+  SELECT ifnull([inlire], 0) AS [inlire], total([somma]) AS [Sommadida riscuotere]
+  FROM (SELECT [inlire], total([da riscuotere]) AS [somma] FROM [PagamentiClienti]
+        WHERE [tipo_documento] = 'FT' GROUP BY [inlire]
+        UNION ALL
+        SELECT [inlire], total([da riscuotere]) FROM [PagamentiClienti]
+        WHERE [tipo_documento] = 'RF' GROUP BY [inlire])
+  GROUP BY ifnull([inlire], 0);
 CREATE VIEW [CliNC] AS
   SELECT ifnull([inlire], 0) AS [inlire], total([da riscuotere]) AS [Sommadida riscuotere]
   FROM [PagamentiClienti] WHERE [tipo_documento] = 'NC' GROUP BY ifnull([inlire], 0);
