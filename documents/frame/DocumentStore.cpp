@@ -34,30 +34,29 @@ void DocumentStore::removeLines(qint64 id) const {
                  {id});
 }
 
+// Whether the stored header `id` is closed; nothing when it is not stored. A kind without a
+// closed field has its documents always open.
+std::optional<bool> DocumentStore::storedClosed(qint64 id) const {
+    if (id <= 0) return std::nullopt;
+    if (m_headerClosed.isEmpty())
+        m_headerClosed = db::Database::translate(
+            QStringLiteral("Select %1 from [%2] where [%3]=?")
+                .arg(m_kind.closedField.isEmpty() ? QStringLiteral("0") : u'[' + m_kind.closedField + u']',
+                     m_kind.headerTable, m_kind.idField));
+    db::Statement header(m_db, m_headerClosed);
+    header.bind(0, id);
+    if (!header.next()) return std::nullopt;
+    return header.value(0).toLongLong() != 0;
+}
+
 bool DocumentStore::isClosed(qint64 id) const {
-    if (m_kind.closedField.isEmpty()) return false;
-    return m_db.scalar(QStringLiteral("Select [%1] from [%2] where [%3]=?")
-                           .arg(m_kind.closedField, m_kind.headerTable, m_kind.idField),
-                       {id})
-               .toLongLong() != 0;
+    return storedClosed(id).value_or(false);
 }
 
 QString DocumentStore::linesRefusal(qint64 id) const {
-    if (id > 0) {
-        // One read tells whether the document is stored and whether it is closed.
-        if (m_headerClosed.isEmpty())
-            m_headerClosed = db::Database::translate(
-                QStringLiteral("Select %1 from [%2] where [%3]=?")
-                    .arg(m_kind.closedField.isEmpty() ? QStringLiteral("0") : u'[' + m_kind.closedField + u']',
-                         m_kind.headerTable, m_kind.idField));
-        db::Statement header(m_db, m_headerClosed);
-        header.bind(0, id);
-        if (header.next())
-            return header.value(0).toLongLong() != 0
-                       ? QStringLiteral("Documento chiuso ! Nessuna modifica sarà memorizzata !")
-                       : QString();
-    }
-    return QStringLiteral("Salvare il documento prima di inserire righe !");
+    const std::optional<bool> closed = storedClosed(id);
+    if (!closed) return QStringLiteral("Salvare il documento prima di inserire righe !");
+    return *closed ? QStringLiteral("Documento chiuso ! Nessuna modifica sarà memorizzata !") : QString();
 }
 
 namespace {

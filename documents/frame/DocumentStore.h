@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QVariantHash>
 #include <functional>
+#include <optional>
 
 namespace db {
 class Database;
@@ -71,11 +72,12 @@ private:
         QList<db::FieldKind> kinds;
     };
     const LinesInsert& linesInsert(const NewLine& shape, qsizetype rows) const;
+    std::optional<bool> storedClosed(qint64 id) const;
 
     db::Database& m_db;
     const DocumentKind& m_kind;
     mutable QHash<QString, LinesInsert> m_inserts;
-    mutable QString m_headerClosed; // reads whether a stored header is closed
+    mutable QString m_headerClosed; // the statement storedClosed() runs
 };
 
 // The lines an article gives a document: its own line and, for a composite, one per component.

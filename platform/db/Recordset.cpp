@@ -193,7 +193,6 @@ QString reversedOrder(const QList<OrderTerm>& order) {
     return QStringLiteral("ORDER BY ") + terms.join(QStringLiteral(", "));
 }
 
-
 } // namespace
 
 Recordset::Recordset(DatabasePtr db, QObject* parent) : QObject(parent), m_db(std::move(db)) {
@@ -237,7 +236,7 @@ struct SourcePlan {
     QString sql; // the SQLite text of a source read once (joins, grouping)
     QString table, selectList, keyWhere, keyOrder, reverseOrder, keySql;
     bool keysAtOnce = false; // ids read all at once (a LIMIT; a condition found by several indexes)
-    bool orderIsRowid = false, hasLike = false;
+    bool orderIsRowid = false;
     bool sorted = false; // no index gives the order: SQLite sorts to give it
     QList<OrderTerm> orderTerms;
     QVector<Recordset::Column> columns;
@@ -367,17 +366,20 @@ std::shared_ptr<const SourcePlan> Recordset::planFor(const QString& source) {
         SourcePlan& p = *plan;
         const QString table = bracket(p.table);
         const QString rowid = table + QStringLiteral(".rowid");
-        p.hasLike = p.keyWhere.contains(QLatin1String("like"), Qt::CaseInsensitive);
+        // The plan SQLite makes for a statement, its "like" conditions asked about as a search by a
+        // typed beginning makes them.
+        const auto asTyped = [](QString sql) {
+            QVariantList sample(64, QStringLiteral("a*"));
+            useIndexForLike(sql, sample);
+            return sql;
+        };
         const QString from = QStringLiteral(" FROM ") + table +
                              (p.keyWhere.isEmpty() ? QString() : QStringLiteral(" WHERE ") + p.keyWhere);
         const QString ids = QStringLiteral("SELECT ") + rowid + from;
         if (p.keysAtOnce && limit.isEmpty()) {
             // A condition without an order lists its rows in the order of the index that finds
             // them (by id when none does), so the set is read a screenful at a time like any other.
-            QString asRun = ids;
-            QVariantList sample(64, QStringLiteral("a*"));
-            if (p.hasLike) useIndexForLike(asRun, sample);
-            if (const std::optional<QString> order = orderOfPlan(*m_db, asRun, table)) {
+            if (const std::optional<QString> order = orderOfPlan(*m_db, asTyped(ids), table)) {
                 p.keysAtOnce = false;
                 p.keyOrder = *order;
             }
@@ -397,11 +399,7 @@ std::shared_ptr<const SourcePlan> Recordset::planFor(const QString& source) {
         const QString rows = QStringLiteral("SELECT %1, %2").arg(rowid, p.selectList) + from;
         for (int i = 0; i < 2; ++i)
             p.rowsPage[i] = rows + u' ' + (i == 0 ? p.keyOrder : p.reverseOrder) + page;
-        // A condition with "like" is asked about as a search by a typed beginning makes it.
-        QString asRun = p.rowsPage[0];
-        QVariantList sample(64, QStringLiteral("a*"));
-        if (p.hasLike) useIndexForLike(asRun, sample);
-        p.sorted = sortsToOrder(*m_db, asRun);
+        p.sorted = sortsToOrder(*m_db, asTyped(p.rowsPage[0]));
         if (p.sorted) {
             // No index gives the source's order: the rows of a page are picked by their ids first, so
             // that SQLite sorts ids, not whole rows; the page's few rows are put in order again.
@@ -467,11 +465,7 @@ void Recordset::analyse() {
 
     // Anything else (joins, grouping) is read once, in the query's order, into a private copy held in
     // memory; a search copies it into a temporary table the first time it needs SQL on it.
-    QString readSql = plan.sql;
-    QVariantList readParams = m_params;
-    useIndexForLike(readSql, readParams);
-    Statement st(*m_db, readSql);
-    st.bindAll(readParams);
+    Statement st = prepared(plan.sql, m_params);
     QStringList names;
     for (int i = 0; i < st.columnCount(); ++i) {
         Column c;
@@ -521,6 +515,14 @@ void Recordset::materialise() {
     m_table = m_snapshot;
 }
 
+// A statement over the source's rows with its parameters bound; a "like" among them reads the
+// column's index as a typed beginning does.
+Statement Recordset::prepared(QString sql, QVariantList params) const {
+    useIndexForLike(sql, params);
+    Statement st(*m_db, sql);
+    st.bindAll(params);
+    return st;
+}
 
 void Recordset::readAllKeys() const {
     m_keys.clear();
@@ -533,11 +535,7 @@ void Recordset::readAllKeys() const {
             m_keys.push_back(r + 1);
         return;
     }
-    QString sql = m_keySql;
-    QVariantList params = m_snapshot.isEmpty() ? m_params : QVariantList();
-    useIndexForLike(sql, params);
-    Statement st(*m_db, sql);
-    st.bindAll(params);
+    Statement st = prepared(m_keySql, m_snapshot.isEmpty() ? m_params : QVariantList());
     while (st.next())
         m_keys.push_back(st.int64(0));
     settleStart();
@@ -574,11 +572,7 @@ void Recordset::start() const {
     m_started = true;
     m_keys.clear();
     m_unknownKeys = 0;
-    QString sql = m_plan->firstPage;
-    QVariantList params = m_params;
-    if (m_plan->hasLike) useIndexForLike(sql, params);
-    Statement st(*m_db, sql);
-    st.bindAll(params);
+    Statement st = prepared(m_plan->firstPage, m_params);
     while (st.next())
         m_keys.push_back(st.int64(0));
     m_counted = int(m_keys.size()) < kFirstPage;
@@ -601,12 +595,7 @@ void Recordset::countKeys() const {
         m_started = true;
         m_keys.clear();
         m_unknownKeys = 0;
-        QString sql = m_plan->rowsPage[0];
-        QVariantList params = m_params;
-        params << kRowBlock << 0;
-        if (m_plan->hasLike) useIndexForLike(sql, params);
-        Statement st(*m_db, sql);
-        st.bindAll(params);
+        Statement st = prepared(m_plan->rowsPage[0], m_params + QVariantList{kRowBlock, 0});
         freshCache();
         while (st.next()) {
             m_keys.push_back(st.int64(0));
@@ -618,11 +607,7 @@ void Recordset::countKeys() const {
     start();
     if (m_counted) return;
     m_counted = true;
-    QString count = m_plan->count;
-    QVariantList countParams = m_params;
-    if (m_plan->hasLike) useIndexForLike(count, countParams);
-    Statement counter(*m_db, count);
-    counter.bindAll(countParams);
+    Statement counter = prepared(m_plan->count, m_params);
     const int total = counter.next() ? int(counter.int64(0)) : 0;
     if (total <= int(m_keys.size())) return;
     m_unknownKeys = total - int(m_keys.size());
@@ -643,12 +628,7 @@ void Recordset::loadPage(int row) const {
     const int n = int(m_keys.size());
     const bool fromEnd = row >= n / 2;
     const int offset = ((fromEnd ? n - 1 - row : row) / kKeyPage) * kKeyPage;
-    QString sql = m_plan->idsPage[fromEnd ? 1 : 0];
-    QVariantList params = m_params;
-    params << kKeyPage << offset;
-    if (m_plan->hasLike) useIndexForLike(sql, params);
-    Statement st(*m_db, sql);
-    st.bindAll(params);
+    Statement st = prepared(m_plan->idsPage[fromEnd ? 1 : 0], m_params + QVariantList{kKeyPage, offset});
     int read = 0;
     for (; st.next(); ++read) {
         const int at = fromEnd ? n - 1 - offset - read : offset + read;
@@ -666,18 +646,23 @@ qint64 Recordset::keyAt(int row) const {
     return row < int(m_keys.size()) ? m_keys[size_t(row)] : -1;
 }
 
+// Each read id's index in the set, built once while the ids stay as they are.
+const QHash<qint64, int>& Recordset::positions() const {
+    if (!m_positionsValid) {
+        m_positionOf.clear();
+        m_positionOf.reserve(int(m_keys.size()));
+        for (size_t i = 0; i < m_keys.size(); ++i)
+            m_positionOf.insert(m_keys[i], int(i));
+        m_positionsValid = true;
+    }
+    return m_positionOf;
+}
+
 // The index of the row `id` among the ids read, -1 when it is not among them. A set whose ids are
 // all read finds it in a map built once.
 int Recordset::indexOfKnown(qint64 id) const {
     if (m_counted && m_unknownKeys == 0 && m_keys.size() > size_t(kKeyPage)) {
-        if (!m_positionsValid) {
-            m_positionOf.clear();
-            m_positionOf.reserve(int(m_keys.size()));
-            for (size_t i = 0; i < m_keys.size(); ++i)
-                m_positionOf.insert(m_keys[i], int(i));
-            m_positionsValid = true;
-        }
-        return m_positionOf.value(id, -1);
+        return positions().value(id, -1);
     }
     const auto it = std::find(m_keys.begin(), m_keys.end(), id);
     return it != m_keys.end() ? int(it - m_keys.begin()) : -1;
@@ -702,11 +687,9 @@ int Recordset::positionOfKey(qint64 id) const {
         }
         int pos = conditions.isEmpty() ? -1 : 0;
         for (int i = 0; i < conditions.size(); ++i) {
-            QString sql = QStringLiteral("SELECT count(*) FROM %1 WHERE %2").arg(bracket(m_table), conditions[i]);
-            QVariantList values = params[i];
-            useIndexForLike(sql, values);
-            Statement st(*m_db, sql);
-            st.bindAll(values);
+            Statement st =
+                prepared(QStringLiteral("SELECT count(*) FROM %1 WHERE %2").arg(bracket(m_table), conditions[i]),
+                         params[i]);
             pos += st.next() ? int(st.int64(0)) : 0;
         }
         if (pos >= 0 && pos < int(m_keys.size())) {
@@ -840,12 +823,7 @@ void Recordset::setCurrentKey(qint64 id, int fromEnd) {
 // The id of the set's last row, read straight from the source in its order with its values; -1 when
 // it holds none.
 qint64 Recordset::seekLast() const {
-    QString sql = m_plan->rowsPage[1];
-    QVariantList params = m_params;
-    params << 1 << 0;
-    if (m_plan->hasLike) useIndexForLike(sql, params);
-    Statement st(*m_db, sql);
-    st.bindAll(params);
+    Statement st = prepared(m_plan->rowsPage[1], m_params + QVariantList{1, 0});
     if (!st.next()) return -1;
     freshCache();
     keepRow(st.int64(0), st, 1);
@@ -915,12 +893,9 @@ qint64 Recordset::neighbourKey(qint64 id, bool before) const {
     QList<QVariantList> params;
     if (!rowsBeyond(id, before, conditions, params)) return -2;
     for (int i = 0; i < conditions.size(); ++i) {
-        QString sql = QStringLiteral("SELECT %1.rowid FROM %1 WHERE %2 %3 LIMIT 1")
-                          .arg(bracket(m_table), conditions[i], before ? m_reverseOrder : m_keyOrder);
-        QVariantList values = params[i];
-        useIndexForLike(sql, values);
-        Statement st(*m_db, sql);
-        st.bindAll(values);
+        Statement st = prepared(QStringLiteral("SELECT %1.rowid FROM %1 WHERE %2 %3 LIMIT 1")
+                                    .arg(bracket(m_table), conditions[i], before ? m_reverseOrder : m_keyOrder),
+                                params[i]);
         if (st.next()) return st.int64(0);
     }
     return -1;
@@ -1008,11 +983,7 @@ bool Recordset::findFirst(const QString& criteria, const QVariantList& params) {
                           .arg(bracket(m_table), m_selectList, condition,
                                m_keyWhere.isEmpty() ? QString() : QStringLiteral(" AND (%1)").arg(m_keyWhere),
                                m_keyOrder);
-        QVariantList all = params;
-        all << m_params;
-        useIndexForLike(sql, all);
-        Statement st(*m_db, sql);
-        st.bindAll(all);
+        Statement st = prepared(sql, params + m_params);
         const bool found = st.next();
         const qint64 id = found ? st.int64(0) : -1;
         if (found) {
@@ -1043,25 +1014,16 @@ bool Recordset::findFirst(const QString& criteria, const QVariantList& params) {
         }
     }
     materialise();
-    QString sql =
+    Statement st = prepared(
         QStringLiteral("SELECT %1.rowid FROM %1 WHERE (%2)")
-            .arg(m_snapshot.isEmpty() ? bracket(m_table) : QStringLiteral("temp.") + m_snapshot, condition);
-    QVariantList all = params;
-    useIndexForLike(sql, all);
-    Statement st(*m_db, sql);
-    st.bindAll(all);
+            .arg(m_snapshot.isEmpty() ? bracket(m_table) : QStringLiteral("temp.") + m_snapshot, condition),
+        params);
     completeKeys();
-    if (!m_positionsValid) {
-        m_positionOf.clear();
-        m_positionOf.reserve(int(m_keys.size()));
-        for (size_t i = 0; i < m_keys.size(); ++i)
-            m_positionOf.insert(m_keys[i], int(i));
-        m_positionsValid = true;
-    }
+    const QHash<qint64, int>& positionOf = positions();
     int best = -1;
     while (st.next()) {
-        const auto it = m_positionOf.constFind(st.int64(0));
-        if (it != m_positionOf.constEnd() && (best < 0 || it.value() < best)) {
+        const auto it = positionOf.constFind(st.int64(0));
+        if (it != positionOf.constEnd() && (best < 0 || it.value() < best)) {
             best = it.value();
             if (best == 0) break;
         }
@@ -1209,13 +1171,9 @@ void Recordset::readRowsPage(int row) const {
         if (rowsBeyond(m_keys[size_t(row - 1)], false, conditions, values)) {
             int at = row;
             for (int c = 0; c < conditions.size() && at <= last; ++c) {
-                QString sql = QStringLiteral("SELECT %1.rowid, %2 FROM %1 WHERE %3 %4 LIMIT ?")
-                                  .arg(bracket(m_table), m_selectList, conditions[c], m_keyOrder);
-                QVariantList params = values[c];
-                params << (last - at + 1);
-                useIndexForLike(sql, params);
-                Statement st(*m_db, sql);
-                st.bindAll(params);
+                Statement st = prepared(QStringLiteral("SELECT %1.rowid, %2 FROM %1 WHERE %3 %4 LIMIT ?")
+                                            .arg(bracket(m_table), m_selectList, conditions[c], m_keyOrder),
+                                        values[c] + QVariantList{last - at + 1});
                 for (; at <= last && st.next(); ++at)
                     keepRowAt(at, st);
             }
@@ -1223,12 +1181,8 @@ void Recordset::readRowsPage(int row) const {
         }
     }
     const bool fromEnd = row >= n / 2;
-    QString sql = m_plan->rowsPage[fromEnd ? 1 : 0];
-    QVariantList params = m_params;
-    params << (last - row + 1) << (fromEnd ? n - 1 - last : row);
-    if (m_plan->hasLike) useIndexForLike(sql, params);
-    Statement st(*m_db, sql);
-    st.bindAll(params);
+    Statement st = prepared(m_plan->rowsPage[fromEnd ? 1 : 0],
+                            m_params + QVariantList{last - row + 1, fromEnd ? n - 1 - last : row});
     for (int i = 0; st.next(); ++i) {
         const int at = fromEnd ? last - i : row + i;
         if (at < row || at > last) break;

@@ -129,12 +129,14 @@ private:
     void readKeys();
     void start() const;
     void settleStart() const;
+    Statement prepared(QString sql, QVariantList params) const;
     void readAllKeys() const;
     void completeKeys() const;
     void loadPage(int row) const;
     void countKeys() const;
     bool beyondEnd(int pos) const;
     qint64 keyAt(int row) const;
+    const QHash<qint64, int>& positions() const;
     int indexOfKnown(qint64 id) const;
     int positionOfKey(qint64 id) const;
     int position() const;
@@ -197,7 +199,7 @@ private:
     QList<OrderTerm> m_orderTerms; // m_keyOrder's terms, the row id last
     bool m_orderIsRowid = false;
     int m_writeListener = 0;
-    mutable QHash<qint64, int> m_positionOf; // built on first findFirst
+    mutable QHash<qint64, int> m_positionOf; // each read id's index, see positions()
     mutable bool m_positionsValid = false;
     // The current row's index; kUnknownPos while the row is known only by its id (m_currentKey), as
     // after findFirst or moveLast on a big set: the index is worked out when something asks for it.

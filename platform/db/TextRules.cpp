@@ -1,17 +1,16 @@
 #include "TextRules.h"
 
-#include <QVarLengthArray>
-#include <array>
-#include <cstring>
-
 #include "platform/money/Money.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QHash>
 #include <QSet>
+#include <QVarLengthArray>
 #include <QVector>
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <sqlite3.h>
 
 namespace db {
