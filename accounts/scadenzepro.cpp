@@ -10,23 +10,9 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QRegularExpression>
 #include <QVBoxLayout>
 
 namespace accounts {
-
-QString savedQueryText(db::Database& database, const QString& name) {
-    static const QRegularExpression head(QStringLiteral(R"(^\s*CREATE\s+VIEW\s+(\[[^\]]+\]|\w+)\s+AS\s+)"),
-                                         QRegularExpression::CaseInsensitiveOption);
-    const QString sql =
-        database
-            .scalar(QStringLiteral(
-                        "SELECT sql FROM sqlite_master WHERE type = 'view' AND name = ? COLLATE NOCASE"),
-                    {name})
-            .toString();
-    const QRegularExpressionMatch m = head.match(sql);
-    return m.hasMatch() ? sql.mid(m.capturedEnd()) : name;
-}
 
 struct scadenzepro::Columns {
     QString party, name, type, number, date, total, remaining, currency;
@@ -133,9 +119,9 @@ scadenzepro::scadenzepro(QWidget* parent) : TaskWindow(QStringLiteral("Scadenze 
     static_cast<QVBoxLayout*>(layout())->addLayout(body);
     setFixedSize(qMax(sizeHint().width(), 520), sizeHint().height());
 
-    m_data1->setRecordSource(savedQueryText(*m_db, QStringLiteral("Lescadenze")));
+    m_data1->setRecordSource(QStringLiteral("Lescadenze"));
     m_data1->refresh();
-    m_data2->setRecordSource(savedQueryText(*m_db, QStringLiteral("LescadenzeFor")));
+    m_data2->setRecordSource(QStringLiteral("LescadenzeFor"));
     if (m_data1->recordCount() > 0) {
         m_text1[15]->setText(QString::number(m_data1->recordCount()));
         mostrascadenza(Mode::Customers);

@@ -10,10 +10,6 @@ class QLineEdit;
 
 namespace accounts {
 
-// The select text of a saved query over one table (LeScadenze, LescadenzeFor), to open as a record
-// source: a record set reads a saved query whole, its text over the table an id page at a time.
-QString savedQueryText(db::Database& database, const QString& name);
-
 // The open due dates of customers or of suppliers, one payment at a time.
 class scadenzepro : public TaskWindow {
     Q_OBJECT

@@ -1,7 +1,6 @@
 // The payment registers, the cash book and the upcoming due dates.
 #include "Bench.h"
 #include "accounts/RegisterSums.h"
-#include "accounts/scadenzepro.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Statement.h"
 
@@ -49,9 +48,9 @@ void accountOperations(Bench& b) {
                 *d, QStringLiteral("SELECT * FROM Primanota WHERE anno=? AND mese=? ORDER BY data_reg DESC"),
                 {year, month});
         });
-    // The window opens the saved queries' own text; plainly, each is counted without its order.
-    const QString customerDue = accounts::savedQueryText(*d, QStringLiteral("Lescadenze"));
-    const QString supplierDue = accounts::savedQueryText(*d, QStringLiteral("LescadenzeFor"));
+    // The window opens the saved queries by name; plainly, each is counted without its order.
+    const QString customerDue = d->viewSelect(QStringLiteral("Lescadenze"));
+    const QString supplierDue = d->viewSelect(QStringLiteral("LescadenzeFor"));
     auto countOf = [](const QString& select) {
         return QStringLiteral("SELECT count(*) FROM (") +
                select.left(select.lastIndexOf(QLatin1String("ORDER BY"), -1, Qt::CaseInsensitive)) +
@@ -60,10 +59,10 @@ void accountOperations(Bench& b) {
     b.compare(
         QStringLiteral("upcoming due dates (scadenzepro)"), 9,
         [&] {
-            db::Recordset rs(d, customerDue);
+            db::Recordset rs(d, QStringLiteral("Lescadenze"));
             (void)rs.recordCount();
             (void)rs.field(QStringLiteral("nominativo"));
-            db::Recordset rs2(d, supplierDue);
+            db::Recordset rs2(d, QStringLiteral("LescadenzeFor"));
             (void)rs2.recordCount();
         },
         [&] {

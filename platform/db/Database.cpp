@@ -322,6 +322,16 @@ bool Database::hasTable(const QString& name) {
     return tableInfo(name) != nullptr;
 }
 
+QString Database::viewSelect(const QString& name) {
+    static const QRegularExpression head(QStringLiteral(R"(^\s*CREATE\s+VIEW\s+(\[[^\]]+\]|\w+)\s+AS\s+)"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    const QString sql =
+        scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'view' AND name = ? COLLATE NOCASE"), {name})
+            .toString();
+    const QRegularExpressionMatch m = head.match(sql);
+    return m.hasMatch() ? sql.mid(m.capturedEnd()) : QString();
+}
+
 const TableInfo* Database::tableInfo(const QString& name) {
     if (!m_tablesLoaded) loadTables();
     QString key = name.trimmed();

@@ -75,6 +75,8 @@ public:
     bool hasTable(const QString& name); // a table or a view
     // Schema of a table or view, names matched without regard to case; nullptr when absent.
     const TableInfo* tableInfo(const QString& name);
+    // The select a saved query (view) stands for, as its definition holds it; "" when there is none.
+    QString viewSelect(const QString& name);
     // Call after changing the schema outside executeScript/execute.
     void schemaChanged();
 

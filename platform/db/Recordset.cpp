@@ -237,6 +237,7 @@ struct SourcePlan {
     QString table, selectList, keyWhere, keyOrder, reverseOrder, keySql;
     bool keysAtOnce = false; // ids read all at once (a LIMIT; a condition found by several indexes)
     bool orderIsRowid = false;
+    bool readOnly = false; // a saved query: its rows cannot be written through the set
     bool sorted = false; // no index gives the order: SQLite sorts to give it
     QList<OrderTerm> orderTerms;
     QVector<Recordset::Column> columns;
@@ -329,6 +330,7 @@ std::shared_ptr<const SourcePlan> Recordset::planFor(const QString& source) {
     static const QRegularExpression sqlStart(QStringLiteral(R"(^(select|with|\()\b)"),
                                              QRegularExpression::CaseInsensitiveOption);
     QString limit;
+    QString select; // a select that may read one table
     if (!sqlStart.match(text).hasMatch()) {
         // A table or saved-query name.
         const TableInfo* info = m_db->tableInfo(text);
@@ -340,11 +342,18 @@ std::shared_ptr<const SourcePlan> Recordset::planFor(const QString& source) {
             plan->table = info->name;
             plan->selectList = QStringLiteral("*");
         } else {
+            // A saved query over one table is read like its select, a page at a time; it still
+            // cannot be written.
             plan->sql = QStringLiteral("SELECT * FROM %1").arg(bracket(info->name));
+            plan->readOnly = true;
+            select = m_db->viewSelect(info->name);
         }
     } else {
         plan->sql = Database::translate(text);
-        const OneTableSelect shape = splitOneTableSelect(plan->sql);
+        select = plan->sql;
+    }
+    if (!select.isEmpty()) {
+        const OneTableSelect shape = splitOneTableSelect(select);
         const TableInfo* info = shape.table.isEmpty() ? nullptr : m_db->tableInfo(shape.table);
         if (info && !info->isView) {
             plan->keyset = true;
@@ -1388,8 +1397,12 @@ void Recordset::setField(const QString& name, const QVariant& value) {
     m_dirty[i] = true;
 }
 
+bool Recordset::updatable() const {
+    return m_keyset && !m_plan->readOnly;
+}
+
 void Recordset::addNew() {
-    if (!m_keyset || !m_open)
+    if (!updatable() || !m_open)
         throw DbError(err::ReadOnly,
                       QStringLiteral("Impossibile aggiornare: l'insieme di record è di sola lettura."));
     m_editMode = EditMode::AddNew;
@@ -1398,7 +1411,7 @@ void Recordset::addNew() {
 }
 
 void Recordset::edit() {
-    if (!m_keyset)
+    if (!updatable())
         throw DbError(err::ReadOnly,
                       QStringLiteral("Impossibile aggiornare: l'insieme di record è di sola lettura."));
     requireCurrent();
@@ -1520,7 +1533,7 @@ void Recordset::update() {
 
 void Recordset::deleteRow() {
     cancelPending();
-    if (!m_keyset)
+    if (!updatable())
         throw DbError(err::ReadOnly,
                       QStringLiteral("Impossibile aggiornare: l'insieme di record è di sola lettura."));
     requireCurrent();

@@ -98,7 +98,7 @@ public:
     void cancelUpdate();
     void deleteRow();
     EditMode editMode() const { return m_editMode; }
-    bool updatable() const { return m_keyset; }
+    bool updatable() const; // rows of a table, by name or by a select over it; a saved query is not
     qint64 lastModified() const { return m_lastModified; } // row id of the row update() wrote last
     qint64 currentRowId() const;                           // -1 without a current row
 

@@ -328,6 +328,24 @@ void TestDatabase::sqlTextSources() {
     desc.update();
     QCOMPARE(d->scalar("select [citta] from clienti where [id cliente]=4").toString(), "Torino");
 
+    // A saved query over one table lists the rows of its select in its order; it cannot be written.
+    d->executeScript("CREATE VIEW [attivi] AS SELECT [nominativo], [citta] FROM [clienti] WHERE [attivo] <> 0 "
+                     "ORDER BY [nominativo] DESC");
+    QStringList expected;
+    for (Statement st(*d, "SELECT [nominativo] FROM [attivi]"); st.next();)
+        expected << st.value(0).toString();
+    QVERIFY(expected.size() > 1);
+    Recordset view(d, "Attivi");
+    QStringList listed;
+    for (int r = 0; r < view.recordCount(); ++r)
+        listed << view.valueAt(r, view.fieldIndex("nominativo")).toString();
+    QCOMPARE(listed, expected);
+    QVERIFY(!view.updatable());
+    QVERIFY_THROWS_EXCEPTION(DbError, view.edit());
+    QVERIFY_THROWS_EXCEPTION(DbError, view.addNew());
+    QVERIFY_THROWS_EXCEPTION(DbError, view.deleteRow());
+    QCOMPARE(countRows(*d, "clienti"), 4);
+
     // Rows written elsewhere show after a Refresh; the set's order is the one it was read in.
     Recordset grouped(d, "select [citta], count(*) as n from clienti group by [citta] order by [citta]");
     QCOMPARE(grouped.recordCount(), 3);
