@@ -351,6 +351,8 @@ private slots:
         };
         QCOMPARE(codes(underStockSource(AllSuppliers)), QStringList({"A", "B", "C", "E"}));
         QCOMPARE(codes(underStockSource(name)), QStringList({"A", "B"}));
+        // The window first opens the saved query by name: the same articles.
+        QCOMPARE(codes(Source{.sql = QStringLiteral("Sottoscorta")}), QStringList({"A", "B", "C", "E"}));
 
         // The report's selection picks the same articles.
         const report::SqlCondition where = report::SelectionFormula::toSql(
