@@ -14,6 +14,13 @@ const QString Amount = QStringLiteral("importo");
 const QString PriceWithVat = QStringLiteral("prezzoconiva");
 const QString AmountWithVat = QStringLiteral("importoconiva");
 const QString Zero = QStringLiteral("0");
+
+// A number typed with a comma and no decimals ("12,") is the number before the comma: the cell takes
+// that number, as it is then shown and stored.
+void dropBareComma(ui::LineRow& row, const QString& field) {
+    const QString text = row.text(field);
+    if (text.endsWith(u',') && money::isNumber(text.chopped(1))) row.set(field, text.chopped(1));
+}
 } // namespace
 
 QString LineRules::improperNumber() {
@@ -37,11 +44,14 @@ bool LineRules::afterEdit(ui::LineRow& row, const QString& field, const LineCont
     const QString f = field.toLower();
     // A number cell is refused as soon as it is left with a text that is not a number, before any
     // default is filled: such a text never reaches the row's other cells or the database.
-    for (const QString& c : {Qty, Rate, Price, Discount, Amount, PriceWithVat})
-        if (f == c && !row.text(f).isEmpty() && !money::isNumber(row.text(f))) {
+    for (const QString& c : {Qty, Rate, Price, Discount, Amount, PriceWithVat}) {
+        if (f != c || row.text(f).isEmpty()) continue;
+        dropBareComma(row, f);
+        if (!money::isNumber(row.text(f))) {
             ui::Messages::refuse(improperNumber());
             return false;
         }
+    }
     if (m_config.vatInclusive) return afterEditWithVat(row, field, context);
     if (row.text(Qty).isEmpty()) {
         row.set(Qty, Zero);

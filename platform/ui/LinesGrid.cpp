@@ -44,6 +44,16 @@ private:
     QString m_last;
 };
 
+// The editor's text as a typed key leaves it: the key replaces the selection, or goes in at the cursor.
+QString typedInto(const QLineEdit& edit, const QString& key) {
+    QString text = edit.text();
+    if (edit.hasSelectedText())
+        text.replace(edit.selectionStart(), edit.selectedText().size(), key);
+    else
+        text.insert(edit.cursorPosition(), key);
+    return text;
+}
+
 } // namespace
 
 class LinesGrid::Model : public QAbstractTableModel {
@@ -126,7 +136,8 @@ public:
         case QEvent::KeyPress: {
             auto* key = static_cast<QKeyEvent*>(event);
             if (m_grid->navigationKey(key)) return true;
-            if (!m_grid->acceptsKey(key, edit->text(), m_grid->m_editorIndex.column())) return true;
+            if (!m_grid->acceptsKey(key, typedInto(*edit, key->text()), m_grid->m_editorIndex.column()))
+                return true;
             return false;
         }
         case QEvent::ShortcutOverride: {
@@ -442,7 +453,7 @@ int LinesGrid::editableColumn(int from, int step) const {
     return -1;
 }
 
-bool LinesGrid::acceptsKey(const QKeyEvent* event, const QString& cellText, int column) const {
+bool LinesGrid::acceptsKey(const QKeyEvent* event, const QString& textAfterKey, int column) const {
     if (column < 0 || column >= m_columns.size()) return true;
     const QString typed = event->text();
     if (typed.isEmpty() || !typed.at(0).isPrint() ||
@@ -451,9 +462,9 @@ bool LinesGrid::acceptsKey(const QKeyEvent* event, const QString& cellText, int 
     const LineColumn& c = m_columns[column];
     const QChar key = typed.at(0);
     if (!c.accepted.isEmpty() && !c.accepted.contains(key)) return false;
-    // The lengths count the characters the cell holds before the key, whatever part is selected.
-    if (c.maxLength > 0 && cellText.size() >= c.maxLength) return false;
-    if (c.digitLimit > 0 && key.isDigit() && cellText.size() >= c.digitLimit) return false;
+    // The lengths are measured on the cell as the key leaves it: a selected text is typed over.
+    if (c.maxLength > 0 && textAfterKey.size() > c.maxLength) return false;
+    if (c.digitLimit > 0 && key.isDigit() && textAfterKey.size() > c.digitLimit) return false;
     return true;
 }
 
@@ -571,7 +582,8 @@ void LinesGrid::keyPressEvent(QKeyEvent* event) {
         // goes nowhere.
         if (!currentIndex().isValid()) setCurrentIndex(m_model->index(addNewRow(), editableColumn(-1, 1)));
         if (!(m_model->flags(currentIndex()) & Qt::ItemIsEditable)) return;
-        if (!acceptsKey(event, currentIndex().data(Qt::EditRole).toString(), currentIndex().column())) return;
+        // The cell editor opens with the cell's whole text selected: the key takes its place.
+        if (!acceptsKey(event, event->text(), currentIndex().column())) return;
     }
     QTableView::keyPressEvent(event);
 }

@@ -21,9 +21,11 @@ struct LineColumn {
     bool hidden = false;
     bool readOnly = false;
     QString accepted;  // the characters a cell may hold; empty: any
-    int maxLength = 0; // once the cell holds this many characters no key but backspace passes; 0: no limit
-    // Once the cell holds this many characters a digit no longer passes, while the other accepted
-    // characters (the comma, the minus sign) pass at any length; 0: no limit.
+    // The lengths are measured on the cell's text as a typed key would leave it (a selected text is
+    // replaced by the key), so a full cell whose text is selected can be typed over.
+    int maxLength = 0; // no key passes that would make the cell longer than this; 0: no limit
+    // No digit passes that would make the cell longer than this, while the other accepted characters
+    // (the comma, the minus sign) pass at any length; 0: no limit.
     int digitLimit = 0;
     QString format;               // how a stored number is shown ("#########0.00"); empty: as stored
     Qt::Alignment alignment = {}; // default: left
@@ -128,7 +130,7 @@ private:
     void reloadRows(); // the open cell editor closed first
     // Keys of the open cell editor and of the grid: true when handled.
     bool navigationKey(QKeyEvent* event);
-    bool acceptsKey(const QKeyEvent* event, const QString& cellText, int column) const;
+    bool acceptsKey(const QKeyEvent* event, const QString& textAfterKey, int column) const;
     void move(Move step);
     void escape();
     void goTo(int row, int column);

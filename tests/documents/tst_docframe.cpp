@@ -589,6 +589,36 @@ private slots:
         QCOMPARE(lineValue(*editor, priceField(kind), "1").toDouble(), 123456789.0);
     }
 
+    // A full cell reached with Tab has its text selected and is typed over; a number typed with a
+    // bare comma is the number before it, ",5" is a half.
+    void cellTypedOver_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<double>("stored");
+        QTest::newRow("Euro price of 100 or more") << "prezzo" << "123,45000" << "99" << 99.0;
+        QTest::newRow("discount of two digits") << "sconto" << "12" << "5" << 5.0;
+        QTest::newRow("quantity of six digits") << "qtà" << "123456" << "7" << 7.0;
+        QTest::newRow("quantity with a bare comma") << "qtà" << "123456" << "12," << 12.0;
+        QTest::newRow("rate with a bare comma") << "iva" << "20" << "12," << 12.0;
+        QTest::newRow("quantity without integer digits") << "qtà" << "123456" << ",5" << 0.5;
+    }
+    void cellTypedOver() {
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        auto editor = openLines(QStringLiteral("DFattura"), false,
+                                {{{"codice", "A"}, {"articolo", "Riga"}, {"qtà", 123456}, {"iva", 20},
+                                  {"prezzo", 123.45}, {"sconto", 12}, {"importo", 1}}});
+        QVERIFY(editor);
+        press(Qt::Key_Up);
+        tabTo(editor->grid(), field);
+        QTEST(editorText(), "shown");
+        type(typed);
+        press(Qt::Key_Down);
+        QTEST(lineValue(*editor, field, "1").toDouble(), "stored");
+        QCOMPARE(shownCount(docframe::LineRules::improperNumber()), 0);
+    }
+
     // On an exempt document a rate typed again over the same rate is put back to 0 where the kind's
     // rule says so, and the line is worked out again.
     void exemptRateRetyped_data() {

@@ -256,6 +256,38 @@ private slots:
         QTEST(qobject_cast<QLineEdit*>(focused())->text(), "cell");
     }
 
+    // The limits are measured on the cell as the key leaves it: a full cell whose text is selected,
+    // wholly or in part, is typed over.
+    void fullCellTypedOver_data() {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("full");
+        QTest::addColumn<int>("selectedFromEnd");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("cell");
+        QTest::newRow("text, all selected") << 0 << "abcdefghij" << 10 << "xy"
+                                            << "xy";
+        QTest::newRow("digits, all selected") << 1 << "123456" << 6 << "78"
+                                              << "78";
+        QTest::newRow("digits, last one selected") << 1 << "123456" << 1 << "90"
+                                                   << "123459";
+        QTest::newRow("digits, nothing selected") << 1 << "123456" << 0 << "7"
+                                                  << "123456";
+    }
+    void fullCellTypedOver() {
+        QFETCH(int, column);
+        QFETCH(QString, full);
+        QFETCH(int, selectedFromEnd);
+        QFETCH(QString, typed);
+        showGrid();
+        if (column == 1) press(Qt::Key_Tab);
+        type(full);
+        for (int i = 0; i < selectedFromEnd; ++i)
+            press(Qt::Key_Left, Qt::ShiftModifier);
+        type(typed);
+        QVERIFY(editorAt(1, column));
+        QTEST(qobject_cast<QLineEdit*>(focused())->text(), "cell");
+    }
+
     // A cell holds one line: control characters and line breaks pasted into it are dropped, and the
     // row is stored with what was typed and pasted, without them.
     void pastedTextKeepsToOneLine_data() {

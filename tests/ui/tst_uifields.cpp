@@ -243,6 +243,32 @@ private slots:
         QCOMPARE(field.text(), after);
     }
 
+    // A full field whose text is selected is typed over: the limit is measured on the text the key
+    // leaves, the selection replaced.
+    void fullFieldTypedOver_data() {
+        QTest::addColumn<int>("filter");
+        QTest::addColumn<int>("maxLength");
+        QTest::addColumn<QString>("full");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("discount") << int(KeyFilter::Digits) << 2 << "12"
+                                  << "5";
+        QTest::newRow("amount") << int(KeyFilter::DigitsComma) << 9 << "123,45000"
+                                << "99";
+    }
+    void fullFieldTypedOver() {
+        QFETCH(int, filter);
+        QFETCH(int, maxLength);
+        QFETCH(QString, full);
+        QFETCH(QString, typed);
+        QLineEdit field;
+        ui::setKeyFilter(&field, KeyFilter(filter), maxLength);
+        type(&field, full);
+        QCOMPARE(field.text(), full);
+        QTest::keyClick(&field, Qt::Key_Home, Qt::ShiftModifier);
+        type(&field, typed);
+        QCOMPARE(field.text(), typed);
+    }
+
     void focusColoursAndClipboard() {
         QWidget window;
         auto* layout = new QHBoxLayout(&window);
