@@ -748,15 +748,19 @@ void DocumentEditor::remove() {
     showCurrent();
 }
 
-void DocumentEditor::find() {
-    if (m_state != State::Browsing) return;
+std::optional<double> DocumentEditor::askNumber() const {
     const QString typed = askText({.caption = QStringLiteral("Ricerca per numero"),
                                    .prompt = QStringLiteral("Immettere numero da ricercare"),
                                    .maxLength = 5});
-    if (typed.isEmpty()) return;
-    const std::optional<qint64> number = money::parseWholeNumber(typed);
-    if (number &&
-        m_data1->findFirst(QStringLiteral("[%1]=? and [%2]=?").arg(m_kind.numberField, m_kind.yearField),
+    if (typed.isEmpty()) return std::nullopt;
+    return money::leadingNumber(typed);
+}
+
+void DocumentEditor::find() {
+    if (m_state != State::Browsing) return;
+    const std::optional<double> number = askNumber();
+    if (!number) return;
+    if (m_data1->findFirst(QStringLiteral("[%1]=? and [%2]=?").arg(m_kind.numberField, m_kind.yearField),
                            {*number, m_combo1->currentText().toInt()}))
         showCurrent();
     else
@@ -820,19 +824,16 @@ void DocumentEditor::refreshPartyList() {
 void DocumentEditor::partyByNumber() {
     if (!m_db->scalar(QStringLiteral("Select count(*) from [%1]").arg(m_kind.partyTable)).toLongLong())
         return;
-    const QString typed = askText({.caption = QStringLiteral("Ricerca per numero"),
-                                   .prompt = QStringLiteral("Immettere numero da ricercare"),
-                                   .maxLength = 5});
-    if (typed.isEmpty()) return;
-    const std::optional<qint64> id = money::parseWholeNumber(typed);
-    if (!id || !m_db->scalar(QStringLiteral("Select count(*) from [%1] where [%2]=?")
-                                 .arg(m_kind.partyTable, m_kind.partyIdField),
-                             {*id})
-                    .toLongLong()) {
+    const std::optional<double> id = askNumber();
+    if (!id) return;
+    if (!m_db->scalar(QStringLiteral("Select count(*) from [%1] where [%2]=?")
+                          .arg(m_kind.partyTable, m_kind.partyIdField),
+                      {*id})
+             .toLongLong()) {
         ui::Messages::refuse(m_kind.messages.partyNotFound);
         return;
     }
-    chooseParty(*id);
+    chooseParty(qint64(*id));
 }
 
 void DocumentEditor::chooseParty(qint64 id) {

@@ -3,11 +3,9 @@
 #include "documents/frame/CopySource.h"
 
 #include "platform/ui/ModalByName.h"
-#include "platform/ui/Windows.h"
+#include "platform/ui/TextPrompt.h"
 
 #include <QHash>
-#include <QInputDialog>
-#include <QLineEdit>
 
 namespace docframe {
 
@@ -54,15 +52,8 @@ QString askText(const TextRequest& request) {
     if (installedAsk()) return installedAsk()(request);
     // An article code is asked in the program's one bar-code box, with its key filter.
     if (request.articleCode) return ui::inputCode();
-    QInputDialog box(ui::Windows::mainWindow());
-    box.setWindowTitle(request.caption);
-    box.setLabelText(request.prompt);
-    box.setOkButtonText(QStringLiteral("OK"));
-    box.setCancelButtonText(QStringLiteral("Annulla"));
-    if (auto* edit = box.findChild<QLineEdit*>(); edit && request.maxLength > 0)
-        edit->setMaxLength(request.maxLength);
-    if (box.exec() != QDialog::Accepted) return {};
-    return box.textValue();
+    // Any other text in the program's one text input box, with its key filter and keys.
+    return ui::TextPrompt::ask(request.caption, request.prompt, request.maxLength);
 }
 
 void registerLineDialog(const QString& className, LineDialog open) {

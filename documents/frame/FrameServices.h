@@ -18,8 +18,9 @@ struct TextRequest {
         false; // the program's bar-code box (codes and bar codes): caption and prompt are its own
 };
 
-// The input boxes. The program installs its own boxes at start-up; without one a plain Italian
-// box asks. Returns "" when the user cancels.
+// The input boxes: the program's code box for an article code, its text input box for any other text
+// (ui::TextPrompt). A different way of asking may be installed in their place. Returns "" when the
+// user cancels.
 using AskText = std::function<QString(const TextRequest&)>;
 void setAskText(AskText ask);
 QString askText(const TextRequest& request);

@@ -16,8 +16,10 @@
 #include "platform/db/Database.h"
 #include "platform/ui/AccessKeys.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/TextPrompt.h"
 #include "platform/ui/Windows.h"
 #include "schema/Schema.h"
+#include "shell/boxinputta.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -28,6 +30,7 @@
 #include <QMdiSubWindow>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 using docframe::DocumentEditor;
@@ -54,6 +57,42 @@ const docframe::DocumentKind& kindOf(const QString& windowClass) {
     if (windowClass == QLatin1String("DPreventivo")) return quotes::quoteKind();
     if (windowClass == QLatin1String("DOrdiCli")) return orders::customerOrderKind();
     return orders::supplierOrderKind();
+}
+
+// What the user met in the text input box that a command opened, answered at the keyboard.
+struct BoxAnswer {
+    bool done = false;
+    QString caption;
+    bool openAfterEsc = false;
+    QString typed; // the box's text before Enter
+};
+
+// Answers the next modal window, which must be the program's text input box, as the user does: Esc
+// first, then the keys and Enter. Any other modal window is closed unanswered, so that nothing blocks.
+std::shared_ptr<BoxAnswer> answerNextBox(const QString& keys) {
+    auto answer = std::make_shared<BoxAnswer>();
+    auto* poll = new QTimer(qApp);
+    auto ticks = std::make_shared<int>(0);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, answer, keys, ticks] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal && ++*ticks < 500) return;
+        poll->stop();
+        poll->deleteLater();
+        answer->done = true;
+        auto* box = qobject_cast<boxinputta*>(modal);
+        if (!box) {
+            if (modal) modal->close();
+            return;
+        }
+        answer->caption = box->windowTitle();
+        QTest::keyClick(box->testo, Qt::Key_Escape);
+        answer->openAfterEsc = box->isVisible();
+        QTest::keyClicks(box->testo, keys);
+        answer->typed = box->testo->text();
+        QTest::keyClick(box->testo, Qt::Key_Return);
+    });
+    poll->start(10);
+    return answer;
 }
 
 // Alt with a letter on the widget that has the focus, as the user presses it.
@@ -146,6 +185,7 @@ private slots:
         docframe::setToday(QDate(2004, 3, 15));
     }
     void cleanup() {
+        ui::TextPrompt::setProvider({});
         docframe::setToday(std::nullopt);
         Messages::stopScript();
         m_db.reset();
@@ -208,6 +248,62 @@ private slots:
                 {shown})
                 .toString(),
             stored);
+    }
+
+    // Both searches by number ask in the program's text input box (Esc leaves it open, letters
+    // become capitals) and look for the number the answer begins with: "12a" shows document 12,
+    // "a12" finds none, says so in the kind's words and leaves the document shown; "1b" is party 1.
+    void findByNumberAtTheKeyboard_data() {
+        QTest::addColumn<QString>("windowClass");
+        for (const char* cls : {"DFattura", "DDdT", "DRicevuta", "DPreventivo", "DOrdiCli", "DOrdiFor"})
+            QTest::newRow(cls) << QString::fromLatin1(cls);
+    }
+    void findByNumberAtTheKeyboard() {
+        QFETCH(QString, windowClass);
+        const docframe::DocumentKind& kind = kindOf(windowClass);
+        const qint64 party = addParty(kind, QStringLiteral("ROSSI MARIO"), QStringLiteral("VIA NUOVA 5"));
+        QCOMPARE(party, 1);
+        const qint64 twelve = addDocument(kind, 12, party, QStringLiteral("ROSSI MARIO"), QString());
+        const qint64 thirteen = addDocument(kind, 13, party, QStringLiteral("ROSSI MARIO"), QString());
+        ui::TextPrompt::setProvider(&boxinputta::ask);
+        std::unique_ptr<DocumentEditor> w = openEditor(windowClass);
+        showActive(*w);
+        QCOMPARE(w->documentId(), thirteen);
+        // The offscreen platform leaves no window active after a modal box; a desktop gives it back.
+        const auto backFromTheBox = [&w] {
+            w->activateWindow();
+            return QTest::qWaitForWindowActive(w.get());
+        };
+
+        auto answer = answerNextBox(QStringLiteral("12a"));
+        alt(Qt::Key_T);
+        QTRY_VERIFY(answer->done);
+        QVERIFY(backFromTheBox());
+        QCOMPARE(answer->caption, QStringLiteral("Ricerca per numero"));
+        QVERIFY(answer->openAfterEsc);
+        QCOMPARE(answer->typed, QStringLiteral("12A"));
+        QCOMPARE(w->documentId(), twelve);
+        QVERIFY(Messages::shown().isEmpty());
+
+        answer = answerNextBox(QStringLiteral("a12"));
+        alt(Qt::Key_T);
+        QTRY_VERIFY(answer->done);
+        QVERIFY(backFromTheBox());
+        QCOMPARE(answer->typed, QStringLiteral("A12"));
+        QCOMPARE(Messages::last().text, kind.messages.notFound);
+        QCOMPARE(w->documentId(), twelve);
+
+        alt(Qt::Key_N);
+        QCOMPARE(w->state(), DocumentEditor::State::New);
+        answer = answerNextBox(QStringLiteral("1b"));
+        alt(Qt::Key_W);
+        QTRY_VERIFY(answer->done);
+        QVERIFY(backFromTheBox());
+        QCOMPARE(answer->caption, QStringLiteral("Ricerca per numero"));
+        QCOMPARE(w->text(QStringLiteral("combo")), QStringLiteral("ROSSI MARIO"));
+        Messages::queueAnswer(Answer::Yes);
+        alt(Qt::Key_X);
+        QCOMPARE(w->state(), DocumentEditor::State::Browsing);
     }
 
     // A row picked in the open list, by Enter or by a click, fills the header from that party.

@@ -385,14 +385,20 @@ private slots:
         QCOMPARE(Messages::last().text, QStringLiteral("Raggiunta la prima Fattura !"));
         w.runCommand(DocumentEditor::NextCmd);
         QCOMPARE(text(w, QStringLiteral("Text1_0")), QStringLiteral("2"));
-        // Only a whole number is looked for: "1.5" or "1A" is no invoice number.
-        for (const QString& typed : {QStringLiteral("A12"), QStringLiteral("1.5"), QStringLiteral("1A")}) {
+        // The number the text begins with is looked for: "A12" begins with none, "1.5" is no
+        // invoice number, "1A" is invoice 1.
+        for (const QString& typed : {QStringLiteral("A12"), QStringLiteral("1.5")}) {
             Messages::clearShown();
             docframe::setAskText([typed](const docframe::TextRequest&) { return typed; });
             w.runCommand(DocumentEditor::FindCmd);
             QCOMPARE(Messages::last().text, QStringLiteral("Fattura non presente in archivio !"));
             QCOMPARE(text(w, QStringLiteral("Text1_0")), QStringLiteral("2"));
         }
+        Messages::clearShown();
+        docframe::setAskText([](const docframe::TextRequest&) { return QStringLiteral("1A"); });
+        w.runCommand(DocumentEditor::FindCmd);
+        QCOMPARE(text(w, QStringLiteral("Text1_0")), QStringLiteral("1"));
+        QVERIFY(Messages::shown().isEmpty());
     }
 
     // Exemption lines from the customer's wording; one line and all lines deleted.
