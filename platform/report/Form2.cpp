@@ -56,7 +56,10 @@ void Form2::closeIfOpen() {
 }
 
 void Form2::showReport(std::shared_ptr<const ReportDocument> document) {
-    ReportPreview::in(this)->setDocument(std::move(document));
+    ReportPreview* preview = ReportPreview::in(this);
+    preview->setDocument(std::move(document));
+    // The preview's keys (pages, zoom, its commands, Esc) work at once.
+    preview->setFocus(Qt::OtherFocusReason);
 }
 
 ReportPreview* Form2::preview() const {

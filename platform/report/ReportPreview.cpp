@@ -9,11 +9,13 @@
 #include "platform/ui/Messages.h"
 
 #include <QDir>
+#include <QGraphicsView>
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QRegularExpression>
+#include <QShortcut>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -28,6 +30,8 @@ ReportPreview::ReportPreview(QWidget* parent)
     m_view->setZoomMode(QPrintPreviewWidget::FitToWidth);
     connect(m_view, &QPrintPreviewWidget::paintRequested, this, &ReportPreview::paintPages);
     connect(m_view, &QPrintPreviewWidget::previewChanged, this, &ReportPreview::updatePageLabel);
+    // The keys go to the pages (arrows scroll them) when the preview takes the focus.
+    if (auto* pages = m_view->findChild<QGraphicsView*>()) setFocusProxy(pages);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -53,43 +57,51 @@ ReportPreview* ReportPreview::in(QWidget* host) {
 }
 
 void ReportPreview::buildToolBar() {
-    auto* bar = new QToolBar(this);
+    auto* bar = m_bar = new QToolBar(this);
     bar->setObjectName(QStringLiteral("comandi"));
     bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     bar->setIconSize(QSize(16, 16));
 
-    auto add = [this, bar](const QString& name, const QString& text, const QString& tip, auto slot) {
-        QAction* action = bar->addAction(ui::icon(name), text);
+    // A command's button shows its access key ("&Stampa": Alt+S); a key without a letter is named in
+    // its tooltip and works wherever the focus is in the preview.
+    auto add = [this, bar](const QString& name, const QString& text, const QString& tip, auto slot,
+                           const QList<QKeySequence>& keys = {}) {
+        QAction* action = bar->addAction(ui::icon(name), QString(text).remove(QLatin1Char('&')));
         action->setObjectName(name);
+        action->setIconText(text);
         action->setToolTip(tip);
         connect(action, &QAction::triggered, this, slot);
+        for (const QKeySequence& key : keys) {
+            auto* shortcut = new QShortcut(key, this, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+            connect(shortcut, &QShortcut::activated, action, &QAction::trigger);
+        }
         return action;
     };
-    add(QStringLiteral("zoomIn"), QStringLiteral("+"), QStringLiteral("Ingrandisci"),
-        [this] { m_view->zoomIn(); });
-    add(QStringLiteral("zoomOut"), QStringLiteral("\u2212"), QStringLiteral("Riduci"),
-        [this] { m_view->zoomOut(); });
-    add(QStringLiteral("fitWidth"), QStringLiteral("\u2194"), QStringLiteral("Adatta alla larghezza"),
-        [this] { m_view->fitToWidth(); });
-    add(QStringLiteral("fitPage"), QStringLiteral("\u25AD"), QStringLiteral("Adatta alla pagina"),
-        [this] { m_view->fitInView(); });
+    add(QStringLiteral("zoomIn"), QStringLiteral("+"), QStringLiteral("Ingrandisci (Ctrl++)"),
+        [this] { m_view->zoomIn(); }, {QKeySequence::ZoomIn, QKeySequence(Qt::CTRL | Qt::Key_Equal)});
+    add(QStringLiteral("zoomOut"), QStringLiteral("\u2212"), QStringLiteral("Riduci (Ctrl+-)"),
+        [this] { m_view->zoomOut(); }, {QKeySequence::ZoomOut});
+    add(QStringLiteral("fitWidth"), QStringLiteral("\u2194 &Larghezza"),
+        QStringLiteral("Adatta alla larghezza (Alt-L)"), [this] { m_view->fitToWidth(); });
+    add(QStringLiteral("fitPage"), QStringLiteral("\u25AD Pa&gina intera"),
+        QStringLiteral("Adatta alla pagina (Alt-G)"), [this] { m_view->fitInView(); });
     bar->addSeparator();
-    add(QStringLiteral("previous"), QString(), QStringLiteral("Pagina precedente"),
-        [this] { showPage(m_view->currentPage() - 1); });
+    add(QStringLiteral("previous"), QString(), QStringLiteral("Pagina precedente (PagSu)"),
+        [this] { showPage(m_view->currentPage() - 1); }, {QKeySequence(Qt::Key_PageUp)});
     m_pageLabel = new QLabel(bar);
     m_pageLabel->setObjectName(QStringLiteral("numeroPagina"));
     m_pageLabel->setContentsMargins(6, 0, 6, 0);
     bar->addWidget(m_pageLabel);
-    add(QStringLiteral("next"), QString(), QStringLiteral("Pagina successiva"),
-        [this] { showPage(m_view->currentPage() + 1); });
+    add(QStringLiteral("next"), QString(), QStringLiteral("Pagina successiva (PagGi\u00f9)"),
+        [this] { showPage(m_view->currentPage() + 1); }, {QKeySequence(Qt::Key_PageDown)});
     bar->addSeparator();
-    add(QStringLiteral("print"), QStringLiteral("Stampa"),
-        QStringLiteral("Stampa sulla stampante predefinita"), &ReportPreview::printReport);
-    add(QStringLiteral("savePdf"), QStringLiteral("Salva PDF..."), QStringLiteral("Salva come documento PDF"),
-        &ReportPreview::saveAsPdf);
+    add(QStringLiteral("print"), QStringLiteral("&Stampa"),
+        QStringLiteral("Stampa sulla stampante predefinita (Alt-S)"), &ReportPreview::printReport);
+    add(QStringLiteral("savePdf"), QStringLiteral("Salva &PDF..."),
+        QStringLiteral("Salva come documento PDF (Alt-P)"), &ReportPreview::saveAsPdf);
     bar->addSeparator();
-    add(QStringLiteral("exit"), QStringLiteral("Chiudi"), QStringLiteral("Chiudi l'anteprima"),
-        &ReportPreview::closeHost);
+    add(QStringLiteral("exit"), QStringLiteral("Chi&udi"), QStringLiteral("Chiudi l'anteprima (Alt-U, Esc)"),
+        &ReportPreview::closeHost, {QKeySequence(Qt::Key_Escape)});
 
     layout()->addWidget(bar);
 }
@@ -132,6 +144,8 @@ void ReportPreview::updatePageLabel() {
     const int pages = m_view->pageCount();
     m_pageLabel->setText(pages > 0 ? QStringLiteral("Pagina %1 di %2").arg(m_view->currentPage()).arg(pages)
                                    : QString());
+    // Every command stays on the bar, never in its overflow menu, where its key would not reach it.
+    setMinimumWidth(m_bar->sizeHint().width());
 }
 
 void ReportPreview::printReport() {

@@ -9,11 +9,14 @@ class QAction;
 class QLabel;
 class QPrintPreviewWidget;
 class QPrinter;
+class QToolBar;
 
 namespace report {
 
 // The pages of a report on screen, with a small toolbar: zoom, fit, previous and next page, print,
 // save as PDF and close. The window that hosts it (normally Form2) keeps it filling its area.
+// At the keyboard: Alt+S prints, Alt+P saves as PDF, Alt+U or Esc closes, Alt+L and Alt+G fit the
+// width or the page, PgUp and PgDn turn the pages, Ctrl++ and Ctrl+- zoom.
 class ReportPreview : public QWidget {
     Q_OBJECT
 public:
@@ -45,6 +48,7 @@ private:
     std::unique_ptr<QPrinter> m_printer;
     QPrintPreviewWidget* m_view = nullptr;
     QLabel* m_pageLabel = nullptr;
+    QToolBar* m_bar = nullptr;
 };
 
 } // namespace report

@@ -615,6 +615,52 @@ class TestReport : public QObject {
         QCOMPARE(pdfPages(pdf + QStringLiteral(".pdf")), 1);
         QVERIFY(ui::Messages::shown().isEmpty());
     }
+
+    // Every command of the preview answers a key: the pages turn with PgDn and PgUp, Ctrl++ zooms,
+    // Alt+S prints, Alt+P saves the PDF, and Esc or Alt+U closes the window.
+    void previewAtTheKeyboard_data() {
+        QTest::addColumn<QKeyCombination>("close");
+        QTest::newRow("Esc") << QKeyCombination(Qt::Key_Escape);
+        QTest::newRow("Alt+U") << QKeyCombination(Qt::AltModifier, Qt::Key_U);
+    }
+    void previewAtTheKeyboard() {
+        QFETCH(QKeyCombination, close);
+        addCustomers(120);
+        report::ReportControl cri;
+        QVERIFY(report::preview(cri, {QStringLiteral("k4cli.rpt"), QStringLiteral("{clienti.fido}>=10")}));
+        report::ReportPreview* preview = report::Form2::instance()->preview();
+        QWidget* window = preview->window();
+        window->show();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QVERIFY(preview->isAncestorOf(QApplication::focusWidget()));
+        auto key = [](QKeyCombination k) {
+            QTest::keyClick(QApplication::focusWidget(), k.key(), k.keyboardModifiers());
+            QTest::qWait(20); // an access key presses its button once the key has been delivered
+        };
+
+        key(QKeyCombination(Qt::Key_PageDown));
+        QCOMPARE(preview->currentPage(), 2);
+        key(QKeyCombination(Qt::Key_PageUp));
+        QCOMPARE(preview->currentPage(), 1);
+        const qreal zoom = preview->view()->zoomFactor();
+        key(QKeyCombination(Qt::ControlModifier, Qt::Key_Plus));
+        QVERIFY(preview->view()->zoomFactor() > zoom);
+
+        const QString printed = m_scratch->file(QStringLiteral("stampa.pdf"));
+        report::setPrintToFile(printed);
+        key(QKeyCombination(Qt::AltModifier, Qt::Key_S));
+        QCOMPARE(pdfPages(printed), preview->pageCount());
+        const QString saved = m_scratch->file(QStringLiteral("clienti.pdf"));
+        ui::CommonDialogs::queueResult(saved);
+        key(QKeyCombination(Qt::AltModifier, Qt::Key_P));
+        QCOMPARE(pdfPages(saved), preview->pageCount());
+        QVERIFY(ui::Messages::shown().isEmpty());
+
+        key(close);
+        flushClosedWindows();
+        QVERIFY(!report::Form2::instance());
+    }
 };
 
 QTEST_MAIN(TestReport)

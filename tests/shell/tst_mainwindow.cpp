@@ -3,6 +3,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/report/Form2.h"
 #include "platform/report/Printer.h"
+#include "platform/report/ReportPreview.h"
 #include "platform/report/ReceiptPrint.h"
 #include "platform/system/AppSettings.h"
 #include "platform/system/Modulo1.h"
@@ -387,6 +388,18 @@ private slots:
         Messages::queueAnswer(ui::Answer::Yes);
         main.runCommand(QStringLiteral("chiudetutte"));
         QVERIFY(pointerIsDefault(main));
+    }
+
+    // With the print preview in front, Ctrl+F4 still opens the calendar and leaves the preview open.
+    void previewKeepsTheCalendarKey() {
+        showMain();
+        report::Form2* form = report::Form2::open();
+        form->showReport(nullptr);
+        QTRY_VERIFY(form->preview()->isAncestorOf(QApplication::focusWidget()));
+        QTest::keySequence(QApplication::focusWidget(), QKeySequence(QStringLiteral("Ctrl+F4")));
+        QVERIFY2(FakeLog::events.contains(QStringLiteral("Calendario")), qPrintable(FakeLog::events.join(u',')));
+        QCOMPARE(report::Form2::instance(), form);
+        QVERIFY(form->isVisible());
     }
 
     // A menu shortcut reaches the menu while a text field inside a child window has the focus, and
