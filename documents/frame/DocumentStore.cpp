@@ -332,7 +332,9 @@ QList<NewLine> ArticleLines::linesFor(db::Database& db, qint64 articleId, const 
         part.insert(QStringLiteral("unità"), parts.value(1).toString());
         part.insert(QStringLiteral("qtà"), parts.value(2).toDouble() * o.quantity);
         if (!supplierOrder) part.insert(QStringLiteral("rifarticolo"), parts.value(3).toLongLong());
-        if (o.componentRate) part.insert(QStringLiteral("iva"), rate);
+        // A component line carries no rate of its own (the composite's line bears the VAT): it is
+        // written as Null, never the table's 0, so that it forms no row of the VAT summary.
+        part.insert(QStringLiteral("iva"), o.componentRate ? rate : QVariant());
         lines << part;
     }
     return lines;

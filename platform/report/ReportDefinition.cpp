@@ -103,6 +103,7 @@ public:
                 col.align = Align::Right;
             else
                 fail(m_fileName, QStringLiteral("allineamento \"%1\" sconosciuto").arg(align));
+            col.onTextLine = c.value(QLatin1String("onTextLine")).toBool(false);
             out << col;
         }
         return out;
@@ -232,6 +233,7 @@ ReportDefinition ReportDefinition::parse(const QByteArray& json, const QString& 
         def.lines.columns = r.columns(l);
         if (def.lines.columns.isEmpty()) fail(fileName, QStringLiteral("\"lines\" deve avere \"columns\""));
         def.lines.totals = r.texts(l, "totals");
+        def.lines.priceField = r.text(l, "priceField");
         def.footer = r.fields(o, "footer");
         break;
     }

@@ -37,6 +37,7 @@ struct ColumnDef {
     ValueDef value;
     double width = 1; // relative to the other columns
     Align align = Align::Left;
+    bool onTextLine = false; // a figure still shown on a line without a price, where it is not 0
 };
 
 // A line of a card: a label and its value, or (label empty, section set) a section heading.
@@ -58,6 +59,9 @@ struct LinesDef {
     QString headerKey; // field of the header row it equals
     QList<ColumnDef> columns;
     QStringList totals;
+    // A line whose price field is Null or 0 (a component, exemption, reference or text line) prints
+    // as text: its text columns, and of its figures only those of `onTextLine` columns not 0.
+    QString priceField;
 };
 
 // A sheet of labels: an A4 page divided into a grid of equal labels, filled row by row.

@@ -86,6 +86,9 @@ ReportDocument ReportDocument::build(db::Database& database, const ReportDefinit
             if (r == 0) {
                 collectMissing(doc.lines.last(), definition.lines.columns, doc.missingFields);
                 collectMissing(doc.lines.last(), definition.lines.totals, doc.missingFields);
+                if (!definition.lines.priceField.isEmpty())
+                    collectMissing(doc.lines.last(), QStringList{definition.lines.priceField},
+                                   doc.missingFields);
             }
         }
         break;

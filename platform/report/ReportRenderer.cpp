@@ -309,13 +309,58 @@ private:
         return cells;
     }
 
-    // The texts of a row of cells, each set in its column.
+    // The texts of a row of cells, each set in its column's size (see sizeColumns()): on one line
+    // where it fits, else a text runs on over more lines; nothing is written smaller on its own.
     QList<Fit> fitColumns(const QList<ColumnDef>& columns, const QStringList& texts, const QFont& font) {
         const QList<QRectF> cells = columnCells(columns, QRectF(m_page.left(), 0, m_page.width(), 1));
         QList<Fit> fits;
-        for (int i = 0; i < columns.size(); ++i)
-            fits << fit(texts.at(i), cells.at(i).width(), font);
+        for (int i = 0; i < columns.size(); ++i) {
+            QFont f = font;
+            if (i < m_columnPoints.size()) f.setPointSizeF(m_columnPoints.at(i));
+            const QString& text = texts.at(i);
+            const double inner = std::max(1.0, cells.at(i).width() - 2 * cellPad());
+            const bool oneLine = !text.contains(u'\n') && !text.contains(u'\r');
+            if (oneLine && fitsIn(f, text, inner)) {
+                fits << Fit{f, {text}, metrics(f).height()};
+            } else if (oneLine && isFigure(text)) {
+                fits << shrunk(text, inner, f);
+            } else {
+                Fit wrap{f, wrapped(text, inner, f), 0};
+                wrap.height = metrics(f).height() * wrap.lines.size();
+                fits << wrap;
+            }
+        }
         return fits;
+    }
+
+    // One size for each column of a table, its heading, rows and totals alike: the body's size, made
+    // smaller only for a column where a figure (or a word of the heading) would not fit on one line,
+    // and then the same for the whole column.
+    void sizeColumns(const QList<ColumnDef>& columns, const QList<QStringList>& rows,
+                     const QStringList& totals) {
+        const QList<QRectF> cells = columnCells(columns, QRectF(m_page.left(), 0, m_page.width(), 1));
+        m_columnPoints.clear();
+        for (int i = 0; i < columns.size(); ++i) {
+            const double inner = std::max(1.0, cells.at(i).width() - 2 * cellPad());
+            double size = m_body.pointSizeF();
+            const auto holdWhole = [&](const QString& text, const QFont& base) {
+                QFont f = base;
+                f.setPointSizeF(size);
+                while (size > 1 && !fitsIn(f, text, inner)) {
+                    size *= 0.92;
+                    f.setPointSizeF(size);
+                }
+            };
+            for (const QString& word : columns.at(i).title.split(u' ', Qt::SkipEmptyParts))
+                holdWhole(word, m_bold);
+            for (const QStringList& row : rows) {
+                const QString& text = row.at(i);
+                if (isFigure(text) && !text.contains(u'\n')) holdWhole(text, m_body);
+            }
+            if (i < totals.size() && !totals.at(i).isEmpty()) holdWhole(totals.at(i), m_bold);
+            if (size < ReadablePoints) ++m_shortened;
+            m_columnPoints << size;
+        }
     }
 
     int addColumnHeadings(const QList<ColumnDef>& columns) {
@@ -355,10 +400,55 @@ private:
         add(row);
     }
 
-    QStringList rowTexts(const QList<ColumnDef>& columns, const ReportTable& table, int r) const {
+    // The texts of a row. A line whose price field is Null or 0 has no amount: it prints its text
+    // columns and, of its figures, those of the columns kept on such a line, where they are not 0.
+    QStringList rowTexts(const QList<ColumnDef>& columns, const ReportTable& table, int r,
+                         const QString& priceField = {}) const {
+        const bool textLine =
+            !priceField.isEmpty() && ValueFormat::number(table.value(r, priceField)).value_or(0) == 0;
         QStringList texts;
-        for (const ColumnDef& c : columns)
+        for (const ColumnDef& c : columns) {
+            if (textLine && ValueFormat::isNumberFormat(c.value.format)) {
+                const bool shown =
+                    c.onTextLine && !c.value.fields.isEmpty() &&
+                    ValueFormat::number(table.value(r, c.value.fields.first())).value_or(0) != 0;
+                texts << (shown ? ValueFormat::text(table, r, c.value) : QString());
+                continue;
+            }
             texts << ValueFormat::text(table, r, c.value);
+        }
+        return texts;
+    }
+
+    QList<QStringList> tableTexts(const QList<ColumnDef>& columns, const ReportTable& table,
+                                  const QString& priceField = {}) const {
+        QList<QStringList> rows;
+        rows.reserve(table.rowCount());
+        for (int r = 0; r < table.rowCount(); ++r)
+            rows << rowTexts(columns, table, r, priceField);
+        return rows;
+    }
+
+    static QList<double> sumsOf(const ReportTable& table, const QStringList& fields) {
+        QList<double> sums(fields.size(), 0.0);
+        for (int r = 0; r < table.rowCount(); ++r)
+            for (int k = 0; k < fields.size(); ++k)
+                sums[k] += ValueFormat::number(table.value(r, fields.at(k))).value_or(0.0);
+        return sums;
+    }
+
+    // The texts of a totals band, each under its column; the first column holding a total, in `first`.
+    static QStringList totalTexts(const QList<ColumnDef>& columns, const QStringList& fields,
+                                  const QList<double>& sums, int* first = nullptr) {
+        QStringList texts(columns.size());
+        int firstTotal = int(columns.size());
+        for (int k = 0; k < fields.size(); ++k) {
+            const int c = columnOfField(columns, fields.at(k));
+            if (c < 0) continue;
+            texts[c] = ValueFormat::numberText(sums.at(k), formatOfField(columns, fields.at(k)));
+            firstTotal = std::min(firstTotal, c);
+        }
+        if (first) *first = firstTotal;
         return texts;
     }
 
@@ -381,16 +471,8 @@ private:
     // A totals band: the label before the first total column, each sum under its own column.
     void addTotals(const QList<ColumnDef>& columns, const QStringList& fields, const QList<double>& sums,
                    const QString& label, int heading, bool grand) {
-        QStringList texts;
-        for (int i = 0; i < columns.size(); ++i)
-            texts << QString();
-        int firstTotal = int(columns.size());
-        for (int k = 0; k < fields.size(); ++k) {
-            const int c = columnOfField(columns, fields.at(k));
-            if (c < 0) continue;
-            texts[c] = ValueFormat::numberText(sums.at(k), formatOfField(columns, fields.at(k)));
-            firstTotal = std::min(firstTotal, c);
-        }
+        int firstTotal = 0;
+        const QStringList texts = totalTexts(columns, fields, sums, &firstTotal);
         Item row;
         const QList<QRectF> widths = columnCells(columns, QRectF(m_page.left(), 0, m_page.width(), 1));
         const double labelWidth =
@@ -463,7 +545,11 @@ private:
     void addFields(const QList<FieldDef>& fields, const ReportTable& table, int r) {
         for (const FieldDef& f : fields) {
             if (!f.section.isEmpty()) addSection(f.section);
-            if (!f.value.fields.isEmpty()) addLabelValue(f.label, ValueFormat::text(table, r, f.value));
+            if (f.value.fields.isEmpty()) continue;
+            const QString value = ValueFormat::text(table, r, f.value);
+            // A line with neither label nor value (a summary row not filled) leaves no empty band.
+            if (f.label.isEmpty() && value.isEmpty()) continue;
+            addLabelValue(f.label, value);
         }
     }
 
@@ -583,6 +669,8 @@ private:
     void buildList() {
         const ReportDefinition& def = m_doc.definition;
         const ReportTable& rows = m_doc.rows;
+        const QList<QStringList> texts = tableTexts(def.columns, rows);
+        sizeColumns(def.columns, texts, totalTexts(def.columns, def.totals, sumsOf(rows, def.totals)));
         const int heading = addColumnHeadings(def.columns);
         if (rows.rowCount() == 0) {
             addNote(QStringLiteral("Nessun dato da stampare."));
@@ -622,7 +710,7 @@ private:
                 addGroupHeading(groupText(def.groups.at(level), r), level, heading);
                 stripe = 0;
             }
-            addRow(def.columns, rowTexts(def.columns, rows, r), heading, stripe++ % 2 == 1);
+            addRow(def.columns, texts.at(r), heading, stripe++ % 2 == 1);
             for (int k = 0; k < totals; ++k) {
                 const double x = ValueFormat::number(rows.value(r, def.totals.at(k))).value_or(0.0);
                 for (int level = 0; level <= levels; ++level)
@@ -678,19 +766,22 @@ private:
             addFields(def.fields, headers, r);
             addSpace(4);
             const ReportTable& lines = m_doc.lines.at(r);
+            const QList<QStringList> texts = tableTexts(def.lines.columns, lines, def.lines.priceField);
+            const QList<double> sums = sumsOf(lines, def.lines.totals);
+            sizeColumns(def.lines.columns, texts, totalTexts(def.lines.columns, def.lines.totals, sums));
             const int heading = addColumnHeadings(def.lines.columns);
-            QList<double> sums(def.lines.totals.size(), 0.0);
-            for (int l = 0; l < lines.rowCount(); ++l) {
-                addRow(def.lines.columns, rowTexts(def.lines.columns, lines, l), heading, l % 2 == 1);
-                for (int k = 0; k < sums.size(); ++k)
-                    sums[k] += ValueFormat::number(lines.value(l, def.lines.totals.at(k))).value_or(0.0);
-            }
+            for (int l = 0; l < lines.rowCount(); ++l)
+                addRow(def.lines.columns, texts.at(l), heading, l % 2 == 1);
+            // The totals and the footer stay on the page of the last line.
+            const int lastLine = int(m_items.size()) - 1;
             if (!sums.isEmpty())
                 addTotals(def.lines.columns, def.lines.totals, sums, QStringLiteral("Totale"), heading, true);
             if (!def.footer.isEmpty()) {
                 addSpace(4);
                 addFields(def.footer, headers, r);
             }
+            for (int i = lastLine; i + 1 < m_items.size(); ++i)
+                m_items[i].keepWithNext = true;
             if (r > 0) breakHere(first);
         }
     }
@@ -712,8 +803,14 @@ private:
 
         for (int i = 0; i < m_items.size(); ++i) {
             const Item& item = m_items.at(i);
+            // A band kept with the next goes to a new page with the bands it is kept with, unless
+            // together they would not fit on any page.
             double need = item.height;
-            if (item.keepWithNext && i + 1 < m_items.size()) need += m_items.at(i + 1).height;
+            for (int j = i; m_items.at(j).keepWithNext && j + 1 < m_items.size(); ++j)
+                need += m_items.at(j + 1).height;
+            if (need > bottom - top)
+                need = item.height +
+                       (item.keepWithNext && i + 1 < m_items.size() ? m_items.at(i + 1).height : 0);
             if (hasBody && (item.breakBefore || y + need > bottom)) {
                 newPage();
                 if (item.heading >= 0 && item.heading != i) {
@@ -734,6 +831,7 @@ private:
     QFont m_body, m_bold, m_small, m_title, m_section;
     QFont m_titleFont, m_companyFont; // the title and the firm's name, smaller where they are long
     double m_rowHeight = 0;
+    QList<double> m_columnPoints; // the size of each column of the table being laid out
     int m_shortened = 0; // texts that could not be printed whole at a readable size
     QList<Item> m_items;
     QList<QList<Placed>> m_pages;

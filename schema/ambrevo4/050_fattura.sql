@@ -85,7 +85,11 @@ CREATE INDEX [fattura_voci_fattura] ON [fattura_voci] ([id fattura]);
 
 -- The VAT summary of an invoice: one row per rate of its lines, in ascending rate; a line without a
 -- rate makes no row, and lines without an amount add nothing.
+-- Component lines written before they were stored without a rate hold rate 0 with no code, price
+-- or amount, and an article reference: they make no row either.
 CREATE VIEW [riepilogoivafa] AS
   SELECT [id fattura], [iva], COALESCE(SUM([importo]), 0) AS [sommadiimporto]
   FROM [fattura_voci] WHERE [iva] IS NOT NULL
+    AND NOT ([iva] = 0 AND COALESCE([codice], '') = '' AND COALESCE([prezzo], 0) = 0
+             AND COALESCE([importo], 0) = 0 AND [rifarticolo] IS NOT NULL)
   GROUP BY [id fattura], [iva] ORDER BY [id fattura], [iva];

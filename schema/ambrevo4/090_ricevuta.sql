@@ -59,7 +59,11 @@ CREATE INDEX [ricevuta_voci_fattura] ON [ricevuta_voci] ([id fattura]);
 
 -- The VAT summary of a receipt: one row per rate of its net line amounts, in ascending rate; a line
 -- without a rate makes no row, and lines without an amount add nothing.
+-- Component lines written before they were stored without a rate hold rate 0 with no code, price
+-- or amount, and an article reference: they make no row either.
 CREATE VIEW [riepilogoivaRF] AS
   SELECT [id fattura], [iva], COALESCE(SUM(COALESCE([importo], 0)), 0) AS [sommadiimporto]
   FROM [ricevuta_voci] WHERE [iva] IS NOT NULL
+    AND NOT ([iva] = 0 AND COALESCE([codice], '') = '' AND COALESCE([prezzo], 0) = 0
+             AND COALESCE([importo], 0) = 0 AND [rifarticolo] IS NOT NULL)
   GROUP BY [id fattura], [iva] ORDER BY [id fattura], [iva];

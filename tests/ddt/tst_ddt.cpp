@@ -164,9 +164,9 @@ private slots:
         QCOMPARE(number(QStringLiteral("Select iva from ddt_voci where rifarticolo=?"), {screw}), 0.0);
         QCOMPARE(number(QStringLiteral("Select [qtà] from ddt_voci where rifarticolo=?"), {kit}), 1.0);
         QCOMPARE(number(QStringLiteral("Select [qtà] from ddt_voci where rifarticolo=?"), {part}), 3.0);
-        // A component line's unwritten numbers are 0.
+        // A component line's unwritten numbers are 0; it carries no rate.
         QCOMPARE(number(QStringLiteral("Select prezzo from ddt_voci where rifarticolo=?"), {part}), 0.0);
-        QCOMPARE(number(QStringLiteral("Select iva from ddt_voci where rifarticolo=?"), {part}), 0.0);
+        QVERIFY(value(QStringLiteral("Select iva from ddt_voci where rifarticolo=?"), {part}).isNull());
         QVERIFY(w.grid()->editCell(3, QStringLiteral("articolo"), QStringLiteral("Imballo")));
         QVERIFY(w.grid()->editCell(3, QStringLiteral("qtà"), QStringLiteral("2")));
         QVERIFY(w.grid()->commitPending());

@@ -9,10 +9,12 @@
 #include "platform/report/ReportDocument.h"
 #include "platform/report/ReportPreview.h"
 #include "platform/report/ReportRenderer.h"
+#include "platform/ui/AccessKeys.h"
 #include "platform/ui/LinesGrid.h"
 #include "platform/ui/Messages.h"
 #include "schema/Schema.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -305,6 +307,97 @@ private slots:
         QCOMPARE(w.tabs()->currentIndex(), 1);
         QCOMPARE(number(QStringLiteral("Select stampata from fattura")), 0.0);
         QCOMPARE(number(QStringLiteral("Select count(*) from Primanota")), 0.0);
+    }
+
+    // A composite added by code to an invoice of five rates: its component lines carry no rate, so
+    // the summary keeps five rows without a 0 and Preview is not refused; a component stored with
+    // rate 0 before is read the same way, while an exemption line's rate 0 is a sixth rate. The
+    // printed component line shows its text and quantity, no figures of an amount.
+    void compositeByCodeFormsNoRateRow_data() {
+        QTest::addColumn<QString>("sixth"); // how the line beyond the five rates comes
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("composite by code") << "code" << false;
+        QTest::newRow("component stored with rate 0") << "stored component" << false;
+        QTest::newRow("exemption line") << "exemption" << true;
+    }
+    void compositeByCodeFormsNoRateRow() {
+        QFETCH(QString, sixth);
+        QFETCH(bool, refused);
+        m_scratch->copyResource(QStringLiteral("reports/k4FIEv.rpt"));
+        const qint64 id = addInvoice(1, 2004, QStringLiteral("2004-03-01"), invoice::ImmediateInvoice);
+        for (int rate : {4, 10, 20, 21, 22})
+            addLine(id, rate, 10);
+        m_db->execute(QStringLiteral("Insert into articoli (codice, descrizione, unita, iva, euro1, "
+                                     "articolocomposto) values ('KIT', 'Kit ruote', 'PZ', 20, 50, 1)"));
+        const qint64 kit = value(QStringLiteral("Select max([id articolo]) from articoli")).toLongLong();
+        m_db->execute(QStringLiteral("Insert into articoli (codice, descrizione, unita, iva) "
+                                     "values ('RUO', 'Ruota', 'PZ', 20)"));
+        const qint64 wheel = value(QStringLiteral("Select max([id articolo]) from articoli")).toLongLong();
+        m_db->execute(QStringLiteral("Insert into articoli_famiglia ([id articolo], descrizione, [unità], "
+                                     "[qtà], rifarticolo) values (?, 'Ruota posteriore', 'PZ', 4, ?)"),
+                      {kit, wheel});
+        if (sixth == u"stored component")
+            m_db->execute(QStringLiteral("Insert into fattura_voci ([id fattura], articolo, [unità], [qtà], "
+                                         "iva, prezzo, sconto, importo, rifarticolo) values "
+                                         "(?, 'Ruota posteriore', 'PZ', 4, 0, 0, 0, 0, ?)"),
+                          {id, wheel});
+        if (sixth == u"exemption")
+            m_db->execute(QStringLiteral("Insert into fattura_voci ([id fattura], codice, articolo, [unità], "
+                                         "iva, sconto) values (?, '', 'Esente art. 8', '', 0, 0)"),
+                          {id});
+        docframe::setAskText(
+            [](const docframe::TextRequest& r) { return r.articleCode ? QStringLiteral("KIT") : QString(); });
+
+        DFattura w;
+        ui::installAccessKeys(&w);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        const auto alt = [&w](Qt::Key key) {
+            QWidget* focus = QApplication::focusWidget();
+            QTest::keyClick(focus && w.isAncestorOf(focus) ? focus : &w, key, Qt::AltModifier);
+            QCoreApplication::processEvents();
+        };
+        alt(Qt::Key_I);
+        QTRY_COMPARE(w.tabs()->currentIndex(), 1);
+        if (sixth == u"code") {
+            alt(Qt::Key_B);
+            QTRY_COMPARE(
+                number(QStringLiteral("Select count(*) from fattura_voci where [id fattura]=?"), {id}), 7.0);
+            QVERIFY(
+                value(QStringLiteral("Select iva from fattura_voci where rifarticolo=?"), {wheel}).isNull());
+            QCOMPARE(number(QStringLiteral("Select iva from fattura_voci where rifarticolo=?"), {kit}), 20.0);
+        }
+        alt(Qt::Key_R);
+        QTRY_COMPARE(w.tabs()->currentIndex(), refused ? 1 : 2);
+        QStringList rates;
+        for (int k = 0; k < 5; ++k)
+            rates << text(w, QStringLiteral("Text4_%1").arg(5 * k));
+        const int shown = Messages::shown().size();
+        Messages::queueAnswer(Answer::Ok);
+        alt(Qt::Key_A);
+        const QList<ui::Message> after = Messages::shown().mid(shown);
+        if (refused) {
+            QCOMPARE(after.size(), 1);
+            QCOMPARE(after.first().title, QStringLiteral("ATTENZIONE"));
+            QVERIFY(!report::Form2::instance());
+            return;
+        }
+        QVERIFY2(after.isEmpty(), qPrintable(after.isEmpty() ? QString() : after.first().text));
+        QCOMPARE(rates, (QStringList{"4", "10", "20", "21", "22"}));
+        QCOMPARE(number(QStringLiteral("Select a1 from fattura")), 4.0);
+        QCOMPARE(number(QStringLiteral("Select a5 from fattura")), 22.0);
+        QVERIFY(report::Form2::instance());
+        const report::ReportDocument* doc = report::Form2::instance()->preview()->document();
+        QVERIFY(doc);
+        QPdfWriter writer(m_scratch->file(QStringLiteral("fattura.pdf")));
+        report::ReportRenderer::setUpPage(writer, doc->definition.orientation);
+        QStringList bands;
+        for (const QStringList& page : report::ReportRenderer(*doc).pageTexts(writer))
+            bands << page;
+        const QStringList component = bands.filter(QStringLiteral("Ruota posteriore"));
+        QCOMPARE(component.size(), 1);
+        QCOMPARE(component.first(), QStringLiteral(" | Ruota posteriore | PZ | 4,000 |  |  |  | "));
+        QVERIFY2(bands.filter(QStringLiteral("IVA 0,0%")).isEmpty(), qPrintable(bands.join(u'\n')));
     }
 
     void reportChoice_data() {

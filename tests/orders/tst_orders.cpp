@@ -243,9 +243,10 @@ private slots:
         QCOMPARE(report::Form2::instance()->preview()->document()->definition.fileName,
                  QStringLiteral("k4olv.rpt"));
         QCOMPARE(number(QStringLiteral("Select TOrdine from ordcli")), 8999.0); // 7499 + VAT 1500
-        // The components' rate 0 forms the first summary row, with nothing to sum.
-        QCOMPARE(number(QStringLiteral("Select a1 + scontato1 from ordcli")), 0.0);
-        QCOMPARE(number(QStringLiteral("Select scontato2 from ordcli")), 7499.0);
+        // The components carry no rate: the composite's rate is the only summary row.
+        QCOMPARE(number(QStringLiteral("Select a1 from ordcli")), 20.0);
+        QCOMPARE(number(QStringLiteral("Select scontato1 from ordcli")), 7499.0);
+        QCOMPARE(number(QStringLiteral("Select a2 + scontato2 from ordcli")), 0.0);
 
         Messages::queueAnswer(Answer::Yes);
         w.runCommand(DocumentEditor::DeleteCmd);

@@ -141,7 +141,7 @@ private slots:
         QCOMPARE(number(QStringLiteral("Select rifarticolo from preventi_voci where codice='KIT1'")),
                  double(kit));
         QCOMPARE(number(QStringLiteral("Select [qtà] from preventi_voci where rifarticolo=?"), {wheel}), 4.0);
-        QCOMPARE(number(QStringLiteral("Select iva from preventi_voci where rifarticolo=?"), {wheel}), 0.0);
+        QVERIFY(value(QStringLiteral("Select iva from preventi_voci where rifarticolo=?"), {wheel}).isNull());
 
         w.tabs()->setCurrentIndex(0);
         Messages::queueAnswer(Answer::Yes);
@@ -356,7 +356,7 @@ private slots:
         // The custom-layout flag of delivery notes and invoices leaves quotes alone.
         m_db->execute(QStringLiteral("Update Numerazioni set ci = ?, moduli = 1"), {heading ? 1 : 0});
         const qint64 other = addQuote(3, 2004, QStringLiteral("2004-03-01"), lire);
-        const qint64 id = addQuote(4, 2004, QStringLiteral("2004-03-02"), lire);
+        const qint64 id = addQuote(4, 2004, QStringLiteral("2004-03-02"), lire, 10, 5, true);
         addLine(other, 20, 999);
         addLine(id, 20, 100);
         DPreventivo w;
@@ -389,6 +389,9 @@ private slots:
         QVERIFY(all.contains(QStringLiteral("Verdi Luigi")));
         QVERIFY(!all.contains(QStringLiteral("999")));
         QCOMPARE(all.contains(QStringLiteral("Ferramenta Lombarda")), heading);
+        // The header shows the price list and both discounts.
+        for (const char* shown : {"Listino n° | 1", "1°sconto | 10", "2°sconto | 5"})
+            QVERIFY2(bands.contains(QString::fromUtf8(shown)), qPrintable(all));
     }
 };
 

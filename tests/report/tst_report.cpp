@@ -31,6 +31,7 @@
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTest>
 #include <memory>
 
@@ -99,6 +100,37 @@ const char* const Invoice = R"({
     "totals": ["importo"]
   }
 })";
+
+// A quote: lines with a price field, the quantity kept on lines without a price, a footer of totals.
+const char* const Quote = R"json({
+  "title": "Preventivo", "layout": "document",
+  "select": "fattura.*, clienti.nome", "from": "fattura INNER JOIN clienti ON fattura.[id cliente] = clienti.[id cliente]",
+  "header": {"fields": [{"label": "Cliente", "field": "nome"}]},
+  "lines": {
+    "from": "voci", "key": "id fattura", "orderBy": "id", "priceField": "prezzo",
+    "columns": [
+      {"title": "Codice", "field": "codice", "width": 2},
+      {"title": "Descrizione", "field": "articolo", "width": 5},
+      {"title": "Quantità", "field": "qtà", "format": "#,##0.000", "width": 1.6, "onTextLine": true},
+      {"title": "Prezzo", "field": "prezzo", "format": "#,##0.00###", "width": 1.6},
+      {"title": "Sc. %", "field": "sconto", "format": "number", "width": 1},
+      {"title": "IVA %", "field": "iva", "format": "0.0", "width": 1},
+      {"title": "Importo", "field": "importo", "format": "#,##0.00", "width": 1.2}
+    ]
+  },
+  "footer": [
+    {"label": "Riepilogo IVA", "field": "anno"},
+    {"label": "", "field": "Data_fattura"},
+    {"label": "Totale imponibile", "field": "fattura_n"},
+    {"label": "TOTALE PREVENTIVO (Euro)", "field": "fattura_n"}
+  ]
+})json";
+
+const char* const QuoteLines = R"(
+CREATE TABLE voci (id INTEGER PRIMARY KEY, [id fattura] INTEGER, codice TEXT, articolo TEXT, [qtà] REAL, prezzo REAL,
+  sconto INTEGER, iva REAL, importo REAL);
+INSERT INTO fattura ([id fattura], [id cliente], anno, fattura_n) VALUES (9, 1, 2004, 12);
+)";
 
 void writeFile(const QString& name, const QByteArray& text) {
     QFile file(name);
@@ -426,6 +458,82 @@ class TestReport : public QObject {
         QCOMPARE(pages.first(), expected);
         // Without a formula each invoice starts its own page.
         QCOMPARE(pageTexts(build(Invoice)).size(), 2);
+    }
+
+    // A line without a price prints its text and its quantity where it has one, never zeros.
+    void linesWithoutPricePrintAsText() {
+        m_db->executeScript(QString::fromUtf8(QuoteLines));
+        const auto line = [this](const QVariant& code, const QString& text, const QVariant& qty,
+                                 const QVariant& price, const QVariant& rate, const QVariant& amount) {
+            m_db->execute(
+                QStringLiteral("INSERT INTO voci ([id fattura], codice, articolo, [qtà], prezzo, sconto, "
+                               "iva, importo) VALUES (9, ?, ?, ?, ?, 0, ?, ?)"),
+                {code, text, qty, price, rate, amount});
+        };
+        line(QStringLiteral("KIT"), QStringLiteral("Kit ruote"), 1, 50, 20, 50);
+        line(QVariant(), QStringLiteral("Ruota"), 4, 0, QVariant(), 0);                          // component
+        line(QString(), QStringLiteral("Esente art. 8"), QVariant(), QVariant(), 0, QVariant()); // exemption
+        line(QString(), QStringLiteral("Rif. DdT n. 3"), 0, 0, 0, 0);                            // reference
+        const QList<QStringList> pages = pageTexts(build(Quote, QStringLiteral("{fattura.id fattura}=9")));
+        QCOMPARE(pages.size(), 1);
+        const QStringList bands = pages.first().mid(3, 4);
+        QCOMPARE(bands, (QStringList{
+                            QStringLiteral("KIT | Kit ruote | 1,000 | 50,00 | 0 | 20,0 | 50,00"),
+                            QStringLiteral(" | Ruota | 4,000 |  |  |  | "),
+                            QStringLiteral(" | Esente art. 8 |  |  |  |  | "),
+                            QStringLiteral(" | Rif. DdT n. 3 |  |  |  |  | "),
+                        }));
+    }
+
+    // Every text of a column is painted in one size, the heading too: a column is written smaller
+    // only where one of its figures would not fit, and then all of it.
+    void columnsKeepOneSize() {
+        m_db->executeScript(QString::fromUtf8(QuoteLines));
+        for (double amount : {12.5, 1234567.25, 7.0})
+            m_db->execute(
+                QStringLiteral("INSERT INTO voci ([id fattura], codice, articolo, [qtà], prezzo, sconto, "
+                               "iva, importo) VALUES (9, 'A', 'Vite', 1, 1, 0, 20, ?)"),
+                {amount});
+        PaintedText device(m_scratch->file(QStringLiteral("misure.pdf")));
+        const report::ReportDocument doc = build(Quote, QStringLiteral("{fattura.id fattura}=9"));
+        report::ReportRenderer::setUpPage(device, doc.definition.orientation);
+        report::ReportRenderer(doc).render(device);
+        const QStringList texts = device.texts();
+        const QList<double> points = device.points();
+        const auto sizesOf = [&](const QStringList& wanted) {
+            QSet<double> sizes;
+            for (int i = 0; i < texts.size(); ++i)
+                if (wanted.contains(texts.at(i))) sizes.insert(points.at(i));
+            return sizes;
+        };
+        const QSet<double> amounts = sizesOf({"Importo", "12,50", "1.234.567,25", "7,00"});
+        QCOMPARE(amounts.size(), 1);
+        const QSet<double> plain = sizesOf({"Descrizione", "Vite", "Codice", "A", "Prezzo", "1,00", "20,0"});
+        QCOMPARE(plain.size(), 1);
+        QVERIFY(*amounts.begin() < *plain.begin());
+        QCOMPARE(*plain.begin(), 9.0);
+    }
+
+    // The totals that follow the lines never stand alone on a page: whatever the number of lines,
+    // the page with the document's total also holds a line.
+    void totalsStayWithTheLastLines() {
+        m_db->executeScript(QString::fromUtf8(QuoteLines));
+        int pagesSeen = 1;
+        for (int lines = 1; lines <= 70; ++lines) {
+            m_db->execute(
+                QStringLiteral("INSERT INTO voci ([id fattura], codice, articolo, [qtà], prezzo, sconto, "
+                               "iva, importo) VALUES (9, 'A', 'Vite', 1, 2, 0, 20, 2)"));
+            const QList<QStringList> pages = pageTexts(build(Quote, QStringLiteral("{fattura.id fattura}=9")));
+            pagesSeen = std::max(pagesSeen, int(pages.size()));
+            const QStringList& last = pages.last();
+            QVERIFY2(last.last().startsWith(QLatin1String("TOTALE PREVENTIVO (Euro) | 12")),
+                     qPrintable(last.join(u'\n')));
+            QVERIFY2(!last.filter(QStringLiteral("A | Vite")).isEmpty(),
+                     qPrintable(QStringLiteral("%1 lines: %2").arg(lines).arg(last.join(u'\n'))));
+            // The footer line with neither label nor value leaves no band.
+            QVERIFY(!last.contains(QStringLiteral(" | ")));
+        }
+        QVERIFY(pagesSeen > 1);
     }
 
     void previewOpensForm2() {
