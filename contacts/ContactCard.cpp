@@ -323,7 +323,10 @@ void ContactCard::onActivated() {
     if (!hasRecords() && m_mode == Mode::Old) return;
     selectDocuments();
     setWindowTitle(m_config.caption + QStringLiteral("  -  Modalità Modifica"));
-    if (hasRecords() && m_tabs->currentIndex() == 0) focusName();
+    // The name takes the focus when the card opens; coming back to the card later finds the focus
+    // where the user left it.
+    if (!m_entered && hasRecords() && m_tabs->currentIndex() == 0) focusName();
+    m_entered = true;
 }
 
 void ContactCard::onTabChanged(int index) {

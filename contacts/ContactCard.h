@@ -164,6 +164,7 @@ private:
     QLineEdit* m_text3 = nullptr;    // the date in force on a document tab; the tab rule empties it
     QToolButton* m_ladata = nullptr; // the date button `ladata(0)`
     Mode m_mode = Mode::Old;
+    bool m_entered = false; // the card was active once: later activations leave the focus alone
 };
 
 } // namespace contacts

@@ -116,7 +116,11 @@ void CommandRunner::startEditor() {
     } catch (const db::DbError&) {
         return;
     }
-    if (commandLine.isEmpty()) return;
+    // The path is asked for where it is used: the settings are stored without it.
+    if (commandLine.isEmpty()) {
+        ui::Messages::refuse(QStringLiteral("Inserire percorso per l'Editor di testo !"));
+        return;
+    }
     switch (sys::Programs::start(commandLine)) {
     case sys::Programs::FileNotFound:
         ui::Messages::refuse(QStringLiteral("File non trovato !"));

@@ -370,11 +370,6 @@ bool Confi::save() {
         Text7[4]->setFocus();
         return false;
     }
-    if (Text1->text().isEmpty()) {
-        showRefusal(QStringLiteral("Inserire percorso per l'Editor di testo !"));
-        return false;
-    }
-
     try {
         db::Transaction transaction(Data1->database());
         Data1->edit();

@@ -314,15 +314,12 @@ void anagraficaditta::runButton(int index) {
     }
 }
 
-bool anagraficaditta::event(QEvent* event) {
-    if (event->type() == QEvent::WindowActivate) Text1[ragione]->setFocus();
-    return QWidget::event(event);
-}
-
 void anagraficaditta::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    Text1[ragione]->setFocus();
+    // The window opens on "Ragione"; coming back to it from another window or from a message finds
+    // the focus where the user left it.
     if (cascaded_) return;
+    Text1[ragione]->setFocus();
     cascaded_ = true;
     QTimer::singleShot(0, this, [] { ui::Windows::cascade(); });
 }

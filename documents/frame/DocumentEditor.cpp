@@ -160,7 +160,8 @@ void DocumentEditor::showCurrent() {
     }
     m_text2->setText(rs.isNull(m_kind.idField) ? QStringLiteral("0") : rs.text(m_kind.idField));
     if (!rs.isNull(m_kind.yearField)) showYear(int(rs.number(m_kind.yearField)));
-    showClosingPicture(isClosedDocument());
+    // A stored document is on show, whatever state the window is still in (it opens on one).
+    showClosingPicture(m_store.isClosed(documentId()));
     showCurrencyPicture();
     afterShow();
     applyTabs();

@@ -208,6 +208,8 @@ void ImportDialog::insert() {
         inserted << List1->item(i)->text();
     const std::optional<SourceChoice> chosen = choice();
     const Outcome outcome = insertInto(*m_db, m_source, *kind, chosen, inserted, *m_target);
+    // The user goes on choosing in the list, whatever the answer or the refusal was.
+    grid->setFocus();
     if (outcome == Outcome::Inserted) List1->addItem(inserted.last());
     // The entry compared last stays selected: the equal one, or else the last.
     if (List1->count() > 0) {

@@ -108,7 +108,7 @@ void Selezionaartixdocu::buildControls() {
     m_model = new ui::RecordsetModel(
         Data1,
         {{.field = QStringLiteral("codice"), .title = QStringLiteral("Codice"), .width = 130},
-         {.field = QStringLiteral("descrizione"), .title = QStringLiteral("descrizione"), .width = 200}},
+         {.field = QStringLiteral("descrizione"), .title = QStringLiteral("Descrizione"), .width = 200}},
         this);
     ui::bindGrid(grid, m_model);
     setMinimumWidth(m_design.composite ? 520 : 400);

@@ -5,10 +5,12 @@
 #include <QKeyEvent>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QPushButton>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
+#include <QToolButton>
 
 namespace ui {
 
@@ -123,11 +125,33 @@ void runLater(QWidget* window, const Target& target) {
                        });
 }
 
+// Enter or Return on a push button that has the focus presses it, as Space does: the habit of the
+// desktop, which Qt keeps for the default buttons of dialogs only. A check box, a toggle and a
+// button that drops a menu keep their own keys.
+bool pressedByEnter(QObject* receiver, const QKeyEvent& key) {
+    if (key.key() != Qt::Key_Return && key.key() != Qt::Key_Enter) return false;
+    if ((key.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return false;
+    auto* button = qobject_cast<QAbstractButton*>(receiver);
+    if (!button || !button->hasFocus() || !button->isEnabled() || button->isCheckable()) return false;
+    if (auto* push = qobject_cast<QPushButton*>(button)) {
+        if (push->menu()) return false;
+    } else if (auto* tool = qobject_cast<QToolButton*>(button)) {
+        if (tool->menu() || tool->defaultAction()) return false;
+    } else {
+        return false;
+    }
+    button->click();
+    return true;
+}
+
 class AccessKeyFilter : public QObject {
 public:
     using QObject::QObject;
 
     bool eventFilter(QObject* receiver, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress && !m_swallow &&
+            pressedByEnter(receiver, *static_cast<QKeyEvent*>(event)))
+            return true;
         if (event->type() == QEvent::ShortcutOverride) {
             auto* key = static_cast<QKeyEvent*>(event);
             if (!(key->modifiers() & Qt::AltModifier) || QApplication::activePopupWidget()) return false;

@@ -91,7 +91,36 @@ private:
     bool m_toDialog = false;
 };
 
+// Follows the focus inside a frame and gives it back when the frame is active again.
+class FocusKeeper : public QObject {
+public:
+    FocusKeeper(QMdiSubWindow* frame, QMdiArea* area) : QObject(frame), m_frame(frame) {
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+            if (now && m_frame->isAncestorOf(now)) m_last = now;
+        });
+        connect(area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* active) {
+            if (active == m_frame) giveBack();
+        });
+    }
+
+private:
+    void giveBack() {
+        QWidget* last = m_last;
+        if (!last || last->hasFocus() || !last->isVisible() || !last->isEnabled() ||
+            !m_frame->isAncestorOf(last) || last->focusPolicy() == Qt::NoFocus)
+            return;
+        last->setFocus(Qt::ActiveWindowFocusReason);
+    }
+
+    QMdiSubWindow* m_frame;
+    QPointer<QWidget> m_last;
+};
+
 } // namespace
+
+void keepFocusOnReturn(QMdiSubWindow* frame) {
+    if (QMdiArea* area = frame ? frame->mdiArea() : nullptr) new FocusKeeper(frame, area);
+}
 
 void returnToOpenerOnClose(QWidget* window, QWidget* opener) {
     if (!window || !opener || opener == window) return;

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+class QMdiSubWindow;
 class QWidget;
 
 namespace ui {
@@ -21,5 +22,11 @@ void onReturnedTo(QWidget* window, std::function<void()> handler);
 // was used in between. A later call replaces the opener; none is kept when `opener` is the window
 // itself or nullptr.
 void returnToOpenerOnClose(QWidget* window, QWidget* opener);
+
+// When the frame of a child window of the main window becomes the active one again, the focus goes
+// back to the widget of the window that had it last (a grid's open cell editor included), whatever
+// window was used in between; the area's own choice (often the first button) is overridden. The
+// window registry calls it for every child window it opens.
+void keepFocusOnReturn(QMdiSubWindow* frame);
 
 } // namespace ui

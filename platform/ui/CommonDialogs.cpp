@@ -2,7 +2,9 @@
 
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QFontDatabase>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QQueue>
@@ -42,7 +44,12 @@ std::optional<QFont> CommonDialogs::font(QWidget* parent, const QFont& initial, 
         if (!result.isValid()) return std::nullopt;
         return result.value<QFont>();
     }
-    QFontDialog dialog(initial, parent);
+    // A family the system draws with another one (a font not installed) is offered as that other
+    // family, which the dialog's list holds: the dialog opens on the row's font as it prints.
+    QFont offered = initial;
+    if (!QFontDatabase::families().contains(initial.family(), Qt::CaseInsensitive))
+        offered.setFamily(QFontInfo(initial).family());
+    QFontDialog dialog(offered, parent);
     if (!caption.isEmpty()) dialog.setWindowTitle(caption);
     // The dialog shows the nearest font it offers where the given one is not installed or its size
     // is not in its list: OK with nothing changed keeps the given font.

@@ -10,6 +10,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QStyledItemDelegate>
 #include <QValidator>
@@ -52,6 +53,13 @@ QString typedInto(const QLineEdit& edit, const QString& key) {
     else
         text.insert(edit.cursorPosition(), key);
     return text;
+}
+
+// The window the grid is in, as the user sees it: its frame inside the main window, or its own window.
+QWidget* frameOf(QWidget* widget) {
+    for (QWidget* w = widget; w; w = w->parentWidget())
+        if (qobject_cast<QMdiSubWindow*>(w) || w->isWindow()) return w;
+    return widget;
 }
 
 } // namespace
@@ -157,8 +165,12 @@ public:
                 reason == Qt::PopupFocusReason || QApplication::activeModalWidget() ||
                 QApplication::activePopupWidget())
                 return false;
+            // Focus taken by another window (a child window of the main window coming forward): the
+            // editor keeps its text uncommitted, and the window gives the focus back to it on return.
             QWidget* to = QApplication::focusWidget();
             if (to && (to == m_grid || m_grid->isAncestorOf(to))) return false;
+            QWidget* frame = frameOf(m_grid);
+            if (!to || (to != frame && !frame->isAncestorOf(to))) return false;
             m_grid->commitEditor(false);
             return false;
         }
@@ -603,6 +615,11 @@ void LinesGrid::focusInEvent(QFocusEvent* event) {
 
 void LinesGrid::mousePressEvent(QMouseEvent* event) {
     const QPoint at = event->position().toPoint();
+    if (hasRefusal() && m_pending.row >= 0 && indexAt(at) != m_model->index(m_pending.row, m_refused)) {
+        // Editing stays in the refused cell: no other cell is selected or drawn as current.
+        focusRefusal();
+        return;
+    }
     if (!indexAt(at).isValid() && !m_locked && !m_columns.isEmpty() && rowAt(at.y()) < 0 && at.y() > 0 &&
         m_model->rowCount() > 0) {
         // A click below the rows: the add-new row becomes the current one.

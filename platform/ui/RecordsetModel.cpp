@@ -171,12 +171,17 @@ void bindGrid(QTableView* view, RecordsetModel* model) {
         if (c.width > 0) view->setColumnWidth(i, columnWidth(view, model, i));
     }
     db::Recordset* rs = model->recordset();
+    // The current cell follows the set's row, on a shown column: the arrow keys move from a hidden
+    // one nowhere.
     auto selectCurrent = [view, rs] {
         const int row = rs->absolutePosition();
         if (row < 0 || !view->model()) return;
         const QModelIndex current = view->currentIndex();
-        if (current.isValid() && current.row() == row) return;
-        view->setCurrentIndex(view->model()->index(row, qMax(0, current.column())));
+        if (current.isValid() && current.row() == row && !view->isColumnHidden(current.column())) return;
+        int column = current.isValid() ? current.column() : 0;
+        for (int c = 0; view->isColumnHidden(column) && c < view->model()->columnCount(); ++c)
+            column = c;
+        view->setCurrentIndex(view->model()->index(row, column));
     };
     QObject::connect(rs, &db::Recordset::currentChanged, view, selectCurrent);
     QObject::connect(model, &QAbstractItemModel::modelReset, view, [view, model, selectCurrent] {

@@ -1,6 +1,7 @@
 #include "platform/ui/Windows.h"
 
 #include "platform/ui/AccessKeys.h"
+#include "platform/ui/Activation.h"
 
 #include <QApplication>
 #include <QHash>
@@ -108,6 +109,7 @@ void Windows::adopt(QWidget* window, const QString& className) {
                              ? area->addSubWindow(window, Qt::SubWindow | (own & ~Qt::WindowType_Mask))
                              : area->addSubWindow(window);
     sub->setWindowIcon(QApplication::windowIcon());
+    keepFocusOnReturn(sub);
     // Closing the sub-window deletes it with the widget; a widget that closes itself is deleted alone
     // and takes its now empty frame with it.
     QObject::connect(window, &QObject::destroyed, sub, &QObject::deleteLater);

@@ -384,6 +384,29 @@ private slots:
         Windows::setMdiArea(nullptr);
     }
 
+    // The card opens with the focus in the name; after another child window was used the focus is
+    // back in the box the user was typing in, and typing goes on there.
+    void focusComesBackWhereTheUserWas() {
+        addCustomer(QStringLiteral("ALFA"));
+        MenuMainWindow main(MenuTitles);
+        auto* card = qobject_cast<GestioneClienti*>(main.open(QStringLiteral("GestioneClienti")));
+        QVERIFY(card);
+        QCOMPARE(QApplication::focusWidget(), card->Text1[0]);
+        QLineEdit* address = card->Text1[2];
+        QTest::mouseClick(address, Qt::LeftButton);
+        QTest::keyClicks(address, QStringLiteral("VIA "));
+        QMdiArea* area = Windows::mdiArea();
+        auto* other = area->addSubWindow(new QLineEdit);
+        other->show();
+        area->setActiveSubWindow(other);
+        QTRY_VERIFY(other->isAncestorOf(QApplication::focusWidget()));
+        other->close();
+        QTRY_COMPARE(area->activeSubWindow(), qobject_cast<QMdiSubWindow*>(card->parentWidget()));
+        QTRY_COMPARE(QApplication::focusWidget(), address);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("ROMA"));
+        QCOMPARE(address->text(), QStringLiteral("VIA ROMA"));
+    }
+
     // Inside the main window, an Alt key that names a tab of the active card brings that tab forward,
     // also where a main-menu title has the same letter; a key the card does not claim opens the menu.
     void tabKeysInTheMainWindow_data() {

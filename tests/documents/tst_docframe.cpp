@@ -9,6 +9,7 @@
 #include "documents/frame/VatSummary.h"
 #include "documents/invoice/DFattura.h"
 #include "documents/invoice/InvoiceKind.h"
+#include "documents/invoice/registerWindows.h"
 #include "documents/orders/DOrdiCli.h"
 #include "documents/orders/DOrdiFor.h"
 #include "documents/quotes/DPreventivo.h"
@@ -22,7 +23,10 @@
 #include "platform/report/ReportPreview.h"
 #include "platform/ui/LinesGrid.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/Windows.h"
 #include "schema/Schema.h"
+#include "shell/Lamain.h"
+#include "shell/registerWindows.h"
 
 #include <QApplication>
 #include <QFile>
@@ -541,6 +545,56 @@ private slots:
         QCOMPARE(shownCount(docframe::LineRules::improperNumber()), 0);
     }
 
+    // A price half typed into a line, then the company window opened with Ctrl+A and closed with its
+    // Uscita: the focus is back in the price cell with the text typed and not yet stored, and typing
+    // goes on there.
+    void focusBackInTheCellAfterAnotherWindow() {
+        shell::registerWindows();
+        invoice::registerWindows();
+        m_db->execute(QStringLiteral("Insert into fattura (fattura_n, anno_fattura, data_fattura, inlire, "
+                                     "EsenteIVA, tipofattura) values (1, ?, ?, 0, 0, 'Fattura')"),
+                      {QDate::currentDate().year(), QDate::currentDate()});
+        shell::Lamain main(m_db);
+        QVERIFY(main.load());
+        main.show();
+        main.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&main));
+        auto* editor = qobject_cast<docframe::DocumentEditor*>(ui::Windows::openByName("DFattura"));
+        QVERIFY(editor);
+        QTRY_VERIFY(editor->isAncestorOf(focused()));
+        editor->tabs()->setCurrentIndex(1);
+        ui::LinesGrid* grid = editor->grid();
+        grid->setFocus(Qt::TabFocusReason);
+        type(QStringLiteral("Vite"));
+        const int price = grid->columnOf(QStringLiteral("prezzo"));
+        while (grid->currentIndex().column() < price)
+            press(Qt::Key_Tab);
+        type(QStringLiteral("12,"));
+        QCOMPARE(editorText(), QStringLiteral("12,"));
+
+        QTest::keyClick(focused(), Qt::Key_A, Qt::ControlModifier);
+        QWidget* company = ui::Windows::instanceByName(QStringLiteral("anagraficaditta"));
+        QVERIFY(company);
+        QTRY_VERIFY(company->isAncestorOf(focused()));
+        auto* cell = qobject_cast<QLineEdit*>(grid->indexWidget(grid->model()->index(0, price)));
+        QVERIFY(cell); // the cell keeps its editor and text while the other window is in front
+        QCOMPARE(cell->text(), QStringLiteral("12,"));
+        QTest::keyClick(focused(), Qt::Key_U, Qt::AltModifier);
+        QTRY_VERIFY(!ui::Windows::instanceByName(QStringLiteral("anagraficaditta")));
+
+        QTRY_VERIFY(grid->isAncestorOf(focused()));
+        QCOMPARE(grid->currentIndex().column(), price);
+        QCOMPARE(editorText(), QStringLiteral("12,"));
+        QCOMPARE(grid->model()->index(0, price).data().toString(), QString()); // not yet in the row
+        type(QStringLiteral("5"));
+        QCOMPARE(editorText(), QStringLiteral("12,5"));
+        press(Qt::Key_Down);
+        QCOMPARE(lineCount(*editor), 1);
+        QCOMPARE(lineValue(*editor, QStringLiteral("prezzo"), QStringLiteral("1")).toDouble(), 12.5);
+        ui::Windows::closeAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
     // A quantity that is not a number is refused once, keeps its text and the cursor, survives a
     // change of tab and is never stored; the price and the quantity stop at their digits.
     void refusedAndFilteredCells_data() {
@@ -617,6 +671,30 @@ private slots:
         press(Qt::Key_Down);
         QTEST(lineValue(*editor, field, "1").toDouble(), "stored");
         QCOMPARE(shownCount(docframe::LineRules::improperNumber()), 0);
+    }
+
+    // While a refused text waits in its cell, a click on another row leaves that row unselected and
+    // not current: the cursor and the typed text stay in the refused cell.
+    void clickElsewhereAfterARefusal() {
+        auto editor = openLines(QStringLiteral("DFattura"), false,
+                                {QVariantMap{{"articolo", "Vite"}, {"qtà", 1}},
+                                 QVariantMap{{"articolo", "Dado"}, {"qtà", 2}}});
+        QVERIFY(editor);
+        ui::LinesGrid* grid = editor->grid();
+        const int qty = grid->columnOf(QStringLiteral("qtà"));
+        grid->setCurrentIndex(grid->model()->index(0, qty));
+        grid->edit(grid->currentIndex());
+        QTRY_VERIFY(qobject_cast<QLineEdit*>(focused()));
+        type(QStringLiteral("1,2,3"));
+        press(Qt::Key_Tab);
+        QCOMPARE(shownCount(docframe::LineRules::improperNumber()), 1);
+
+        const QModelIndex other = grid->model()->index(1, grid->columnOf(QStringLiteral("articolo")));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(other).center());
+        QCOMPARE(grid->currentIndex(), grid->model()->index(0, qty));
+        QVERIFY(!grid->selectionModel()->isSelected(other));
+        QCOMPARE(editorText(), QStringLiteral("1,2,3"));
+        QCOMPARE(lineValue(*editor, QStringLiteral("qtà"), QStringLiteral("articolo = 'Vite'")).toDouble(), 1.0);
     }
 
     // On an exempt document a rate typed again over the same rate is put back to 0 where the kind's

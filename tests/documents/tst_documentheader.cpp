@@ -306,6 +306,93 @@ private slots:
         QCOMPARE(w->state(), DocumentEditor::State::Browsing);
     }
 
+    // After Save the focus is on the box each kind names: the price list on the receipt, the date
+    // elsewhere, whatever box the user was in.
+    void saveLeavesTheFocusOnItsBox_data() {
+        QTest::addColumn<QString>("windowClass");
+        QTest::addColumn<QString>("box");
+        QTest::newRow("invoice") << "DFattura" << "Text1_1";
+        QTest::newRow("delivery note") << "DDdT" << "Text1_1";
+        QTest::newRow("receipt") << "DRicevuta" << "Text1_15";
+        QTest::newRow("quote") << "DPreventivo" << "Text1_1";
+        QTest::newRow("customer order") << "DOrdiCli" << "Text1_1";
+        QTest::newRow("supplier order") << "DOrdiFor" << "Text1_1";
+    }
+    void saveLeavesTheFocusOnItsBox() {
+        QFETCH(QString, windowClass);
+        QFETCH(QString, box);
+        const docframe::DocumentKind& kind = kindOf(windowClass);
+        const qint64 rossi = addParty(kind, QStringLiteral("ROSSI MARIO"), QStringLiteral("VIA NUOVA 5"));
+        addDocument(kind, 1, rossi, QStringLiteral("ROSSI MARIO"), QStringLiteral("VIA VERDI 3"));
+        std::unique_ptr<DocumentEditor> w = openEditor(windowClass);
+        showActive(*w);
+        auto* address = w->findChild<QLineEdit*>(QStringLiteral("Text1_4"));
+        QTest::mouseClick(address, Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), address);
+        Messages::queueAnswer(Answer::Yes);
+        alt(Qt::Key_L);
+        QCOMPARE(Messages::last().text, kind.messages.saved);
+        QVERIFY(QApplication::focusWidget());
+        QCOMPARE(QApplication::focusWidget()->objectName(), box);
+    }
+
+    // A window opening on a closed document shows the closed padlock at once.
+    void openingOnAClosedDocument_data() {
+        QTest::addColumn<QString>("windowClass");
+        for (const char* cls : {"DFattura", "DDdT", "DRicevuta"})
+            QTest::newRow(cls) << QString::fromLatin1(cls);
+    }
+    void openingOnAClosedDocument() {
+        QFETCH(QString, windowClass);
+        const docframe::DocumentKind& kind = kindOf(windowClass);
+        const qint64 rossi = addParty(kind, QStringLiteral("ROSSI MARIO"), QStringLiteral("VIA NUOVA 5"));
+        addDocument(kind, 1, rossi, QStringLiteral("ROSSI MARIO"), QString());
+        m_db->execute(QStringLiteral("Update [%1] set stampata = 1").arg(kind.headerTable));
+        std::unique_ptr<DocumentEditor> w = openEditor(windowClass);
+        showActive(*w);
+        auto* closing = w->findChild<QToolButton*>(QStringLiteral("ordinati_13"));
+        QVERIFY(closing);
+        const QSize size = closing->iconSize();
+        QCOMPARE(closing->icon().pixmap(size).toImage(),
+                 docframe::pictures::documentState(true).pixmap(size).toImage());
+    }
+
+    // Letters typed in the open list make current the first name that starts with them, digits the
+    // party of that number; Enter picks it. The closed box shows the start of a long name.
+    void typingInTheOpenList() {
+        const docframe::DocumentKind& kind = kindOf(QStringLiteral("DFattura"));
+        const QString longName = QStringLiteral("ROSSI MARIO COSTRUZIONI EDILI E RISTRUTTURAZIONI SRL");
+        addParty(kind, QStringLiteral("BIANCHI LUCA"), QStringLiteral("VIA ROMA 1"));
+        const qint64 rossi = addParty(kind, longName, QStringLiteral("VIA NUOVA 5"));
+        addParty(kind, QStringLiteral("ROSSETTI ANNA"), QStringLiteral("VIA VERDI 3"));
+        const qint64 bianchi = addParty(kind, QStringLiteral("BIANCHI ELENA"), QStringLiteral("VIA VECCHIA 9"));
+        addDocument(kind, 1, bianchi, QStringLiteral("BIANCHI ELENA"), QStringLiteral("VIA VECCHIA 9"));
+        std::unique_ptr<DocumentEditor> w = openEditor(QStringLiteral("DFattura"));
+        showActive(*w);
+
+        auto* party = w->findChild<QComboBox*>(QStringLiteral("combo"));
+        QTest::mouseClick(party->lineEdit(), Qt::LeftButton);
+        QTest::keyClick(party, Qt::Key_F4);
+        QTRY_VERIFY(party->view()->isVisible());
+        QAbstractItemView* list = party->view();
+        const auto currentName = [list] { return list->model()->index(list->currentIndex().row(), 1).data(); };
+        QTest::keyClicks(list, QStringLiteral("ross"));
+        QCOMPARE(currentName().toString(), QStringLiteral("ROSSETTI ANNA"));
+        QTest::keyClicks(list, QStringLiteral("i"));
+        QCOMPARE(currentName().toString(), longName);
+        QTest::qWait(QApplication::keyboardInputInterval() + 50);
+        QTest::keyClicks(list, QString::number(bianchi));
+        QCOMPARE(currentName().toString(), QStringLiteral("BIANCHI ELENA"));
+        QTest::qWait(QApplication::keyboardInputInterval() + 50);
+        QTest::keyClicks(list, QStringLiteral("rossi"));
+        QTest::keyClick(list, Qt::Key_Return);
+        QTRY_VERIFY(!list->isVisible());
+        QCOMPARE(w->text(QStringLiteral("Text1_2")), QString::number(rossi));
+        QCOMPARE(party->currentText(), longName);
+        QVERIFY(party->lineEdit()->fontMetrics().horizontalAdvance(longName) > party->lineEdit()->width());
+        QTRY_COMPARE(party->lineEdit()->cursorPosition(), 0);
+    }
+
     // A row picked in the open list, by Enter or by a click, fills the header from that party.
     void pickingFillsHeader_data() {
         QTest::addColumn<QString>("windowClass");

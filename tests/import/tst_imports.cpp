@@ -425,6 +425,31 @@ private slots:
         QTRY_COMPARE(lines(QStringLiteral("fattura_voci"), target).size(), 3);
     }
 
+    // The list of documents moves with the arrow keys as soon as the dialog opens, and again after
+    // Insert was refused: its cursor is on a shown column and the focus comes back to it.
+    void listAnswersTheArrowKeys() {
+        addSource(QStringLiteral("ordcli"));
+        addDocument(QStringLiteral("ordcli"), 8, QStringLiteral("2003-12-01"), 0);
+        addDocument(QStringLiteral("fattura"), 1, QStringLiteral("2004-03-01"), 0);
+        invoice::DFattura w;
+        ImportDialog d(imports::orderSource());
+        d.setTarget(w);
+        ui::installAccessKeys(&d);
+        d.show();
+        QVERIFY(QTest::qWaitForWindowActive(&d));
+        const auto shownNumber = [&d] { return d.documents()->field(QStringLiteral("fattura_n")).toInt(); };
+        QCOMPARE(shownNumber(), 7);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QCOMPARE(shownNumber(), 8);
+        QVERIFY(!d.grid->isColumnHidden(d.grid->currentIndex().column()));
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_I, Qt::AltModifier);
+        QTRY_COMPARE(Messages::last().text, imports::orderSource().noLines);
+        QCOMPARE(QApplication::focusWidget(), d.grid);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+        QCOMPARE(shownNumber(), 7);
+    }
+
     // The prices with VAT of a line copied into a receipt, by the receipt's currency: the VAT rounded
     // up, the amount from price by quantity, the discount left out; an empty price, rate or quantity
     // counts as 0 there while the copy keeps it empty. An order without a currency flag is in Euro.

@@ -15,6 +15,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 
@@ -409,6 +410,8 @@ private slots:
         QVERIFY(!p.Check1->isChecked());
         QCOMPARE(p.list()->recordCount(), 2);
         QCOMPARE(p.list()->text(QStringLiteral("codice")), QStringLiteral("a1"));
+        const QAbstractItemModel* shown = p.findChild<QTableView*>(QStringLiteral("grid"))->model();
+        QCOMPARE(shown->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Descrizione"));
         p.show();
         p.run(Selezionaartixdocu::Confirm);
         p.run(Selezionaartixdocu::Confirm);

@@ -8,6 +8,7 @@
 #include "schema/Schema.h"
 #include "shell/anagraficaditta.h"
 
+#include <QDialog>
 #include <QFile>
 #include <QLineEdit>
 #include <QTabWidget>
@@ -161,6 +162,28 @@ private slots:
         QCOMPARE(w.focusWidget(), w.Text1[focusBox]);
         QCOMPARE(companyRow(), before);
         QCOMPARE(w.Text1[20]->text(), natoil); // typed text kept
+    }
+
+    // The window opens on "Ragione"; after another window was used and closed the focus is back
+    // where the user was, and typing goes on there.
+    void focusComesBackWhereTheUserWas() {
+        anagraficaditta& w = open();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QCOMPARE(QApplication::focusWidget(), w.Text1[0]);
+        w.Tabbe->setCurrentIndex(1);
+        QTest::mouseClick(w.Text1[20], Qt::LeftButton);
+        QTest::keyClicks(w.Text1[20], QStringLiteral("01/"));
+        {
+            QDialog other;
+            other.show();
+            QVERIFY(QTest::qWaitForWindowActive(&other));
+        }
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QCOMPARE(QApplication::focusWidget(), w.Text1[20]);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("02/1970"));
+        QCOMPARE(w.Text1[20]->text(), QStringLiteral("01/02/1970"));
     }
 
     void saveStoresEveryBox() {

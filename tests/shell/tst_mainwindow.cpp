@@ -736,8 +736,9 @@ private slots:
         QTest::addColumn<QVariant>("percorso");
         QTest::addColumn<QString>("message");
         QTest::addColumn<bool>("started");
-        QTest::newRow("null") << QVariant() << "" << false;
-        QTest::newRow("empty") << QVariant("") << "" << false;
+        const QString noPath = QStringLiteral("Inserire percorso per l'Editor di testo !");
+        QTest::newRow("null") << QVariant() << noPath << false;
+        QTest::newRow("empty") << QVariant("  ") << noPath << false;
         QTest::newRow("file missing") << QVariant("SCRATCH/editor") << "File non trovato !" << false;
         QTest::newRow("folder missing")
             << QVariant("SCRATCH/nessuna/editor") << "Percorso non valido !" << false;

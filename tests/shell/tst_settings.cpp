@@ -181,15 +181,12 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::addColumn<int>("tab");
         const QString badRate = QStringLiteral("Euro: valore non valido !");
-        const QString noPath = QStringLiteral("Inserire percorso per l'Editor di testo !");
         QTest::newRow("two commas") << "1,2,3"
                                     << "/bin/ed" << badRate << int(Confi::Tab::Opzioni);
         QTest::newRow("letters") << "12a"
                                  << "/bin/ed" << badRate << int(Confi::Tab::Opzioni);
         QTest::newRow("comma alone") << ","
                                      << "/bin/ed" << badRate << int(Confi::Tab::Opzioni);
-        QTest::newRow("empty path") << "1936,27"
-                                    << "" << noPath << int(Confi::Tab::Editor);
     }
     void refusedSaveStoresNothing() {
         QFETCH(QString, rate);
@@ -211,12 +208,26 @@ private slots:
         QCOMPARE(Modulo1::valoreeuro, 0.0);
     }
 
+    // Settings and counters are stored without a path for the text editor; the path is asked for
+    // only where the editor is started.
+    void savedWithoutAnEditorPath() {
+        Confi& w = open();
+        w.Text3[0]->setText(QStringLiteral("77"));
+        w.Text7[4]->setText(QStringLiteral("1936,27"));
+        w.Text1->clear();
+        QVERIFY(w.save());
+        QCOMPARE(Messages::last().text, QStringLiteral("Memorizzazione effettuata "));
+        QCOMPARE(stored("Numerazioni", "FT").toLongLong(), 77);
+        QCOMPARE(stored("configura", "euro").toString(), QStringLiteral("1936,27"));
+        QCOMPARE(stored("configura", "percorso").toString(), QString());
+    }
+
     // Coming back from its own refusal the window keeps what was typed; a real return from another
     // window loads the stored rows again.
     void refusalKeepsTypedText() {
         Confi& w = open();
         w.Text3[0]->setText(QStringLiteral("42"));
-        w.Text1->clear();
+        w.Text7[4]->setText(QStringLiteral("1,2,3"));
         Messages::onShown([&](const ui::Message&) { sendWindowEvent(&w, QEvent::WindowDeactivate); });
         QVERIFY(!w.save());
         Messages::onShown({});

@@ -3,6 +3,7 @@
 #include "platform/ui/Translations.h"
 
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QImage>
 #include <QLabel>
 #include <QMessageBox>
@@ -204,16 +205,19 @@ private slots:
         QFETCH(double, size);
         QFont initial(family);
         initial.setPointSizeF(size);
+        QString offered; // the family the dialog opens on: the one the system draws the font with
         std::function<void()> confirm = [&] {
             auto* dialog = qobject_cast<QFontDialog*>(QApplication::activeModalWidget());
             if (!dialog) {
                 QTimer::singleShot(10, confirm);
                 return;
             }
+            offered = dialog->currentFont().family();
             QTest::keyClick(dialog, Qt::Key_Return);
         };
         QTimer::singleShot(0, confirm);
         const std::optional<QFont> chosen = ui::CommonDialogs::font(nullptr, initial);
+        QCOMPARE(offered, QFontInfo(initial).family());
         QVERIFY(chosen);
         QCOMPARE(chosen->family(), family);
         QCOMPARE(chosen->pointSizeF(), size);

@@ -1,13 +1,18 @@
+#include "platform/ui/AccessKeys.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Windows.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 using ui::Windows;
 
@@ -53,6 +58,30 @@ protected:
         seenAtShow = Text1->text();
         registeredWhileRunning = Windows::instance<immiProva>() == this;
         QTimer::singleShot(0, this, &QDialog::accept);
+    }
+};
+
+// A window with every kind of button a key may reach; each press is counted by the button's name.
+class GestioneTasti : public QWidget {
+    Q_OBJECT
+public:
+    static inline QStringList pressed;
+
+    GestioneTasti() {
+        auto* layout = new QHBoxLayout(this);
+        auto add = [this, layout](QAbstractButton* button, const QString& name) {
+            button->setObjectName(name);
+            button->setText(name);
+            button->setFocusPolicy(Qt::StrongFocus);
+            layout->addWidget(button);
+            connect(button, &QAbstractButton::clicked, this, [name] { pressed << name; });
+        };
+        add(new QPushButton(this), QStringLiteral("push"));
+        add(new QToolButton(this), QStringLiteral("picture"));
+        auto* toggle = new QToolButton(this);
+        toggle->setCheckable(true);
+        add(toggle, QStringLiteral("toggle"));
+        add(new QCheckBox(this), QStringLiteral("check"));
     }
 };
 
@@ -238,6 +267,58 @@ private slots:
         const QRect fitted = area_->subWindowList().first()->geometry();
         QCOMPARE(fitted.size(), QSize(frame.width() * 9 / 10, frame.height() * 9 / 10));
         QCOMPARE(fitted.center().x(), frame.center().x());
+    }
+
+    // Enter (either key) presses the push or picture button that has the focus, once, as Space does;
+    // a toggle and a check box keep their own keys, and so does Enter with a modifier.
+    void enterPressesTheFocusedButton_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<bool>("pressed");
+        QTest::newRow("push, Return") << "push" << int(Qt::Key_Return) << 0 << true;
+        QTest::newRow("push, keypad Enter") << "push" << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << true;
+        QTest::newRow("push, Space") << "push" << int(Qt::Key_Space) << 0 << true;
+        QTest::newRow("push, Ctrl+Return") << "push" << int(Qt::Key_Return) << int(Qt::ControlModifier) << false;
+        QTest::newRow("picture, Return") << "picture" << int(Qt::Key_Return) << 0 << true;
+        QTest::newRow("toggle, Return") << "toggle" << int(Qt::Key_Return) << 0 << false;
+        QTest::newRow("check box, Return") << "check" << int(Qt::Key_Return) << 0 << false;
+    }
+    void enterPressesTheFocusedButton() {
+        QFETCH(QString, button);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(bool, pressed);
+        GestioneTasti::pressed.clear();
+        GestioneTasti* window = Windows::open<GestioneTasti>();
+        QVERIFY(window);
+        window->window()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window->window()));
+        auto* target = window->findChild<QAbstractButton*>(button);
+        target->setFocus();
+        QVERIFY(target->hasFocus());
+        QTest::keyClick(target, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(GestioneTasti::pressed, pressed ? QStringList{button} : QStringList{});
+    }
+
+    // In a dialog, whose focused button Qt presses by itself, Enter still presses it once only.
+    void enterPressesADialogButtonOnce() {
+        QDialog dialog;
+        ui::installAccessKeys(&dialog);
+        auto* layout = new QHBoxLayout(&dialog);
+        auto* first = new QPushButton(QStringLiteral("Primo"), &dialog);
+        auto* second = new QPushButton(QStringLiteral("Secondo"), &dialog);
+        layout->addWidget(first);
+        layout->addWidget(second);
+        int firstPressed = 0, secondPressed = 0;
+        connect(first, &QPushButton::clicked, [&] { ++firstPressed; });
+        connect(second, &QPushButton::clicked, [&] { ++secondPressed; });
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        second->setFocus();
+        QTest::keyClick(second, Qt::Key_Return);
+        QCOMPARE(secondPressed, 1);
+        QCOMPARE(firstPressed, 0);
     }
 
     void tileStacksFullWidthWindows() {
