@@ -23,7 +23,13 @@ QString tableOf(const QString& statement, const QRegularExpression& re) {
 db::DatabasePtr openOrCreate(const QString& fileName, const QString& which) {
     const bool fresh = db::Database::resolve(fileName).isEmpty();
     db::DatabasePtr database = fresh ? db::Database::create(fileName) : db::Database::open(fileName);
-    apply(*database, which, fresh);
+    try {
+        apply(*database, which, fresh);
+    } catch (const db::DbError&) {
+        // A new file left half-made (a full disk) is removed: the next start creates it whole.
+        if (fresh) db::Database::discardCreated(std::move(database));
+        throw;
+    }
     return database;
 }
 

@@ -7,6 +7,7 @@
 #include "platform/system/AppSettings.h"
 #include "platform/system/SingleInstance.h"
 #include "platform/system/TerminationSignals.h"
+#include "platform/ui/DataErrors.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Pictures.h"
 #include "platform/ui/Translations.h"
@@ -19,6 +20,8 @@
 #include <QIcon>
 #include <QScreen>
 #include <QTimer>
+
+#include <cstdio>
 
 namespace shell {
 
@@ -38,10 +41,23 @@ void reportDatabaseFailure(const QString& fileName, const QString& detail) {
         ui::Buttons::Ok, ui::Icon::Critical, QStringLiteral("Attenzione"));
 }
 
+// Every journal is folded back into its file, so that the file alone holds every row (users back up
+// by copying it). One that cannot be folded (a full disk) keeps the rows beside the file: the user is
+// told where they are, with a box at a normal end and on the error output when the system ends the
+// program, whose ending no box may hold up.
+void foldJournalsAtEnd(bool endedBySystem) {
+    for (const db::DbError& e : db::Database::foldAllJournals()) {
+        if (endedBySystem)
+            std::fprintf(stderr, "%s\n", e.text().toLocal8Bit().constData());
+        else
+            ui::Messages::show(e.text(), ui::Buttons::Ok, ui::Icon::Critical, QStringLiteral("Attenzione"));
+    }
+}
+
 } // namespace
 
 int runApplication(int argc, char** argv, const std::function<void()>& registerSubsystemWindows) {
-    QApplication app(argc, argv);
+    ui::Application app(argc, argv);
     // The program ends only through its own closing; the splash closing must not end it.
     app.setQuitOnLastWindowClosed(false);
     ui::installItalianTranslations(app);
@@ -70,9 +86,12 @@ int runApplication(int argc, char** argv, const std::function<void()>& registerS
     // A signal that came during the start-up ended its waits but must still end the program.
     if (ending.requested()) {
         startup.mainWindow()->endProgram(0);
+        foldJournalsAtEnd(true);
         return 0;
     }
-    return app.exec();
+    const int code = app.exec();
+    foldJournalsAtEnd(ending.requested());
+    return code;
 }
 
 Startup::Startup(sys::SingleInstance& copy) : m_copy(copy) {}

@@ -6,9 +6,11 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMap>
 #include <QRegularExpression>
+#include <QStorageInfo>
 #include <cstdlib>
 #include <sqlite3.h>
 
@@ -111,6 +113,27 @@ QString nativePath(const QString& path) {
             .arg(QDir::toNativeSeparators(QFileInfo(path).absolutePath()), QFileInfo(path).fileName()));
 }
 
+[[noreturn]] void diskFullAtOpening(const QString& path) {
+    throw DbError(err::DiskFull,
+                  QStringLiteral("Non c'è spazio libero sul disco che contiene il file \"%1\": il programma non "
+                                 "può aprirlo né registrarvi dati. Il file non è stato modificato: liberare "
+                                 "spazio sul disco e avviare di nuovo il programma.")
+                      .arg(nativePath(path)));
+}
+
+// A write that failed with an input/output error on a disk with (almost) no room left failed for
+// want of room: some file systems report it so.
+bool noRoomBeside(const QString& path) {
+    const QStorageInfo disk(QFileInfo(path).absolutePath());
+    return disk.isValid() && disk.bytesAvailable() <= 64 * 1024;
+}
+
+void removeFileAndJournal(const QString& path) {
+    for (const QString& suffix :
+         {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")})
+        QFile::remove(path + suffix);
+}
+
 bool folderWritable(const QString& path) {
     return QFileInfo(QFileInfo(path).absolutePath()).isWritable();
 }
@@ -168,12 +191,16 @@ void Database::openHandle(bool create) {
     const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE | SQLITE_OPEN_EXCLUSIVE : 0) |
                       SQLITE_OPEN_FULLMUTEX;
     const bool folderOk = folderWritable(m_path);
+    bool created = false; // the file exists because this opening made it
     auto fail = [&](int rc) {
         sqlite3_close_v2(m_handle);
         m_handle = nullptr;
+        // A file made here and not finished (a full disk) would pass for an empty database later.
+        if (created) removeFileAndJournal(m_path);
         const int primary = rc & 0xFF;
         if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT) notADatabase(m_path);
         if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) lockedFile(m_path);
+        if (primary == SQLITE_FULL || (primary == SQLITE_IOERR && noRoomBeside(m_path))) diskFullAtOpening(m_path);
         if (!folderOk) readOnlyFolder(m_path);
         if (primary == SQLITE_READONLY || primary == SQLITE_PERM || primary == SQLITE_CANTOPEN) {
             if (QFileInfo::exists(m_path) && !QFileInfo(m_path).isWritable()) readOnlyFile(m_path);
@@ -186,6 +213,7 @@ void Database::openHandle(bool create) {
     };
     const int rc = sqlite3_open_v2(m_path.toUtf8().constData(), &m_handle, flags, nullptr);
     if (rc != SQLITE_OK) fail(rc);
+    created = create;
     sqlite3_extended_result_codes(m_handle, 1);
     // A file another program holds is told at once, not after the usual wait.
     sqlite3_busy_timeout(m_handle, 1500);
@@ -383,6 +411,47 @@ void Database::checkpoint() {
     if (m_handle) sqlite3_wal_checkpoint_v2(m_handle, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
 }
 
+void Database::foldJournal() {
+    if (!m_handle) return;
+    const int rc = sqlite3_wal_checkpoint_v2(m_handle, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    if (rc == SQLITE_OK) return;
+    const int primary = rc & 0xFF;
+    const bool full = primary == SQLITE_FULL || (primary == SQLITE_IOERR && noRoomBeside(m_path));
+    QString reason;
+    if (full)
+        reason = QStringLiteral("il disco è pieno. Liberare spazio sul disco prima di avviare di nuovo il programma.");
+    else if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
+        reason = QStringLiteral("il file è in uso da un altro programma.");
+    else
+        reason = QStringLiteral("errore del disco (%1).").arg(QString::fromUtf8(sqlite3_errmsg(m_handle)));
+    throw DbError(full ? err::DiskFull : err::DiskError,
+                  QStringLiteral("Le ultime modifiche non sono state riportate nel file \"%1\": %2\n\nI dati sono "
+                                 "al sicuro nel file \"%3\", accanto ad esso: non cancellarlo e non spostarlo, e "
+                                 "non copiare il solo \"%4\" come copia di sicurezza. Al prossimo avvio il "
+                                 "programma riporterà le modifiche nel file.")
+                      .arg(nativePath(m_path), reason, nativePath(m_path + QStringLiteral("-wal")),
+                           QFileInfo(m_path).fileName()));
+}
+
+QList<DbError> Database::foldAllJournals() {
+    QList<DbError> failures;
+    for (const DatabasePtr& db : connections()) {
+        try {
+            db->foldJournal();
+        } catch (const DbError& e) {
+            failures << e;
+        }
+    }
+    return failures;
+}
+
+void Database::discardCreated(DatabasePtr created) {
+    const QString path = created->m_path;
+    connections().remove(path);
+    created.reset();
+    removeFileAndJournal(path);
+}
+
 void Database::raise(int rc, const QString& context) const {
     const QString engine = m_handle ? QString::fromUtf8(sqlite3_errmsg(m_handle)) : QString();
     const int primary = rc & 0xFF;
@@ -404,9 +473,24 @@ void Database::raise(int rc, const QString& context) const {
                       QStringLiteral("Errore di sintassi nell'istruzione SQL: %1 (%2)").arg(engine, context));
     if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
         throw DbError(err::Locked, QStringLiteral("Il database è bloccato da un altro utente."));
+    const QString file = QFileInfo(m_path).fileName();
     if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT)
         throw DbError(err::FileNotDatabase,
-                      QStringLiteral("Il database è danneggiato o non è un database: %1").arg(engine));
+                      QStringLiteral("Il file \"%1\" è danneggiato: i dati richiesti non si possono leggere e "
+                                     "nessun dato è stato modificato. Fare una copia del file così com'è prima "
+                                     "di ogni tentativo di recupero.")
+                          .arg(file));
+    if (primary == SQLITE_FULL || (primary == SQLITE_IOERR && noRoomBeside(m_path)))
+        throw DbError(err::DiskFull,
+                      QStringLiteral("Non c'è spazio libero sul disco che contiene il file \"%1\": l'operazione "
+                                     "è stata annullata e i dati già registrati restano come erano. Liberare "
+                                     "spazio sul disco e riprovare.")
+                          .arg(file));
+    if (primary == SQLITE_IOERR)
+        throw DbError(err::DiskError,
+                      QStringLiteral("Errore del disco durante la lettura o la scrittura del file \"%1\": "
+                                     "l'operazione non è stata eseguita (%2).")
+                          .arg(file, engine));
     throw DbError(err::Generic, QStringLiteral("Errore del database: %1 %2").arg(engine, context));
 }
 

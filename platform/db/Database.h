@@ -20,6 +20,8 @@ namespace db {
 enum class FieldKind { Text, Memo, Integer, Real, Date, Boolean, Blob, Any };
 
 struct SourcePlan;
+class Database;
+using DatabasePtr = std::shared_ptr<Database>;
 
 FieldKind kindOfDeclaredType(const QString& declType);
 
@@ -110,6 +112,15 @@ public:
 
     // Folds the write-ahead journal back into the file, so that the file alone holds every row.
     void checkpoint();
+    // The same, throwing a DbError that says why and where the rows are when the journal cannot be
+    // folded back (a full disk, a file held elsewhere): its rows then stay in the journal beside
+    // the file, where the next opening finds them.
+    void foldJournal();
+    // Folds the journal of every open file; the errors of those that could not be folded.
+    static QList<DbError> foldAllJournals();
+    // Closes a file this process has just created and removes it with its journal, so that a
+    // creation that failed half-way leaves nothing a later start would take for the program's file.
+    static void discardCreated(DatabasePtr created);
 
     // Turns an SQLite result code into a DbError with the engine number the windows trap.
     [[noreturn]] void raise(int rc, const QString& context = {}) const;
@@ -131,7 +142,5 @@ private:
     void loadTables();
     void finaliseStatements();
 };
-
-using DatabasePtr = std::shared_ptr<Database>;
 
 } // namespace db

@@ -40,9 +40,11 @@ void Transaction::rollback() {
     m_open = false;
     // The outermost guard ends the transaction with nothing written; releasing its savepoint after
     // rolling back to it would commit an empty transaction and wait for the disk.
-    if (m_outermost && m_db.inTransaction()) {
-        run(m_db, "ROLLBACK");
-    } else {
+    // A full disk or an I/O error may have made SQLite end the whole transaction already: there is
+    // then nothing left to undo, but the record sets must still re-read their rows.
+    if (m_outermost) {
+        if (m_db.inTransaction()) run(m_db, "ROLLBACK");
+    } else if (m_db.inTransaction()) {
         run(m_db, "ROLLBACK TO tx");
         run(m_db, "RELEASE tx");
     }

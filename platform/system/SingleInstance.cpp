@@ -2,8 +2,6 @@
 
 #include <QDir>
 
-#include <unistd.h>
-
 namespace sys {
 
 SingleInstance::SingleInstance() : SingleInstance(defaultLockPath()) {}
@@ -16,12 +14,15 @@ SingleInstance::SingleInstance(const QString& lockPath) : m_path(lockPath), m_lo
 SingleInstance::~SingleInstance() = default;
 
 QString SingleInstance::defaultLockPath() {
-    return QDir(QDir::tempPath()).filePath(QStringLiteral("Ambrevo4LT-%1.lock").arg(getuid()));
+    return QDir::current().filePath(QStringLiteral("Ambrevo4LT.lock"));
 }
 
 bool SingleInstance::tryAcquire() {
     if (m_lock.isLocked()) return true;
-    return m_lock.tryLock(0);
+    if (m_lock.tryLock(0)) return true;
+    // Only a lock held by a running copy refuses the start. A folder where no lock can be made
+    // (read-only) is told apart when the data files are opened there.
+    return m_lock.error() != QLockFile::LockFailedError;
 }
 
 bool SingleInstance::held() const {

@@ -15,10 +15,10 @@ QVariant AmountsModel::data(const QModelIndex& index, int role) const {
     if (role == Qt::DisplayRole && index.isValid() && m_amountColumns.contains(index.column())) {
         db::Recordset* rs = recordset();
         const int field = rs->fieldIndex(columns()[index.column()].field);
-        const QVariant value = rs->valueAt(index.row(), field);
+        const QVariant value = readValue(index.row(), field);
         if (!value.isValid() || value.isNull()) return {};
         const int currency = m_currencyField.isEmpty() ? -1 : rs->fieldIndex(m_currencyField);
-        const bool inLire = currency < 0 || rs->valueAt(index.row(), currency).toBool();
+        const bool inLire = currency < 0 || readValue(index.row(), currency).toBool();
         return money::formatAmount(value.toDouble(), inLire);
     }
     if (role == Qt::TextAlignmentRole && index.isValid() && m_amountColumns.contains(index.column()))

@@ -103,6 +103,7 @@ void applyTo(QWidget* field) {
     if (auto* edit = qobject_cast<QLineEdit*>(field);
         edit && !qobject_cast<QAbstractSpinBox*>(edit->parentWidget()))
         guardOneLineField(edit);
+    guardTextBox(field);
     if (!isField(field) || field->property(lookProperty).toBool()) return;
     field->setProperty(lookProperty, true);
     paintField(field, restingFieldColour);

@@ -19,7 +19,8 @@ inline const QColor readOnlyFieldColour{0xE0, 0xE0, 0xE0};
 // leaving. Entering a field also clears the clipboard, as the program always did; entering a box
 // that takes at most five characters selects its text, so that typing replaces it. A line edit
 // without a key filter gets the free one, so that no one-line field takes a control character or a
-// line break. Called once per window after its controls are built; calling it again only adds
+// line break; a multi-line box keeps its line breaks and tabs but no other control character.
+// Called once per window after its controls are built; calling it again only adds
 // fields created since.
 void applyFieldLook(QWidget* window);
 

@@ -1,6 +1,10 @@
 #include "platform/ui/KeyFilterValidator.h"
 
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
 #include <QTextBoundaryFinder>
 
 #include <algorithm>
@@ -38,6 +42,34 @@ bool breaksTheLine(QChar c) {
     const QChar::Category category = c.category();
     return category == QChar::Other_Control || category == QChar::Separator_Line ||
            category == QChar::Separator_Paragraph;
+}
+
+// What a multi-line box never holds: a control character other than the line break and the tab.
+bool strayInText(QChar c) {
+    return c.category() == QChar::Other_Control && c != u'\n' && c != u'\t';
+}
+
+constexpr const char* textGuardProperty = "ambrevoTextGuard";
+
+// Removes from the box's document, in the same undo step as the edit that brought them, the
+// characters a multi-line box never holds. The box's cursor stays after the same characters.
+template <typename Box> void keepBoxToText(Box* box) {
+    if (box->property(textGuardProperty).toBool()) return;
+    box->setProperty(textGuardProperty, true);
+    QObject::connect(box, &Box::textChanged, box, [box] {
+        QTextDocument* document = box->document();
+        // A document position is an index of its plain text: separators are one character each.
+        const QString text = document->toPlainText();
+        if (std::none_of(text.cbegin(), text.cend(), strayInText)) return;
+        QTextCursor edit(document);
+        edit.joinPreviousEditBlock();
+        for (qsizetype i = text.size() - 1; i >= 0; --i) {
+            if (!strayInText(text.at(i))) continue;
+            edit.setPosition(int(i));
+            edit.deleteChar();
+        }
+        edit.endEditBlock();
+    });
 }
 
 // The last boundary between characters at or before `at` (a surrogate pair or a letter with its
@@ -194,6 +226,13 @@ int typingLimit(const QLineEdit* field) {
 
 void guardOneLineField(QLineEdit* field) {
     if (!field->validator()) field->setValidator(new KeyFilterValidator(KeyFilter::Free, 0, field));
+}
+
+void guardTextBox(QWidget* box) {
+    if (auto* plain = qobject_cast<QPlainTextEdit*>(box))
+        keepBoxToText(plain);
+    else if (auto* rich = qobject_cast<QTextEdit*>(box))
+        keepBoxToText(rich);
 }
 
 } // namespace ui

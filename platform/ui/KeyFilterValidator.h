@@ -3,6 +3,7 @@
 #include <QValidator>
 
 class QLineEdit;
+class QWidget;
 
 namespace ui {
 
@@ -70,6 +71,11 @@ int typingLimit(const QLineEdit* field);
 // paragraph separators); the cursor stays after the same characters it followed. Every one-line
 // editor's validator applies it, the key filters' and the lines grid's cells alike.
 void keepToOneLine(QString& input, int& pos);
+
+// Keeps a multi-line box (a plain or rich text edit) to text: line breaks and tabs stay, every other
+// control character (NUL, bell, escape, ...) typed or pasted is dropped at once, as a one-line field
+// drops it. The field look calls it for every such box of a window.
+void guardTextBox(QWidget* box);
 
 // Gives the field the filter every one-line field has (no control characters) when it has no
 // validator yet. The field look calls it for every field of a window.

@@ -1,6 +1,7 @@
 #include "platform/ui/LinesGrid.h"
 
 #include "platform/db/Recordset.h"
+#include "platform/ui/DataErrors.h"
 #include "platform/ui/KeyFilterValidator.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/RecordsetModel.h"
@@ -72,8 +73,15 @@ public:
         return parent.isValid() ? 0 : int(m_grid->m_columns.size());
     }
     QVariant data(const QModelIndex& index, int role) const override {
-        if (!index.isValid()) return {};
-        return m_grid->cellValue(index.row(), index.column(), role);
+        if (!index.isValid() || m_readFailed) return {};
+        try {
+            return m_grid->cellValue(index.row(), index.column(), role);
+        } catch (const db::DbError& e) {
+            // Lines that cannot be read are said once, not at every painting, until a reload.
+            m_readFailed = true;
+            reportDataError(e);
+            return {};
+        }
     }
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
         if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section < m_grid->m_columns.size())
@@ -93,14 +101,17 @@ public:
         return m_grid->setCell(index.row(), index.column(), value.toString());
     }
     void reload() {
+        m_readFailed = false;
+        const int rows = shownRows(); // read before the reset: a failed read leaves the view whole
         beginResetModel();
-        m_rows = shownRows();
+        m_rows = rows;
         endResetModel();
     }
     // The add-new row became a stored row: a new add-new row follows it.
     void appended(int row) {
+        const int rows = shownRows();
         beginInsertRows({}, row + 1, row + 1);
-        m_rows = shownRows();
+        m_rows = rows;
         endInsertRows();
         rowChanged(row);
     }
@@ -110,6 +121,7 @@ private:
     int shownRows() const { return m_grid->storedRows() + (m_grid->m_locked ? 0 : 1); }
     LinesGrid* m_grid;
     int m_rows = 0;
+    mutable bool m_readFailed = false;
 };
 
 class LinesGrid::Delegate : public QStyledItemDelegate {

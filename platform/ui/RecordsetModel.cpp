@@ -1,5 +1,6 @@
 #include "RecordsetModel.h"
 
+#include "DataErrors.h"
 #include "platform/money/Money.h"
 
 #include <QDate>
@@ -14,6 +15,7 @@ RecordsetModel::RecordsetModel(db::Recordset* recordset, QList<GridColumn> colum
     : QAbstractTableModel(parent), m_rs(recordset), m_requested(std::move(columns)) {
     rebuildColumns();
     connect(m_rs, &db::Recordset::reset, this, [this] {
+        m_readFailed = false;
         beginResetModel();
         rebuildColumns();
         endResetModel();
@@ -58,7 +60,31 @@ int RecordsetModel::columnOf(const QString& field) const {
 }
 
 int RecordsetModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() || !m_rs->isOpen() ? 0 : m_rs->recordCount();
+    if (parent.isValid() || !m_rs->isOpen()) return 0;
+    if (m_readFailed) return m_knownRows;
+    try {
+        m_knownRows = m_rs->recordCount();
+    } catch (const db::DbError& e) {
+        readFailed(e);
+    }
+    return m_knownRows;
+}
+
+QVariant RecordsetModel::readValue(int row, int field) const {
+    if (m_readFailed || field < 0) return {};
+    try {
+        return m_rs->valueAt(row, field);
+    } catch (const db::DbError& e) {
+        readFailed(e);
+        return {};
+    }
+}
+
+void RecordsetModel::readFailed(const db::DbError& error) const {
+    // Rows that cannot be read are not asked for again, painting after painting, until the set is
+    // read afresh: the view shows what it has and the user is told once.
+    m_readFailed = true;
+    reportDataError(error);
 }
 
 int RecordsetModel::columnCount(const QModelIndex& parent) const {
@@ -89,7 +115,8 @@ QVariant RecordsetModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.column() >= m_columns.size()) return {};
     const int field = m_fieldIndex.value(index.column(), -1);
     if (field < 0) return {};
-    const QVariant value = m_rs->valueAt(index.row(), field);
+    const QVariant value = readValue(index.row(), field);
+    if (m_readFailed) return {};
     const GridColumn& c = m_columns[index.column()];
     switch (role) {
     case Qt::DisplayRole:

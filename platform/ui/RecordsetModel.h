@@ -24,7 +24,7 @@ struct GridColumn {
 // A grid's view of a record set. Rows are read from the set as the view asks for them, so a
 // screenful of a 100,000-row table reads a screenful of rows. Writing a cell edits the row through
 // the set (edit, field, update); a refused value leaves the row as it was and is reported by
-// writeRefused().
+// writeRefused(). A row that cannot be read (a damaged file) is said once and shown empty.
 class RecordsetModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -50,9 +50,16 @@ public:
 signals:
     void writeRefused(const QString& message, int engineNumber);
 
+protected:
+    // A field of a row as the view shows it; an invalid value when the row cannot be read (said once).
+    QVariant readValue(int row, int field) const;
+
 private:
     void rebuildColumns();
+    void readFailed(const db::DbError& error) const;
     db::Recordset* m_rs;
+    mutable bool m_readFailed = false; // a row could not be read: nothing more is read until a reset
+    mutable int m_knownRows = 0;
     QList<GridColumn> m_requested;
     QList<GridColumn> m_columns;
     QList<int> m_fieldIndex;

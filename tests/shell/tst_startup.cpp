@@ -1,3 +1,4 @@
+#include "DiskFull.h"
 #include "FakeWindows.h"
 #include "Scratch.h"
 #include "platform/db/Database.h"
@@ -29,14 +30,31 @@ using ui::Messages;
 // message boxes answered by script and written to the standard output, one per line:
 // "title|icon|text", with the text's line breaks written as "\n".
 // With AMBREVO_TEST_READY set it writes "pronto" once its event loop runs.
+// AMBREVO_TEST_DISK_FULL makes its disk full: "all" for every file, "file" for the database files
+// alone (their journals still take rows). With AMBREVO_TEST_END set it saves a payment term once
+// its event loop runs, then ends as Uscita does.
 static int runAsProgram(int argc, char** argv) {
     Messages::startScript();
+    if (const QByteArray full = qgetenv("AMBREVO_TEST_DISK_FULL"); !full.isEmpty()) {
+        diskfull::install();
+        diskfull::setMode(full == "file" ? diskfull::Mode::DatabaseFile : diskfull::Mode::Everything);
+    }
+    // Ending from the main loop: no tip of the day holds a loop of its own.
+    if (qEnvironmentVariableIsSet("AMBREVO_TEST_END"))
+        sys::AppSettings::setValue(QStringLiteral("Options"), QStringLiteral("Show Tips at Startup"), 0);
     const int code = shell::runApplication(argc, argv, [] {
         tables::registerWindows();
         if (qEnvironmentVariableIsSet("AMBREVO_TEST_READY"))
             QTimer::singleShot(0, [] {
                 std::fputs("pronto\n", stdout);
                 std::fflush(stdout);
+            });
+        if (qEnvironmentVariableIsSet("AMBREVO_TEST_END"))
+            QTimer::singleShot(0, [] {
+                db::Database::open(QStringLiteral("ambrevo4.mdb"))
+                    ->execute(QStringLiteral("insert into [TabePagamenti] ([descrizione], [commento]) values (?, ?)"),
+                              {QStringLiteral("RIBA 60 GG"), QStringLiteral("salvato prima di Uscita")});
+                shell::Lamain::instance()->endProgram(0);
             });
     });
     for (const ui::Message& m : Messages::shown()) {
@@ -96,6 +114,23 @@ private:
         return run;
     }
 
+    // Starts the application and waits until its event loop runs.
+    static bool startReady(QProcess& process, const QString& folder, const QString& home) {
+        qputenv("AMBREVO_TEST_READY", "1");
+        startProgram(process, folder, home);
+        qunsetenv("AMBREVO_TEST_READY");
+        if (!process.waitForStarted(30000)) return false;
+        QByteArray out;
+        QElapsedTimer waited;
+        waited.start();
+        while (!out.contains("pronto") && waited.elapsed() < 60000 && process.state() == QProcess::Running) {
+            process.waitForReadyRead(1000);
+            out += process.readAllStandardOutput();
+        }
+        if (!out.contains("pronto")) qWarning("%s", out.constData());
+        return out.contains("pronto");
+    }
+
     static QString makeFolder(const Scratch& s, const QString& name) {
         QDir(s.path()).mkpath(name);
         return s.file(name);
@@ -133,10 +168,8 @@ private slots:
         first.release();
         QVERIFY(second.tryAcquire());
 
-        // Keyed per user, in the temporary folder.
-        const QString own = sys::SingleInstance::defaultLockPath();
-        QVERIFY(own.startsWith(QDir::tempPath()));
-        QVERIFY(own.contains(QStringLiteral("-%1.lock").arg(getuid())));
+        // Beside the data files: in the folder the program works in.
+        QCOMPARE(QFileInfo(sys::SingleInstance::defaultLockPath()).absolutePath(), QDir::currentPath());
     }
 
     // The lock left behind by a copy that crashed does not keep the program from starting.
@@ -151,18 +184,14 @@ private slots:
         QVERIFY(copy.tryAcquire());
     }
 
-    // A second copy shows the refusal once and ends, without creating or opening any file.
+    // A second copy on the same data folder, with a temporary folder of its own, shows the refusal
+    // once and ends, without creating or opening any file.
     void secondCopyIsRefused() {
         Scratch s;
         const QString home = makeFolder(s, QStringLiteral("home"));
         const QString data = makeFolder(s, QStringLiteral("dati"));
-        const QByteArray previousTmp = qgetenv("TMPDIR");
-        qputenv("TMPDIR", home.toLocal8Bit());
-        sys::SingleInstance running;
-        const bool held = running.tryAcquire();
-        qputenv("TMPDIR", previousTmp);
-        if (previousTmp.isEmpty()) qunsetenv("TMPDIR");
-        QVERIFY(held);
+        sys::SingleInstance running(QDir(data).filePath(QStringLiteral("Ambrevo4LT.lock")));
+        QVERIFY(running.tryAcquire());
 
         const ProgramRun run = runProgram(data, home);
         QVERIFY(!run.crashed);
@@ -170,8 +199,102 @@ private slots:
         QCOMPARE(run.messages,
                  QStringList{QStringLiteral("ATTENZIONE|%1|Ambrevo LINDRO 2 è già in esecuzione !")
                                  .arg(int(ui::Icon::Critical))});
-        QVERIFY(QDir(data).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+        QCOMPARE(QDir(data).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 QStringList{QStringLiteral("Ambrevo4LT.lock")});
         QVERIFY(running.held());
+    }
+
+    // Two copies on two data folders, sharing one temporary folder, both run.
+    void copiesOnTwoDataFoldersBothRun() {
+        Scratch s;
+        const QString home = makeFolder(s, QStringLiteral("home"));
+        QProcess first;
+        QProcess second;
+        QVERIFY(startReady(first, makeFolder(s, QStringLiteral("dati1")), home));
+        QVERIFY(startReady(second, makeFolder(s, QStringLiteral("dati2")), home));
+        for (QProcess* copy : {&first, &second}) {
+            QCOMPARE(::kill(pid_t(copy->processId()), SIGTERM), 0);
+            QVERIFY(copy->waitForFinished(30000));
+            const ProgramRun run = finishedRun(*copy);
+            QVERIFY(!run.crashed);
+            QCOMPARE(run.exitCode, 0);
+            QVERIFY2(run.messages.isEmpty(), qPrintable(run.messages.join(u'\n')));
+        }
+    }
+
+    // No room on the disk at start: the program says the disk is full (not that the file is damaged),
+    // ends, and leaves an existing file as it was and no half-made new one.
+    void diskFullAtStart_data() {
+        QTest::addColumn<bool>("existing");
+        QTest::newRow("new folder") << false;
+        QTest::newRow("existing file") << true;
+    }
+
+    void diskFullAtStart() {
+        QFETCH(bool, existing);
+        Scratch s;
+        const QString home = makeFolder(s, QStringLiteral("home"));
+        const QString data = makeFolder(s, QStringLiteral("dati"));
+        const QString mdb = QDir(data).filePath(QStringLiteral("ambrevo4.mdb"));
+        QByteArray before;
+        if (existing) {
+            schema::openAmbrevo(mdb);
+            db::Database::closeAll();
+            QFile file(mdb);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            before = file.readAll();
+        }
+
+        qputenv("AMBREVO_TEST_DISK_FULL", "all");
+        const ProgramRun run = runProgram(data, home);
+        qunsetenv("AMBREVO_TEST_DISK_FULL");
+        QVERIFY(!run.crashed);
+        QCOMPARE(run.exitCode, shell::Startup::kDatabaseFailure);
+        QCOMPARE(run.messages.size(), 1);
+        const QString message = run.messages.first();
+        QVERIFY2(message.contains(QStringLiteral("Non c'è spazio libero sul disco che contiene il file")) &&
+                     message.contains(QStringLiteral("ambrevo4.mdb")),
+                 qPrintable(message));
+        QVERIFY(!message.contains(QStringLiteral("danneggiato")));
+        QFile file(mdb);
+        if (existing) {
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), before);
+        } else {
+            QVERIFY(!file.exists());
+        }
+    }
+
+    // No room at the end for the journal to go back into ambrevo4.mdb: the program says so and where
+    // the rows are; they are there, and the next opening finds them.
+    void diskFullAtExit() {
+        Scratch s;
+        const QString home = makeFolder(s, QStringLiteral("home"));
+        const QString data = makeFolder(s, QStringLiteral("dati"));
+        const QString mdb = QDir(data).filePath(QStringLiteral("ambrevo4.mdb"));
+        schema::openAmbrevo(mdb);
+        schema::openFormati(QDir(data).filePath(QStringLiteral("formati.mdb")));
+        db::Database::closeAll();
+
+        qputenv("AMBREVO_TEST_DISK_FULL", "file");
+        qputenv("AMBREVO_TEST_END", "1");
+        const ProgramRun run = runProgram(data, home);
+        qunsetenv("AMBREVO_TEST_DISK_FULL");
+        qunsetenv("AMBREVO_TEST_END");
+        QVERIFY(!run.crashed);
+        QCOMPARE(run.exitCode, 0);
+        const QString wal = QDir::toNativeSeparators(mdb + QStringLiteral("-wal"));
+        const QStringList told = run.messages.filter(wal);
+        QCOMPARE(told.size(), 1);
+        QVERIFY2(told.first().startsWith(QStringLiteral("Attenzione|%1|Le ultime modifiche non sono state riportate nel file")
+                                             .arg(int(ui::Icon::Critical))),
+                 qPrintable(told.first()));
+        QVERIFY(told.first().contains(QStringLiteral("il disco è pieno")));
+        QVERIFY(QFileInfo(mdb + QStringLiteral("-wal")).size() > 0);
+
+        const QVariant kept = db::Database::open(mdb)->scalar(
+            QStringLiteral("select [commento] from [TabePagamenti] where [descrizione] = ?"), {QStringLiteral("RIBA 60 GG")});
+        QCOMPARE(kept.toString(), QStringLiteral("salvato prima di Uscita"));
     }
 
     // A database file that is not a database: a message naming it and an end with a non-zero code;
@@ -309,18 +432,7 @@ private slots:
         const QString home = makeFolder(s, QStringLiteral("home"));
         const QString data = makeFolder(s, QStringLiteral("dati"));
         QProcess process;
-        qputenv("AMBREVO_TEST_READY", "1");
-        startProgram(process, data, home);
-        qunsetenv("AMBREVO_TEST_READY");
-        QVERIFY(process.waitForStarted(30000));
-        QByteArray out;
-        QElapsedTimer waited;
-        waited.start();
-        while (!out.contains("pronto") && waited.elapsed() < 60000 && process.state() == QProcess::Running) {
-            process.waitForReadyRead(1000);
-            out += process.readAllStandardOutput();
-        }
-        QVERIFY2(out.contains("pronto"), out.constData());
+        QVERIFY(startReady(process, data, home));
 
         // A row saved while the program runs, through a second connection: it stays in the journal.
         const QString mdb = QDir(data).filePath(QStringLiteral("ambrevo4.mdb"));
@@ -344,7 +456,7 @@ private slots:
             QStringLiteral("select [commento] from [TabePagamenti] where [descrizione] = ?"),
             {QStringLiteral("RIBA 30 GG")});
         QCOMPARE(kept.toString(), QStringLiteral("salvato prima del segnale"));
-        QVERIFY(!QFile::exists(QDir(home).filePath(QStringLiteral("Ambrevo4LT-%1.lock").arg(::getuid()))));
+        QVERIFY(!QFile::exists(QDir(data).filePath(QStringLiteral("Ambrevo4LT.lock"))));
     }
 
     // The calculator: the setting, else a desktop calculator on the PATH, else the old name.

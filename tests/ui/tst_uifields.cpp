@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QTextEdit>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -174,6 +175,39 @@ private slots:
             field.paste();
         }
         QCOMPARE(field.text(), after);
+    }
+
+    // A multi-line box of any window keeps line breaks and tabs and drops every other control
+    // character, typed (a key bringing several characters, as an input method does) or pasted.
+    void multiLineBoxKeepsOnlyText_data() {
+        QTest::addColumn<bool>("rich");
+        QTest::addColumn<bool>("pasted");
+        QTest::newRow("plain box, pasted") << false << true;
+        QTest::newRow("plain box, typed") << false << false;
+        QTest::newRow("rich box, pasted") << true << true;
+        QTest::newRow("rich box, typed") << true << false;
+    }
+
+    void multiLineBoxKeepsOnlyText() {
+        QFETCH(bool, rich);
+        QFETCH(bool, pasted);
+        QWidget window;
+        QWidget* box = rich ? static_cast<QWidget*>(new QTextEdit(&window)) : new QPlainTextEdit(&window);
+        ui::applyFieldLook(&window);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        box->setFocus();
+        const QString dirty = QStringLiteral("uno\x01\n\tdue\x07") + QChar(0) + QStringLiteral("tre\x1b!");
+        if (pasted) {
+            QGuiApplication::clipboard()->setText(dirty);
+            QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        } else {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, dirty);
+            QApplication::sendEvent(box, &press);
+        }
+        const QString text = rich ? static_cast<QTextEdit*>(box)->toPlainText()
+                                  : static_cast<QPlainTextEdit*>(box)->toPlainText();
+        QCOMPARE(text, QStringLiteral("uno\n\tduetre!"));
     }
 
     void keyFilterSetsLengthAndCanBeReplaced() {
