@@ -63,7 +63,7 @@ const QColor ReadOnlyColour{0xE0, 0xE0, 0xE0};
 ContactCard::ContactCard(CardConfig config, QWidget* parent) : QWidget(parent), m_config(std::move(config)) {
     ui::makeFixedChild(this);
     setWindowTitle(m_config.caption);
-    m_db = schema::openAmbrevo();
+    m_db = db::Database::open(schema::kAmbrevoFile);
     m_data1 = new db::Recordset(m_db, this);
     m_check = new db::Recordset(m_db, QStringLiteral("select * from [%1]").arg(m_config.table), {}, this);
     m_cri = new report::ReportControl(this);

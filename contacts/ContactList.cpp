@@ -39,7 +39,7 @@ ui::GridColumn ContactList::column(const char* field, const char* title, int wid
 ContactList::ContactList(ListConfig config, QWidget* parent) : QWidget(parent), m_config(std::move(config)) {
     ui::makeFixedChild(this);
     setWindowTitle(m_config.caption);
-    m_db = schema::openAmbrevo();
+    m_db = db::Database::open(schema::kAmbrevoFile);
     m_data1 = new db::Recordset(m_db, this);
     m_cri = new report::ReportControl(this);
     m_cri->setReportFileName(m_config.reportFile);

@@ -53,7 +53,7 @@ const std::array<int, 11> ColumnOfField{0, 6, 7, 8, 9, 1, 2, 10, 3, 4, 5};
 LaRubrica::LaRubrica(QWidget* parent) : QWidget(parent) {
     ui::makeFixedChild(this);
     setWindowTitle(QStringLiteral("Rubrica Telefonica"));
-    m_db = schema::openAmbrevo();
+    m_db = db::Database::open(schema::kAmbrevoFile);
     m_data1 = new db::Recordset(m_db, this);
     m_cri = new report::ReportControl(this);
 

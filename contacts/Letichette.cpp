@@ -53,7 +53,7 @@ const QString AddedMessage = QStringLiteral(
 Letichette::Letichette(QWidget* parent) : QWidget(parent) {
     ui::makeFixedChild(this);
     setWindowTitle(QStringLiteral("Etichette Nominativi"));
-    m_db = schema::openAmbrevo();
+    m_db = db::Database::open(schema::kAmbrevoFile);
     m_data1 = new db::Recordset(m_db, QStringLiteral("dastampare"), {}, this);
     m_data2 = new db::Recordset(m_db, this);
     m_data3 = new db::Recordset(m_db, this);

@@ -172,7 +172,7 @@ void datirubrica::leave() {
 }
 
 void datirubrica::defaults() {
-    db::Recordset settings(schema::openAmbrevo(),
+    db::Recordset settings(db::Database::open(schema::kAmbrevoFile),
                            QStringLiteral("Select [citta],[cap],[pr],[nazione] from [configura]"));
     const bool any = !settings.eof();
     // The settings' province may be longer than what typing admits.

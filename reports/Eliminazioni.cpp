@@ -237,7 +237,7 @@ void Eliminazioni::start() {
         try {
             {
                 ui::WaitCursor hourglass;
-                purge(*schema::openAmbrevo(), options, *money::parseDate(m_text1[0]->text()),
+                purge(*db::Database::open(schema::kAmbrevoFile), options, *money::parseDate(m_text1[0]->text()),
                       *money::parseDate(m_text1[1]->text()));
             }
             information(QStringLiteral("Procedura effettuata !"), QStringLiteral("Attenzione"));

@@ -61,7 +61,7 @@ QGroupBox* articleList(db::Recordset* data, const QString& caption, const QStrin
 
 StatArticolo::StatArticolo(QWidget* parent) : QWidget(parent) {
     setWindowTitle(QStringLiteral("Statistica per Articolo"));
-    const db::DatabasePtr db = schema::openAmbrevo();
+    const db::DatabasePtr db = db::Database::open(schema::kAmbrevoFile);
     m_data1 = new db::Recordset(db, this);
     m_data2 = new db::Recordset(db, this);
     m_cri = new report::ReportControl(this);

@@ -94,7 +94,7 @@ Statfatt::Statfatt(QWidget* parent) : QWidget(parent) {
 void Statfatt::compute(bool lire) {
     std::optional<Turnover> figures;
     try {
-        figures = computeTurnover(*schema::openAmbrevo(), m_combo1->currentText().toInt(), lire);
+        figures = computeTurnover(*db::Database::open(schema::kAmbrevoFile), m_combo1->currentText().toInt(), lire);
     } catch (const db::DbError& e) {
         ui::Messages::refuse(QStringLiteral("Impossibile calcolare la statistica: %1").arg(e.text()));
         return;

@@ -58,7 +58,7 @@ CustomerYearTotals customerYearTotals(db::Database& database, const QString& yea
 
 StatiCli::StatiCli(QWidget* parent) : QWidget(parent) {
     setWindowTitle(QStringLiteral("Statistica Cliente"));
-    m_db = schema::openAmbrevo();
+    m_db = db::Database::open(schema::kAmbrevoFile);
     m_data1 = new db::Recordset(m_db, this);
     m_cri = new report::ReportControl(this);
     m_cri->setReportFileName(QStringLiteral("k4stacli.rpt"));

@@ -35,7 +35,7 @@ const QString byEntry = QStringLiteral("[id fattura]");
 
 eledocumenti::eledocumenti(QWidget* parent) : QWidget(parent) {
     setWindowTitle(QStringLiteral("Elenco documenti per anno"));
-    m_data1 = new db::Recordset(schema::openAmbrevo(), this);
+    m_data1 = new db::Recordset(db::Database::open(schema::kAmbrevoFile), this);
     auto* layout = new QVBoxLayout(this);
 
     auto* toolBar = new ui::ToolBar(this);

@@ -12,12 +12,22 @@ namespace schema {
 
 namespace {
 
+QString unbracketed(const QString& name) {
+    return name.startsWith(u'[') ? name.mid(1, name.size() - 2) : name;
+}
+
 QString tableOf(const QString& statement, const QRegularExpression& re) {
     const auto m = re.match(statement);
-    if (!m.hasMatch()) return {};
-    QString name = m.captured(1);
-    if (name.startsWith(u'[')) name = name.mid(1, name.size() - 2);
-    return name;
+    return m.hasMatch() ? unbracketed(m.captured(1)) : QString();
+}
+
+// A CREATE text from the name of what it makes on: SQLite keeps it so, whatever the spacing of the
+// words before the name.
+QString afterHead(const QString& create) {
+    static const QRegularExpression head(QStringLiteral(R"(^\s*CREATE\s+(VIEW|TRIGGER)\s+(IF\s+NOT\s+EXISTS\s+)?)"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    QString text = create;
+    return text.remove(head).trimmed();
 }
 
 db::DatabasePtr openOrCreate(const QString& fileName, const QString& which) {
@@ -107,50 +117,67 @@ void apply(db::Database& database, const QString& which, bool fresh) {
     auto skipped = [&](const QString& table) { return skip.contains(table, Qt::CaseInsensitive); };
 
     db::Transaction tx(database);
-    // The tables and views the file holds, by lower-case name, read once: every statement below
-    // changes the schema, and asking the connection would read it all again each time.
-    QSet<QString> present;
-    for (db::Statement names(database, QStringLiteral("SELECT name FROM sqlite_master WHERE type IN ('table', 'view')"));
-         names.next();)
-        present.insert(names.value(0).toString().toLower());
+    // What the file holds, read once: every statement below changes the schema, and asking the
+    // connection would read it all again each time. Tables and views by lower-case name; saved queries
+    // and triggers with the text that made them, from their name on.
+    QSet<QString> present, indexes;
+    QHash<QString, QString> definitions;
+    for (db::Statement names(database, QStringLiteral("SELECT type, lower(name), sql FROM sqlite_master"));
+         names.next();) {
+        const QString type = names.value(0).toString(), name = names.value(1).toString();
+        if (type == QLatin1String("table") || type == QLatin1String("view")) present.insert(name);
+        if (type == QLatin1String("index")) indexes.insert(name);
+        if (type == QLatin1String("view") || type == QLatin1String("trigger"))
+            definitions.insert(name, afterHead(names.value(2).toString()));
+    }
     const auto has = [&](const QString& table) { return present.contains(table.toLower()); };
+    // A saved query or trigger whose text is the program's own stays as it is; one missing or made
+    // by an older program is made again.
+    const auto current = [&](const QString& name, const QString& st) {
+        const auto it = definitions.constFind(name.toLower());
+        return it != definitions.constEnd() && it.value() == afterHead(st);
+    };
+    bool changed = false;
+    const auto run = [&](const QString& st) {
+        database.executeScript(st);
+        changed = true;
+    };
     QSet<QString> created; // lower-case names of the tables created now
     for (const QString& st : statements(which)) {
         if (const QString t = tableOf(st, createTable); !t.isEmpty()) {
             if (skipped(t) || has(t)) continue;
-            database.executeScript(st);
+            run(st);
             created.insert(t.toLower());
             present.insert(t.toLower());
         } else if (const auto m = createIndex.match(st); m.hasMatch()) {
-            QString t = m.captured(3);
-            if (t.startsWith(u'[')) t = t.mid(1, t.size() - 2);
-            if (skipped(t) || !has(t)) continue;
+            const QString t = unbracketed(m.captured(3));
+            if (skipped(t) || !has(t) || indexes.contains(unbracketed(m.captured(2)).toLower())) continue;
             QString guarded = st;
             guarded.replace(QRegularExpression(QStringLiteral(R"(^CREATE\s+(UNIQUE\s+)?INDEX\s+(?:IF\s+NOT\s+EXISTS\s+)?)"),
                                                QRegularExpression::CaseInsensitiveOption),
                             QStringLiteral("CREATE \\1INDEX IF NOT EXISTS "));
-            database.executeScript(guarded);
+            run(guarded);
         } else if (const QString v = tableOf(st, createView); !v.isEmpty()) {
-            // Saved queries hold no data: they are always brought to the current definition.
-            database.executeScript(QStringLiteral("DROP VIEW IF EXISTS [%1]").arg(v));
-            database.executeScript(st);
+            // Saved queries hold no data: they are brought to the current definition.
             present.insert(v.toLower());
+            if (current(v, st)) continue;
+            run(QStringLiteral("DROP VIEW IF EXISTS [%1]").arg(v));
+            run(st);
         } else if (const auto m = createTrigger.match(st); m.hasMatch()) {
             // Triggers keep what the program maintains in step with its source: like saved queries,
-            // they are always brought to the current definition, on every file that has their table.
-            QString t = m.captured(2);
-            if (t.startsWith(u'[')) t = t.mid(1, t.size() - 2);
-            if (skipped(t) || !has(t)) continue;
-            database.executeScript(QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(m.captured(1)));
-            database.executeScript(st);
+            // they are brought to the current definition, on every file that has their table.
+            const QString t = unbracketed(m.captured(2));
+            if (skipped(t) || !has(t) || current(unbracketed(m.captured(1)), st)) continue;
+            run(QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(m.captured(1)));
+            run(st);
         } else if (const QString t = tableOf(st, insertInto); !t.isEmpty()) {
-            if (created.contains(t.toLower())) database.executeScript(st);
+            if (created.contains(t.toLower())) run(st);
         } else if (fresh) {
-            database.executeScript(st);
+            run(st);
         }
     }
     tx.commit();
-    database.schemaChanged();
+    if (changed) database.schemaChanged();
 }
 
 db::DatabasePtr openAmbrevo(const QString& fileName) { return openOrCreate(fileName, QStringLiteral("ambrevo4")); }

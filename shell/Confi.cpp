@@ -66,7 +66,7 @@ double rateValue(const QString& text) {
 Confi::Confi(QWidget* parent) : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     setWindowTitle(QStringLiteral("Configurazione"));
 
-    const db::DatabasePtr database = schema::openAmbrevo();
+    const db::DatabasePtr database = db::Database::open(schema::kAmbrevoFile);
     Data1 = new db::Recordset(database, QStringLiteral("configura"), {}, this);
     Data2 = new db::Recordset(database, QStringLiteral("Numerazioni"), {}, this);
 

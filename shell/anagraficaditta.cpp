@@ -94,7 +94,7 @@ anagraficaditta::anagraficaditta(QWidget* parent) : QWidget(parent) {
     setWindowTitle(QStringLiteral("Anagrafica Azienda"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
-    Data1 = new db::Recordset(schema::openAmbrevo(), this);
+    Data1 = new db::Recordset(db::Database::open(schema::kAmbrevoFile), this);
     cri = new report::ReportControl(this);
     cri->setObjectName(QStringLiteral("cri"));
     cri->setReportFileName(QStringLiteral("k4ana.rpt"));

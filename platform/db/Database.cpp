@@ -272,6 +272,27 @@ void Database::executeScript(const QString& sqliteSql) {
     if (rc != SQLITE_OK) raise(rc, msg);
 }
 
+void Database::createTemporary(const QString& sqliteSql) {
+    char* errmsg = nullptr;
+    const int rc = sqlite3_exec(m_handle, sqliteSql.toUtf8().constData(), nullptr, nullptr, &errmsg);
+    const QString msg = QString::fromUtf8(errmsg ? errmsg : "");
+    sqlite3_free(errmsg);
+    if (rc != SQLITE_OK) raise(rc, msg);
+}
+
+void Database::dropTemporary(const QString& table) {
+    const QByteArray name = table.toUtf8();
+    for (auto it = m_statements.begin(); it != m_statements.end();) {
+        if (it.key().contains(name)) {
+            sqlite3_finalize(it.value());
+            it = m_statements.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    createTemporary(QStringLiteral("DROP TABLE IF EXISTS temp.%1").arg(table));
+}
+
 QVariant Database::scalar(const QString& dialectSql, const QVariantList& params) {
     Statement st(*this, translate(dialectSql));
     st.bindAll(params);

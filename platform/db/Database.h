@@ -71,6 +71,12 @@ public:
     int execute(const QString& dialectSql, const QVariantList& params = {});
     // Runs SQLite script text as it stands (schema creation, several statements).
     void executeScript(const QString& sqliteSql);
+    // A record set's private copy of its rows is a temporary table of this connection. Making one
+    // (a CREATE TEMP TABLE text) and dropping one write nothing of the file: record sets' caches,
+    // kept statements and plans stay as they are (SQLite prepares a kept statement again by itself
+    // when the temporary schema moved). Dropping one forgets the statements kept on it.
+    void createTemporary(const QString& sqliteSql);
+    void dropTemporary(const QString& table);
     // The first column of the first row of a query of the dialect, Null when there is none.
     QVariant scalar(const QString& dialectSql, const QVariantList& params = {});
 

@@ -225,7 +225,7 @@ void Recordset::dropSnapshot() {
     if (m_snapshot.isEmpty()) return;
     const QString name = m_snapshot;
     m_snapshot.clear();
-    m_db->executeScript(QStringLiteral("DROP TABLE IF EXISTS temp.%1").arg(name));
+    m_db->dropTemporary(name);
 }
 
 // What opening a source needs that depends on its text and the schema alone. The connection keeps
@@ -509,9 +509,9 @@ void Recordset::materialise() {
         columns << bracket(c.name);
         marks << QStringLiteral("?");
     }
-    m_db->executeScript(QStringLiteral("CREATE TEMP TABLE %1 (%2)").arg(name, defs.join(u',')));
+    m_db->createTemporary(QStringLiteral("CREATE TEMP TABLE %1 (%2)").arg(name, defs.join(u',')));
     m_snapshot = name;
-    Statement fill(*m_db, QStringLiteral("INSERT INTO temp.%1 (rowid, %2) VALUES (%3)")
+    Statement fill = Statement::temporary(*m_db, QStringLiteral("INSERT INTO temp.%1 (rowid, %2) VALUES (%3)")
                               .arg(name, columns.join(u','), marks.join(u',')));
     for (int r = 0; r < m_rows.size(); ++r) {
         fill.reset();

@@ -25,8 +25,15 @@ Statement::~Statement() {
 }
 
 Statement::Statement(Statement&& other) noexcept
-    : m_db(other.m_db), m_sql(std::move(other.m_sql)), m_stmt(other.m_stmt), m_stepped(other.m_stepped) {
+    : m_db(other.m_db), m_sql(std::move(other.m_sql)), m_stmt(other.m_stmt), m_stepped(other.m_stepped),
+      m_tellsWrites(other.m_tellsWrites) {
     other.m_stmt = nullptr;
+}
+
+Statement Statement::temporary(Database& db, const QString& sqliteSql) {
+    Statement st(db, sqliteSql);
+    st.m_tellsWrites = false;
+    return st;
 }
 
 void Statement::check(int rc) const {
@@ -89,12 +96,12 @@ Statement& Statement::bindAll(const QVariantList& values) {
 bool Statement::next() {
     if (!m_stepped) {
         m_stepped = true;
-        if (!sqlite3_stmt_readonly(m_stmt)) m_db->aboutToWrite();
+        if (m_tellsWrites && !sqlite3_stmt_readonly(m_stmt)) m_db->aboutToWrite();
     }
     const int rc = sqlite3_step(m_stmt);
     if (rc == SQLITE_ROW) return true;
     if (rc == SQLITE_DONE) {
-        if (!sqlite3_stmt_readonly(m_stmt)) m_db->touch();
+        if (m_tellsWrites && !sqlite3_stmt_readonly(m_stmt)) m_db->touch();
         return false;
     }
     sqlite3_reset(m_stmt);

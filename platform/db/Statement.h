@@ -22,6 +22,9 @@ public:
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
     Statement(Statement&& other) noexcept;
+    // A statement that writes only the connection's temporary tables (see Database::createTemporary):
+    // running it tells no record set, since nothing of the file changes.
+    static Statement temporary(Database& db, const QString& sqliteSql);
 
     // Binds positional parameters (1-based in SQLite; here from index 0 of the list).
     Statement& bind(int index, const QVariant& value);
@@ -48,6 +51,7 @@ private:
     QByteArray m_sql;
     sqlite3_stmt* m_stmt = nullptr;
     bool m_stepped = false; // stepped since it was prepared or reset
+    bool m_tellsWrites = true; // a write is told to the connection's listeners and caches
 };
 
 } // namespace db

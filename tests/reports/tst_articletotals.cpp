@@ -1,5 +1,8 @@
 #include "Scratch.h"
 
+#include "documents/frame/DocumentStore.h"
+#include "documents/invoice/InvoiceKind.h"
+#include "documents/receipt/ReceiptKind.h"
 #include "reports/Purge.h"
 #include "reports/StatArticolo.h"
 
@@ -180,6 +183,12 @@ private slots:
                                      << true << QDate();
         QTest::newRow("purge of a year") << QStringList{} << false << QDate(2003, 12, 31);
         QTest::newRow("purge of part of a year") << QStringList{} << false << QDate(2003, 3, 15);
+        QTest::newRow("purge beside an undated document")
+            << QStringList{"INSERT INTO fattura ([id fattura], fattura_n, anno_fattura, tipofattura, inlire) "
+                           "VALUES (5, 5, 2003, 'Fattura', 0)",
+                           "INSERT INTO fattura_voci ([id fattura], codice, articolo, rifarticolo, [qtà], "
+                           "importo) VALUES (5, 'Z1', 'Zappa', 1, 1, 1), (5, 'C3', 'Dado', 2, 4, 4)"}
+            << false << QDate(2003, 12, 31);
         QTest::newRow("purge after other writes")
             << QStringList{"UPDATE fattura SET anno_fattura = 2004 WHERE [id fattura] = 2",
                            "DELETE FROM fattura_voci WHERE [id voce] = 10"}
@@ -196,6 +205,61 @@ private slots:
             if (purgedTo.isValid()) reports::purge(*m_db, {1, 2}, QDate(2003, 1, 1), purgedTo);
             if (!rolledBack) transaction.commit();
         }
+        compareWithLines();
+    }
+
+    // Lines appended to a document as a run (an import, a copy, the picker's lines) reach the totals
+    // as if they had come one by one, the document's kind and year included.
+    void appendedRunsReachTheTotals_data() {
+        QTest::addColumn<bool>("receipt");
+        QTest::addColumn<qint64>("document");
+        QTest::addColumn<bool>("copied"); // the lines of invoice 1 follow those below
+        QTest::addColumn<bool>("rolledBack");
+        QTest::newRow("invoice") << false << qint64(1) << false << false;
+        QTest::newRow("invoice of another year and currency") << false << qint64(2) << true << false;
+        QTest::newRow("credit note") << false << qint64(3) << true << false;
+        QTest::newRow("receipt") << true << qint64(2) << false << false;
+        QTest::newRow("rolled back") << false << qint64(4) << true << true;
+    }
+    void appendedRunsReachTheTotals() {
+        QFETCH(bool, receipt);
+        QFETCH(qint64, document);
+        QFETCH(bool, copied);
+        QFETCH(bool, rolledBack);
+        const QString amount = receipt ? QStringLiteral("importoconiva") : QStringLiteral("importo");
+        const auto line = [&](const QVariant& code, const QVariant& text, qint64 article, const QVariant& qty,
+                              const QVariant& value) {
+            return docframe::NewLine{{QStringLiteral("codice"), code},
+                                     {QStringLiteral("articolo"), text},
+                                     {QStringLiteral("rifarticolo"), article},
+                                     {QStringLiteral("qtà"), qty},
+                                     {amount, value}};
+        };
+        // A code before the group's first, one after it, the first again, a new article, a line without
+        // an article and one without quantity or code.
+        const QList<docframe::NewLine> lines = {line(QStringLiteral("0"), QStringLiteral("Ago"), 1, 2, 3),
+                                                line(QStringLiteral("zz"), QStringLiteral("zeta"), 1, 1, 1),
+                                                line(QStringLiteral("C3"), QStringLiteral("Dado"), 2, 5, 0.5),
+                                                line(QStringLiteral("N1"), QStringLiteral("Nuovo"), 8, 1, 9),
+                                                line(QStringLiteral("T"), QStringLiteral("testo"), 0, 1, 1),
+                                                line(QVariant(), QStringLiteral("Vite"), 3, QVariant(), 2)};
+        docframe::CopiedLines copy;
+        if (copied && !receipt)
+            copy = {.table = QStringLiteral("fattura_voci"),
+                    .id = 1,
+                    .fields = {QStringLiteral("codice"), QStringLiteral("articolo"), QStringLiteral("rifarticolo"),
+                               QStringLiteral("qtà"), QStringLiteral("importo")}};
+        {
+            db::Transaction transaction(*m_db);
+            const docframe::DocumentStore store(*m_db, receipt ? receipt::receiptKind() : invoice::invoiceKind());
+            QCOMPARE(store.appendLines(document, lines, copy), QString());
+            if (!rolledBack) transaction.commit();
+        }
+        compareWithLines();
+        // Single lines written afterwards still move the totals line by line.
+        m_db->execute(QStringLiteral("DELETE FROM fattura_voci WHERE [id voce] = 1"));
+        m_db->execute(QStringLiteral("INSERT INTO ricevuta_voci ([id fattura], codice, articolo, rifarticolo, "
+                                     "[qtà], importoconiva) VALUES (1, 'A0', 'Ago', 1, 1, 1)"));
         compareWithLines();
     }
 

@@ -1,5 +1,6 @@
 #include "Scratch.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/Statement.h"
 #include "schema/Schema.h"
 
 #include <QtTest>
@@ -12,6 +13,7 @@ private slots:
     void newFileHasTheSingleRows();
     void existingFileKeepsItsData();
     void notADatabaseIsNeverOverwritten();
+    void upToDateFileIsLeftAsItIs();
 };
 
 void TestSchema::newFileHasTheSingleRows() {
@@ -65,6 +67,38 @@ void TestSchema::notADatabaseIsNeverOverwritten() {
     QVERIFY_THROWS_EXCEPTION(DbError, schema::openAmbrevo());
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), content);
+}
+
+namespace {
+
+qint64 schemaVersion(Database& d) {
+    Statement st(d, "PRAGMA schema_version");
+    return st.next() ? st.int64(0) : -1;
+}
+
+} // namespace
+
+// Opening a file the program made changes nothing of its schema; saved queries and triggers that
+// differ from the program's, or are missing, are made again.
+void TestSchema::upToDateFileIsLeftAsItIs() {
+    Scratch s;
+    DatabasePtr d = schema::openAmbrevo();
+    const qint64 made = schemaVersion(*d);
+    d.reset();
+    Database::closeAll();
+    d = schema::openAmbrevo();
+    QCOMPARE(schemaVersion(*d), made);
+
+    d->executeScript("DROP VIEW sottoscorta; CREATE VIEW sottoscorta AS SELECT 1 AS altro;"
+                     "DROP TRIGGER fattura_voci_totali_nuova;");
+    d.reset();
+    Database::closeAll();
+    d = schema::openAmbrevo();
+    QVERIFY(Recordset(d, "sottoscorta").fieldIndex("altro") < 0);
+    QVERIFY(Recordset(d, "sottoscorta").fieldIndex("codice") >= 0);
+    d->execute("INSERT INTO fattura ([id fattura], anno_fattura, inlire) VALUES (1, 2003, 0)");
+    d->execute("INSERT INTO fattura_voci ([id fattura], codice, rifarticolo, [qtà]) VALUES (1, 'A', 5, 2)");
+    QCOMPARE(d->scalar("SELECT SommaDiqtà FROM PerProdottoFat WHERE Rifarticolo = 5").toDouble(), 2.0);
 }
 
 QTEST_MAIN(TestSchema)
