@@ -22,7 +22,11 @@ namespace bench {
 struct Result {
     QString name;
     double ms = 0, raw = 0, ratio = 0;
+    bool window = false; // a window opening: held to kWindowMs, not to the ratio
 };
+
+// What a window opening or a search may take at most, in milliseconds.
+inline constexpr double kWindowMs = 50;
 
 // The benchmark run: every operation of every window is compared here and printed as
 // "name | ms | raw ms | ratio".
@@ -37,12 +41,26 @@ public:
     // operations until about two seconds have passed; prints and keeps the medians.
     void compare(const QString& name, int repeats, const std::function<void()>& op,
                  const std::function<void()>& raw);
+    // A window opened to its first screen: `open` creates and shows it and returns when the event
+    // loop is idle, `close` (not timed) closes it again. Both sides are timed in main-thread CPU time,
+    // which a busy machine moves less than the clock. The window is held to kWindowMs; the plain
+    // query that fills the same first screen is printed beside it.
+    void compareWindow(const QString& name, int repeats, const std::function<void()>& open,
+                       const std::function<void()>& close, const std::function<void()>& raw);
+    // Whether an operation of that name is to be timed (see setOnly).
+    bool wanted(const QString& name) const;
     // Times only the operations whose name holds `text` (all when empty).
     void setOnly(const QString& text) { m_only = text; }
-    // Prints the operations above 2, then "worst ratio: R (operation)".
+    // Prints the operations above 2, then "worst ratio: R (operation)", then the windows and the
+    // operations above kWindowMs.
     void printWorst() const;
+    const QList<Result>& results() const { return m_results; }
 
 private:
+    enum class Clock { Wall, Thread };
+    void run(const QString& name, int repeats, Clock clock, const std::function<void()>& op,
+             const std::function<void()>& after, const std::function<void()>& raw);
+
     db::DatabasePtr m_db;
     QList<Result> m_results;
     QString m_only;
@@ -102,5 +120,6 @@ void importOperations(Bench& b);
 void cardOperations(Bench& b);
 void statisticsOperations(Bench& b);
 void stockOperations(Bench& b);
+void windowOperations(Bench& b);
 
 } // namespace bench
