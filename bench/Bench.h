@@ -7,6 +7,7 @@
 #include <QString>
 #include <QVariantList>
 #include <functional>
+#include <memory>
 
 namespace db {
 class Recordset;
@@ -91,12 +92,33 @@ void readRows(const db::Recordset& rs, int first, int count);
 // one document; then, on the year's last document (the one with kBigDocumentLines lines), those the
 // editor offers: adding the article with a code given (rolled back), the VAT summary, the closing
 // (stock, the stored summary total and, when `postingKey` names the key of the register rows, "id
-// fattura" or "id ricevuta", the register and cash-book rows; rolled back).
+// fattura" or "id ricevuta", the register and cash-book rows the editor window writes; rolled back).
 struct EditorOperations {
     bool addByCode = false;
     bool summary = false;
     bool closing = false;
     QString postingKey;
+    bool dueDates = false; // the register row carries the header's due dates (the invoice)
+};
+
+class MainWindow;
+
+// A document editor open offscreen inside a main window, as the user has it, on the year's last
+// document; the windows' questions get their default answer. Closed again when it goes.
+class EditorWindow {
+public:
+    EditorWindow(const QString& className, int year);
+    ~EditorWindow();
+    EditorWindow(const EditorWindow&) = delete;
+    EditorWindow& operator=(const EditorWindow&) = delete;
+    QWidget* widget() const { return m_editor; }
+    // The editor's closing command on the document shown, its question answered Ok.
+    void closeShown();
+
+private:
+    std::unique_ptr<MainWindow> m_main;
+    QString m_className;
+    QWidget* m_editor = nullptr;
 };
 void editorOperations(Bench& b, const docframe::DocumentKind& kind, const QString& label, int year,
                       const EditorOperations& which);

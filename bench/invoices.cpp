@@ -8,7 +8,8 @@ namespace bench {
 
 void invoiceOperations(Bench& b) {
     editorOperations(b, invoice::invoiceKind(), QStringLiteral("invoice"), kInvoiceYear,
-                     {.summary = true, .closing = true, .postingKey = QStringLiteral("id fattura")});
+                     {.summary = true, .closing = true, .postingKey = QStringLiteral("id fattura"),
+                      .dueDates = true});
 }
 
 } // namespace bench

@@ -9,6 +9,7 @@
 #include "documents/frame/FrameServices.h"
 #include "documents/invoice/registerWindows.h"
 #include "documents/pickers/Selezionaartixdocu.h"
+#include "documents/receipt/registerWindows.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Windows.h"
 #include "products/registerWindows.h"
@@ -17,6 +18,7 @@
 #include <QApplication>
 #include <QMainWindow>
 #include <QMdiArea>
+#include <QTabWidget>
 #include <memory>
 
 namespace bench {
@@ -40,6 +42,63 @@ void closeWindow(const QString& className) {
 
 } // namespace
 
+// The main window with its area for child windows, shown offscreen while it lives; the windows the
+// bench opens are registered, and whatever they would ask in a box gets the box's default answer.
+class MainWindow {
+public:
+    MainWindow() {
+        static bool registered = false;
+        if (!registered) {
+            contacts::registerWindows();
+            products::registerWindows();
+            invoice::registerWindows();
+            receipt::registerWindows();
+            registered = true;
+        }
+        ui::Messages::startScript();
+        auto* area = new QMdiArea(&m_main);
+        m_main.setCentralWidget(area);
+        m_main.resize(1024, 768);
+        ui::Windows::setMainWindow(&m_main);
+        ui::Windows::setMdiArea(area);
+        m_main.show();
+        settle();
+    }
+    ~MainWindow() {
+        ui::Windows::setMdiArea(nullptr);
+        ui::Windows::setMainWindow(nullptr);
+        ui::Messages::stopScript();
+    }
+    MainWindow(const MainWindow&) = delete;
+    MainWindow& operator=(const MainWindow&) = delete;
+    QMainWindow* widget() { return &m_main; }
+
+private:
+    QMainWindow m_main;
+};
+
+EditorWindow::EditorWindow(const QString& className, int year) : m_className(className) {
+    m_main = std::make_unique<MainWindow>();
+    // The editor opens on today's year: the year asked.
+    docframe::setToday(QDate(year, 12, 31));
+    m_editor = ui::Windows::openByName(className);
+    settle();
+}
+
+EditorWindow::~EditorWindow() {
+    closeWindow(m_className);
+    docframe::setToday(std::nullopt);
+}
+
+void EditorWindow::closeShown() {
+    auto* editor = qobject_cast<docframe::DocumentEditor*>(m_editor);
+    if (!editor) return;
+    // The command works from the first tab, as the user gives it.
+    if (auto* tabs = editor->findChild<QTabWidget*>(QStringLiteral("tabbe"))) tabs->setCurrentIndex(0);
+    ui::Messages::queueAnswer(ui::Answer::Ok);
+    editor->runCommand(docframe::DocumentEditor::CloseDocumentCmd);
+}
+
 void windowOperations(Bench& b) {
     const db::DatabasePtr d = b.database();
     const QStringList names = {QStringLiteral("Gestione Prodotti"), QStringLiteral("Elenco Clienti"),
@@ -50,23 +109,7 @@ void windowOperations(Bench& b) {
         any |= b.wanted(QStringLiteral("open window: ") + n);
     if (!any) return;
 
-    static bool registered = false;
-    if (!registered) {
-        contacts::registerWindows();
-        products::registerWindows();
-        invoice::registerWindows();
-        registered = true;
-    }
-    // Whatever a window would ask in a box gets the box's default answer, without showing it.
-    ui::Messages::startScript();
-    QMainWindow main;
-    auto* area = new QMdiArea(&main);
-    main.setCentralWidget(area);
-    main.resize(1024, 768);
-    ui::Windows::setMainWindow(&main);
-    ui::Windows::setMdiArea(area);
-    main.show();
-    settle();
+    MainWindow frame;
 
     const auto openWindow = [](const QString& className) {
         ui::Windows::openByName(className);
@@ -102,7 +145,7 @@ void windowOperations(Bench& b) {
         b.compareWindow(
             QStringLiteral("open window: article picker"), 9,
             [&] {
-                picker = std::make_unique<pickers::Selezionaartixdocu>(&main);
+                picker = std::make_unique<pickers::Selezionaartixdocu>(frame.widget());
                 if (editor) picker->setTarget(*editor);
                 picker->show();
                 settle();
@@ -118,9 +161,6 @@ void windowOperations(Bench& b) {
         closeWindow(QStringLiteral("DFattura"));
     }
     docframe::setToday(std::nullopt);
-    ui::Windows::setMdiArea(nullptr);
-    ui::Windows::setMainWindow(nullptr);
-    ui::Messages::stopScript();
 }
 
 } // namespace bench
