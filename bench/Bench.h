@@ -7,6 +7,7 @@
 #include <QString>
 #include <QVariantList>
 #include <functional>
+#include <memory>
 
 namespace db {
 class Recordset;
@@ -22,7 +23,11 @@ namespace bench {
 struct Result {
     QString name;
     double ms = 0, raw = 0, ratio = 0;
+    bool window = false; // a window opening: held to kWindowMs, not to the ratio
 };
+
+// What a window opening or a search may take at most, in milliseconds.
+inline constexpr double kWindowMs = 50;
 
 // The benchmark run: every operation of every window is compared here and printed as
 // "name | ms | raw ms | ratio".
@@ -37,12 +42,26 @@ public:
     // operations until about two seconds have passed; prints and keeps the medians.
     void compare(const QString& name, int repeats, const std::function<void()>& op,
                  const std::function<void()>& raw);
+    // A window opened to its first screen: `open` creates and shows it and returns when the event
+    // loop is idle, `close` (not timed) closes it again. Both sides are timed in main-thread CPU time,
+    // which a busy machine moves less than the clock. The window is held to kWindowMs; the plain
+    // query that fills the same first screen is printed beside it.
+    void compareWindow(const QString& name, int repeats, const std::function<void()>& open,
+                       const std::function<void()>& close, const std::function<void()>& raw);
+    // Whether an operation of that name is to be timed (see setOnly).
+    bool wanted(const QString& name) const;
     // Times only the operations whose name holds `text` (all when empty).
     void setOnly(const QString& text) { m_only = text; }
-    // Prints the operations above 2, then "worst ratio: R (operation)".
+    // Prints the operations above 2, then "worst ratio: R (operation)", then the windows and the
+    // operations above kWindowMs.
     void printWorst() const;
+    const QList<Result>& results() const { return m_results; }
 
 private:
+    enum class Clock { Wall, Thread };
+    void run(const QString& name, int repeats, Clock clock, const std::function<void()>& op,
+             const std::function<void()>& after, const std::function<void()>& raw);
+
     db::DatabasePtr m_db;
     QList<Result> m_results;
     QString m_only;
@@ -73,12 +92,33 @@ void readRows(const db::Recordset& rs, int first, int count);
 // one document; then, on the year's last document (the one with kBigDocumentLines lines), those the
 // editor offers: adding the article with a code given (rolled back), the VAT summary, the closing
 // (stock, the stored summary total and, when `postingKey` names the key of the register rows, "id
-// fattura" or "id ricevuta", the register and cash-book rows; rolled back).
+// fattura" or "id ricevuta", the register and cash-book rows the editor window writes; rolled back).
 struct EditorOperations {
     bool addByCode = false;
     bool summary = false;
     bool closing = false;
     QString postingKey;
+    bool dueDates = false; // the register row carries the header's due dates (the invoice)
+};
+
+class MainWindow;
+
+// A document editor open offscreen inside a main window, as the user has it, on the year's last
+// document; the windows' questions get their default answer. Closed again when it goes.
+class EditorWindow {
+public:
+    EditorWindow(const QString& className, int year);
+    ~EditorWindow();
+    EditorWindow(const EditorWindow&) = delete;
+    EditorWindow& operator=(const EditorWindow&) = delete;
+    QWidget* widget() const { return m_editor; }
+    // The editor's closing command on the document shown, its question answered Ok.
+    void closeShown();
+
+private:
+    std::unique_ptr<MainWindow> m_main;
+    QString m_className;
+    QWidget* m_editor = nullptr;
 };
 void editorOperations(Bench& b, const docframe::DocumentKind& kind, const QString& label, int year,
                       const EditorOperations& which);
@@ -102,5 +142,6 @@ void importOperations(Bench& b);
 void cardOperations(Bench& b);
 void statisticsOperations(Bench& b);
 void stockOperations(Bench& b);
+void windowOperations(Bench& b);
 
 } // namespace bench

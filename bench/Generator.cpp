@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QElapsedTimer>
 #include <QRandomGenerator>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -286,15 +287,16 @@ void payments(db::Database& d, QRandomGenerator& rng, const Sizes& sizes) {
 
 } // namespace
 
-Sizes Sizes::small() {
+Sizes Sizes::scaled(double factor) {
     const Sizes full;
-    return {.customers = full.customers / 20,
-            .articles = full.articles / 20,
-            .invoices = full.invoices / 20,
+    const auto times = [factor](int n) { return std::max(1, int(std::lround(n * factor))); };
+    return {.customers = times(full.customers),
+            .articles = times(full.articles),
+            .invoices = times(full.invoices),
             .linesPerInvoice = full.linesPerInvoice,
-            .paymentsPerYear = full.paymentsPerYear / 20,
-            .suppliers = full.suppliers / 20,
-            .documents = full.documents / 20,
+            .paymentsPerYear = times(full.paymentsPerYear),
+            .suppliers = times(full.suppliers),
+            .documents = times(full.documents),
             .linesPerDocument = full.linesPerDocument};
 }
 

@@ -15,8 +15,8 @@ struct Sizes {
     int documents = 20000;     // one year's of each other document: delivery notes, receipts, quotes, orders
     int linesPerDocument = 20; // 400,000 lines a table; each table's last document of the year has 200
 
-    // A twentieth of every count of rows, for trying operations out: documents keep their lines.
-    static Sizes small();
+    // Every count of rows multiplied by `factor` (at least one of each): documents keep their lines.
+    static Sizes scaled(double factor);
 };
 
 // The year the invoices are dated in.

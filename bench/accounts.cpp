@@ -29,8 +29,8 @@ void accountOperations(Bench& b) {
         [&] {
             db::Statement st(
                 *d, QStringLiteral(
-                        "SELECT inlire, tipo_documento='NC', total([da riscuotere]) FROM PagamentiClienti "
-                        "GROUP BY 1, 2"));
+                        "SELECT tipo_documento, inlire, total([da riscuotere]) FROM PagamentiClienti "
+                        "WHERE tipo_documento IN ('FT', 'RF', 'NC') GROUP BY tipo_documento, inlire"));
             while (st.next())
                 (void)st.value(2);
         });

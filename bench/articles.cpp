@@ -42,12 +42,14 @@ void articleOperations(Bench& b) {
         "articles: FindFirst by code on a fresh set", 9,
         [&] {
             db::Recordset rs(d, QStringLiteral("articoli"));
-            rs.findFirst(QStringLiteral("[codice] like ?"), {randomCode(exact.ours(), 7)});
+            rs.findFirst(QStringLiteral("[codice] like ?"), {randomCode(exact.ours(), 7) + QLatin1Char('*')});
             (void)rs.field(QStringLiteral("descrizione"));
         },
         [&] {
-            rawRows(*d, QStringLiteral("SELECT * FROM articoli WHERE codice = ? LIMIT 1"),
-                    {randomCode(exact.plain(), 7)});
+            // The first article in the table's order whose code begins with the one typed.
+            const QString code = randomCode(exact.plain(), 7);
+            rawRows(*d, QStringLiteral("SELECT * FROM articoli WHERE codice >= ? AND codice < ? ORDER BY rowid LIMIT 1"),
+                    {code, code + QString::fromUcs4(U"\U0010FFFF")});
         });
     db::Recordset list(d, QStringLiteral("Select * from articoli order by [codice]"));
     b.compare(

@@ -10,6 +10,7 @@
 
 #include <QRandomGenerator>
 #include <algorithm>
+#include <memory>
 
 namespace bench {
 
@@ -131,35 +132,74 @@ void addByCode(Bench& b, const docframe::DocumentKind& k, const QString& label, 
         });
 }
 
-void closing(Bench& b, const docframe::DocumentKind& k, const QString& label, qint64 id,
-             const QString& postingKey) {
+// The postings a closing writes, plainly: the register row and the cash-book row from the header and
+// the lines' rates, as the editor writes them (`dueDates`: the register row carries the header's four
+// due dates). ?1 is the document.
+QStringList rawPostings(const docframe::DocumentKind& k, const QString& postingKey, bool dueDates) {
+    const QString kindCode = k.headerTable == u"fattura" ? QStringLiteral("'FT'") : QStringLiteral("'RF'");
+    const QString rates = QStringLiteral(
+        "WITH r AS (SELECT iva, total(importo) AS impo, round(total(importo) * iva / 100, 2) AS v, "
+        "row_number() OVER (ORDER BY iva) AS n FROM [%1] WHERE [%2] = ?1 AND iva IS NOT NULL GROUP BY iva) ")
+                              .arg(k.linesTable, k.idField);
+    QString dueColumns, dueValues;
+    if (dueDates)
+        for (int i = 0; i < 4; ++i) {
+            dueColumns += QStringLiteral(", scade%1, cifra%1").arg(i + 1);
+            dueValues += QStringLiteral(", h.ladata%1, ifnull(h.lacifra%1, 0)").arg(i);
+        }
+    QString rateColumns, rateValues;
+    for (int i = 1; i <= 5; ++i) {
+        rateColumns += QStringLiteral(", aliquota%1, impo%1, iva%1").arg(i);
+        rateValues += QStringLiteral(", max(CASE WHEN r.n = %1 THEN r.iva END), max(CASE WHEN r.n = %1 THEN "
+                                     "r.impo END), max(CASE WHEN r.n = %1 THEN r.v END)")
+                          .arg(i);
+    }
+    return {rates + QStringLiteral("INSERT INTO PagamentiClienti ([%1], id_paziente, nominativo, tipo_documento, "
+                                   "n_documento, data_documento, anno, inlire, Importo, [da riscuotere]%2) "
+                                   "SELECT h.[%3], h.id_paziente, h.nominativo, %4, h.fattura_n, h.data_fattura, "
+                                   "h.anno_fattura, h.inlire, t.s, t.s%5 FROM [%6] AS h, (SELECT total(impo + v) "
+                                   "AS s FROM r) AS t WHERE h.[%3] = ?1")
+                        .arg(postingKey, dueColumns, k.idField, kindCode, dueValues, k.headerTable),
+            rates + QStringLiteral("INSERT INTO Primanota ([%1], cliente, tipo, N_movimento, [data doc], data_reg, "
+                                   "anno, mese, inlire, riferimento, credito%2) SELECT h.[%3], 1, %4, h.fattura_n, "
+                                   "h.data_fattura, date('now'), h.anno_fattura, 12, h.inlire, substr(h.nominativo, "
+                                   "1, 40), total(r.impo + r.v)%5 FROM [%6] AS h, r WHERE h.[%3] = ?1")
+                        .arg(postingKey, rateColumns, k.idField, kindCode, rateValues, k.headerTable)};
+}
+
+// Closing the document `id` (the year's last, the one the editor opens on `year`): with postings, through
+// the editor's own command on the window, answering its question; otherwise through the store as
+// the editor calls it. Rolled back each time.
+void closing(Bench& b, const docframe::DocumentKind& k, const QString& label, int year, qint64 id,
+             const QString& postingKey, bool dueDates) {
     const db::DatabasePtr d = b.database();
     const docframe::DocumentStore store(*d, k);
     const QString total = k.summary ? k.summary->totalField : QString();
     QString what = QStringLiteral("stock");
     if (k.summary) what += QStringLiteral(", summary");
-    if (!postingKey.isEmpty()) what += QStringLiteral(" and two postings");
+    if (!postingKey.isEmpty()) what += QStringLiteral(" and the editor's postings");
+    const QString name = label + QStringLiteral(" closing: %1 of a 200-line document (rolled back)").arg(what);
+    if (!b.wanted(name)) return;
+    std::unique_ptr<EditorWindow> window;
+    if (!postingKey.isEmpty()) window = std::make_unique<EditorWindow>(k.windowClass, year);
     b.compare(
-        label + QStringLiteral(" closing: %1 of a 200-line document (rolled back)").arg(what), 9,
+        name, 9,
         [&] {
             db::Transaction outer(*d);
-            store.close(id, [&] {
-                store.unloadStock(id);
-                if (k.summary) {
-                    docframe::SummaryInput in;
-                    in.rates = docframe::Summary::readRates(*d, k.summary->query, id);
-                    d->execute(QStringLiteral("Update [%1] set [%2]=? where [%3]=?")
-                                   .arg(k.headerTable, total, k.idField),
-                               {docframe::Summary::compute(in).total, id});
-                }
-                if (postingKey.isEmpty()) return;
-                d->execute(QStringLiteral("Insert into PagamentiClienti ([%1], Importo) values (?, 1)")
-                               .arg(postingKey),
-                           {id});
-                d->execute(
-                    QStringLiteral("Insert into Primanota ([%1], credito) values (?, 1)").arg(postingKey),
-                    {id});
-            });
+            if (window) {
+                window->closeShown();
+            } else {
+                store.close(id, [&] {
+                    store.unloadStock(id);
+                    if (k.summary) {
+                        docframe::SummaryInput in;
+                        in.rates = docframe::Summary::readRates(*d, k.summary->query, id);
+                        d->execute(QStringLiteral("Update [%1] set [%2]=? where [%3]=?")
+                                       .arg(k.headerTable, total, k.idField),
+                                   {docframe::Summary::compute(in).total, id});
+                    }
+                });
+            }
             outer.rollback();
         },
         [&] {
@@ -183,16 +223,9 @@ void closing(Bench& b, const docframe::DocumentKind& k, const QString& label, qi
                             "?1) WHERE [%4] = ?1")
                             .arg(k.headerTable, total, k.linesTable, k.idField),
                         id);
-            if (!postingKey.isEmpty()) {
-                execRaw(*d,
-                        QStringLiteral("INSERT INTO PagamentiClienti ([%1], Importo) VALUES (?1, 1)")
-                            .arg(postingKey),
-                        id);
-                execRaw(
-                    *d,
-                    QStringLiteral("INSERT INTO Primanota ([%1], credito) VALUES (?1, 1)").arg(postingKey),
-                    id);
-            }
+            if (!postingKey.isEmpty())
+                for (const QString& sql : rawPostings(k, postingKey, dueDates))
+                    execRaw(*d, sql, id);
             tx.rollback();
         });
 }
@@ -215,7 +248,7 @@ void editorOperations(Bench& b, const docframe::DocumentKind& kind, const QStrin
     const qint64 big = lastOfYear(b.d(), kind, year);
     if (which.addByCode) addByCode(b, kind, label, big);
     if (which.summary) vatSummary(b, kind, label, big);
-    if (which.closing) closing(b, kind, label, big, which.postingKey);
+    if (which.closing) closing(b, kind, label, year, big, which.postingKey, which.dueDates);
 }
 
 } // namespace bench

@@ -2,8 +2,10 @@
 //   ambrevo_bench all <folder>        generates what is missing, then runs every operation
 //   ambrevo_bench generate <folder>   only fills the database
 //   ambrevo_bench run <folder>        only runs the operations
-// With --small every count of rows is a twentieth, for trying operations out; with --only=TEXT only
-// the operations whose name holds TEXT are timed.
+// --scale=N multiplies every count of rows by N ("2", "1/20"; --small is 1/20, for trying operations
+// out); --growth=M also times every operation on the data M times bigger, kept in <folder>/xM, and
+// prints each operation's time at both sizes; with --only=TEXT only the operations whose name holds
+// TEXT are timed. The window openings run offscreen unless QT_QPA_PLATFORM says otherwise.
 // Each operation is timed against the best plain SQLite query giving the user the same answer on the
 // same file, alternating the two; one line per operation "name | ms | raw ms | ratio" (medians), then
 // the operations above 2 and the worst ratio.
@@ -13,10 +15,12 @@
 #include "platform/db/Statement.h"
 #include "schema/Schema.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <algorithm>
+#include <cmath>
+#include <ctime>
 #include <cstdio>
 #include <vector>
 
@@ -31,20 +35,53 @@ double median(std::vector<double> v) {
 
 } // namespace
 
+namespace {
+
+double threadMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+} // namespace
+
+bool Bench::wanted(const QString& name) const {
+    return m_only.isEmpty() || name.contains(m_only, Qt::CaseInsensitive);
+}
+
 void Bench::compare(const QString& name, int repeats, const std::function<void()>& op,
                     const std::function<void()>& raw) {
-    if (!m_only.isEmpty() && !name.contains(m_only, Qt::CaseInsensitive)) return;
+    run(name, repeats, Clock::Wall, op, {}, raw);
+}
+
+void Bench::compareWindow(const QString& name, int repeats, const std::function<void()>& open,
+                          const std::function<void()>& close, const std::function<void()>& raw) {
+    run(name, repeats, Clock::Thread, open, close, raw);
+}
+
+void Bench::run(const QString& name, int repeats, Clock clock, const std::function<void()>& op,
+                const std::function<void()>& after, const std::function<void()>& raw) {
+    if (!wanted(name)) return;
     // A busy machine slows both sides of a pair alike: each pair is timed back to back, the side that
     // goes first alternates, and the ratio is the median of the pairs' ratios. Quick operations run
     // many pairs, so that one burst of load elsewhere moves the median little.
     constexpr qint64 kBudgetMs = 2000;
     constexpr int kMaxPairs = 301;
     std::vector<double> ours, plain, ratios;
+    const auto untimed = [&] {
+        if (after) after();
+    };
     op();
+    untimed();
     raw();
     QElapsedTimer total;
     total.start();
-    auto time = [](const std::function<void()>& f) {
+    auto time = [clock](const std::function<void()>& f) {
+        if (clock == Clock::Thread) {
+            const double start = threadMs();
+            f();
+            return threadMs() - start;
+        }
         QElapsedTimer t;
         t.start();
         f();
@@ -54,16 +91,18 @@ void Bench::compare(const QString& name, int repeats, const std::function<void()
         double a = 0, b = 0;
         if (i % 2 == 0) {
             a = time(op);
+            untimed();
             b = time(raw);
         } else {
             b = time(raw);
             a = time(op);
+            untimed();
         }
         ours.push_back(a);
         plain.push_back(b);
         ratios.push_back(a / std::max(b, 0.001));
     }
-    const Result r{name, median(ours), median(plain), median(ratios)};
+    const Result r{name, median(ours), median(plain), median(ratios), clock == Clock::Thread};
     std::printf("%s | %.2f | %.2f | %.1f\n", qPrintable(r.name), r.ms, r.raw, r.ratio);
     std::fflush(stdout);
     m_results << r;
@@ -71,12 +110,21 @@ void Bench::compare(const QString& name, int repeats, const std::function<void()
 
 void Bench::printWorst() const {
     if (m_results.isEmpty()) return;
+    // A window's opening builds its widgets, which no query does: it is held to kWindowMs instead.
     std::printf("above 2:\n");
-    for (const Result& r : m_results)
+    const Result* worst = nullptr;
+    for (const Result& r : m_results) {
+        if (r.window) continue;
         if (r.ratio > 2.0) std::printf("  %s | %.1f\n", qPrintable(r.name), r.ratio);
-    const auto worst = std::max_element(m_results.begin(), m_results.end(),
-                                        [](const Result& a, const Result& b) { return a.ratio < b.ratio; });
-    std::printf("worst ratio: %.1f (%s)\n", worst->ratio, qPrintable(worst->name));
+        if (!worst || r.ratio > worst->ratio) worst = &r;
+    }
+    if (worst) std::printf("worst ratio: %.1f (%s)\n", worst->ratio, qPrintable(worst->name));
+    std::printf("window openings:\n");
+    for (const Result& r : m_results)
+        if (r.window) std::printf("  %s | %.1f ms%s\n", qPrintable(r.name), r.ms, r.ms > kWindowMs ? " (over)" : "");
+    std::printf("above %.0f ms:\n", kWindowMs);
+    for (const Result& r : m_results)
+        if (r.ms > kWindowMs) std::printf("  %s | %.1f ms\n", qPrintable(r.name), r.ms);
 }
 
 int rawRows(db::Database& d, const QString& sql, const QVariantList& params) {
@@ -114,29 +162,19 @@ void readRows(const db::Recordset& rs, int first, int count) {
 
 } // namespace bench
 
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments();
-    bool small = false, badOption = false;
-    QString only;
-    for (const QString& a : args.mid(3)) {
-        if (a == u"--small")
-            small = true;
-        else if (a.startsWith(u"--only="))
-            only = a.mid(7);
-        else
-            badOption = true;
-    }
-    if (args.size() < 3 || badOption || (args[1] != u"all" && args[1] != u"generate" && args[1] != u"run")) {
-        std::fprintf(stderr, "usage: ambrevo_bench all|generate|run <folder> [--small] [--only=TEXT]\n");
-        return 2;
-    }
-    QDir().mkpath(args[2]);
-    QDir::setCurrent(args[2]);
-    db::DatabasePtr d = schema::openAmbrevo();
-    if (args[1] != u"run") bench::generate(*d, small ? bench::Sizes::small() : bench::Sizes{});
-    if (args[1] == u"generate") return 0;
+namespace {
 
+// A scale given as a number or a fraction ("2", "0.05", "1/20"); 0 when it is neither.
+double parseScale(const QString& text) {
+    const qsizetype slash = text.indexOf(u'/');
+    bool ok = false, ok2 = true;
+    double value = slash < 0 ? text.toDouble(&ok) : text.left(slash).toDouble(&ok) / text.mid(slash + 1).toDouble(&ok2);
+    return ok && ok2 && value > 0 && std::isfinite(value) ? value : 0;
+}
+
+// Every operation on the data in the working folder, printed as it is timed; their results.
+QList<bench::Result> runAll(const QString& only) {
+    db::DatabasePtr d = schema::openAmbrevo();
     std::printf("customers %d, articles %d, invoices %d, invoice lines %d\n",
                 d->scalar(QStringLiteral("select count(*) from clienti")).toInt(),
                 d->scalar(QStringLiteral("select count(*) from articoli")).toInt(),
@@ -154,6 +192,7 @@ int main(int argc, char** argv) {
     std::printf("operation | ms | raw ms | ratio\n");
     bench::Bench b(d);
     b.setOnly(only);
+    bench::windowOperations(b);
     bench::customerOperations(b);
     bench::articleOperations(b);
     bench::invoiceOperations(b);
@@ -169,5 +208,67 @@ int main(int argc, char** argv) {
     bench::statisticsOperations(b);
     bench::stockOperations(b);
     b.printWorst();
+    return b.results();
+}
+
+// Works in `folder` on data of that scale: generates what is missing unless only running.
+void useFolder(const QString& folder, const QString& command, double scale) {
+    db::Database::closeAll();
+    QDir().mkpath(folder);
+    QDir::setCurrent(folder);
+    if (command != u"run") bench::generate(*schema::openAmbrevo(), bench::Sizes::scaled(scale));
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // The windows are built and painted offscreen, as the tests do, unless a display is asked for.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    // The offscreen platform says so each time a window is shown: not the bench's output.
+    static const QtMessageHandler previous = qInstallMessageHandler(nullptr);
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& text) {
+        if (!text.contains(QLatin1String("propagateSizeHints"))) previous(type, context, text);
+    });
+    const QStringList args = app.arguments();
+    bool badOption = false;
+    double scale = 1, growth = 0;
+    QString only;
+    for (const QString& a : args.mid(3)) {
+        if (a == u"--small")
+            scale = 1.0 / 20;
+        else if (a.startsWith(u"--scale="))
+            badOption |= (scale = parseScale(a.mid(8))) == 0;
+        else if (a.startsWith(u"--growth="))
+            badOption |= (growth = parseScale(a.mid(9))) == 0;
+        else if (a.startsWith(u"--only="))
+            only = a.mid(7);
+        else
+            badOption = true;
+    }
+    if (args.size() < 3 || badOption || (args[1] != u"all" && args[1] != u"generate" && args[1] != u"run")) {
+        std::fprintf(stderr, "usage: ambrevo_bench all|generate|run <folder> [--scale=N] [--growth=M] "
+                             "[--only=TEXT]\n");
+        return 2;
+    }
+    const QString folder = QDir(args[2]).absolutePath();
+    // The data of the bigger size lives in a folder of its own inside the given one.
+    const QString grownFolder = folder + QStringLiteral("/x") + QString::number(growth);
+    useFolder(folder, args[1], scale);
+    if (growth > 0) useFolder(grownFolder, args[1], scale * growth);
+    if (args[1] == u"generate") return 0;
+
+    if (growth > 0) QDir::setCurrent(folder);
+    const QList<bench::Result> first = runAll(only);
+    if (growth <= 0) return 0;
+    db::Database::closeAll();
+    QDir::setCurrent(grownFolder);
+    std::printf("\nat %g times the size:\n", growth);
+    const QList<bench::Result> grown = runAll(only);
+    std::printf("\ngrowth: operation | ms | ms at %g times | times\n", growth);
+    for (const bench::Result& r : first)
+        for (const bench::Result& g : grown)
+            if (g.name == r.name)
+                std::printf("%s | %.2f | %.2f | %.1f\n", qPrintable(r.name), r.ms, g.ms, g.ms / std::max(r.ms, 0.001));
     return 0;
 }

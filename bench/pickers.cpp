@@ -103,7 +103,7 @@ void pickerOperations(Bench& b) {
         },
         [&] {
             rawScreenful(
-                *d, QStringLiteral("SELECT * FROM articoli WHERE articolocomposto <> 0 ORDER BY codice"));
+                *d, QStringLiteral("SELECT * FROM articoli WHERE articolocomposto = 1 ORDER BY codice"));
             rawRows(
                 *d,
                 QStringLiteral("SELECT * FROM articoli_famiglia WHERE [ID Articolo] = ? ORDER BY [ID Suo]"),

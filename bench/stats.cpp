@@ -62,23 +62,18 @@ void statisticsOperations(Bench& b) {
                     yearText);
         });
 
-    b.compare(
-        QStringLiteral("Statfatt: a year in Lire"), 9,
-        [&] { (void)reports::computeTurnover(*d, year, true); },
-        [&] {
-            rawRows(
-                *d,
-                QStringLiteral(
-                    "SELECT substr(data_documento, 6, 2), SUM(Importo) FROM PagamentiClienti WHERE "
-                    "inlire = 1 AND tipo_documento <> 'NC' AND data_documento >= ? AND data_documento < ? "
-                    "GROUP BY 1"),
-                {QStringLiteral("%1-01-01").arg(year), QStringLiteral("%1-01-01").arg(year + 1)});
-            rawRows(
-                *d,
-                QStringLiteral("SELECT SUM(Importo) FROM PagamentiClienti WHERE anno = ? AND inlire = 1 AND "
-                               "tipo_documento <> 'NC'"),
-                {year});
-        });
+    // The turnover window's year in each currency. Plainly, one pass over the year's range of the
+    // index on the year and the currency gives the months, and the year's total is their sum.
+    for (const bool lire : {false, true})
+        b.compare(
+            QStringLiteral("Statfatt: a year in %1").arg(lire ? QStringLiteral("Lire") : QStringLiteral("Euro")), 9,
+            [&] { (void)reports::computeTurnover(*d, year, lire); },
+            [&] {
+                rawRows(*d,
+                        QStringLiteral("SELECT substr(data_documento, 6, 2), total(Importo) FROM PagamentiClienti "
+                                       "WHERE anno = ? AND inlire = ? AND tipo_documento <> 'NC' GROUP BY 1"),
+                        {year, lire});
+            });
 
     const QVariantList invoiceYear = {kInvoiceYear};
     const QString invoiceTotals = QStringLiteral("totali_articolo_fattura");
@@ -153,7 +148,9 @@ void statisticsOperations(Bench& b) {
         });
 
     // The purge runs on a copy of the file, each time inside a guard that is rolled back, so every
-    // run deletes the same year.
+    // run deletes the same year; the file is copied only when the purge is timed.
+    const QString purgeName = QStringLiteral("Eliminazioni: a year of every kind (rolled back)");
+    if (!b.wanted(purgeName)) return;
     (void)d->scalar(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
     const QString copyName = QStringLiteral("purge-copy.mdb");
     QFile::remove(copyName);
@@ -162,7 +159,7 @@ void statisticsOperations(Bench& b) {
     const QSet<int> everything = {0, 1, 2, 4, 5, 6, 7, 8, 9, 10, 11};
     const QDate from(kInvoiceYear, 1, 1), to(kInvoiceYear, 12, 31);
     b.compare(
-        QStringLiteral("Eliminazioni: a year of every kind (rolled back)"), 5,
+        purgeName, 5,
         [&] {
             db::Transaction outer(*copy);
             reports::purge(*copy, everything, from, to);

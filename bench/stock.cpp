@@ -1,5 +1,6 @@
 // The stock lists: the inventory value, the under-stock list for every supplier and for one, and the
-// inventory of one supplier.
+// inventory of one supplier. Plainly, an under-stock list's first page comes with its count in one
+// pass: it has no index to count it by, and a second pass would read every article again.
 #include "Bench.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Transaction.h"
@@ -9,10 +10,10 @@ namespace bench {
 
 namespace {
 
-// The generated articles carry no minimum stock: give them one, so that about one in ten is below it.
+// The generated articles carry a minimum stock of 0, so none is under it: give them one, so that
+// about one in ten is below it.
 void fillMinimumStocks(db::Database& d) {
-    if (d.scalar(QStringLiteral("select count(*) from articoli where subscorta is not null")).toInt() > 0)
-        return;
+    if (d.scalar(QStringLiteral("select count(*) from articoli where subscorta > 0")).toInt() > 0) return;
     db::Transaction tx(d);
     d.executeScript(QStringLiteral("UPDATE articoli SET subscorta = ([id articolo] * 7) % 100;"));
     tx.commit();
@@ -50,10 +51,9 @@ void stockOperations(Bench& b) {
             readRows(rs, 0, 40);
         },
         [&] {
-            rawScreenful(
-                *d, QStringLiteral("SELECT [id articolo], codice, descrizione, costo, costoeuro, esistenza, "
-                                   "subscorta, fornitore, categoria, unita FROM articoli WHERE "
-                                   "ifnull(esistenza, 0) < ifnull(subscorta, 0) ORDER BY codice"));
+            rawRows(*d, QStringLiteral("SELECT [id articolo], codice, descrizione, costo, costoeuro, esistenza, "
+                                       "subscorta, fornitore, categoria, unita, count(*) OVER () FROM articoli "
+                                       "WHERE ifnull(esistenza, 0) < ifnull(subscorta, 0) ORDER BY codice LIMIT 40"));
         });
     b.compare(
         "under-stock list: one supplier, first screen", 9,
@@ -63,13 +63,12 @@ void stockOperations(Bench& b) {
             readRows(rs, 0, 40);
         },
         [&] {
-            rawScreenful(
-                *d,
-                QStringLiteral("SELECT [id articolo], codice, descrizione, costo, costoeuro, esistenza, "
-                               "subscorta, fornitore, categoria, unita FROM articoli WHERE "
-                               "ifnull(esistenza, 0) < ifnull(subscorta, 0) AND fornitore = ? "
-                               "ORDER BY fornitore"),
-                {supplier});
+            rawRows(*d,
+                    QStringLiteral("SELECT [id articolo], codice, descrizione, costo, costoeuro, esistenza, "
+                                   "subscorta, fornitore, categoria, unita, count(*) OVER () FROM articoli WHERE "
+                                   "ifnull(esistenza, 0) < ifnull(subscorta, 0) AND fornitore = ? "
+                                   "ORDER BY fornitore LIMIT 40"),
+                    {supplier});
         });
 }
 

@@ -219,6 +219,7 @@ void Recordset::setRecordSource(const QString& source, const QVariantList& param
     cancelPending();
     m_source = source;
     m_params = params;
+    m_sourceRead = false;
 }
 
 void Recordset::dropSnapshot() {
@@ -716,11 +717,20 @@ int Recordset::positionOfKey(qint64 id) const {
 
 void Recordset::refresh() {
     cancelPending();
-    m_open = false;
-    m_cache.clear();
-    ++m_cacheEpoch;
-    analyse();
-    readKeys();
+    // A set over one table that has read its source since anything was last written through the
+    // connection holds the source's rows still: it keeps its ids, its count and the rows it has read
+    // (a window refreshed as it is activated reads nothing again). Any write, a rollback or another
+    // source reads afresh.
+    const bool unchanged =
+        m_open && m_sourceRead && m_keyset && !m_inMemory && m_keysGeneration == m_db->generation();
+    if (!unchanged) {
+        m_open = false;
+        m_cache.clear();
+        ++m_cacheEpoch;
+        analyse();
+        readKeys();
+        m_sourceRead = true;
+    }
     m_open = true;
     m_positionsValid = false;
     m_currentDeleted = false;

@@ -24,7 +24,8 @@ struct OrderTerm {
 // the dialect, in the source's order when it was (re)read.
 //
 // Behaviour windows rely on:
-// - refresh() re-reads the source and makes the first row current;
+// - refresh() re-reads the source and makes the first row current; a set over one table keeps what
+//   it has read while nothing has been written through the connection since;
 // - a row added with addNew()/update() joins the end of the set while the current row stays;
 // - findFirst() searches in the set's order; without a match the current row stays where it was;
 // - deleteRow() leaves no current row until a move or refresh();
@@ -168,6 +169,7 @@ private:
     QString m_source;
     QVariantList m_params;
     bool m_open = false;
+    bool m_sourceRead = false; // the source set is the one last analysed and read (see refresh())
 
     // Analysed source.
     std::shared_ptr<const SourcePlan> m_plan; // null for a source read once

@@ -111,9 +111,7 @@ QIcon drawnIcon(const QString& name) {
     return QIcon(pm);
 }
 
-} // namespace
-
-QIcon icon(const QString& name) {
+QIcon makeIcon(const QString& name) {
     const QString resource = QStringLiteral(":/icons/%1.png").arg(name);
     if (QFile::exists(resource)) return QIcon(resource);
     if (QIcon::themeName().isEmpty() || !QIcon::hasThemeIcon(QStringLiteral("document-print")))
@@ -122,6 +120,18 @@ QIcon icon(const QString& name) {
     if (it == standardPictures().constEnd()) return {};
     return QIcon::fromTheme(QString::fromLatin1(it->themeName),
                             QApplication::style()->standardIcon(it->fallback));
+}
+
+} // namespace
+
+QIcon icon(const QString& name) {
+    // Each picture is made once: every window's toolbar asks for the same few, and making one reads
+    // files of the theme or the style. The pictures of a run do not change; they are kept until the
+    // process ends (never destroyed after the application object).
+    static auto* const made = new QHash<QString, QIcon>;
+    const auto it = made->constFind(name);
+    if (it != made->constEnd()) return *it;
+    return *made->insert(name, makeIcon(name));
 }
 
 } // namespace ui

@@ -186,11 +186,13 @@ int columnWidth(const QTableView* view, const RecordsetModel* model, int column)
 } // namespace
 
 void bindGrid(QTableView* view, RecordsetModel* model) {
+    // The rows' height and mode are set while the view has no rows: set afterwards, the header would
+    // resize each of a big set's rows one by one and tell the view of each.
+    view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 6);
     view->setModel(model);
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
     view->setSelectionMode(QAbstractItemView::SingleSelection);
-    view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 6);
     view->horizontalHeader()->setHighlightSections(false);
     for (int i = 0; i < model->columns().size(); ++i) {
         const GridColumn& c = model->columns()[i];

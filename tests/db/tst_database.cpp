@@ -51,6 +51,8 @@ private slots:
     void emptySet();
     void addNewKeepsCurrentRow();
     void findFirst();
+    void refreshAfterWrites_data();
+    void refreshAfterWrites();
     void browsingAndDelete();
     void sqlTextSources();
     void fieldConversions_data();
@@ -286,6 +288,48 @@ void TestDatabase::findFirst() {
     QCOMPARE(rs.absolutePosition(), 0);
     QVERIFY(!rs.findFirst("[nominativo] like ?", {likeLiteral("50% *SCONTO")}));
     QVERIFY(rs.findFirst("[nominativo] like ?", {likeLiteral("50% *sconto*")}));
+}
+
+void TestDatabase::refreshAfterWrites_data() {
+    QTest::addColumn<QString>("write");
+    QTest::addColumn<QStringList>("names");
+    const QStringList before = {"50% *SCONTO*", "bianchi", "D'ANGELO", "ROSSI"};
+    QTest::newRow("nothing written") << QString() << before;
+    QTest::newRow("insert") << "insert into clienti (nominativo) values ('ALFIERI')"
+                            << QStringList{"50% *SCONTO*", "ALFIERI", "bianchi", "D'ANGELO", "ROSSI"};
+    QTest::newRow("update") << "update clienti set nominativo = 'ZANZI' where nominativo = 'bianchi'"
+                            << QStringList{"50% *SCONTO*", "D'ANGELO", "ROSSI", "ZANZI"};
+    QTest::newRow("delete") << "delete from clienti where nominativo = 'ROSSI'"
+                            << QStringList{"50% *SCONTO*", "bianchi", "D'ANGELO"};
+    QTest::newRow("rolled back") << "rollback" << before;
+}
+
+// A set read, counted and moved, then re-read after a write made elsewhere on the connection: it
+// lists the rows as they are now, from the first, with their values as they are now.
+void TestDatabase::refreshAfterWrites() {
+    QFETCH(QString, write);
+    QFETCH(QStringList, names);
+    Scratch s;
+    DatabasePtr d = customerDatabase();
+    Recordset rs(d, "select * from clienti order by [nominativo]");
+    QCOMPARE(rs.recordCount(), 4);
+    for (int r = 0; r < 4; ++r)
+        (void)rs.valueAt(r, rs.fieldIndex("nominativo"));
+    rs.moveLast();
+    if (write == "rollback") {
+        Transaction tx(*d);
+        d->execute("delete from clienti");
+        tx.rollback();
+    } else if (!write.isEmpty()) {
+        d->execute(write);
+    }
+    rs.refresh();
+    QCOMPARE(rs.absolutePosition(), 0);
+    QStringList listed;
+    for (int r = 0; r < rs.recordCount(); ++r)
+        listed << rs.valueAt(r, rs.fieldIndex("nominativo")).toString();
+    QCOMPARE(listed, names);
+    QCOMPARE(rs.field("nominativo").toString(), names.first());
 }
 
 void TestDatabase::browsingAndDelete() {
