@@ -216,6 +216,8 @@ private slots:
     void httpsNeverFallsBackToHttp();
     void earlierDownloadIsCheckedAgain_data();
     void earlierDownloadIsCheckedAgain();
+    void earlierDownloadNeedsItsSignedList_data();
+    void earlierDownloadNeedsItsSignedList();
     void packageSavedToChosenFile_data();
     void packageSavedToChosenFile();
     void notesDialogRemembersTheMode();
@@ -685,6 +687,54 @@ void TestUpdateProgram::httpsNeverFallsBackToHttp() {
         QCOMPARE(f.messages().last().section(" (", 0, 0), message);
         QTest::qWait(50);
         QVERIFY(!f.started());
+    }
+}
+
+void TestUpdateProgram::earlierDownloadNeedsItsSignedList_data() {
+    QTest::addColumn<QString>("change");
+    QTest::newRow("as downloaded") << "none";
+    QTest::newRow("package and ini hash rewritten") << "ini";
+    QTest::newRow("kept list rewritten to name it") << "list";
+}
+
+// With the list unreachable, an earlier download is offered and run only when the signed list kept
+// with it names it; the hash in the ini file counts for nothing.
+void TestUpdateProgram::earlierDownloadNeedsItsSignedList() {
+    QFETCH(QString, change);
+    Fixture f;
+    f.serve(f.productLine());
+    f.run({"ZT7301", "Demo"});
+    QTRY_VERIFY(f.started());
+    QFile::remove(f.argsFile());
+
+    // Same size, still a program that would record its start.
+    const QByteArray other = QByteArray(f.package).replace("done >", "done>>");
+    QCOMPARE(other.size(), f.package.size());
+    if (change != "none") {
+        QFile file(f.packagePath());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(other);
+        file.close();
+        QVERIFY(f.ini().writeText("ZT7301", "AggDownSha", QString::fromLatin1(sha256(other))));
+    }
+    if (change == "list") {
+        QFile kept(f.dataFolder() + "/ZT7301/Aggiornamenti.txt");
+        QVERIFY(kept.open(QIODevice::WriteOnly));
+        kept.write(QByteArray(f.list).replace(sha256(f.package), sha256(other)));
+    }
+    f.http.route("/cat-cd/Aggiornamenti.txt", Route{.status = "404 Not Found"});
+    ui::Messages::clearShown();
+    f.run({"ZT7301", "Demo"});
+    if (change == "none") {
+        QCOMPARE(f.messages(), QStringList{"Demo\nNon è stato possibile verificare la disponibilità "
+                                           "dell'aggiornamento sul sito TALMEX.\nEseguire l'aggiornamento "
+                                           "scaricato precedentemente?"});
+        QTRY_VERIFY(f.started());
+    } else {
+        QCOMPARE(f.messages(), QStringList{listUnavailable});
+        QTest::qWait(50);
+        QVERIFY(!f.started());
+        QVERIFY(!QFile::exists(f.packagePath()));
     }
 }
 
