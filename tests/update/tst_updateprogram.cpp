@@ -692,15 +692,28 @@ void TestUpdateProgram::httpsNeverFallsBackToHttp() {
 
 void TestUpdateProgram::earlierDownloadNeedsItsSignedList_data() {
     QTest::addColumn<QString>("change");
-    QTest::newRow("as downloaded") << "none";
-    QTest::newRow("package and ini hash rewritten") << "ini";
-    QTest::newRow("kept list rewritten to name it") << "list";
+    QTest::addColumn<bool>("listReachable");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("started");
+    const QString runEarlier = "Demo\nNon è stato possibile verificare la disponibilità dell'aggiornamento sul "
+                               "sito TALMEX.\nEseguire l'aggiornamento scaricato precedentemente?";
+    QTest::newRow("as downloaded") << "none" << false << runEarlier << true;
+    QTest::newRow("package and ini hash rewritten") << "ini" << false << listUnavailable << false;
+    QTest::newRow("kept list rewritten to name it") << "list" << false << listUnavailable << false;
+    QTest::newRow("kept list gone") << "gone" << false << listUnavailable << false;
+    QTest::newRow("kept list gone, the list names it")
+        << "gone" << true
+        << "Demo\nL'aggiornamento disponibile è già stato scaricato in precedenza.\nSi vuole eseguirlo ora?"
+        << true;
 }
 
-// With the list unreachable, an earlier download is offered and run only when the signed list kept
-// with it names it; the hash in the ini file counts for nothing.
+// An earlier download is offered and run only when a signed list names it: the one kept with it or
+// the one fetched now; the hash in the ini file counts for nothing.
 void TestUpdateProgram::earlierDownloadNeedsItsSignedList() {
     QFETCH(QString, change);
+    QFETCH(bool, listReachable);
+    QFETCH(QString, message);
+    QFETCH(bool, started);
     Fixture f;
     f.serve(f.productLine());
     f.run({"ZT7301", "Demo"});
@@ -710,28 +723,28 @@ void TestUpdateProgram::earlierDownloadNeedsItsSignedList() {
     // Same size, still a program that would record its start.
     const QByteArray other = QByteArray(f.package).replace("done >", "done>>");
     QCOMPARE(other.size(), f.package.size());
-    if (change != "none") {
+    if (change == "ini" || change == "list") {
         QFile file(f.packagePath());
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(other);
         file.close();
         QVERIFY(f.ini().writeText("ZT7301", "AggDownSha", QString::fromLatin1(sha256(other))));
     }
+    const QString kept = f.dataFolder() + "/ZT7301/Aggiornamenti.txt";
     if (change == "list") {
-        QFile kept(f.dataFolder() + "/ZT7301/Aggiornamenti.txt");
-        QVERIFY(kept.open(QIODevice::WriteOnly));
-        kept.write(QByteArray(f.list).replace(sha256(f.package), sha256(other)));
+        QFile file(kept);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(f.list).replace(sha256(f.package), sha256(other)));
     }
-    f.http.route("/cat-cd/Aggiornamenti.txt", Route{.status = "404 Not Found"});
+    if (change == "gone") QVERIFY(QFile::remove(kept));
+    if (!listReachable) f.http.route("/cat-cd/Aggiornamenti.txt", Route{.status = "404 Not Found"});
     ui::Messages::clearShown();
     f.run({"ZT7301", "Demo"});
-    if (change == "none") {
-        QCOMPARE(f.messages(), QStringList{"Demo\nNon è stato possibile verificare la disponibilità "
-                                           "dell'aggiornamento sul sito TALMEX.\nEseguire l'aggiornamento "
-                                           "scaricato precedentemente?"});
+    QCOMPARE(f.messages(), QStringList{message});
+    QCOMPARE(f.http.requested().count("/Pkg/ZT7301.EXE"), 1);
+    if (started) {
         QTRY_VERIFY(f.started());
     } else {
-        QCOMPARE(f.messages(), QStringList{listUnavailable});
         QTest::qWait(50);
         QVERIFY(!f.started());
         QVERIFY(!QFile::exists(f.packagePath()));

@@ -108,29 +108,35 @@ void UpdateCheck::dropKeptList() {
     QFile::remove(keptSignaturePath());
 }
 
-// The SHA-256 that the kept list names for this code's download of DownloadedDate, once its signature
-// is verified with the publisher's key; empty when anything of it does not hold.
-QString UpdateCheck::keptPackageSha256() const {
+// The SHA-256 that a signed list names for this code's download of DownloadedDate: the list kept beside
+// it, once its signature is verified again with the publisher's key, or else the list this run has
+// verified. Empty when neither names it.
+QString UpdateCheck::trustedPackageSha256() const {
     const RunState& s = m_window.state();
+    const auto named = [&](const QByteArray& list) {
+        const ListEntry entry = findListEntry(list, m_code);
+        return !entry.date.isEmpty() && entry.date == s.DownloadedDate ? entry.sha256 : QString();
+    };
     QFile list(keptListPath());
     QFile signature(keptSignaturePath());
-    if (!list.open(QIODevice::ReadOnly) || list.size() > HttpTransfer::maxTextBytes ||
-        !signature.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray listBytes = list.readAll();
-    if (!signatureValid(listBytes, signature.read(1024), publisherKey())) return {};
-    const ListEntry entry = findListEntry(listBytes, m_code);
-    if (entry.date.isEmpty() || entry.date != s.DownloadedDate) return {};
-    return entry.sha256;
+    if (list.open(QIODevice::ReadOnly) && list.size() <= HttpTransfer::maxTextBytes &&
+        signature.open(QIODevice::ReadOnly)) {
+        const QByteArray listBytes = list.readAll();
+        if (signatureValid(listBytes, signature.read(1024), publisherKey())) {
+            const QString sha256 = named(listBytes);
+            if (!sha256.isEmpty()) return sha256;
+        }
+    }
+    return s.ListFetched ? named(s.List) : QString();
 }
 
-// An earlier download counts only when it is complete and still the package that the signed list kept
-// beside it names; any other file in its place (cut short, altered, of unknown origin, named by the
+// An earlier download counts only when it is complete and still the package that a signed list names;
+// any other file in its place (cut short, altered, of unknown origin, named by the
 // ini file alone) is deleted, never offered.
 bool UpdateCheck::CompleteDownloadExists() {
     RunState& s = m_window.state();
     const QFileInfo file(s.PackagePath);
-    s.PackageSha256 = file.isFile() ? keptPackageSha256() : QString();
+    s.PackageSha256 = file.isFile() ? trustedPackageSha256() : QString();
     const bool intact =
         file.isFile() && s.ExpectedBytes > 0 && file.size() == s.ExpectedBytes && packageIntact();
     if (!intact) {
