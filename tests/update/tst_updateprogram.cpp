@@ -25,6 +25,7 @@
 #include <QProcess>
 #include <QProgressBar>
 #include <QSignalSpy>
+#include <QSslConfiguration>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -57,7 +58,13 @@ QByteArray readFile(const QString& path) {
 // the arguments it was started with, and a notes dialog answered by the test.
 class Fixture {
 public:
-    Fixture() {
+    // Over TLS the server's test certificate is trusted for the fixture's life, and only then.
+    explicit Fixture(bool tls = false) : http(tls), m_ssl(QSslConfiguration::defaultConfiguration()) {
+        if (tls) {
+            QSslConfiguration trusting = m_ssl;
+            trusting.addCaCertificate(TestCertificate::get().certificate);
+            QSslConfiguration::setDefaultConfiguration(trusting);
+        }
         QFile key(m_dir.filePath("TalmexLiveUpdate.pub"));
         key.open(QIODevice::WriteOnly);
         key.write(m_publisher.publicKeyPem());
@@ -68,6 +75,7 @@ public:
         ui::CommonDialogs::startScript();
     }
     ~Fixture() {
+        QSslConfiguration::setDefaultConfiguration(m_ssl);
         ui::Messages::stopScript();
         ui::CommonDialogs::stopScript();
     }
@@ -163,7 +171,23 @@ public:
 private:
     QTemporaryDir m_dir;
     TestPublisher m_publisher;
+    QSslConfiguration m_ssl;
 };
+
+// Puts hops redirects in front of what path answers: path, then prefix/1 … prefix/hops, the last
+// of which answers as path did.
+void chain(HttpStub& stub, const QByteArray& path, const QByteArray& prefix, int hops) {
+    stub.route(prefix + "/" + QByteArray::number(hops), stub.routeOf(path));
+    stub.redirect(path, prefix + "/1");
+    for (int i = 1; i < hops; ++i)
+        stub.redirect(prefix + "/" + QByteArray::number(i), prefix + "/" + QByteArray::number(i + 1));
+}
+
+const QString listUnavailable = "Demo\nNon è stato possibile verificare la disponibilità dell'aggiornamento "
+                                "sul sito TALMEX.\n Nessun aggiornamento disponibile.";
+const QString connectionFailed = "Demo\nErrore. Impossibile stabilire la connessione con il server.\nSi "
+                                 "consiglia di riprovare in un secondo momento.";
+const QString notesText = "Novità: <b>nuove</b> stampe";
 
 } // namespace
 
@@ -186,8 +210,14 @@ private slots:
     void productAndExtractionCodes_data();
     void productAndExtractionCodes();
     void ownPackageGoesOnWithTheProduct();
+    void redirectsAreFollowedOncePerHop_data();
+    void redirectsAreFollowedOncePerHop();
+    void httpsNeverFallsBackToHttp_data();
+    void httpsNeverFallsBackToHttp();
     void earlierDownloadIsCheckedAgain_data();
     void earlierDownloadIsCheckedAgain();
+    void earlierDownloadNeedsItsSignedList_data();
+    void earlierDownloadNeedsItsSignedList();
     void packageSavedToChosenFile_data();
     void packageSavedToChosenFile();
     void notesDialogRemembersTheMode();
@@ -569,6 +599,156 @@ void TestUpdateProgram::earlierDownloadIsCheckedAgain() {
     QCOMPARE(f.http.requested().count("/Pkg/ZT7301.EXE"), requests + 1);
     QCOMPARE(readFile(f.packagePath()), f.package);
     QTRY_VERIFY(f.started());
+}
+
+void TestUpdateProgram::redirectsAreFollowedOncePerHop_data() {
+    QTest::addColumn<QByteArray>("path");
+    QTest::addColumn<int>("hops");
+    QTest::addColumn<QString>("message"); // empty: the package is downloaded and started
+    QTest::newRow("list, 1") << QByteArray("/cat-cd/Aggiornamenti.txt") << 1 << QString();
+    QTest::newRow("list, 2") << QByteArray("/cat-cd/Aggiornamenti.txt") << 2 << QString();
+    QTest::newRow("list, 3") << QByteArray("/cat-cd/Aggiornamenti.txt") << 3 << QString();
+    QTest::newRow("list, 5") << QByteArray("/cat-cd/Aggiornamenti.txt") << 5 << QString();
+    QTest::newRow("list, 10") << QByteArray("/cat-cd/Aggiornamenti.txt") << 10 << listUnavailable;
+    QTest::newRow("signature, 3") << QByteArray("/cat-cd/Aggiornamenti.txt.sig") << 3 << QString();
+    QTest::newRow("notes, 5") << QByteArray("/pkg/zt7301.txt") << 5 << QString();
+    QTest::newRow("package, 1") << QByteArray("/Pkg/ZT7301.EXE") << 1 << QString();
+    QTest::newRow("package, 2") << QByteArray("/Pkg/ZT7301.EXE") << 2 << QString();
+    QTest::newRow("package, 3") << QByteArray("/Pkg/ZT7301.EXE") << 3 << QString();
+    QTest::newRow("package, 5") << QByteArray("/Pkg/ZT7301.EXE") << 5 << QString();
+    QTest::newRow("package, 10") << QByteArray("/Pkg/ZT7301.EXE") << 10 << connectionFailed;
+}
+
+// Each hop of a redirect chain is requested once per fetch; more than five end the fetch.
+void TestUpdateProgram::redirectsAreFollowedOncePerHop() {
+    QFETCH(QByteArray, path);
+    QFETCH(int, hops);
+    QFETCH(QString, message);
+    Fixture f;
+    f.serve(f.productLine());
+    chain(f.http, path, "/salto", hops);
+    f.run({"ZT7301", "Demo"});
+    const QList<QByteArray> requested = f.http.requested();
+    const qsizetype fetches = requested.count(path);
+    QVERIFY(fetches >= 1);
+    for (int i = 1; i <= hops; ++i)
+        QCOMPARE(requested.count("/salto/" + QByteArray::number(i)), i <= 5 ? fetches : 0);
+    if (message.isEmpty()) {
+        QCOMPARE(fetches, 1);
+        QVERIFY(f.messages().isEmpty());
+        QCOMPARE(f.notesShown, notesText);
+        QCOMPARE(readFile(f.packagePath()), f.package);
+        QTRY_VERIFY(f.started());
+    } else {
+        QVERIFY(!f.messages().isEmpty());
+        QCOMPARE(f.messages().last().section(" (", 0, 0), message);
+        QTest::qWait(50);
+        QVERIFY(!f.started());
+    }
+}
+
+void TestUpdateProgram::httpsNeverFallsBackToHttp_data() {
+    QTest::addColumn<QByteArray>("path");
+    QTest::addColumn<bool>("toHttp"); // otherwise to another https address
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("notes");
+    QTest::newRow("list to https") << QByteArray("/cat-cd/Aggiornamenti.txt") << false << QString() << notesText;
+    QTest::newRow("list to http") << QByteArray("/cat-cd/Aggiornamenti.txt") << true << listUnavailable
+                                  << QString();
+    QTest::newRow("signature to http") << QByteArray("/cat-cd/Aggiornamenti.txt.sig") << true
+                                       << listUnavailable << QString();
+    QTest::newRow("notes to http") << QByteArray("/pkg/zt7301.txt") << true << QString() << QString();
+    QTest::newRow("package to https") << QByteArray("/Pkg/ZT7301.EXE") << false << QString() << notesText;
+    QTest::newRow("package to http") << QByteArray("/Pkg/ZT7301.EXE") << true << connectionFailed << notesText;
+}
+
+// The list, its signature, the notes and the package all come from an https server that redirects
+// one of them; the same file waits on a plain http server, which is never asked.
+void TestUpdateProgram::httpsNeverFallsBackToHttp() {
+    QFETCH(QByteArray, path);
+    QFETCH(bool, toHttp);
+    QFETCH(QString, message);
+    QFETCH(QString, notes);
+    Fixture f(true);
+    QVERIFY(f.http.base().startsWith("https:"));
+    f.serve(f.productLine());
+    HttpStub plain;
+    plain.route(path, f.http.routeOf(path));
+    f.http.route("/altrove" + path, f.http.routeOf(path));
+    f.http.redirect(path, (toHttp ? plain.base() : f.http.base()).toUtf8() + (toHttp ? "" : "/altrove") + path);
+    f.run({"ZT7301", "Demo"});
+    QVERIFY(plain.requested().isEmpty());
+    QCOMPARE(f.notesShown, notes);
+    if (message.isEmpty()) {
+        QVERIFY(f.messages().isEmpty());
+        QTRY_VERIFY(f.started());
+    } else {
+        QVERIFY(!f.messages().isEmpty());
+        QCOMPARE(f.messages().last().section(" (", 0, 0), message);
+        QTest::qWait(50);
+        QVERIFY(!f.started());
+    }
+}
+
+void TestUpdateProgram::earlierDownloadNeedsItsSignedList_data() {
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("listReachable");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("started");
+    const QString runEarlier = "Demo\nNon è stato possibile verificare la disponibilità dell'aggiornamento sul "
+                               "sito TALMEX.\nEseguire l'aggiornamento scaricato precedentemente?";
+    QTest::newRow("as downloaded") << "none" << false << runEarlier << true;
+    QTest::newRow("package and ini hash rewritten") << "ini" << false << listUnavailable << false;
+    QTest::newRow("kept list rewritten to name it") << "list" << false << listUnavailable << false;
+    QTest::newRow("kept list gone") << "gone" << false << listUnavailable << false;
+    QTest::newRow("kept list gone, the list names it")
+        << "gone" << true
+        << "Demo\nL'aggiornamento disponibile è già stato scaricato in precedenza.\nSi vuole eseguirlo ora?"
+        << true;
+}
+
+// An earlier download is offered and run only when a signed list names it: the one kept with it or
+// the one fetched now; the hash in the ini file counts for nothing.
+void TestUpdateProgram::earlierDownloadNeedsItsSignedList() {
+    QFETCH(QString, change);
+    QFETCH(bool, listReachable);
+    QFETCH(QString, message);
+    QFETCH(bool, started);
+    Fixture f;
+    f.serve(f.productLine());
+    f.run({"ZT7301", "Demo"});
+    QTRY_VERIFY(f.started());
+    QFile::remove(f.argsFile());
+
+    // Same size, still a program that would record its start.
+    const QByteArray other = QByteArray(f.package).replace("done >", "done>>");
+    QCOMPARE(other.size(), f.package.size());
+    if (change == "ini" || change == "list") {
+        QFile file(f.packagePath());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(other);
+        file.close();
+        QVERIFY(f.ini().writeText("ZT7301", "AggDownSha", QString::fromLatin1(sha256(other))));
+    }
+    const QString kept = f.dataFolder() + "/ZT7301/Aggiornamenti.txt";
+    if (change == "list") {
+        QFile file(kept);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(f.list).replace(sha256(f.package), sha256(other)));
+    }
+    if (change == "gone") QVERIFY(QFile::remove(kept));
+    if (!listReachable) f.http.route("/cat-cd/Aggiornamenti.txt", Route{.status = "404 Not Found"});
+    ui::Messages::clearShown();
+    f.run({"ZT7301", "Demo"});
+    QCOMPARE(f.messages(), QStringList{message});
+    QCOMPARE(f.http.requested().count("/Pkg/ZT7301.EXE"), 1);
+    if (started) {
+        QTRY_VERIFY(f.started());
+    } else {
+        QTest::qWait(50);
+        QVERIFY(!f.started());
+        QVERIFY(!QFile::exists(f.packagePath()));
+    }
 }
 
 void TestUpdateProgram::packageSavedToChosenFile_data() {

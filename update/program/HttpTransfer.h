@@ -17,8 +17,9 @@ namespace liveupdate {
 // the cancel button, the download watch) keep flowing and the transfer's events arrive on the
 // window thread in order: sizeKnown once, then blockReceived per block, then the end.
 //
-// Only http and https are fetched, at most five redirects are followed and never from https to
-// http, nothing comes from a cache, and only a 2xx answer counts. Small texts (the list, the notes)
+// Only http and https are fetched. Redirects are followed one request per hop, at most five of
+// them, each target checked against the address of its own hop and never from https to http;
+// nothing comes from a cache, and only a 2xx answer counts. Small texts (the list, the notes)
 // are held in memory up to 1 MiB and end by their deadline whatever the server does. A package is
 // refused before its first byte when its announced size is above maxPackageBytes or above the free
 // space of its folder; it is streamed to its file, hashed as it comes, stopped as soon as it passes

@@ -39,7 +39,8 @@ struct RunState {
     bool OnlineTestPending = true;
     bool Cancelled = false;
     bool ListFetched = false;
-    QByteArray List; // the verified update list of this run
+    QByteArray List;          // the verified update list of this run
+    QByteArray ListSignature; // the publisher's signature of List
     QDateTime CheckStartTime;
     QDateTime DownloadStartTime;
     QDateTime LastDataTime;
@@ -48,7 +49,7 @@ struct RunState {
     QString ListDate;
     QString PackageUrl;
     QString PackagePath;
-    QString PackageSha256; // of the package being downloaded or recorded for reuse
+    QString PackageSha256; // of the package being downloaded, or of an earlier one a signed list names
     qint64 ReceivedBytes = 0;
     qint64 ExpectedBytes = 0;
     bool SaveOnlyChosen = false;

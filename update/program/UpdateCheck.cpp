@@ -59,8 +59,7 @@ bool UpdateCheck::FetchUpdateList() {
                                         QStringLiteral("https://aggiornamenti.talmex.it"));
     const QUrl listUrl(server + QStringLiteral("/cat-cd/Aggiornamenti.txt"));
     const QUrl signatureUrl(server + QStringLiteral("/cat-cd/Aggiornamenti.txt.sig"));
-    QFile keyFile(m_window.config().publicKeyFile);
-    const QByteArray key = keyFile.open(QIODevice::ReadOnly) ? keyFile.read(64 * 1024) : QByteArray();
+    const QByteArray key = publisherKey();
     if (key.isEmpty()) return false;
     // The list and its signature are one fetch, within one deadline.
     const QDeadlineTimer deadline = m_window.fetchDeadline();
@@ -75,18 +74,75 @@ bool UpdateCheck::FetchUpdateList() {
         copy.commit();
     }
     s.List = list.body;
+    s.ListSignature = signature.body;
     s.ListFetched = true;
     return true;
 }
 
-// An earlier download counts only when it is complete and still the package its list line named; any
-// other file in its place (cut short, altered, of unknown origin) is deleted, never offered.
+QByteArray UpdateCheck::publisherKey() const {
+    QFile keyFile(m_window.config().publicKeyFile);
+    return keyFile.open(QIODevice::ReadOnly) ? keyFile.read(64 * 1024) : QByteArray();
+}
+
+QString UpdateCheck::keptListPath() const {
+    return QFileInfo(m_window.state().PackagePath).absolutePath() + QStringLiteral("/Aggiornamenti.txt");
+}
+
+QString UpdateCheck::keptSignaturePath() const {
+    return keptListPath() + QStringLiteral(".sig");
+}
+
+void UpdateCheck::keepSignedList() {
+    const RunState& s = m_window.state();
+    QSaveFile list(keptListPath());
+    QSaveFile signature(keptSignaturePath());
+    const bool kept = list.open(QIODevice::WriteOnly) && list.write(s.List) == s.List.size() &&
+                      signature.open(QIODevice::WriteOnly) &&
+                      signature.write(s.ListSignature) == s.ListSignature.size() && list.commit() &&
+                      signature.commit();
+    if (!kept) dropKeptList();
+}
+
+void UpdateCheck::dropKeptList() {
+    QFile::remove(keptListPath());
+    QFile::remove(keptSignaturePath());
+}
+
+// The SHA-256 that a signed list names for this code's download of DownloadedDate: the list kept beside
+// it, once its signature is verified again with the publisher's key, or else the list this run has
+// verified. Empty when neither names it.
+QString UpdateCheck::trustedPackageSha256() const {
+    const RunState& s = m_window.state();
+    const auto named = [&](const QByteArray& list) {
+        const ListEntry entry = findListEntry(list, m_code);
+        return !entry.date.isEmpty() && entry.date == s.DownloadedDate ? entry.sha256 : QString();
+    };
+    QFile list(keptListPath());
+    QFile signature(keptSignaturePath());
+    if (list.open(QIODevice::ReadOnly) && list.size() <= HttpTransfer::maxTextBytes &&
+        signature.open(QIODevice::ReadOnly)) {
+        const QByteArray listBytes = list.readAll();
+        if (signatureValid(listBytes, signature.read(1024), publisherKey())) {
+            const QString sha256 = named(listBytes);
+            if (!sha256.isEmpty()) return sha256;
+        }
+    }
+    return s.ListFetched ? named(s.List) : QString();
+}
+
+// An earlier download counts only when it is complete and still the package that a signed list names;
+// any other file in its place (cut short, altered, of unknown origin, named by the
+// ini file alone) is deleted, never offered.
 bool UpdateCheck::CompleteDownloadExists() {
     RunState& s = m_window.state();
     const QFileInfo file(s.PackagePath);
+    s.PackageSha256 = file.isFile() ? trustedPackageSha256() : QString();
     const bool intact =
         file.isFile() && s.ExpectedBytes > 0 && file.size() == s.ExpectedBytes && packageIntact();
-    if (!intact && file.exists()) QFile::remove(s.PackagePath);
+    if (!intact) {
+        if (file.exists()) QFile::remove(s.PackagePath);
+        dropKeptList();
+    }
     const bool complete = intact && !s.DownloadedDate.isEmpty();
     if (!complete) {
         s.DownloadedDate.clear();
@@ -127,7 +183,7 @@ bool UpdateCheck::CheckAndDownload(const QString& codeArg, const QString& title,
     s.DownloadedDate = normalizeListDate(ini.readText(code, QStringLiteral("AggDown")));
     s.ExpectedBytes = ini.readInt(code, QStringLiteral("AggDownSzTot"), 0);
     s.ReceivedBytes = ini.readInt(code, QStringLiteral("AggDownSz"), 0);
-    s.PackageSha256 = ini.readText(code, QStringLiteral("AggDownSha")).toLower();
+    s.PackageSha256.clear();
     if (!ini.writeText(code, QStringLiteral("AppPath"), folder)) {
         s.InstalledDate.clear();
         s.DownloadedDate.clear();
@@ -246,6 +302,7 @@ bool UpdateCheck::CheckAndDownload(const QString& codeArg, const QString& title,
     s.PackageSha256 = entry.sha256;
     SaveDownloadState();
     QFile::remove(s.PackagePath);
+    dropKeptList();
     if (quiet) {
         m_window.lblTitolo->setText(title);
         m_window.lblTitolo->adjustSize();
@@ -281,6 +338,7 @@ bool UpdateCheck::CheckAndDownload(const QString& codeArg, const QString& title,
         else
             say(text(txt::DownloadError));
     }
+    if (result) keepSignedList();
     SaveDownloadState();
     if (result && !m_window.closing() && CompleteDownloadExists()) RunOrSavePackage(code, title);
     return result;
