@@ -223,11 +223,14 @@ private slots:
     }
 
     // No room on the disk at start: the program says the disk is full (not that the file is damaged),
-    // ends, and leaves an existing file as it was and no half-made new one.
+    // names the file it could not make or write, ends, and leaves an existing file as it was and no
+    // half-made new one. An up-to-date ambrevo4.mdb is only read at start, so with it in place the
+    // first file that needs room is the new formati.mdb.
     void diskFullAtStart_data() {
         QTest::addColumn<bool>("existing");
-        QTest::newRow("new folder") << false;
-        QTest::newRow("existing file") << true;
+        QTest::addColumn<QString>("named");
+        QTest::newRow("new folder") << false << "ambrevo4.mdb";
+        QTest::newRow("existing file") << true << "formati.mdb";
     }
 
     void diskFullAtStart() {
@@ -252,14 +255,16 @@ private slots:
         QCOMPARE(run.exitCode, shell::Startup::kDatabaseFailure);
         QCOMPARE(run.messages.size(), 1);
         const QString message = run.messages.first();
+        QFETCH(QString, named);
         QVERIFY2(message.contains(QStringLiteral("Non c'è spazio libero sul disco che contiene il file")) &&
-                     message.contains(QStringLiteral("ambrevo4.mdb")),
+                     message.contains(named),
                  qPrintable(message));
         QVERIFY(!message.contains(QStringLiteral("danneggiato")));
         QFile file(mdb);
         if (existing) {
             QVERIFY(file.open(QIODevice::ReadOnly));
             QCOMPARE(file.readAll(), before);
+            QVERIFY(!QFile::exists(QDir(data).filePath(QStringLiteral("formati.mdb"))));
         } else {
             QVERIFY(!file.exists());
         }
