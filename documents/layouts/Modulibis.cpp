@@ -25,10 +25,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 namespace layouts {
@@ -341,6 +343,11 @@ bool Modulibis::load() {
              {.field = QStringLiteral("misura"), .title = QStringLiteral("Misura"), .width = 50}},
             this);
         ui::bindGrid(grid, m_model);
+        // The grid holds every column, "Misura" at the right end whole, beside a vertical scroll bar.
+        grid->setMinimumWidth(
+            std::max(grid->minimumWidth(),
+                     grid->horizontalHeader()->length() + grid->verticalHeader()->sizeHint().width() +
+                         grid->verticalScrollBar()->sizeHint().width() + 2 * grid->frameWidth()));
         showDocument(layoutDocuments().first());
         return true;
     } catch (const db::DbError& e) {

@@ -7,7 +7,12 @@
 #include <QDateTime>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTableView>
+
+#include <algorithm>
+#include <cmath>
 
 namespace ui {
 
@@ -178,9 +183,36 @@ bool RecordsetModel::setData(const QModelIndex& index, const QVariant& value, in
 
 namespace {
 
-// A column's width: the designed one, widened where its heading would not show whole.
+// The widest amount a number column shows: the program keeps amounts of up to ten digits (a Lire
+// cost of 1.234.567.890), decimals included, in the column's own pattern.
+QString widestAmount(const QString& format) {
+    const qsizetype point = format.indexOf(u'.');
+    const int decimals = point < 0 ? 0 : int(std::count_if(format.begin() + point, format.end(), [](QChar c) {
+        return c == u'0' || c == u'#';
+    }));
+    const int whole = std::max(1, 10 - decimals);
+    return money::formatPattern(std::pow(10.0, whole) - std::pow(10.0, -decimals), format);
+}
+
+// The width a cell needs to show `text` whole, as the view's items are laid out.
+int cellWidth(const QTableView* view, const QString& text) {
+    QStyleOptionViewItem option;
+    option.initFrom(view);
+    option.font = view->font();
+    option.fontMetrics = view->fontMetrics();
+    option.features = QStyleOptionViewItem::HasDisplay;
+    option.text = text;
+    const int grid = view->showGrid() ? 1 : 0;
+    return view->style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), view).width() + grid;
+}
+
+// A column's width: the designed one, widened where its heading, or the widest amount of a number
+// column, would not show whole.
 int columnWidth(const QTableView* view, const RecordsetModel* model, int column) {
-    return std::max(model->columns()[column].width, view->horizontalHeader()->sectionSizeHint(column));
+    const GridColumn& c = model->columns()[column];
+    int width = std::max(c.width, view->horizontalHeader()->sectionSizeHint(column));
+    if (!c.format.isEmpty()) width = std::max(width, cellWidth(view, widestAmount(c.format)));
+    return width;
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
@@ -441,6 +442,34 @@ private slots:
         QCOMPARE(counted, 3);
         QCOMPARE(Messages::shown().size(), 2);
         QCOMPARE(layout.text(QStringLiteral("voce")), QStringLiteral("Righe [1]"));
+    }
+
+    // Every heading of the voices' grid shows whole inside the grid as the window opens, "Misura"
+    // at the right end included: no column is narrower than its heading, none lies past the
+    // grid's right edge.
+    void headingsShowWhole() {
+        addVoice(QStringLiteral("ricevuta_fmt"), QStringLiteral("Cliente"), 2, 12, 3, 13);
+        auto w = open();
+        QVERIFY(w);
+        auto* grid = w->findChild<QTableView*>(QStringLiteral("grid"));
+        QVERIFY(grid);
+        QHeaderView* header = grid->horizontalHeader();
+        QCOMPARE(header->model()->headerData(header->count() - 1, Qt::Horizontal).toString(),
+                 QStringLiteral("Misura"));
+        const QFontMetrics metrics(header->font());
+        for (int i = 0; i < header->count(); ++i) {
+            const QString heading = header->model()->headerData(i, Qt::Horizontal).toString();
+            const int left = header->sectionViewportPosition(i);
+            const int width = header->sectionSize(i);
+            QVERIFY2(width >= metrics.horizontalAdvance(heading) && width >= header->sectionSizeHint(i),
+                     qPrintable(QStringLiteral("%1: %2").arg(heading).arg(width)));
+            QVERIFY2(left >= 0 && left + width <= header->viewport()->width(),
+                     qPrintable(QStringLiteral("%1: %2..%3 of %4")
+                                    .arg(heading)
+                                    .arg(left)
+                                    .arg(left + width)
+                                    .arg(header->viewport()->width())));
+        }
     }
 
     // The sheet fills the window's height less 5 % above and below and starts 11 % of its height

@@ -589,6 +589,31 @@ private slots:
         QCOMPARE(codes(), (QStringList{"B", "C"})); // no category: the empty text
     }
 
+    // A ten-digit Lire cost, and the Euro cost beside it, show whole in the product list: each
+    // column is as wide as its cells need to draw their text.
+    void largeCostsShowWhole() {
+        addArticle(QStringLiteral("A1"), QStringLiteral("Pressa"),
+                   {{QStringLiteral("costo"), 1234567890.0}, {QStringLiteral("costoeuro"), 637602.27}});
+        GestioneProdotti* w = openList();
+        QTableView* grid = w->grid;
+        const QFontMetrics metrics(grid->font());
+        for (const auto& [heading, shown] :
+             {std::pair{QStringLiteral("Costo Lire"), QStringLiteral("1.234.567.890")},
+              std::pair{QStringLiteral("Costo Euro"), QStringLiteral("637.602,27")}}) {
+            int column = 0;
+            while (column < grid->model()->columnCount() &&
+                   grid->model()->headerData(column, Qt::Horizontal).toString() != heading)
+                ++column;
+            const QModelIndex cell = grid->model()->index(0, column);
+            QCOMPARE(cell.data().toString(), shown);
+            // The cell's own need, as its delegate lays it out, and one pixel of grid line.
+            const int needed = grid->sizeHintForIndex(cell).width() + 1;
+            const int width = grid->columnWidth(column);
+            QVERIFY2(width > metrics.horizontalAdvance(shown) && width >= needed,
+                     qPrintable(QStringLiteral("%1: %2 for %3").arg(heading).arg(width).arg(needed)));
+        }
+    }
+
     void searches() {
         addArticle(QStringLiteral("AB10"), QStringLiteral("Sconto 50%* speciale"));
         addArticle(QStringLiteral("AB20"), QStringLiteral("sconto 50 normale"));
