@@ -339,6 +339,9 @@ void DocumentEditor::onTab(int tab) {
         m_grid->setLocked(closed);
         m_panel2->setEnabled(!closed);
         onTabEntered(tab);
+        // The lines are what the tab is for: what the user types next goes into the grid (the add-new
+        // row when nothing is current), never to a hidden box or the tab bar.
+        if (isVisible()) m_grid->setFocus(Qt::OtherFocusReason);
         return;
     }
     enableLineButtons(false);

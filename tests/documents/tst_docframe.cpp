@@ -673,6 +673,28 @@ private slots:
         QCOMPARE(shownCount(docframe::LineRules::improperNumber()), 0);
     }
 
+    // Coming back to the lines tab by its access key puts the cursor in the grid's add-new row: what
+    // the user types next becomes a new line, for every kind.
+    void linesTabTakesTheKeys_data() {
+        QTest::addColumn<QString>("kind");
+        for (const char* k : {"DFattura", "DDdT", "DRicevuta", "DPreventivo", "DOrdiCli", "DOrdiFor"})
+            QTest::newRow(k) << QString::fromLatin1(k);
+    }
+    void linesTabTakesTheKeys() {
+        QFETCH(QString, kind);
+        auto editor = openLines(kind, false, {QVariantMap{{"articolo", "Vite"}, {"qtà", 1}}});
+        QVERIFY(editor);
+        QTest::keyClick(editor.get(), Qt::Key_G, Qt::AltModifier);
+        QCOMPARE(editor->tabs()->currentIndex(), 0);
+        QTest::keyClick(editor.get(), Qt::Key_I, Qt::AltModifier);
+        QCOMPARE(editor->tabs()->currentIndex(), 1);
+        QVERIFY(editor->grid()->isAncestorOf(focused()) || focused() == editor->grid());
+        type(QStringLiteral("X"));
+        QCOMPARE(editorText(), QStringLiteral("X"));
+        press(Qt::Key_Down);
+        QCOMPARE(lineCount(*editor), 2);
+    }
+
     // While a refused text waits in its cell, a click on another row leaves that row unselected and
     // not current: the cursor and the typed text stay in the refused cell.
     void clickElsewhereAfterARefusal() {
