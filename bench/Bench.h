@@ -9,6 +9,8 @@
 #include <functional>
 #include <memory>
 
+struct sqlite3;
+
 namespace db {
 class Recordset;
 }
@@ -84,6 +86,29 @@ private:
 int rawRows(db::Database& d, const QString& sql, const QVariantList& params = {});
 // What a list shows in plain SQLite: how many rows it holds (its scroll bar) and the first 40.
 void rawScreenful(db::Database& d, const QString& sql, const QVariantList& params = {});
+// A second connection on the file of `database` with nothing of the program's on it but the
+// collation the file's indexes are built with: SQLite's own functions, its LIKE among them, are
+// timed there.
+class PlainConnection {
+public:
+    explicit PlainConnection(const db::Database& database);
+    ~PlainConnection();
+    PlainConnection(const PlainConnection&) = delete;
+    PlainConnection& operator=(const PlainConnection&) = delete;
+    // rawRows and rawScreenful on this connection, without parameters.
+    int rows(const QString& sql) const;
+    void screenful(const QString& sql) const;
+
+private:
+    sqlite3* m_handle = nullptr;
+};
+// Of plain forms that give the same answer, the one that takes least time here (each run a few
+// times): the best plain query is timed, whichever SQLite runs faster on this data.
+std::function<void()> fastest(const QList<std::function<void()>>& forms);
+// The plain search of the articles whose description holds "caffè ottone" (`also` adds to the
+// condition), first screen in code order: the fastest of SQLite's own LIKE on a plain connection and
+// instr() over the lower-cased description.
+std::function<void()> wordSearch(db::Database& d, const QString& also);
 // Reads every column of `count` rows of the set from `first`.
 void readRows(const db::Recordset& rs, int first, int count);
 

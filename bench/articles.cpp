@@ -81,10 +81,7 @@ void articleOperations(Bench& b) {
                              {QStringLiteral("*caffè ottone*")});
             readRows(rs, 0, 40);
         },
-        [&] {
-            rawScreenful(*d, QStringLiteral("SELECT * FROM articoli WHERE instr(lower(descrizione), 'caffè ottone') > 0 "
-                                            "ORDER BY codice"));
-        });
+        wordSearch(*d, QString()));
     b.compare(
         "markup repricing of one list", 3, [&] { products::repriceList(*d, 2, 35); },
         [&] {

@@ -13,6 +13,7 @@
 #include "Generator.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Statement.h"
+#include "platform/db/TextRules.h"
 #include "schema/Schema.h"
 
 #include <QApplication>
@@ -22,6 +23,7 @@
 #include <cmath>
 #include <ctime>
 #include <cstdio>
+#include <sqlite3.h>
 #include <vector>
 
 namespace bench {
@@ -139,19 +141,103 @@ int rawRows(db::Database& d, const QString& sql, const QVariantList& params) {
     return n;
 }
 
-void rawScreenful(db::Database& d, const QString& sql, const QVariantList& params) {
+namespace {
+
+// What shows a screenful of a query's rows: the count of all of them, then the first 40.
+std::pair<QString, QString> screenfulQueries(const QString& sql) {
     // The count needs no order: counting an ordered subquery would sort every row first.
     const qsizetype order = sql.lastIndexOf(QLatin1String(" ORDER BY "), -1, Qt::CaseInsensitive);
-    db::Statement count(d, QStringLiteral("SELECT count(*) FROM (") + (order < 0 ? sql : sql.left(order)) +
-                               QStringLiteral(")"));
+    return {QStringLiteral("SELECT count(*) FROM (") + (order < 0 ? sql : sql.left(order)) + QStringLiteral(")"),
+            sql + QStringLiteral(" LIMIT 40")};
+}
+
+} // namespace
+
+void rawScreenful(db::Database& d, const QString& sql, const QVariantList& params) {
+    const auto [countSql, pageSql] = screenfulQueries(sql);
+    db::Statement count(d, countSql);
     count.bindAll(params);
     (void)count.next();
-    db::Statement st(d, sql + QStringLiteral(" LIMIT 40"));
-    st.bindAll(params);
-    while (st.next()) {
-        for (int c = 0; c < st.columnCount(); ++c)
-            (void)st.value(c);
+    (void)rawRows(d, pageSql, params);
+}
+
+PlainConnection::PlainConnection(const db::Database& database) {
+    sqlite3_open_v2(database.path().toUtf8().constData(), &m_handle, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_create_collation_v2(
+        m_handle, "ITALIAN", SQLITE_UTF8, nullptr,
+        [](void*, int na, const void* a, int nb, const void* b) {
+            return db::compareText(QString::fromUtf8(static_cast<const char*>(a), na),
+                                   QString::fromUtf8(static_cast<const char*>(b), nb));
+        },
+        nullptr);
+}
+
+PlainConnection::~PlainConnection() {
+    sqlite3_close_v2(m_handle);
+}
+
+int PlainConnection::rows(const QString& sql) const {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(m_handle, sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK) {
+        std::fprintf(stderr, "%s\n", sqlite3_errmsg(m_handle));
+        return 0;
     }
+    int n = 0;
+    // Every value read as the program's statements read it.
+    for (; sqlite3_step(st) == SQLITE_ROW; ++n)
+        for (int c = 0; c < sqlite3_column_count(st); ++c) {
+            switch (sqlite3_column_type(st, c)) {
+            case SQLITE_INTEGER:
+                (void)QVariant(qlonglong(sqlite3_column_int64(st, c)));
+                break;
+            case SQLITE_FLOAT:
+                (void)QVariant(sqlite3_column_double(st, c));
+                break;
+            case SQLITE_TEXT:
+                (void)QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)),
+                                                 sqlite3_column_bytes(st, c)));
+                break;
+            default:
+                break;
+            }
+        }
+    sqlite3_finalize(st);
+    return n;
+}
+
+void PlainConnection::screenful(const QString& sql) const {
+    const auto [countSql, pageSql] = screenfulQueries(sql);
+    (void)rows(countSql);
+    (void)rows(pageSql);
+}
+
+std::function<void()> fastest(const QList<std::function<void()>>& forms) {
+    std::function<void()> best;
+    double bestMs = 0;
+    for (const std::function<void()>& form : forms) {
+        std::vector<double> times;
+        for (int i = 0; i < 5; ++i) {
+            QElapsedTimer t;
+            t.start();
+            form();
+            times.push_back(t.nsecsElapsed() / 1e6);
+        }
+        if (!best || median(times) < bestMs) {
+            best = form;
+            bestMs = median(times);
+        }
+    }
+    return best;
+}
+
+std::function<void()> wordSearch(db::Database& d, const QString& also) {
+    const auto plain = std::make_shared<PlainConnection>(d);
+    const QString like =
+        QStringLiteral("SELECT * FROM articoli WHERE descrizione LIKE '%caffè ottone%'%1 ORDER BY codice").arg(also);
+    const QString instr =
+        QStringLiteral("SELECT * FROM articoli WHERE instr(lower(descrizione), 'caffè ottone') > 0%1 ORDER BY codice")
+            .arg(also);
+    return fastest({[plain, like] { plain->screenful(like); }, [&d, instr] { rawScreenful(d, instr); }});
 }
 
 void readRows(const db::Recordset& rs, int first, int count) {

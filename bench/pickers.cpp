@@ -79,11 +79,7 @@ void pickerOperations(Bench& b) {
                              {QStringLiteral("*caffè ottone*")});
             readRows(rs, 0, 40);
         },
-        [&] {
-            rawScreenful(*d, QStringLiteral(
-                                 "SELECT * FROM articoli WHERE instr(lower(descrizione), 'caffè ottone') > 0 "
-                                 "AND articolocomposto = 0 ORDER BY codice"));
-        });
+        wordSearch(*d, QStringLiteral(" AND articolocomposto = 0")));
 
     const qint64 composite =
         d->scalar(

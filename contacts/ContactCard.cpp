@@ -228,7 +228,7 @@ void ContactCard::load() {
 }
 
 bool ContactCard::hasRecords() const {
-    return m_data1->recordCount() > 0;
+    return !m_data1->isEmpty();
 }
 
 void ContactCard::setMode(Mode mode) {

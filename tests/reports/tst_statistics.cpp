@@ -232,6 +232,31 @@ private slots:
         QVERIFY(!reports::computeTurnover(*m_db, 2005, true));
     }
 
+    // The year's total counts the documents numbered in the year wherever they are dated (or not
+    // dated at all); the months count the documents dated in the year; the other currency neither.
+    void turnoverTotalByYearMonthsByDate() {
+        const auto row = [&](int year, const QVariant& date, bool lire, double amount) {
+            m_db->execute(QStringLiteral("INSERT INTO [PagamentiClienti] ([tipo_documento], [data_documento], "
+                                         "[anno], [inlire], [Importo]) VALUES ('FT', ?, ?, ?, ?)"),
+                          {date, year, lire, amount});
+        };
+        row(2000, QStringLiteral("2000-06-10"), false, 100);
+        row(2000, QStringLiteral("1999-12-31"), false, 20);
+        row(2000, QStringLiteral("2001-01-01"), false, 3);
+        row(2000, QVariant(), false, 0.5);
+        row(1999, QStringLiteral("2000-06-30"), false, 4000);
+        row(2000, QStringLiteral("2000-06-11"), true, 70000);
+        const auto turnover = reports::computeTurnover(*m_db, 2000, false);
+        QVERIFY(turnover);
+        QCOMPARE(turnover->total, QStringLiteral("123,50"));
+        QCOMPARE(turnover->months[5], QStringLiteral("4.100,00"));
+        QCOMPARE(turnover->months[0], QStringLiteral("0.00"));
+        QCOMPARE(turnover->months[11], QStringLiteral("0.00"));
+        const auto lire = reports::computeTurnover(*m_db, 2000, true);
+        QCOMPARE(lire->total, QStringLiteral("70.000"));
+        QCOMPARE(lire->months[5], QStringLiteral("70.000"));
+    }
+
     // One range, two ticked kinds: only what the range and the kinds name goes; lines, cash book
     // rows registered after the range and credit-note rows stay.
     void purgeDeletesTheRangeOnly() {
