@@ -49,23 +49,9 @@ QList<HeaderField> headerMap() {
         {.field = "inlire", .control = "SSFrame1", .group = doc, .kind = ControlKind::Currency},
 
     };
-    map << docframe::customerHeader(KeyFilter::UpperCase);
+    map << docframe::customerHeader(KeyFilter::UpperCase)
+        << docframe::taxCodeHeader(cliente, KeyFilter::UpperCase);
     map << QList<HeaderField>{
-        {.field = "codfis",
-         .control = "Text1_13",
-         .group = cliente,
-         .label = "Codice Fiscale",
-         .column = 1,
-         .filter = KeyFilter::UpperCase,
-         .maxLength = 16},
-        {.field = "piva",
-         .control = "Text1_14",
-         .group = cliente,
-         .label = "Partita IVA",
-         .column = 1,
-         .filter = KeyFilter::UpperCase,
-         .maxLength = 15},
-
         {.field = "destina2",
          .control = "Text1_9",
          .group = destinazione,
@@ -195,10 +181,8 @@ QList<HeaderField> headerMap() {
 }
 
 QList<CopyField> copyMap() {
-    return docframe::customerCopy() +
+    return docframe::customerCopy() + docframe::taxCodeCopy() +
            QList<CopyField>{
-               {.control = "Text1_13", .partyField = "codfis"},
-               {.control = "Text1_14", .partyField = "piva"},
                {.control = "Text1_15", .partyField = "listino"},
                {.control = "Text1_9", .partyField = "ragione2", .nullText = "Idem", .emptyIsNull = true},
                {.control = "Text1_10", .partyField = "seconda2"},

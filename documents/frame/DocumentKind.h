@@ -208,4 +208,22 @@ QList<HeaderField> customerHeader(ui::KeyFilter provinceFilter);
 // The customer's number and address copied into that block when the customer is chosen.
 QList<CopyField> customerCopy();
 
+// The party blocks the kinds share, each in the party's frame `group` of the second column, with
+// the rules that copy them from the chosen party.
+// The payment terms (`pagamento`).
+HeaderField paymentHeader(const QString& group);
+QList<CopyField> paymentCopy();
+// The bank: its name, then ABI and CAB on one row.
+QList<HeaderField> bankHeader(const QString& group);
+QList<CopyField> bankCopy();
+// The fiscal code and the VAT number, typed through `filter`.
+QList<HeaderField> taxCodeHeader(const QString& group, ui::KeyFilter filter);
+QList<CopyField> taxCodeCopy();
+// The notes, a box of several lines, in the frame `group` of `column`.
+HeaderField notesHeader(const QString& group, int column);
+// The discount flag and the two discounts, in the frame "Sconti" of the first column.
+QList<HeaderField> discountHeader();
+// The customer's terms copied with the customer: price list, the two discounts and the VAT exemption.
+QList<CopyField> customerTermsCopy();
+
 } // namespace docframe
