@@ -2,7 +2,6 @@
 
 namespace ddt {
 
-using docframe::ControlKind;
 using docframe::CopyField;
 using docframe::FillButton;
 using docframe::HeaderField;
@@ -15,40 +14,13 @@ namespace {
 constexpr int Transport = 2;
 
 QList<HeaderField> headerMap() {
-    const QString doc = QStringLiteral("Documento");
     const QString cliente = QStringLiteral("Cliente");
     const QString destinazione = QStringLiteral("Destinazione");
     const QString trasporto = QStringLiteral("Trasporto");
-    QList<HeaderField> map{
-        {.field = "fattura_n",
-         .control = "Text1_0",
-         .group = doc,
-         .label = "Numero",
-         .nullText = "0",
-         .disabled = true},
-        {.field = "data_fattura",
-         .control = "Text1_1",
-         .group = doc,
-         .label = "",
-         .filter = KeyFilter::DigitsSlash,
-         .maxLength = 10,
-         .nullText = "0"},
-        {.field = "listino",
-         .control = "Text1_15",
-         .group = doc,
-         .label = "Listino n°",
-         .maxLength = 1,
-         .nullText = "1",
-         .emptyDefault = "1",
-         .disabled = true},
-        {.field = "EsenteIVA",
-         .control = "Check1",
-         .group = doc,
-         .label = "Esente IVA",
-         .kind = ControlKind::Check},
-        {.field = "inlire", .control = "SSFrame1", .group = doc, .kind = ControlKind::Currency},
-
-    };
+    QList<HeaderField> map{docframe::numberHeader(),
+                           docframe::dateHeader(QStringLiteral(""), QStringLiteral("0")),
+                           docframe::priceListHeader(docframe::PriceListEntry::Shown),
+                           docframe::exemptHeader(QStringLiteral("Esente IVA")), docframe::currencyHeader()};
     map << docframe::customerHeader(KeyFilter::UpperCase)
         << docframe::taxCodeHeader(cliente, KeyFilter::UpperCase);
     map << QList<HeaderField>{

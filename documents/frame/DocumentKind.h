@@ -201,6 +201,20 @@ struct DocumentKind {
     QString focusControl = QStringLiteral("Text1_1");
 };
 
+// The fields of the frame "Documento" of the first column the kinds share.
+// The number, given by the counter and shown only.
+HeaderField numberHeader();
+// The date, typed as digits and slashes, `label` beside it and `nullText` shown when Null.
+HeaderField dateHeader(const QString& label, const QString& nullText);
+// How the price list is entered: shown only (it comes with the customer), or typed as one digit of
+// a list, with or without its text selected on entry.
+enum class PriceListEntry { Shown, Typed, TypedSelected };
+HeaderField priceListHeader(PriceListEntry entry);
+// The VAT-exemption flag, `label` its caption.
+HeaderField exemptHeader(const QString& label);
+// The currency pair "  In LIRE" / "  In EURO".
+HeaderField currencyHeader();
+
 // The customer block of a header, the same in every customer document: number, name (the party
 // list), second line, address, town, postal code, province (typed through provinceFilter) and
 // country, in the "Cliente" group of the second column.

@@ -18,40 +18,14 @@ constexpr int Transport = 3;
 constexpr int DueDates = 4;
 
 QList<HeaderField> headerMap() {
-    const QString doc = QStringLiteral("Documento");
     const QString cliente = QStringLiteral("Cliente");
     const QString trasporto = QStringLiteral("Trasporto");
     const QString destinatario = QStringLiteral("Destinazione");
     const QString scadenze = QStringLiteral("Scadenze");
     QList<HeaderField> map{
-        {.field = "fattura_n",
-         .control = "Text1_0",
-         .group = doc,
-         .label = "Numero",
-         .nullText = "0",
-         .disabled = true},
-        {.field = "data_fattura",
-         .control = "Text1_1",
-         .group = doc,
-         .label = "Data documento",
-         .filter = KeyFilter::DigitsSlash,
-         .maxLength = 10,
-         .nullText = "0"},
-        {.field = "listino",
-         .control = "Text1_15",
-         .group = doc,
-         .label = "Listino n°",
-         .maxLength = 1,
-         .nullText = "1",
-         .emptyDefault = "1",
-         .disabled = true},
-        {.field = "EsenteIVA",
-         .control = "Check1",
-         .group = doc,
-         .label = "  Esente IVA",
-         .kind = ControlKind::Check},
-        {.field = "inlire", .control = "SSFrame1", .group = doc, .kind = ControlKind::Currency},
-    };
+        docframe::numberHeader(), docframe::dateHeader(QStringLiteral("Data documento"), QStringLiteral("0")),
+        docframe::priceListHeader(docframe::PriceListEntry::Shown),
+        docframe::exemptHeader(QStringLiteral("  Esente IVA")), docframe::currencyHeader()};
     map << docframe::discountHeader() << docframe::customerHeader(KeyFilter::UpperCase)
         << docframe::paymentHeader(cliente) << docframe::bankHeader(cliente)
         << docframe::taxCodeHeader(cliente, KeyFilter::UpperCase);

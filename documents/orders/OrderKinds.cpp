@@ -10,26 +10,11 @@ using ui::KeyFilter;
 
 namespace {
 
-const QString Documento = QStringLiteral("Documento");
 const QString Note = QStringLiteral("Note");
 
-// Number, date and currency: the frame "Documento" of both windows.
+// Number and date: the frame "Documento" of both windows.
 QList<HeaderField> documentFields(const QString& nullDate) {
-    return {
-        {.field = "fattura_n",
-         .control = "Text1_0",
-         .group = Documento,
-         .label = "Numero",
-         .nullText = "0",
-         .disabled = true},
-        {.field = "data_fattura",
-         .control = "Text1_1",
-         .group = Documento,
-         .label = "Data",
-         .filter = KeyFilter::DigitsSlash,
-         .maxLength = 10,
-         .nullText = nullDate},
-    };
+    return {docframe::numberHeader(), docframe::dateHeader(QStringLiteral("Data"), nullDate)};
 }
 
 // The supplier's address in its frame.
@@ -126,24 +111,8 @@ docframe::DocumentKind makeCustomerKind() {
 
     const QString cliente = QStringLiteral("Cliente");
     k.header = documentFields(QStringLiteral("0"));
-    k.header << HeaderField{.field = "listino",
-                            .control = "Text1_15",
-                            .group = Documento,
-                            .label = "Listino n°",
-                            .filter = KeyFilter::PriceList,
-                            .maxLength = 1,
-                            .nullText = "1",
-                            .emptyDefault = "1",
-                            .selectAllOnEntry = true}
-             << HeaderField{.field = "EsenteIVA",
-                            .control = "Check1",
-                            .group = Documento,
-                            .label = "  Esente IVA",
-                            .kind = ControlKind::Check}
-             << HeaderField{.field = "inlire",
-                            .control = "SSFrame1",
-                            .group = Documento,
-                            .kind = ControlKind::Currency}
+    k.header << docframe::priceListHeader(docframe::PriceListEntry::TypedSelected)
+             << docframe::exemptHeader(QStringLiteral("  Esente IVA")) << docframe::currencyHeader()
              << docframe::discountHeader() << docframe::notesHeader(Note, 0);
     k.header << docframe::customerHeader(KeyFilter::PlainCapitals) << accountFields(cliente);
 
@@ -196,11 +165,7 @@ docframe::DocumentKind makeSupplierKind() {
 
     const QString fornitore = QStringLiteral("Fornitore");
     k.header = documentFields(QString());
-    k.header << HeaderField{.field = "inlire",
-                            .control = "SSFrame1",
-                            .group = Documento,
-                            .kind = ControlKind::Currency}
-             << docframe::notesHeader(Note, 0)
+    k.header << docframe::currencyHeader() << docframe::notesHeader(Note, 0)
              << HeaderField{.field = "id fornitore",
                             .control = "Text1_2",
                             .group = fornitore,

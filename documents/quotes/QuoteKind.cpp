@@ -2,7 +2,6 @@
 
 namespace quotes {
 
-using docframe::ControlKind;
 using docframe::CopyField;
 using docframe::HeaderField;
 using docframe::LineButton;
@@ -11,38 +10,11 @@ using ui::KeyFilter;
 namespace {
 
 QList<HeaderField> headerMap() {
-    const QString doc = QStringLiteral("Documento");
     const QString cliente = QStringLiteral("Cliente");
-    QList<HeaderField> map{
-        {.field = "fattura_n",
-         .control = "Text1_0",
-         .group = doc,
-         .label = "Numero",
-         .nullText = "0",
-         .disabled = true},
-        {.field = "data_fattura",
-         .control = "Text1_1",
-         .group = doc,
-         .label = "Data",
-         .filter = KeyFilter::DigitsSlash,
-         .maxLength = 10,
-         .nullText = "0"},
-        {.field = "listino",
-         .control = "Text1_15",
-         .group = doc,
-         .label = "Listino n°",
-         .filter = KeyFilter::PriceList,
-         .maxLength = 1,
-         .nullText = "1",
-         .emptyDefault = "1",
-         .selectAllOnEntry = true},
-        {.field = "EsenteIVA",
-         .control = "Check1",
-         .group = doc,
-         .label = "Esente IVA",
-         .kind = ControlKind::Check},
-        {.field = "inlire", .control = "SSFrame1", .group = doc, .kind = ControlKind::Currency},
-    };
+    QList<HeaderField> map{docframe::numberHeader(),
+                           docframe::dateHeader(QStringLiteral("Data"), QStringLiteral("0")),
+                           docframe::priceListHeader(docframe::PriceListEntry::TypedSelected),
+                           docframe::exemptHeader(QStringLiteral("Esente IVA")), docframe::currencyHeader()};
     map << docframe::discountHeader() << docframe::customerHeader(KeyFilter::PlainCapitals)
         << docframe::paymentHeader(cliente) << docframe::bankHeader(cliente)
         << docframe::taxCodeHeader(cliente, KeyFilter::PlainCapitals) << docframe::notesHeader(cliente, 1);

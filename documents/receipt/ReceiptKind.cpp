@@ -4,7 +4,6 @@
 
 namespace receipt {
 
-using docframe::ControlKind;
 using docframe::CopyField;
 using docframe::HeaderField;
 using docframe::LineButton;
@@ -13,38 +12,13 @@ using ui::KeyFilter;
 namespace {
 
 QList<HeaderField> headerMap() {
-    const QString doc = QStringLiteral("Documento");
     const QString cliente = QStringLiteral("Cliente");
-    QList<HeaderField> map{
-        {.field = "fattura_n",
-         .control = "Text1_0",
-         .group = doc,
-         .label = "Numero",
-         .nullText = "0",
-         .disabled = true},
-        {.field = "data_fattura",
-         .control = "Text1_1",
-         .group = doc,
-         .label = "Data",
-         .filter = KeyFilter::DigitsSlash,
-         .maxLength = 10,
-         .nullText = "0"},
-        {.field = "listino",
-         .control = "Text1_15",
-         .group = doc,
-         .label = "Listino n°",
-         .filter = KeyFilter::PriceList,
-         .maxLength = 1,
-         .nullText = "1",
-         .emptyDefault = "1"},
-        {.field = "EsenteIVA",
-         .control = "Check1",
-         .group = doc,
-         .label = "Esente IVA",
-         .kind = ControlKind::Check},
-    };
+    QList<HeaderField> map{docframe::numberHeader(),
+                           docframe::dateHeader(QStringLiteral("Data"), QStringLiteral("0")),
+                           docframe::priceListHeader(docframe::PriceListEntry::Typed),
+                           docframe::exemptHeader(QStringLiteral("Esente IVA"))};
     map << docframe::discountHeader();
-    map << HeaderField{.field = "inlire", .control = "SSFrame1", .group = doc, .kind = ControlKind::Currency};
+    map << docframe::currencyHeader();
     map << docframe::customerHeader(KeyFilter::PlainCapitals) << docframe::bankHeader(cliente)
         << docframe::taxCodeHeader(cliente, KeyFilter::PlainCapitals) << docframe::notesHeader(cliente, 1);
     return map;

@@ -2,6 +2,57 @@
 
 namespace docframe {
 
+namespace {
+const QString Documento = QStringLiteral("Documento");
+} // namespace
+
+HeaderField numberHeader() {
+    return {.field = "fattura_n",
+            .control = "Text1_0",
+            .group = Documento,
+            .label = "Numero",
+            .nullText = "0",
+            .disabled = true};
+}
+
+HeaderField dateHeader(const QString& label, const QString& nullText) {
+    return {.field = "data_fattura",
+            .control = "Text1_1",
+            .group = Documento,
+            .label = label,
+            .filter = ui::KeyFilter::DigitsSlash,
+            .maxLength = 10,
+            .nullText = nullText};
+}
+
+HeaderField priceListHeader(PriceListEntry entry) {
+    HeaderField f{.field = "listino",
+                  .control = "Text1_15",
+                  .group = Documento,
+                  .label = "Listino n°",
+                  .maxLength = 1,
+                  .nullText = "1",
+                  .emptyDefault = "1"};
+    if (entry == PriceListEntry::Shown)
+        f.disabled = true;
+    else
+        f.filter = ui::KeyFilter::PriceList;
+    f.selectAllOnEntry = entry == PriceListEntry::TypedSelected;
+    return f;
+}
+
+HeaderField exemptHeader(const QString& label) {
+    return {.field = "EsenteIVA",
+            .control = "Check1",
+            .group = Documento,
+            .label = label,
+            .kind = ControlKind::Check};
+}
+
+HeaderField currencyHeader() {
+    return {.field = "inlire", .control = "SSFrame1", .group = Documento, .kind = ControlKind::Currency};
+}
+
 QList<HeaderField> customerHeader(ui::KeyFilter provinceFilter) {
     const QString cliente = QStringLiteral("Cliente");
     return {
