@@ -2,7 +2,6 @@
 
 namespace ddt {
 
-using docframe::ControlKind;
 using docframe::CopyField;
 using docframe::FillButton;
 using docframe::HeaderField;
@@ -15,57 +14,16 @@ namespace {
 constexpr int Transport = 2;
 
 QList<HeaderField> headerMap() {
-    const QString doc = QStringLiteral("Documento");
     const QString cliente = QStringLiteral("Cliente");
     const QString destinazione = QStringLiteral("Destinazione");
     const QString trasporto = QStringLiteral("Trasporto");
-    QList<HeaderField> map{
-        {.field = "fattura_n",
-         .control = "Text1_0",
-         .group = doc,
-         .label = "Numero",
-         .nullText = "0",
-         .disabled = true},
-        {.field = "data_fattura",
-         .control = "Text1_1",
-         .group = doc,
-         .label = "",
-         .filter = KeyFilter::DigitsSlash,
-         .maxLength = 10,
-         .nullText = "0"},
-        {.field = "listino",
-         .control = "Text1_15",
-         .group = doc,
-         .label = "Listino n°",
-         .maxLength = 1,
-         .nullText = "1",
-         .emptyDefault = "1",
-         .disabled = true},
-        {.field = "EsenteIVA",
-         .control = "Check1",
-         .group = doc,
-         .label = "Esente IVA",
-         .kind = ControlKind::Check},
-        {.field = "inlire", .control = "SSFrame1", .group = doc, .kind = ControlKind::Currency},
-
-    };
-    map << docframe::customerHeader(KeyFilter::UpperCase);
+    QList<HeaderField> map{docframe::numberHeader(),
+                           docframe::dateHeader(QStringLiteral(""), QStringLiteral("0")),
+                           docframe::priceListHeader(docframe::PriceListEntry::Shown),
+                           docframe::exemptHeader(QStringLiteral("Esente IVA")), docframe::currencyHeader()};
+    map << docframe::customerHeader(KeyFilter::UpperCase)
+        << docframe::taxCodeHeader(cliente, KeyFilter::UpperCase);
     map << QList<HeaderField>{
-        {.field = "codfis",
-         .control = "Text1_13",
-         .group = cliente,
-         .label = "Codice Fiscale",
-         .column = 1,
-         .filter = KeyFilter::UpperCase,
-         .maxLength = 16},
-        {.field = "piva",
-         .control = "Text1_14",
-         .group = cliente,
-         .label = "Partita IVA",
-         .column = 1,
-         .filter = KeyFilter::UpperCase,
-         .maxLength = 15},
-
         {.field = "destina2",
          .control = "Text1_9",
          .group = destinazione,
@@ -195,10 +153,8 @@ QList<HeaderField> headerMap() {
 }
 
 QList<CopyField> copyMap() {
-    return docframe::customerCopy() +
+    return docframe::customerCopy() + docframe::taxCodeCopy() +
            QList<CopyField>{
-               {.control = "Text1_13", .partyField = "codfis"},
-               {.control = "Text1_14", .partyField = "piva"},
                {.control = "Text1_15", .partyField = "listino"},
                {.control = "Text1_9", .partyField = "ragione2", .nullText = "Idem", .emptyIsNull = true},
                {.control = "Text1_10", .partyField = "seconda2"},

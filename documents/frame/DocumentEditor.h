@@ -144,6 +144,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     db::Database& database() const { return *m_db; }
+    const DocumentStore& store() const { return m_store; }
     void setText(const QString& objectName, const QString& value);
     void setTabAvailable(int tab, bool available);
     void showLineButton(LineButton button, bool visible);

@@ -201,11 +201,43 @@ struct DocumentKind {
     QString focusControl = QStringLiteral("Text1_1");
 };
 
+// The fields of the frame "Documento" of the first column the kinds share.
+// The number, given by the counter and shown only.
+HeaderField numberHeader();
+// The date, typed as digits and slashes, `label` beside it and `nullText` shown when Null.
+HeaderField dateHeader(const QString& label, const QString& nullText);
+// How the price list is entered: shown only (it comes with the customer), or typed as one digit of
+// a list, with or without its text selected on entry.
+enum class PriceListEntry { Shown, Typed, TypedSelected };
+HeaderField priceListHeader(PriceListEntry entry);
+// The VAT-exemption flag, `label` its caption.
+HeaderField exemptHeader(const QString& label);
+// The currency pair "  In LIRE" / "  In EURO".
+HeaderField currencyHeader();
+
 // The customer block of a header, the same in every customer document: number, name (the party
 // list), second line, address, town, postal code, province (typed through provinceFilter) and
 // country, in the "Cliente" group of the second column.
 QList<HeaderField> customerHeader(ui::KeyFilter provinceFilter);
 // The customer's number and address copied into that block when the customer is chosen.
 QList<CopyField> customerCopy();
+
+// The party blocks the kinds share, each in the party's frame `group` of the second column, with
+// the rules that copy them from the chosen party.
+// The payment terms (`pagamento`).
+HeaderField paymentHeader(const QString& group);
+QList<CopyField> paymentCopy();
+// The bank: its name, then ABI and CAB on one row.
+QList<HeaderField> bankHeader(const QString& group);
+QList<CopyField> bankCopy();
+// The fiscal code and the VAT number, typed through `filter`.
+QList<HeaderField> taxCodeHeader(const QString& group, ui::KeyFilter filter);
+QList<CopyField> taxCodeCopy();
+// The notes, a box of several lines, in the frame `group` of `column`.
+HeaderField notesHeader(const QString& group, int column);
+// The discount flag and the two discounts, in the frame "Sconti" of the first column.
+QList<HeaderField> discountHeader();
+// The customer's terms copied with the customer: price list, the two discounts and the VAT exemption.
+QList<CopyField> customerTermsCopy();
 
 } // namespace docframe

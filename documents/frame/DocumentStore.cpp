@@ -1,7 +1,9 @@
 #include "documents/frame/DocumentStore.h"
 
 #include "documents/frame/DocumentKind.h"
+#include "documents/frame/FrameServices.h"
 #include "documents/frame/Numbering.h"
+#include "documents/frame/VatSummary.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
@@ -23,10 +25,12 @@ void DocumentStore::remove(qint64 id) const {
     m_db.execute(QStringLiteral("Delete * from [%1] where [%2]=?").arg(m_kind.headerTable, m_kind.idField),
                  {id});
     for (const QString& table : m_kind.alsoDeleteFrom)
-        m_db.execute(QStringLiteral("Delete * from [%1] where [%2]=?")
-                         .arg(table, m_kind.alsoDeleteKey.isEmpty() ? m_kind.idField : m_kind.alsoDeleteKey),
-                     {id});
+        m_db.execute(QStringLiteral("Delete * from [%1] where [%2]=?").arg(table, linkedKey()), {id});
     tx.commit();
+}
+
+QString DocumentStore::linkedKey() const {
+    return m_kind.alsoDeleteKey.isEmpty() ? m_kind.idField : m_kind.alsoDeleteKey;
 }
 
 void DocumentStore::removeLines(qint64 id) const {
@@ -199,6 +203,69 @@ void DocumentStore::close(qint64 id, const std::function<void()>& steps) const {
                  {id});
     if (steps) steps();
     tx.commit();
+}
+
+void DocumentStore::postCustomerEntries(qint64 id, const QString& code, bool dueDates) const {
+    const SummaryConfig& summary = *m_kind.summary;
+    QStringList fields{m_kind.numberField,        m_kind.dateField,      m_kind.yearField,
+                       m_kind.headerPartyIdField, m_kind.partyNameField, m_kind.currencyField,
+                       summary.totalField};
+    for (int k = 1; k <= Summary::MaxRates; ++k)
+        fields << QStringLiteral("a%1").arg(k) << summary.taxableFieldPrefix + QString::number(k)
+               << QStringLiteral("iva%1").arg(k);
+    if (dueDates)
+        for (int i = 0; i < 4; ++i)
+            fields << QStringLiteral("ladata%1").arg(i) << QStringLiteral("lacifra%1").arg(i);
+    QStringList columns;
+    for (const QString& f : fields)
+        columns << u'[' + f + u']';
+    db::Statement header(m_db, db::Database::translate(QStringLiteral("Select %1 from [%2] where [%3]=?")
+                                                           .arg(columns.join(QStringLiteral(", ")),
+                                                                m_kind.headerTable, m_kind.idField)));
+    header.bind(0, id);
+    if (!header.next())
+        throw db::DbError(db::err::NoCurrentRecord, QStringLiteral("Nessun record corrente."));
+
+    const QString number = QString::number(header.value(0).toLongLong());
+    const QString date = money::isoDate(QDate::fromString(header.value(1).toString().left(10), Qt::ISODate));
+    const int year = header.value(2).toInt();
+    const qint64 party = header.value(3).toLongLong();
+    const QString name = header.value(4).toString();
+    const int lire = header.value(5).toLongLong() != 0 ? 1 : 0;
+    const double total = header.value(6).toDouble();
+    const QString key = linkedKey();
+
+    QVariantList pay{id, party, name, code, number, date, year, lire, total, total};
+    QString dueColumns;
+    if (dueDates) {
+        const int first = 7 + 3 * Summary::MaxRates;
+        for (int i = 0; i < 4; ++i) {
+            const auto due = money::parseDate(header.value(first + 2 * i).toString());
+            pay << (due ? QVariant(money::isoDate(*due)) : QVariant());
+            pay << header.value(first + 2 * i + 1).toDouble();
+            dueColumns += QStringLiteral(", [scade%1], [cifra%1]").arg(i + 1);
+        }
+    }
+    m_db.execute(QStringLiteral("Insert into [PagamentiClienti] ([%1], [id_paziente], [nominativo], "
+                                "[tipo_documento], [n_documento], [data_documento], [anno], [inlire], "
+                                "[Importo], [da riscuotere]%2) values (%3)")
+                     .arg(key, dueColumns, QStringList(pay.size(), QStringLiteral("?")).join(u',')),
+                 pay);
+
+    const QDate today = docframe::today();
+    QVariantList cash{
+        id, 1, code, number, date, money::isoDate(today), year, today.month(), lire, name.left(40), total};
+    for (int k = 0; k < 3 * Summary::MaxRates; ++k)
+        cash << header.value(7 + k).toDouble();
+    m_db.execute(
+        QStringLiteral(
+            "Insert into [Primanota] ([%1], [cliente], [tipo], [N_movimento], [data doc], "
+            "[data_reg], [anno], [mese], [inlire], [riferimento], [credito], "
+            "[aliquota1], [impo1], [iva1], [aliquota2], [impo2], [iva2], [aliquota3], [impo3], [iva3], "
+            "[aliquota4], [impo4], [iva4], [aliquota5], [impo5], [iva5]) "
+            "values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)")
+            .arg(key),
+        cash);
 }
 
 CopyOutcome DocumentStore::copy(qint64 sourceId, const DocumentCopy& copy, db::Recordset& headers) const {

@@ -58,6 +58,12 @@ public:
     // Marks the document closed, then runs the kind's steps (stock, summary, postings), all in one
     // transaction: a failure anywhere leaves everything as it was and is thrown.
     void close(qint64 id, const std::function<void()>& steps) const;
+    // The postings of a closed customer document of a kind with a summary, read from its stored
+    // header (run them after the summary is stored): an open item in `PagamentiClienti` and a row
+    // of the cash book `Primanota`, both keyed by the document's id. `code` is the document's type
+    // there ("FT", "NC", "RF"); with `dueDates` the open item carries the header's four due dates
+    // and amounts (`ladata0`..`ladata3`, `lacifra0`..`lacifra3`).
+    void postCustomerEntries(qint64 id, const QString& code, bool dueDates) const;
     // Copies the stored document `sourceId` into a new one numbered from the counter (read afresh)
     // plus one, unless that number is taken in the copy's year. Header (appended through `headers`,
     // whose current row stays), counter and lines are one transaction: a failure leaves everything
@@ -73,6 +79,8 @@ private:
     };
     const LinesInsert& linesInsert(const NewLine& shape, qsizetype rows) const;
     std::optional<bool> storedClosed(qint64 id) const;
+    // The field that keys the rows of the kind's other tables (payments, cash book) to a header.
+    QString linkedKey() const;
 
     db::Database& m_db;
     const DocumentKind& m_kind;

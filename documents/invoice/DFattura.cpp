@@ -1,8 +1,6 @@
 #include "documents/invoice/DFattura.h"
 
-#include "documents/frame/FrameServices.h"
 #include "documents/invoice/InvoiceKind.h"
-#include "platform/db/Database.h"
 #include "platform/money/Money.h"
 #include "platform/ui/KeyFilterValidator.h"
 #include "platform/ui/Messages.h"
@@ -198,45 +196,7 @@ bool DFattura::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void DFattura::postings(qint64 id) {
-    db::Database& db = database();
-    const QString name = text(QStringLiteral("combo"));
-    const QString kindCode = type() == CreditNote ? QStringLiteral("NC") : QStringLiteral("FT");
-    const QString number = text(QStringLiteral("Text1_0"));
-    const QString date = money::isoDate(*money::parseDate(text(QStringLiteral("Text1_1"))));
-    const int year = text(QStringLiteral("Combo1")).toInt();
-    const int lire = inLire() ? 1 : 0;
-    const double total = summary().total;
-
-    QVariantList pay{id, partyId(), name, kindCode, number, date, year, lire, total, total};
-    QStringList dueFields;
-    for (int i = 0; i < 4; ++i) {
-        const auto due = money::parseDate(text(dueDate(i)));
-        pay << (due ? QVariant(money::isoDate(*due)) : QVariant());
-        pay << money::parseNumber(text(dueAmount(i))).value_or(0);
-    }
-    db.execute(QStringLiteral(
-                   "Insert into [PagamentiClienti] ([id fattura], [id_paziente], [nominativo], "
-                   "[tipo_documento], [n_documento], [data_documento], [anno], [inlire], [Importo], "
-                   "[da riscuotere], [scade1], [cifra1], [scade2], [cifra2], [scade3], [cifra3], [scade4], "
-                   "[cifra4]) values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
-               pay);
-
-    const QDate today = docframe::today();
-    QVariantList cash{
-        id,   1, kindCode, number, date, money::isoDate(today), year, today.month(), lire, name.left(40),
-        total};
-    for (int k = 0; k < docframe::Summary::MaxRates; ++k) {
-        const docframe::SummaryRow r = k < summary().rows.size() ? summary().rows[k] : docframe::SummaryRow{};
-        cash << r.rate << r.taxable << r.vat;
-    }
-    db.execute(
-        QStringLiteral(
-            "Insert into [Primanota] ([id fattura], [cliente], [tipo], [N_movimento], [data doc], "
-            "[data_reg], [anno], [mese], [inlire], [riferimento], [credito], "
-            "[aliquota1], [impo1], [iva1], [aliquota2], [impo2], [iva2], [aliquota3], [impo3], [iva3], "
-            "[aliquota4], [impo4], [iva4], [aliquota5], [impo5], [iva5]) "
-            "values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
-        cash);
+    store().postCustomerEntries(id, type() == CreditNote ? QStringLiteral("NC") : QStringLiteral("FT"), true);
 }
 
 } // namespace invoice

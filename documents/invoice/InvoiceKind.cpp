@@ -18,106 +18,18 @@ constexpr int Transport = 3;
 constexpr int DueDates = 4;
 
 QList<HeaderField> headerMap() {
-    const QString doc = QStringLiteral("Documento");
-    const QString sconti = QStringLiteral("Sconti");
     const QString cliente = QStringLiteral("Cliente");
     const QString trasporto = QStringLiteral("Trasporto");
     const QString destinatario = QStringLiteral("Destinazione");
     const QString scadenze = QStringLiteral("Scadenze");
     QList<HeaderField> map{
-        {.field = "fattura_n",
-         .control = "Text1_0",
-         .group = doc,
-         .label = "Numero",
-         .nullText = "0",
-         .disabled = true},
-        {.field = "data_fattura",
-         .control = "Text1_1",
-         .group = doc,
-         .label = "Data documento",
-         .filter = KeyFilter::DigitsSlash,
-         .maxLength = 10,
-         .nullText = "0"},
-        {.field = "listino",
-         .control = "Text1_15",
-         .group = doc,
-         .label = "Listino n°",
-         .maxLength = 1,
-         .nullText = "1",
-         .emptyDefault = "1",
-         .disabled = true},
-        {.field = "EsenteIVA",
-         .control = "Check1",
-         .group = doc,
-         .label = "  Esente IVA",
-         .kind = ControlKind::Check},
-        {.field = "inlire", .control = "SSFrame1", .group = doc, .kind = ControlKind::Currency},
-        {.field = "Sconto_sino",
-         .control = "check",
-         .group = sconti,
-         .label = "Sconto",
-         .kind = ControlKind::Check},
-        {.field = "sconto",
-         .control = "Text1_16",
-         .group = sconti,
-         .label = "1°sconto",
-         .filter = KeyFilter::Digits,
-         .maxLength = 2,
-         .nullText = "0",
-         .emptyDefault = "0",
-         .selectAllOnEntry = true},
-        {.field = "sconto2",
-         .control = "Text1_17",
-         .group = sconti,
-         .label = "2°sconto",
-         .filter = KeyFilter::Digits,
-         .maxLength = 2,
-         .nullText = "0",
-         .emptyDefault = "0",
-         .selectAllOnEntry = true},
-    };
-    map << docframe::customerHeader(KeyFilter::UpperCase);
+        docframe::numberHeader(), docframe::dateHeader(QStringLiteral("Data documento"), QStringLiteral("0")),
+        docframe::priceListHeader(docframe::PriceListEntry::Shown),
+        docframe::exemptHeader(QStringLiteral("  Esente IVA")), docframe::currencyHeader()};
+    map << docframe::discountHeader() << docframe::customerHeader(KeyFilter::UpperCase)
+        << docframe::paymentHeader(cliente) << docframe::bankHeader(cliente)
+        << docframe::taxCodeHeader(cliente, KeyFilter::UpperCase);
     map << QList<HeaderField>{
-        {.field = "pagamento",
-         .control = "Text1_9",
-         .group = cliente,
-         .label = "Pagamento",
-         .column = 1,
-         .maxLength = 30},
-        {.field = "banca",
-         .control = "Text1_10",
-         .group = cliente,
-         .label = "Banca ",
-         .column = 1,
-         .maxLength = 50},
-        {.field = "abi",
-         .control = "Text1_11",
-         .group = cliente,
-         .label = "ABI & CAB",
-         .column = 1,
-         .filter = KeyFilter::Digits,
-         .maxLength = 5},
-        {.field = "cab",
-         .control = "Text1_12",
-         .group = cliente,
-         .column = 1,
-         .sameRow = true,
-         .filter = KeyFilter::Digits,
-         .maxLength = 5},
-        {.field = "codfis",
-         .control = "Text1_13",
-         .group = cliente,
-         .label = "Codice Fiscale",
-         .column = 1,
-         .filter = KeyFilter::UpperCase,
-         .maxLength = 16},
-        {.field = "piva",
-         .control = "Text1_14",
-         .group = cliente,
-         .label = "Partita IVA",
-         .column = 1,
-         .filter = KeyFilter::UpperCase,
-         .maxLength = 15},
         {.field = "riferimento",
          .control = "Text1_18",
          .group = cliente,
@@ -330,17 +242,9 @@ QList<HeaderField> headerMap() {
 }
 
 QList<CopyField> copyMap() {
-    return docframe::customerCopy() +
+    return docframe::customerCopy() + docframe::paymentCopy() + docframe::bankCopy() +
+           docframe::taxCodeCopy() + docframe::customerTermsCopy() +
            QList<CopyField>{
-               {.control = "Text1_9", .partyField = "pagamento"},
-               {.control = "Text1_10", .partyField = "banca"},
-               {.control = "Text1_11", .partyField = "baabi"},
-               {.control = "Text1_12", .partyField = "bacab"},
-               {.control = "Text1_13", .partyField = "codfis"},
-               {.control = "Text1_14", .partyField = "piva"},
-               {.control = "Text1_15", .partyField = "listino"},
-               {.control = "Text1_16", .partyField = "sconto", .nullText = "0"},
-               {.control = "Text1_17", .partyField = "2sconto", .nullText = "0"},
                {.control = "Text6_0", .partyField = "ragione2", .nullText = "Idem", .emptyIsNull = true},
                {.control = "Text6_1", .partyField = "seconda2"},
                {.control = "Text6_6", .partyField = "magazzino"},
@@ -348,7 +252,6 @@ QList<CopyField> copyMap() {
                {.control = "Text6_3", .partyField = "cap2"},
                {.control = "Text6_4", .partyField = "pr2"},
                {.control = "Text6_5", .partyField = "nazione2"},
-               {.control = "Check1", .partyField = "ivasino"},
            };
 }
 

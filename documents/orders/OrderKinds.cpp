@@ -10,26 +10,11 @@ using ui::KeyFilter;
 
 namespace {
 
-const QString Documento = QStringLiteral("Documento");
 const QString Note = QStringLiteral("Note");
 
-// Number, date and currency: the frame "Documento" of both windows.
+// Number and date: the frame "Documento" of both windows.
 QList<HeaderField> documentFields(const QString& nullDate) {
-    return {
-        {.field = "fattura_n",
-         .control = "Text1_0",
-         .group = Documento,
-         .label = "Numero",
-         .nullText = "0",
-         .disabled = true},
-        {.field = "data_fattura",
-         .control = "Text1_1",
-         .group = Documento,
-         .label = "Data",
-         .filter = KeyFilter::DigitsSlash,
-         .maxLength = 10,
-         .nullText = nullDate},
-    };
+    return {docframe::numberHeader(), docframe::dateHeader(QStringLiteral("Data"), nullDate)};
 }
 
 // The supplier's address in its frame.
@@ -66,66 +51,13 @@ QList<HeaderField> addressFields(const QString& group) {
 
 // The payment, bank and tax fields of the party frame, the same in both windows.
 QList<HeaderField> accountFields(const QString& group) {
-    return {
-        {.field = "pagamento",
-         .control = "Text1_9",
-         .group = group,
-         .label = "Pagamento",
-         .column = 1,
-         .maxLength = 30},
-        {.field = "banca",
-         .control = "Text1_10",
-         .group = group,
-         .label = "Banca ",
-         .column = 1,
-         .maxLength = 50},
-        {.field = "abi",
-         .control = "Text1_11",
-         .group = group,
-         .label = "ABI & CAB",
-         .column = 1,
-         .filter = KeyFilter::Digits,
-         .maxLength = 5},
-        {.field = "cab",
-         .control = "Text1_12",
-         .group = group,
-         .column = 1,
-         .sameRow = true,
-         .filter = KeyFilter::Digits,
-         .maxLength = 5},
-        {.field = "codfis",
-         .control = "Text1_13",
-         .group = group,
-         .label = "Codice Fiscale",
-         .column = 1,
-         .filter = KeyFilter::PlainCapitals,
-         .maxLength = 16},
-        {.field = "piva",
-         .control = "Text1_14",
-         .group = group,
-         .label = "Partita IVA",
-         .column = 1,
-         .filter = KeyFilter::PlainCapitals,
-         .maxLength = 15},
-    };
-}
-
-HeaderField notes() {
-    return {.field = "note",
-            .control = "Text1_18",
-            .group = Note,
-            .label = "Note",
-            .maxLength = 250,
-            .multiLine = true};
+    return QList<HeaderField>{docframe::paymentHeader(group)} + docframe::bankHeader(group) +
+           docframe::taxCodeHeader(group, KeyFilter::PlainCapitals);
 }
 
 // The party's payment, bank and tax fields copied into the header, the same in both windows.
 QList<CopyField> accountCopy() {
-    return {
-        {.control = "Text1_9", .partyField = "pagamento"}, {.control = "Text1_10", .partyField = "banca"},
-        {.control = "Text1_11", .partyField = "baabi"},    {.control = "Text1_12", .partyField = "bacab"},
-        {.control = "Text1_13", .partyField = "codfis"},   {.control = "Text1_14", .partyField = "piva"},
-    };
+    return docframe::paymentCopy() + docframe::bankCopy() + docframe::taxCodeCopy();
 }
 
 // The order grid: the standard columns, the amount open to typing (its rule refuses a text that is
@@ -177,58 +109,14 @@ docframe::DocumentKind makeCustomerKind() {
     k.discount1Control = QStringLiteral("Text1_16");
     k.discount2Control = QStringLiteral("Text1_17");
 
-    const QString sconti = QStringLiteral("Sconti");
     const QString cliente = QStringLiteral("Cliente");
     k.header = documentFields(QStringLiteral("0"));
-    k.header << HeaderField{.field = "listino",
-                            .control = "Text1_15",
-                            .group = Documento,
-                            .label = "Listino n°",
-                            .filter = KeyFilter::PriceList,
-                            .maxLength = 1,
-                            .nullText = "1",
-                            .emptyDefault = "1",
-                            .selectAllOnEntry = true}
-             << HeaderField{.field = "EsenteIVA",
-                            .control = "Check1",
-                            .group = Documento,
-                            .label = "  Esente IVA",
-                            .kind = ControlKind::Check}
-             << HeaderField{.field = "inlire",
-                            .control = "SSFrame1",
-                            .group = Documento,
-                            .kind = ControlKind::Currency}
-             << HeaderField{.field = "Sconto_sino",
-                            .control = "check",
-                            .group = sconti,
-                            .label = "Sconto",
-                            .kind = ControlKind::Check}
-             << HeaderField{.field = "sconto",
-                            .control = "Text1_16",
-                            .group = sconti,
-                            .label = "1°sconto",
-                            .filter = KeyFilter::Digits,
-                            .maxLength = 2,
-                            .nullText = "0",
-                            .emptyDefault = "0",
-                            .selectAllOnEntry = true}
-             << HeaderField{.field = "sconto2",
-                            .control = "Text1_17",
-                            .group = sconti,
-                            .label = "2°sconto",
-                            .filter = KeyFilter::Digits,
-                            .maxLength = 2,
-                            .nullText = "0",
-                            .emptyDefault = "0",
-                            .selectAllOnEntry = true}
-             << notes();
+    k.header << docframe::priceListHeader(docframe::PriceListEntry::TypedSelected)
+             << docframe::exemptHeader(QStringLiteral("  Esente IVA")) << docframe::currencyHeader()
+             << docframe::discountHeader() << docframe::notesHeader(Note, 0);
     k.header << docframe::customerHeader(KeyFilter::PlainCapitals) << accountFields(cliente);
 
-    k.copy = docframe::customerCopy() + accountCopy();
-    k.copy << CopyField{.control = "Text1_15", .partyField = "listino"}
-           << CopyField{.control = "Text1_16", .partyField = "sconto", .nullText = "0"}
-           << CopyField{.control = "Text1_17", .partyField = "2sconto", .nullText = "0"}
-           << CopyField{.control = "Check1", .partyField = "ivasino"};
+    k.copy = docframe::customerCopy() + accountCopy() + docframe::customerTermsCopy();
 
     k.lineColumns = orderColumns(true);
     k.lineRules.exemptForcesZeroRate = true;
@@ -277,11 +165,7 @@ docframe::DocumentKind makeSupplierKind() {
 
     const QString fornitore = QStringLiteral("Fornitore");
     k.header = documentFields(QString());
-    k.header << HeaderField{.field = "inlire",
-                            .control = "SSFrame1",
-                            .group = Documento,
-                            .kind = ControlKind::Currency}
-             << notes()
+    k.header << docframe::currencyHeader() << docframe::notesHeader(Note, 0)
              << HeaderField{.field = "id fornitore",
                             .control = "Text1_2",
                             .group = fornitore,

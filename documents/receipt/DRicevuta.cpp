@@ -1,9 +1,6 @@
 #include "documents/receipt/DRicevuta.h"
 
-#include "documents/frame/FrameServices.h"
 #include "documents/receipt/ReceiptKind.h"
-#include "platform/db/Database.h"
-#include "platform/money/Money.h"
 #include "platform/report/ReceiptPrint.h"
 
 namespace receipt {
@@ -41,35 +38,7 @@ bool DRicevuta::stockOnClose() const {
 
 // One open item without due dates and one cash-book row, both keyed by the receipt's id.
 void DRicevuta::postings(qint64 id) {
-    db::Database& db = database();
-    const QString name = text(QStringLiteral("combo"));
-    const QString number = text(QStringLiteral("Text1_0"));
-    const QString date = money::isoDate(*money::parseDate(text(QStringLiteral("Text1_1"))));
-    const int year = text(QStringLiteral("Combo1")).toInt();
-    const int lire = inLire() ? 1 : 0;
-    const double total = summary().total;
-
-    db.execute(QStringLiteral("Insert into [PagamentiClienti] ([id ricevuta], [id_paziente], [nominativo], "
-                              "[tipo_documento], [n_documento], [data_documento], [anno], [inlire], "
-                              "[Importo], [da riscuotere]) values (?,?,?,?,?,?,?,?,?,?)"),
-               {id, partyId(), name, ReceiptCode, number, date, year, lire, total, total});
-
-    const QDate today = docframe::today();
-    QVariantList cash{
-        id,   1, ReceiptCode, number, date, money::isoDate(today), year, today.month(), lire, name.left(40),
-        total};
-    for (int k = 0; k < docframe::Summary::MaxRates; ++k) {
-        const docframe::SummaryRow r = k < summary().rows.size() ? summary().rows[k] : docframe::SummaryRow{};
-        cash << r.rate << r.taxable << r.vat;
-    }
-    db.execute(
-        QStringLiteral(
-            "Insert into [Primanota] ([id ricevuta], [cliente], [tipo], [N_movimento], [data doc], "
-            "[data_reg], [anno], [mese], [inlire], [riferimento], [credito], "
-            "[aliquota1], [impo1], [iva1], [aliquota2], [impo2], [iva2], [aliquota3], [impo3], [iva3], "
-            "[aliquota4], [impo4], [iva4], [aliquota5], [impo5], [iva5]) "
-            "values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
-        cash);
+    store().postCustomerEntries(id, ReceiptCode, false);
 }
 
 // The summary is on show (the frame computed it before calling): the layout prints it as shown.

@@ -4,7 +4,6 @@
 
 namespace receipt {
 
-using docframe::ControlKind;
 using docframe::CopyField;
 using docframe::HeaderField;
 using docframe::LineButton;
@@ -13,120 +12,21 @@ using ui::KeyFilter;
 namespace {
 
 QList<HeaderField> headerMap() {
-    const QString doc = QStringLiteral("Documento");
-    const QString sconti = QStringLiteral("Sconti");
     const QString cliente = QStringLiteral("Cliente");
-    QList<HeaderField> map{
-        {.field = "fattura_n",
-         .control = "Text1_0",
-         .group = doc,
-         .label = "Numero",
-         .nullText = "0",
-         .disabled = true},
-        {.field = "data_fattura",
-         .control = "Text1_1",
-         .group = doc,
-         .label = "Data",
-         .filter = KeyFilter::DigitsSlash,
-         .maxLength = 10,
-         .nullText = "0"},
-        {.field = "listino",
-         .control = "Text1_15",
-         .group = doc,
-         .label = "Listino n°",
-         .filter = KeyFilter::PriceList,
-         .maxLength = 1,
-         .nullText = "1",
-         .emptyDefault = "1"},
-        {.field = "EsenteIVA",
-         .control = "Check1",
-         .group = doc,
-         .label = "Esente IVA",
-         .kind = ControlKind::Check},
-        {.field = "Sconto_sino",
-         .control = "check",
-         .group = sconti,
-         .label = "Sconto",
-         .kind = ControlKind::Check},
-        {.field = "sconto",
-         .control = "Text1_16",
-         .group = sconti,
-         .label = "1°sconto",
-         .filter = KeyFilter::Digits,
-         .maxLength = 2,
-         .nullText = "0",
-         .emptyDefault = "0",
-         .selectAllOnEntry = true},
-        {.field = "sconto2",
-         .control = "Text1_17",
-         .group = sconti,
-         .label = "2°sconto",
-         .filter = KeyFilter::Digits,
-         .maxLength = 2,
-         .nullText = "0",
-         .emptyDefault = "0",
-         .selectAllOnEntry = true},
-        {.field = "inlire", .control = "SSFrame1", .group = doc, .kind = ControlKind::Currency},
-    };
-    map << docframe::customerHeader(KeyFilter::PlainCapitals);
-    map << QList<HeaderField>{
-        {.field = "banca",
-         .control = "Text1_10",
-         .group = cliente,
-         .label = "Banca ",
-         .column = 1,
-         .maxLength = 50},
-        {.field = "abi",
-         .control = "Text1_11",
-         .group = cliente,
-         .label = "ABI & CAB",
-         .column = 1,
-         .filter = KeyFilter::Digits,
-         .maxLength = 5},
-        {.field = "cab",
-         .control = "Text1_12",
-         .group = cliente,
-         .column = 1,
-         .sameRow = true,
-         .filter = KeyFilter::Digits,
-         .maxLength = 5},
-        {.field = "codfis",
-         .control = "Text1_13",
-         .group = cliente,
-         .label = "Codice Fiscale",
-         .column = 1,
-         .filter = KeyFilter::PlainCapitals,
-         .maxLength = 16},
-        {.field = "piva",
-         .control = "Text1_14",
-         .group = cliente,
-         .label = "Partita IVA",
-         .column = 1,
-         .filter = KeyFilter::PlainCapitals,
-         .maxLength = 15},
-        {.field = "note",
-         .control = "Text1_18",
-         .group = cliente,
-         .label = "Note",
-         .column = 1,
-         .maxLength = 250,
-         .multiLine = true},
-    };
+    QList<HeaderField> map{docframe::numberHeader(),
+                           docframe::dateHeader(QStringLiteral("Data"), QStringLiteral("0")),
+                           docframe::priceListHeader(docframe::PriceListEntry::Typed),
+                           docframe::exemptHeader(QStringLiteral("Esente IVA"))};
+    map << docframe::discountHeader();
+    map << docframe::currencyHeader();
+    map << docframe::customerHeader(KeyFilter::PlainCapitals) << docframe::bankHeader(cliente)
+        << docframe::taxCodeHeader(cliente, KeyFilter::PlainCapitals) << docframe::notesHeader(cliente, 1);
     return map;
 }
 
 QList<CopyField> copyMap() {
-    return docframe::customerCopy() + QList<CopyField>{
-                                          {.control = "Text1_10", .partyField = "banca"},
-                                          {.control = "Text1_11", .partyField = "baabi"},
-                                          {.control = "Text1_12", .partyField = "bacab"},
-                                          {.control = "Text1_13", .partyField = "codfis"},
-                                          {.control = "Text1_14", .partyField = "piva"},
-                                          {.control = "Text1_15", .partyField = "listino"},
-                                          {.control = "Text1_16", .partyField = "sconto", .nullText = "0"},
-                                          {.control = "Text1_17", .partyField = "2sconto", .nullText = "0"},
-                                          {.control = "Check1", .partyField = "ivasino"},
-                                      };
+    return docframe::customerCopy() + docframe::bankCopy() + docframe::taxCodeCopy() +
+           docframe::customerTermsCopy();
 }
 
 docframe::DocumentKind makeKind() {

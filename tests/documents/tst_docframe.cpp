@@ -14,6 +14,7 @@
 #include "documents/orders/DOrdiFor.h"
 #include "documents/quotes/DPreventivo.h"
 #include "documents/receipt/DRicevuta.h"
+#include "documents/receipt/ReceiptKind.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Statement.h"
@@ -456,6 +457,89 @@ private slots:
         QVERIFY(!store.appendLines(1, {{{QStringLiteral("articolo"), QStringLiteral("x")}}}).isEmpty());
         QVERIFY(!store.appendLines(99, {{{QStringLiteral("articolo"), QStringLiteral("x")}}}).isEmpty());
         QCOMPARE(number(QStringLiteral("Select count(*) from fattura_voci")), 1.0);
+    }
+
+    // The customer postings of a closed invoice or receipt come from its stored header and summary,
+    // keyed by the kind's own field; only the invoice's open item carries the due dates.
+    void customerPostings_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<bool>("dueDates");
+        QTest::newRow("credit note") << "DFattura"
+                                     << "NC" << true;
+        QTest::newRow("receipt") << "DRicevuta"
+                                 << "RF" << false;
+    }
+    void customerPostings() {
+        QFETCH(QString, kind);
+        QFETCH(QString, code);
+        QFETCH(bool, dueDates);
+        const bool invoiceKind = kind == QStringLiteral("DFattura");
+        const docframe::DocumentKind& k = invoiceKind ? invoice::invoiceKind() : receipt::receiptKind();
+        const QString table = k.headerTable;
+        const QString key = invoiceKind ? QStringLiteral("id fattura") : QStringLiteral("id ricevuta");
+        m_db->execute(QStringLiteral("Insert into [%1] (fattura_n, anno_fattura, data_fattura, id_paziente, "
+                                     "nominativo, inlire, a1, scontato1, iva1, a2, scontato2, iva2, [%2]) "
+                                     "values (7, 2004, '2004-03-15', 12, ?, 1, 20, 100, 20, 4, 50, 2, 172)")
+                          .arg(table, k.summary->totalField),
+                      {QStringLiteral("Rossi Mario e Figli, forniture per ufficio srl")});
+        const qint64 id =
+            m_db->scalar(QStringLiteral("Select max([id fattura]) from [%1]").arg(table)).toLongLong();
+        if (dueDates)
+            m_db->execute(QStringLiteral("Update fattura set ladata0='15/04/2004', lacifra0=100, "
+                                         "ladata1='15/05/2004', lacifra1=72 where [id fattura]=?"),
+                          {id});
+        docframe::setToday(QDate(2004, 6, 2));
+        docframe::DocumentStore store(*m_db, k);
+        store.close(id, [&] { store.postCustomerEntries(id, code, dueDates); });
+
+        db::Statement pay(*m_db,
+                          QStringLiteral("Select id_paziente, nominativo, tipo_documento, n_documento, "
+                                         "data_documento, anno, inlire, Importo, [da riscuotere], "
+                                         "scade1, cifra1, scade2, cifra2, scade3, cifra3 "
+                                         "from PagamentiClienti where [%1]=?")
+                              .arg(key));
+        pay.bind(0, id);
+        QVERIFY(pay.next());
+        QCOMPARE(pay.value(0).toLongLong(), 12);
+        QCOMPARE(pay.value(1).toString(), QStringLiteral("Rossi Mario e Figli, forniture per ufficio srl"));
+        QCOMPARE(pay.value(2).toString(), code);
+        QCOMPARE(pay.value(3).toString(), QStringLiteral("7"));
+        QCOMPARE(pay.value(4).toString(), QStringLiteral("2004-03-15"));
+        QCOMPARE(pay.value(5).toInt(), 2004);
+        QCOMPARE(pay.value(6).toInt(), 1);
+        QCOMPARE(pay.value(7).toDouble(), 172.0);
+        QCOMPARE(pay.value(8).toDouble(), 172.0);
+        QCOMPARE(pay.value(9).toString(), dueDates ? QStringLiteral("2004-04-15") : QString());
+        QCOMPARE(pay.value(10).toDouble(), dueDates ? 100.0 : 0.0);
+        QCOMPARE(pay.value(11).toString(), dueDates ? QStringLiteral("2004-05-15") : QString());
+        QCOMPARE(pay.value(12).toDouble(), dueDates ? 72.0 : 0.0);
+        QVERIFY(pay.value(13).isNull());
+        QCOMPARE(pay.value(14).toDouble(), 0.0);
+        QVERIFY(!pay.next());
+
+        db::Statement cash(*m_db,
+                           QStringLiteral("Select cliente, tipo, N_movimento, [data doc], data_reg, "
+                                          "anno, mese, inlire, riferimento, credito, aliquota1, impo1, "
+                                          "iva1, aliquota2, impo2, iva2, aliquota3 "
+                                          "from Primanota where [%1]=?")
+                               .arg(key));
+        cash.bind(0, id);
+        QVERIFY(cash.next());
+        QCOMPARE(cash.value(0).toInt(), 1);
+        QCOMPARE(cash.value(1).toString(), code);
+        QCOMPARE(cash.value(2).toString(), QStringLiteral("7"));
+        QCOMPARE(cash.value(3).toString(), QStringLiteral("2004-03-15"));
+        QCOMPARE(cash.value(4).toString(), QStringLiteral("2004-06-02"));
+        QCOMPARE(cash.value(5).toInt(), 2004);
+        QCOMPARE(cash.value(6).toInt(), 6);
+        QCOMPARE(cash.value(7).toInt(), 1);
+        QCOMPARE(cash.value(8).toString(), QStringLiteral("Rossi Mario e Figli, forniture per uffic"));
+        QCOMPARE(cash.value(9).toDouble(), 172.0);
+        const QList<double> rows{20, 100, 20, 4, 50, 2, 0};
+        for (int i = 0; i < rows.size(); ++i)
+            QCOMPARE(cash.value(10 + i).toDouble(), rows[i]);
+        QVERIFY(!cash.next());
     }
 
     // Many lines of changing fields keep their order and values; a number that is not one
