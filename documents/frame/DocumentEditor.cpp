@@ -891,24 +891,27 @@ void DocumentEditor::onLineButton(LineButton button) {
     switch (button) {
     case LineButton::ByCode:
         addByCode();
-        return;
+        break;
     case LineButton::DeleteLine:
         deleteLine();
-        return;
+        break;
     case LineButton::DeleteAll:
         deleteAllLines();
-        return;
+        break;
     case LineButton::Exemption:
         addExemptionLines();
-        return;
-    default:
         break;
+    default:
+        if (const LineButtonDesign* d = designOf(button); d && *d->dialog) {
+            // The hourglass covers this window only: the dialog opened meanwhile keeps its own pointer.
+            ui::BusyPointer hourglass(this);
+            openLineDialog(QString::fromLatin1(d->dialog), *this);
+        }
+        return;
     }
-    if (const LineButtonDesign* d = designOf(button); d && *d->dialog) {
-        // The hourglass covers this window only: the dialog opened meanwhile keeps its own pointer.
-        ui::BusyPointer hourglass(this);
-        openLineDialog(QString::fromLatin1(d->dialog), *this);
-    }
+    // The command done, the cursor goes back into the lines, not to its button or wherever its
+    // message box left the focus: what the user types next goes into the grid.
+    if (m_grid->isVisible()) m_grid->setFocus(Qt::OtherFocusReason);
 }
 
 void DocumentEditor::addByCode() {

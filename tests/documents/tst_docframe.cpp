@@ -22,6 +22,7 @@
 #include "platform/report/Printer.h"
 #include "platform/report/ReportDocument.h"
 #include "platform/report/ReportPreview.h"
+#include "platform/ui/AccessKeys.h"
 #include "platform/ui/LinesGrid.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Windows.h"
@@ -777,6 +778,33 @@ private slots:
         QCOMPARE(editorText(), QStringLiteral("X"));
         press(Qt::Key_Down);
         QCOMPARE(lineCount(*editor), 2);
+    }
+
+    // After "Cancella tutti", by its button or its access key, the cursor is back in the lines: what
+    // the user types next is a new line, never a key pressed on a line button.
+    void deleteAllLeavesTheCursorInTheLines_data() {
+        QTest::addColumn<bool>("byKey");
+        QTest::newRow("button clicked") << false;
+        QTest::newRow("access key") << true;
+    }
+    void deleteAllLeavesTheCursorInTheLines() {
+        QFETCH(bool, byKey);
+        auto editor = openLines(QStringLiteral("DFattura"), false,
+                                {QVariantMap{{"articolo", "Vite"}, {"qtà", 1}},
+                                 QVariantMap{{"articolo", "Dado"}, {"qtà", 2}}});
+        QVERIFY(editor);
+        ui::installAccessKeys(editor.get());
+        Messages::queueAnswer(ui::Answer::Yes);
+        if (byKey)
+            QTest::keyClick(focused(), Qt::Key_T, Qt::AltModifier);
+        else
+            QTest::mouseClick(editor->findChild<QToolButton*>(QStringLiteral("ordinati_14")), Qt::LeftButton);
+        QTRY_COMPARE(lineCount(*editor), 0); // an access key presses its button once the key is delivered
+        QVERIFY(focused() == editor->grid() || editor->grid()->isAncestorOf(focused()));
+        type(QStringLiteral("Riga al 4"));
+        QCOMPARE(editorText(), QStringLiteral("Riga al 4"));
+        press(Qt::Key_Down);
+        QCOMPARE(lineCount(*editor), 1);
     }
 
     // While a refused text waits in its cell, a click on another row leaves that row unselected and
