@@ -752,14 +752,6 @@ void DocumentEditor::remove() {
     showCurrent();
 }
 
-std::optional<double> DocumentEditor::askNumber() const {
-    const QString typed = askText({.caption = QStringLiteral("Ricerca per numero"),
-                                   .prompt = QStringLiteral("Immettere numero da ricercare"),
-                                   .maxLength = 5});
-    if (typed.isEmpty()) return std::nullopt;
-    return money::leadingNumber(typed);
-}
-
 void DocumentEditor::find() {
     if (m_state != State::Browsing) return;
     const std::optional<double> number = askNumber();

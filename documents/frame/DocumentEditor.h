@@ -11,7 +11,6 @@
 #include <QHash>
 #include <QList>
 #include <QWidget>
-#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -202,9 +201,6 @@ private:
     void cancelNew();
     bool askToDropNew(); // Annulla's question; Yes ends the new entry's own state
     void partyByNumber();
-    // Asks "Ricerca per numero"; the number the answer begins with (0 when it begins with none),
-    // nothing when the user typed nothing or cancelled.
-    std::optional<double> askNumber() const;
     void deleteLine();
     void deleteAllLines();
     void addByCode();

@@ -2,6 +2,7 @@
 
 #include "documents/frame/CopySource.h"
 
+#include "platform/money/Money.h"
 #include "platform/ui/ModalByName.h"
 #include "platform/ui/TextPrompt.h"
 
@@ -54,6 +55,14 @@ QString askText(const TextRequest& request) {
     if (request.articleCode) return ui::inputCode();
     // Any other text in the program's one text input box, with its key filter and keys.
     return ui::TextPrompt::ask(request.caption, request.prompt, request.maxLength);
+}
+
+std::optional<double> askNumber() {
+    const QString typed = askText({.caption = QStringLiteral("Ricerca per numero"),
+                                   .prompt = QStringLiteral("Immettere numero da ricercare"),
+                                   .maxLength = 5});
+    if (typed.isEmpty()) return std::nullopt;
+    return money::leadingNumber(typed);
 }
 
 void registerLineDialog(const QString& className, LineDialog open) {

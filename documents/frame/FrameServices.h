@@ -24,6 +24,9 @@ struct TextRequest {
 using AskText = std::function<QString(const TextRequest&)>;
 void setAskText(AskText ask);
 QString askText(const TextRequest& request);
+// Asks "Ricerca per numero" in the text input box; the number the answer begins with (0 when it
+// begins with none), nothing when the user typed nothing or cancelled.
+std::optional<double> askNumber();
 
 // The dialogs that write lines into a document (pickers, import dialogs) register here by class
 // name; an editor's button opens the one registered, handing it the document as a line target.

@@ -189,6 +189,20 @@ const QString connectionFailed = "Demo\nErrore. Impossibile stabilire la conness
                                  "consiglia di riprovare in un secondo momento.";
 const QString notesText = "Novità: <b>nuove</b> stampe";
 
+// The run ends as expected: with no message the package is started; with one, that message is the
+// last said (its detail in brackets aside) and nothing is started.
+void runEndsAs(Fixture& f, const QString& message) {
+    if (message.isEmpty()) {
+        QVERIFY(f.messages().isEmpty());
+        QTRY_VERIFY(f.started());
+    } else {
+        QVERIFY(!f.messages().isEmpty());
+        QCOMPARE(f.messages().last().section(" (", 0, 0), message);
+        QTest::qWait(50);
+        QVERIFY(!f.started());
+    }
+}
+
 } // namespace
 
 class TestUpdateProgram : public QObject {
@@ -635,16 +649,10 @@ void TestUpdateProgram::redirectsAreFollowedOncePerHop() {
         QCOMPARE(requested.count("/salto/" + QByteArray::number(i)), i <= 5 ? fetches : 0);
     if (message.isEmpty()) {
         QCOMPARE(fetches, 1);
-        QVERIFY(f.messages().isEmpty());
         QCOMPARE(f.notesShown, notesText);
         QCOMPARE(readFile(f.packagePath()), f.package);
-        QTRY_VERIFY(f.started());
-    } else {
-        QVERIFY(!f.messages().isEmpty());
-        QCOMPARE(f.messages().last().section(" (", 0, 0), message);
-        QTest::qWait(50);
-        QVERIFY(!f.started());
     }
+    runEndsAs(f, message);
 }
 
 void TestUpdateProgram::httpsNeverFallsBackToHttp_data() {
@@ -679,15 +687,7 @@ void TestUpdateProgram::httpsNeverFallsBackToHttp() {
     f.run({"ZT7301", "Demo"});
     QVERIFY(plain.requested().isEmpty());
     QCOMPARE(f.notesShown, notes);
-    if (message.isEmpty()) {
-        QVERIFY(f.messages().isEmpty());
-        QTRY_VERIFY(f.started());
-    } else {
-        QVERIFY(!f.messages().isEmpty());
-        QCOMPARE(f.messages().last().section(" (", 0, 0), message);
-        QTest::qWait(50);
-        QVERIFY(!f.started());
-    }
+    runEndsAs(f, message);
 }
 
 void TestUpdateProgram::earlierDownloadNeedsItsSignedList_data() {
