@@ -5,6 +5,7 @@
 #include "accounts/Vedicontocorrente.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/RowEdit.h"
 #include "platform/money/Money.h"
 #include "platform/ui/DialogButtons.h"
 #include "platform/ui/FieldLook.h"
@@ -150,10 +151,8 @@ void Immimovimenti::confirm() {
 
     db::Recordset& rs = *m_window->data1();
     try {
-        if (m_text2->text() == QLatin1String("new"))
-            rs.addNew();
-        else
-            rs.edit();
+        db::RowEdit row(rs, m_text2->text() == QLatin1String("new") ? db::RowEdit::Kind::AddNew
+                                                                    : db::RowEdit::Kind::Edit);
         rs.setField(QStringLiteral("data"), date);
         rs.setField(QStringLiteral("causale"), textOf(Causale));
         rs.setField(QStringLiteral("tipo"), textOf(Tipo));
@@ -162,9 +161,8 @@ void Immimovimenti::confirm() {
         rs.setField(QStringLiteral("avere"), textOf(Prelevamento));
         rs.setField(QStringLiteral("anno"), m_window->year());
         rs.setField(QStringLiteral("id conto"), m_window->accountId());
-        rs.update();
+        row.commit();
     } catch (const db::DbError& error) {
-        rs.cancelUpdate();
         ui::Messages::refuse(QStringLiteral("Impossibile salvare il movimento: ") + error.text());
         return;
     }

@@ -5,6 +5,7 @@
 #include "accounts/DueDatesPanel.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/RowEdit.h"
 #include "platform/ui/DialogButtons.h"
 #include "platform/ui/FieldLook.h"
 #include "platform/ui/Messages.h"
@@ -113,7 +114,7 @@ void Scadenze::confirm() {
         return;
     }
     try {
-        m_register->edit();
+        db::RowEdit row(*m_register);
         m_register->setField(QStringLiteral("da riscuotere"), m_text1[1]->text());
         for (int n = 0; n < 4; ++n) {
             const QString k = QString::number(n + 1);
@@ -122,9 +123,8 @@ void Scadenze::confirm() {
             m_register->setField(QStringLiteral("cifra") + k, m_panel->amountBox(n)->text());
             m_register->setField(QStringLiteral("incas") + k, m_panel->tick(n)->isChecked());
         }
-        m_register->update();
+        row.commit();
     } catch (const db::DbError& error) {
-        m_register->cancelUpdate();
         ui::Messages::refuse(QStringLiteral("Impossibile salvare le scadenze: ") + error.text());
         return;
     }

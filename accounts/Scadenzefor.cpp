@@ -5,6 +5,7 @@
 #include "accounts/DueDatesPanel.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/RowEdit.h"
 #include "platform/money/Money.h"
 #include "platform/ui/DialogButtons.h"
 #include "platform/ui/FieldLook.h"
@@ -228,10 +229,8 @@ void Scadenzefor::confirm() {
     m_panel->zeroEmptyAmounts();
     if (!m_panel->checkAll() || !m_register) return;
     try {
-        if (m_text3->text() == QLatin1String("nuovo"))
-            m_register->addNew();
-        else
-            m_register->edit();
+        db::RowEdit row(*m_register, m_text3->text() == QLatin1String("nuovo") ? db::RowEdit::Kind::AddNew
+                                                                               : db::RowEdit::Kind::Edit);
         db::Recordset& rs = *m_register;
         rs.setField(QStringLiteral("id fornitore"), m_text1[5]->text());
         rs.setField(QStringLiteral("Fornitore"), m_combo->currentText());
@@ -250,9 +249,8 @@ void Scadenzefor::confirm() {
             rs.setField(QStringLiteral("scade") + k, m_panel->amountBox(n)->text());
             rs.setField(QStringLiteral("pag") + k, m_panel->tick(n)->isChecked());
         }
-        rs.update();
+        row.commit();
     } catch (const db::DbError& error) {
-        m_register->cancelUpdate();
         ui::Messages::refuse(QStringLiteral("Impossibile salvare il documento: ") + error.text());
         return;
     }

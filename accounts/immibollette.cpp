@@ -5,6 +5,7 @@
 #include "accounts/LeBollette.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/RowEdit.h"
 #include "platform/money/Money.h"
 #include "platform/system/Modulo1.h"
 #include "platform/ui/DialogButtons.h"
@@ -114,19 +115,16 @@ void immibollette::save() {
     for (int i = 0; i < 3; ++i)
         if (m_option1[i]->isChecked()) type = i;
     try {
-        if (m_text2->text() == QLatin1String("new"))
-            m_bills->addNew();
-        else
-            m_bills->edit();
+        db::RowEdit row(*m_bills, m_text2->text() == QLatin1String("new") ? db::RowEdit::Kind::AddNew
+                                                                          : db::RowEdit::Kind::Edit);
         m_bills->setField(QStringLiteral("data"), date);
         m_bills->setField(QStringLiteral("riferimento"), m_text1[1]->text());
         m_bills->setField(QStringLiteral("lire"), *lire);
         m_bills->setField(QStringLiteral("anno"), date.right(4));
         m_bills->setField(QStringLiteral("euro"), money::roundHalfAway(*lire / *rate, 2));
         m_bills->setField(QStringLiteral("tipo_bolletta"), LeBollette::types()[type]);
-        m_bills->update();
+        row.commit();
     } catch (const db::DbError& error) {
-        m_bills->cancelUpdate();
         ui::Messages::refuse(QStringLiteral("Impossibile salvare la bolletta: ") + error.text());
         return;
     }

@@ -4,6 +4,7 @@
 #include "accounts/DialogSupport.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/RowEdit.h"
 #include "platform/money/Money.h"
 #include "platform/ui/DialogButtons.h"
 #include "platform/ui/FieldLook.h"
@@ -255,10 +256,8 @@ void immiprimanota::confirm() {
     if (!m_cashBook) return;
     const QString reg = m_text1[0]->text();
     try {
-        if (m_text2->text() == QLatin1String("new"))
-            m_cashBook->addNew();
-        else
-            m_cashBook->edit();
+        db::RowEdit row(*m_cashBook, m_text2->text() == QLatin1String("new") ? db::RowEdit::Kind::AddNew
+                                                                             : db::RowEdit::Kind::Edit);
         db::Recordset& rs = *m_cashBook;
         rs.setField(QStringLiteral("data_reg"), reg);
         rs.setField(QStringLiteral("data doc"), m_text1[5]->text());
@@ -277,9 +276,8 @@ void immiprimanota::confirm() {
             rs.setField(QStringLiteral("impo") + n, m_text3[3 * k + 1]->text());
             rs.setField(QStringLiteral("iva") + n, m_text3[3 * k + 2]->text());
         }
-        rs.update();
+        row.commit();
     } catch (const db::DbError& error) {
-        m_cashBook->cancelUpdate();
         ui::Messages::refuse(QStringLiteral("Impossibile salvare la registrazione: ") + error.text());
         return;
     }

@@ -4,6 +4,7 @@
 #include "contacts/ContactRules.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/RowEdit.h"
 #include "platform/money/Money.h"
 #include "platform/report/Form2.h"
 #include "platform/report/PrintSteps.h"
@@ -465,14 +466,10 @@ void ContactCard::doSave() {
                 ui::Answer::No) != ui::Answer::Yes)
             return;
 
-        if (m_mode == Mode::New)
-            m_data1->addNew();
-        else
-            m_data1->edit();
+        db::RowEdit row(*m_data1, m_mode == Mode::New ? db::RowEdit::Kind::AddNew : db::RowEdit::Kind::Edit);
         m_form.store(*m_data1);
-        m_data1->update();
+        row.commit();
     } catch (const db::DbError& error) {
-        if (m_data1->editMode() != db::Recordset::EditMode::None) m_data1->cancelUpdate();
         ui::Messages::refuse(
             QStringLiteral("Impossibile memorizzare il %1: %2").arg(m_config.noun, error.text()));
         return;

@@ -2,6 +2,7 @@
 
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/RowEdit.h"
 #include "platform/db/Transaction.h"
 #include "platform/report/PrintSteps.h"
 #include "platform/report/ReportControl.h"
@@ -138,13 +139,13 @@ void Letichette::choose(Source source) {
 // One source row into a new label; values copied as they are, a Null staying Null.
 void Letichette::copyCurrent(db::Recordset& from) {
     const bool customers = &from == m_data3;
-    m_data1->addNew();
-    m_data1->setField(QStringLiteral("nominativo"), from.field(QStringLiteral("nominativo")));
-    m_data1->setField(QStringLiteral("seconda"),
-                      customers ? from.field(QStringLiteral("seconda_riga")) : QVariant(QString()));
+    db::RowEdit label(*m_data1, db::RowEdit::Kind::AddNew);
+    label->setField(QStringLiteral("nominativo"), from.field(QStringLiteral("nominativo")));
+    label->setField(QStringLiteral("seconda"),
+                    customers ? from.field(QStringLiteral("seconda_riga")) : QVariant(QString()));
     for (const char* f : {"indirizzo", "cap", "pr", "citta", "nazione"})
-        m_data1->setField(QLatin1String(f), from.field(QLatin1String(f)));
-    m_data1->update();
+        label->setField(QLatin1String(f), from.field(QLatin1String(f)));
+    label.commit();
 }
 
 void Letichette::addAll() {
@@ -159,7 +160,6 @@ void Letichette::addAll() {
             copyCurrent(from);
         transaction.commit();
     } catch (const db::DbError& error) {
-        if (m_data1->editMode() != db::Recordset::EditMode::None) m_data1->cancelUpdate();
         m_data1->refresh();
         from.refresh();
         ui::Messages::refuse(QStringLiteral("Nessun nominativo caricato: ") + error.text());
@@ -219,7 +219,6 @@ void Letichette::command(int index) {
             break;
         }
     } catch (const db::DbError& error) {
-        if (m_data1->editMode() != db::Recordset::EditMode::None) m_data1->cancelUpdate();
         ui::Messages::refuse(QStringLiteral("Operazione non riuscita: ") + error.text());
     }
 }

@@ -123,10 +123,11 @@ void datirubrica::closeEvent(QCloseEvent* event) {
     if (QWidget* main = ui::Windows::mainWindow()) main->activateWindow();
 }
 
-void datirubrica::write() {
+void datirubrica::write(db::RowEdit::Kind kind) {
+    db::RowEdit entry(*m_records, kind);
     for (const EntryField& f : Fields)
-        m_records->setField(QLatin1String(f.field), testo[f.index]->text());
-    m_records->update();
+        entry->setField(QLatin1String(f.field), testo[f.index]->text());
+    entry.commit();
 }
 
 void datirubrica::save() {
@@ -134,8 +135,7 @@ void datirubrica::save() {
     const QString mode = Text1->text();
     try {
         if (mode == QLatin1String("old")) {
-            m_records->edit();
-            write();
+            write(db::RowEdit::Kind::Edit);
             ui::Messages::done(QStringLiteral("Nominativo aggiornato e memorizzato"));
             if (m_reread) m_reread();
             accept();
@@ -145,8 +145,7 @@ void datirubrica::save() {
                 testo[0]->setFocus();
                 return;
             }
-            m_records->addNew();
-            write();
+            write(db::RowEdit::Kind::AddNew);
             ui::Messages::done(QStringLiteral("Nominativo memorizzato"));
             for (QLineEdit* field : testo) {
                 field->clear();
@@ -157,7 +156,6 @@ void datirubrica::save() {
             testo[0]->setFocus();
         }
     } catch (const db::DbError& error) {
-        if (m_records->editMode() != db::Recordset::EditMode::None) m_records->cancelUpdate();
         ui::Messages::refuse(QStringLiteral("Impossibile memorizzare il nominativo: ") + error.text());
     }
 }

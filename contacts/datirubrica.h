@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/RowEdit.h"
+
 #include <QDialog>
 #include <array>
 #include <functional>
@@ -7,10 +9,6 @@
 class QLineEdit;
 class QToolButton;
 class QPushButton;
-
-namespace db {
-class Recordset;
-}
 
 namespace contacts {
 
@@ -39,7 +37,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void write();
+    void write(db::RowEdit::Kind kind);
 
     db::Recordset* m_records = nullptr;
     std::function<void()> m_reread;

@@ -3,6 +3,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/RowEdit.h"
 #include "platform/db/TextRules.h"
 #include "platform/ui/DialogButtons.h"
 #include "platform/ui/Icons.h"
@@ -209,16 +210,15 @@ void Laformfamiglia::addArticle() {
     if (!ui::Messages::ask(QStringLiteral("Inserisco l'articolo selezionato nella Famiglia di articoli ?")))
         return;
     try {
-        Data2->addNew();
-        Data2->setField(QStringLiteral("ID Articolo"), compositeId());
-        Data2->setField(QStringLiteral("Codice"), Data1->field(QStringLiteral("codice")));
-        Data2->setField(QStringLiteral("Descrizione"), Data1->field(QStringLiteral("descrizione")));
-        Data2->setField(QStringLiteral("Unità"), Data1->field(QStringLiteral("unita")));
-        Data2->setField(QStringLiteral("Rifarticolo"), Data1->field(QStringLiteral("id articolo")));
-        Data2->setField(QStringLiteral("Qtà"), 1);
-        Data2->update();
+        db::RowEdit component(*Data2, db::RowEdit::Kind::AddNew);
+        component->setField(QStringLiteral("ID Articolo"), compositeId());
+        component->setField(QStringLiteral("Codice"), Data1->field(QStringLiteral("codice")));
+        component->setField(QStringLiteral("Descrizione"), Data1->field(QStringLiteral("descrizione")));
+        component->setField(QStringLiteral("Unità"), Data1->field(QStringLiteral("unita")));
+        component->setField(QStringLiteral("Rifarticolo"), Data1->field(QStringLiteral("id articolo")));
+        component->setField(QStringLiteral("Qtà"), 1);
+        component.commit();
     } catch (const db::DbError& error) {
-        if (Data2->editMode() != db::Recordset::EditMode::None) Data2->cancelUpdate();
         ui::Messages::refuse(error.text());
     }
     reloadComponents();

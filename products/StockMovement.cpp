@@ -1,6 +1,7 @@
 #include "products/StockMovement.h"
 
 #include "platform/db/Recordset.h"
+#include "platform/db/RowEdit.h"
 #include "platform/money/Money.h"
 #include "products/PriceRule.h"
 
@@ -132,7 +133,7 @@ StockBoxTexts stockBoxTexts(const StockFigures& f) {
 }
 
 void storeMovement(db::Recordset& articles, const StockFigures& f) {
-    articles.edit();
+    db::RowEdit row(articles);
     articles.setField(QStringLiteral("carico"), f.carico);
     articles.setField(QStringLiteral("costo"), f.costo);
     articles.setField(QStringLiteral("costoeuro"), f.costoEuro);
@@ -150,15 +151,15 @@ void storeMovement(db::Recordset& articles, const StockFigures& f) {
         articles.setField(QStringLiteral("pre") + n, listPrice(f.costo, markup, Currency::Lire));
         articles.setField(QStringLiteral("euro") + n, listPrice(f.costoEuro, markup, Currency::Euro));
     }
-    articles.update();
+    row.commit();
 }
 
 void resetStock(db::Recordset& articles) {
-    articles.edit();
+    db::RowEdit row(articles);
     for (const char* name :
          {"carico", "scarico", "valorecarico", "valorecaricoeu", "esistenza", "totale", "totaleeu"})
-        articles.setField(QString::fromLatin1(name), 0.0);
-    articles.update();
+        row->setField(QString::fromLatin1(name), 0.0);
+    row.commit();
 }
 
 } // namespace products

@@ -3,6 +3,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/RowEdit.h"
 #include "platform/money/Money.h"
 #include "platform/ui/DialogButtons.h"
 #include "platform/ui/FieldLook.h"
@@ -99,19 +100,15 @@ void immiartfam::confirm() {
     if (!m_data2) return;
     const bool adding = Text2->text() == QLatin1String("nuovo");
     try {
-        if (adding)
-            m_data2->addNew();
-        else
-            m_data2->edit();
-        m_data2->setField(QStringLiteral("ID Articolo"), m_compositeId);
-        m_data2->setField(QStringLiteral("Codice"), Text1[0]->text());
-        m_data2->setField(QStringLiteral("Descrizione"), Text1_1->toPlainText());
-        m_data2->setField(QStringLiteral("Unità"), combo[1]->currentText());
-        if (adding) m_data2->setField(QStringLiteral("Rifarticolo"), 0);
-        m_data2->setField(QStringLiteral("Qtà"), *money::parseNumber(Text1[2]->text()));
-        m_data2->update();
+        db::RowEdit component(*m_data2, adding ? db::RowEdit::Kind::AddNew : db::RowEdit::Kind::Edit);
+        component->setField(QStringLiteral("ID Articolo"), m_compositeId);
+        component->setField(QStringLiteral("Codice"), Text1[0]->text());
+        component->setField(QStringLiteral("Descrizione"), Text1_1->toPlainText());
+        component->setField(QStringLiteral("Unità"), combo[1]->currentText());
+        if (adding) component->setField(QStringLiteral("Rifarticolo"), 0);
+        component->setField(QStringLiteral("Qtà"), *money::parseNumber(Text1[2]->text()));
+        component.commit();
     } catch (const db::DbError& error) {
-        if (m_data2->editMode() != db::Recordset::EditMode::None) m_data2->cancelUpdate();
         ui::Messages::refuse(QStringLiteral("Impossibile memorizzare l'articolo: ") + error.text());
         return;
     }

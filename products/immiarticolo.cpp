@@ -3,6 +3,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/RowEdit.h"
 #include "platform/db/Statement.h"
 #include "platform/money/Money.h"
 #include "platform/ui/CommonDialogs.h"
@@ -326,16 +327,12 @@ void immiarticolo::confirm() {
     if (!checkRequired() || !checkNumbers() || !m_data1) return;
     const bool adding = Text2->text() == New;
     try {
-        if (adding)
-            m_data1->addNew();
-        else
-            m_data1->edit();
+        db::RowEdit row(*m_data1, adding ? db::RowEdit::Kind::AddNew : db::RowEdit::Kind::Edit);
         m_form.store(*m_data1);
-        m_data1->setField(QStringLiteral("fornitore"), combo[2]->currentText().left(SupplierWidth));
+        row->setField(QStringLiteral("fornitore"), combo[2]->currentText().left(SupplierWidth));
         if (adding) priceNewArticle();
-        m_data1->update();
+        row.commit();
     } catch (const db::DbError& error) {
-        if (m_data1->editMode() != db::Recordset::EditMode::None) m_data1->cancelUpdate();
         if (error.number() == db::err::DuplicateKey) {
             ui::Messages::refuse(QStringLiteral("Codice già presente in archivio !"));
             Text1[0]->setFocus();

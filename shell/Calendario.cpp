@@ -112,7 +112,7 @@ Calendario::Calendario(QWidget* parent)
 }
 
 void Calendario::setTarget(QLineEdit* field) {
-    target_ = field;
+    m_target = field;
 }
 
 void Calendario::show(const QString& mode, QLineEdit* target) {
@@ -151,7 +151,7 @@ void Calendario::confirm() {
         if (shell::Lamain* main = shell::Lamain::instance()) main->restoreLiveDate();
         accept();
     } else if (writesIntoTarget(mode)) {
-        if (target_) target_->setText(money::formatDate(date));
+        if (m_target) m_target->setText(money::formatDate(date));
         accept();
     }
 }
@@ -168,7 +168,7 @@ bool Calendario::eventFilter(QObject* watched, QEvent* event) {
 
 void Calendario::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    if (centred_) return;
-    centred_ = true;
+    if (m_centred) return;
+    m_centred = true;
     ui::centreOnScreen(this);
 }

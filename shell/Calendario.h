@@ -52,6 +52,6 @@ private:
     void showSelectedDate();
     void moveTo(int year, int month);
 
-    QPointer<QLineEdit> target_;
-    bool centred_ = false;
+    QPointer<QLineEdit> m_target;
+    bool m_centred = false;
 };

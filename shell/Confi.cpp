@@ -2,6 +2,7 @@
 
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/RowEdit.h"
 #include "platform/db/Transaction.h"
 #include "platform/system/AppSettings.h"
 #include "platform/system/Modulo1.h"
@@ -372,20 +373,18 @@ bool Confi::save() {
     }
     try {
         db::Transaction transaction(Data1->database());
-        Data1->edit();
+        db::RowEdit settings(*Data1);
         m_configura.store(*Data1);
-        Data1->setField(QStringLiteral("editor"), chosenEditor());
-        Data1->setField(QStringLiteral("suggerimentisino"),
-                        Check1->isChecked() ? suggerimentiSi : suggerimentiNo);
-        Data1->update();
+        settings->setField(QStringLiteral("editor"), chosenEditor());
+        settings->setField(QStringLiteral("suggerimentisino"),
+                           Check1->isChecked() ? suggerimentiSi : suggerimentiNo);
+        settings.commit();
 
-        Data2->edit();
+        db::RowEdit numbering(*Data2);
         m_numerazioni.store(*Data2);
-        Data2->update();
+        numbering.commit();
         transaction.commit();
     } catch (const db::DbError& error) {
-        if (Data1->editMode() != db::Recordset::EditMode::None) Data1->cancelUpdate();
-        if (Data2->editMode() != db::Recordset::EditMode::None) Data2->cancelUpdate();
         showRefusal(error.text());
         return false;
     }
@@ -413,30 +412,30 @@ void Confi::openMarkup(int index) {
 }
 
 void Confi::showRefusal(const QString& text) {
-    inOwnMessage_ = true;
+    m_inOwnMessage = true;
     ui::Messages::refuse(text);
-    inOwnMessage_ = false;
+    m_inOwnMessage = false;
 }
 
 bool Confi::askQuestion(const QString& text, const QString& title) {
-    inOwnMessage_ = true;
+    m_inOwnMessage = true;
     const bool yes = ui::Messages::ask(text, title);
-    inOwnMessage_ = false;
+    m_inOwnMessage = false;
     return yes;
 }
 
 void Confi::showDone(const QString& text) {
-    inOwnMessage_ = true;
+    m_inOwnMessage = true;
     ui::Messages::done(text);
-    inOwnMessage_ = false;
+    m_inOwnMessage = false;
 }
 
 bool Confi::event(QEvent* event) {
     if (event->type() == QEvent::WindowDeactivate) {
-        if (inOwnMessage_) leftForOwnMessage_ = true;
+        if (m_inOwnMessage) m_leftForOwnMessage = true;
     } else if (event->type() == QEvent::WindowActivate) {
-        if (leftForOwnMessage_) {
-            leftForOwnMessage_ = false;
+        if (m_leftForOwnMessage) {
+            m_leftForOwnMessage = false;
         } else {
             CaricaConfigurazione();
         }
@@ -467,8 +466,8 @@ void Confi::keyPressEvent(QKeyEvent* event) {
 
 void Confi::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    if (centred_) return;
-    centred_ = true;
+    if (m_centred) return;
+    m_centred = true;
     ui::centreOnScreen(this);
 }
 

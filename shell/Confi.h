@@ -90,7 +90,7 @@ private:
 
     ui::RecordForm m_configura;   // Data1's fields but the editor choice and the tips box
     ui::RecordForm m_numerazioni; // Data2's counters, switches and markups
-    bool inOwnMessage_ = false;
-    bool leftForOwnMessage_ = false;
-    bool centred_ = false;
+    bool m_inOwnMessage = false;
+    bool m_leftForOwnMessage = false;
+    bool m_centred = false;
 };

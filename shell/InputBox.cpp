@@ -69,8 +69,8 @@ void InputBox::keyPressEvent(QKeyEvent* event) {
 
 void InputBox::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    if (centred_) return;
-    centred_ = true;
+    if (m_centred) return;
+    m_centred = true;
     ui::centreOnScreen(this);
     testo->setFocus();
 }

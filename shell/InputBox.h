@@ -30,5 +30,5 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    bool centred_ = false;
+    bool m_centred = false;
 };

@@ -6,6 +6,7 @@
 #include "StartupRecords.h"
 #include "StatusPanel.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/RowEdit.h"
 #include "platform/report/ReceiptPrint.h"
 #include "platform/system/KeyboardState.h"
 #include "platform/system/Modulo1.h"
@@ -333,12 +334,9 @@ void Lamain::chooseFrameColour() {
     try {
         Data1->setRecordSource(QStringLiteral("Numerazioni"));
         Data1->refresh();
-        if (Data1->hasCurrent())
-            Data1->edit();
-        else
-            Data1->addNew();
-        Data1->setField(QStringLiteral("colore"), ui::bgrFromColour(chosen));
-        Data1->update();
+        db::RowEdit row(*Data1, Data1->hasCurrent() ? db::RowEdit::Kind::Edit : db::RowEdit::Kind::AddNew);
+        row->setField(QStringLiteral("colore"), ui::bgrFromColour(chosen));
+        row.commit();
     } catch (const db::DbError& e) {
         ui::Messages::refuse(e.text());
     }

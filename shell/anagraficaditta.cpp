@@ -2,6 +2,7 @@
 
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/RowEdit.h"
 #include "platform/report/Form2.h"
 #include "platform/report/PrintSteps.h"
 #include "platform/report/ReportControl.h"
@@ -275,11 +276,10 @@ bool anagraficaditta::save() {
     }
 
     try {
-        Data1->edit();
+        db::RowEdit row(*Data1);
         m_form.store(*Data1);
-        Data1->update();
+        row.commit();
     } catch (const db::DbError& error) {
-        if (Data1->editMode() != db::Recordset::EditMode::None) Data1->cancelUpdate();
         ui::Messages::refuse(error.text());
         return false;
     }
@@ -318,9 +318,9 @@ void anagraficaditta::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     // The window opens on "Ragione"; coming back to it from another window or from a message finds
     // the focus where the user left it.
-    if (cascaded_) return;
+    if (m_cascaded) return;
     Text1[ragione]->setFocus();
-    cascaded_ = true;
+    m_cascaded = true;
     QTimer::singleShot(0, this, [] { ui::Windows::cascade(); });
 }
 

@@ -60,5 +60,5 @@ private:
     void showPage(Page page, int focusBox);
 
     ui::RecordForm m_form; // Text1 bound to the row's fields
-    bool cascaded_ = false;
+    bool m_cascaded = false;
 };

@@ -127,8 +127,8 @@ void loriolo::confirm() {
 
 void loriolo::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    if (centred_) return;
-    centred_ = true;
+    if (m_centred) return;
+    m_centred = true;
     ui::centreOnScreen(this);
     Text2->setFocus();
 }

@@ -31,5 +31,5 @@ protected:
 private:
     void refuse(const QString& message);
 
-    bool centred_ = false;
+    bool m_centred = false;
 };

@@ -2,10 +2,12 @@
 
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/RowEdit.h"
 #include "platform/db/TextRules.h"
 #include "platform/report/PrintSteps.h"
 #include "platform/report/ReportControl.h"
 #include "platform/system/Modulo1.h"
+#include "platform/ui/ChildFrame.h"
 #include "platform/ui/FieldLook.h"
 #include "platform/ui/FrameCaption.h"
 #include "platform/ui/Icons.h"
@@ -25,7 +27,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QStyle>
 #include <QTableView>
 #include <QTimer>
@@ -41,10 +42,6 @@ constexpr int GridHeightTwips = 2490;
 const QColor BrowsingFieldColour{0xE0, 0xE0, 0xE0};
 const QString DuplicateMessage = QStringLiteral("Descrizione già presente in archivio !");
 const QString CloseQuestion = QStringLiteral("Vuoi uscire senza salvare le modifiche ?");
-
-// Fixed single border, no minimise or maximise button.
-constexpr Qt::WindowFlags FrameFlags =
-    Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
 
 struct ToolButtonDesign {
     LookupTableWindow::Button button;
@@ -72,7 +69,7 @@ LookupTableWindow::LookupTableWindow(LookupTableConfig config, QWidget* parent)
 
 void LookupTableWindow::buildControls() {
     setWindowTitle(m_config.caption);
-    setWindowFlags(windowFlags() | FrameFlags);
+    ui::makeFixedChild(this);
     if (m_config.background) {
         QPalette look = palette();
         look.setColor(QPalette::Window, *m_config.background);
@@ -227,19 +224,6 @@ void LookupTableWindow::load() {
     m_cri->setReportFileName(m_config.reportFile);
 }
 
-void LookupTableWindow::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    if (m_shown) return;
-    m_shown = true;
-    // A plain child widget keeps no title-bar hints of its own: its frame is given them here.
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
-        sub->setWindowFlags(Qt::SubWindow | FrameFlags);
-        sub->show();
-    }
-    // Opening a table window arranges the main window's children in cascade, this one included.
-    QTimer::singleShot(0, this, [] { ui::Windows::cascade(); });
-}
-
 void LookupTableWindow::closeEvent(QCloseEvent* event) {
     if (m_mode != Mode::Browsing && !ui::Messages::ask(CloseQuestion)) {
         event->ignore();
@@ -354,14 +338,11 @@ void LookupTableWindow::save() {
     }
 
     try {
-        if (m_mode == Mode::Adding)
-            m_data1->addNew();
-        else
-            m_data1->edit();
+        db::RowEdit row(*m_data1,
+                        m_mode == Mode::Adding ? db::RowEdit::Kind::AddNew : db::RowEdit::Kind::Edit);
         m_form.store(*m_data1);
-        m_data1->update();
+        row.commit();
     } catch (const db::DbError& error) {
-        m_data1->cancelUpdate();
         if (error.number() == db::err::DuplicateKey) {
             // The table's unique index refused the row: nothing was stored.
             ui::Messages::refuse(DuplicateMessage);

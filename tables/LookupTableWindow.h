@@ -50,7 +50,6 @@ protected:
     QTableView* grid() const { return m_grid; }
     QLineEdit* field(int index) const { return m_text1.at(index); }
 
-    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -92,7 +91,6 @@ private:
     db::Recordset* m_data2 = nullptr;
     ui::RecordsetModel* m_model = nullptr;
     report::ReportControl* m_cri = nullptr;
-    bool m_shown = false;
 };
 
 } // namespace tables

@@ -113,29 +113,29 @@ void keepToOneLine(QString& input, int& pos) {
 }
 
 KeyFilterValidator::KeyFilterValidator(KeyFilter filter, int maxLength, QLineEdit* field)
-    : QValidator(field), filter_(filter), maxLength_(maxLength), field_(field) {
+    : QValidator(field), m_filter(filter), m_maxLength(maxLength), m_field(field) {
     if (!field) return;
-    shownLength_ = field->text().size();
+    m_shownLength = field->text().size();
     connect(field, &QLineEdit::textChanged, this,
-            [this](const QString& text) { shownLength_ = text.size(); });
+            [this](const QString& text) { m_shownLength = text.size(); });
 }
 
 // A change the user makes (typing, pasting, dropping) is one step of the field's undo history;
 // setText() empties that history before the text is checked.
 bool KeyFilterValidator::typedByUser() const {
-    return !field_ || field_->isUndoAvailable();
+    return !m_field || m_field->isUndoAvailable();
 }
 
 QValidator::State KeyFilterValidator::validate(QString& input, int& pos) const {
     keepToOneLine(input, pos);
     const State state = applyFilter(input, pos);
-    if (state != Invalid && maxLength_ > 0 && typedByUser())
-        cutTo(input, pos, std::max<qsizetype>(maxLength_, shownLength_));
+    if (state != Invalid && m_maxLength > 0 && typedByUser())
+        cutTo(input, pos, std::max<qsizetype>(m_maxLength, m_shownLength));
     return state;
 }
 
 QValidator::State KeyFilterValidator::applyFilter(QString& input, int& pos) const {
-    switch (filter_) {
+    switch (m_filter) {
     case KeyFilter::Free:
         return Acceptable;
     case KeyFilter::UpperCase:

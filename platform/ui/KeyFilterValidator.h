@@ -43,19 +43,19 @@ public:
     // The parent is the field the validator serves.
     explicit KeyFilterValidator(KeyFilter filter, int maxLength = 0, QLineEdit* field = nullptr);
 
-    KeyFilter filter() const { return filter_; }
-    int maxLength() const { return maxLength_; }
-    void setMaxLength(int maxLength) { maxLength_ = maxLength; }
+    KeyFilter filter() const { return m_filter; }
+    int maxLength() const { return m_maxLength; }
+    void setMaxLength(int maxLength) { m_maxLength = maxLength; }
     State validate(QString& input, int& pos) const override;
 
 private:
     State applyFilter(QString& input, int& pos) const;
     bool typedByUser() const;
 
-    KeyFilter filter_;
-    int maxLength_; // 0: no limit
-    const QLineEdit* field_;
-    qsizetype shownLength_ = 0; // the length of the field's text before the change being checked
+    KeyFilter m_filter;
+    int m_maxLength; // 0: no limit
+    const QLineEdit* m_field;
+    qsizetype m_shownLength = 0; // the length of the field's text before the change being checked
 };
 
 // Sets the field's key filter and, when maxLength is above 0, its maximum length (otherwise the

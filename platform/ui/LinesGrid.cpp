@@ -1,6 +1,7 @@
 #include "platform/ui/LinesGrid.h"
 
 #include "platform/db/Recordset.h"
+#include "platform/db/RowEdit.h"
 #include "platform/ui/DataErrors.h"
 #include "platform/ui/KeyFilterValidator.h"
 #include "platform/ui/Messages.h"
@@ -383,12 +384,8 @@ bool LinesGrid::storePending() {
     m_storing = true;
     const LineRow row = m_pending;
     try {
-        if (row.isNew) {
-            m_rs->addNew();
-        } else {
-            m_rs->setAbsolutePosition(row.row);
-            m_rs->edit();
-        }
+        if (!row.isNew) m_rs->setAbsolutePosition(row.row);
+        db::RowEdit edit(*m_rs, row.isNew ? db::RowEdit::Kind::AddNew : db::RowEdit::Kind::Edit);
         for (const QString& name : m_rs->fieldNames()) {
             const QString key = name.toLower();
             if (!row.cells.contains(key)) continue;
@@ -396,9 +393,8 @@ bool LinesGrid::storePending() {
             if (row.isNew && row.cells.value(key).isEmpty()) continue;
             m_rs->setField(name, row.cells.value(key));
         }
-        m_rs->update();
+        edit.commit();
     } catch (const db::DbError& e) {
-        m_rs->cancelUpdate();
         m_storing = false;
         Messages::refuse(e.text());
         return false;

@@ -1,6 +1,7 @@
 #include "RecordsetModel.h"
 
 #include "DataErrors.h"
+#include "platform/db/RowEdit.h"
 #include "platform/money/Money.h"
 
 #include <QDate>
@@ -170,11 +171,10 @@ bool RecordsetModel::setData(const QModelIndex& index, const QVariant& value, in
         return false;
     try {
         m_rs->setAbsolutePosition(index.row());
-        m_rs->edit();
-        m_rs->setField(c.field, stored);
-        m_rs->update();
+        db::RowEdit row(*m_rs);
+        row->setField(c.field, stored);
+        row.commit();
     } catch (const db::DbError& e) {
-        if (m_rs->editMode() != db::Recordset::EditMode::None) m_rs->cancelUpdate();
         emit writeRefused(e.text(), e.number());
         return false;
     }

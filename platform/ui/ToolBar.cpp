@@ -11,9 +11,9 @@
 
 namespace ui {
 
-ToolBar::ToolBar(QWidget* parent) : QWidget(parent), row_(new QHBoxLayout(this)) {
-    row_->setContentsMargins(2, 2, 2, 2);
-    row_->setSpacing(2);
+ToolBar::ToolBar(QWidget* parent) : QWidget(parent), m_row(new QHBoxLayout(this)) {
+    m_row->setContentsMargins(2, 2, 2, 2);
+    m_row->setSpacing(2);
 }
 
 QToolButton* ToolBar::addButton(int index, const QIcon& icon, const QString& tooltip) {
@@ -25,8 +25,8 @@ QToolButton* ToolBar::addButton(int index, const QIcon& icon, const QString& too
     button->setToolTip(tooltip);
     button->setShortcut(shortcutOf(tooltip));
     connect(button, &QToolButton::clicked, this, [this, index] { emit clicked(index); });
-    row_->addWidget(button);
-    buttons_.insert(index, button);
+    m_row->addWidget(button);
+    m_buttons.insert(index, button);
     return button;
 }
 
@@ -48,15 +48,15 @@ void ToolBar::addSeparator() {
     auto* line = new QFrame(this);
     line->setFrameShape(QFrame::VLine);
     line->setFrameShadow(QFrame::Sunken);
-    row_->addWidget(line);
+    m_row->addWidget(line);
 }
 
 void ToolBar::addStretch() {
-    row_->addStretch();
+    m_row->addStretch();
 }
 
 QToolButton* ToolBar::button(int index) const {
-    return buttons_.value(index);
+    return m_buttons.value(index);
 }
 
 void ToolBar::setEnabled(int index, bool enabled) {

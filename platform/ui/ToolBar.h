@@ -46,8 +46,8 @@ signals:
     void clicked(int index);
 
 private:
-    QHBoxLayout* row_;
-    QMap<int, QToolButton*> buttons_;
+    QHBoxLayout* m_row;
+    QMap<int, QToolButton*> m_buttons;
 };
 
 } // namespace ui
