@@ -22,11 +22,13 @@ void fillMinimumStocks(db::Database& d) {
 // The plain first page of the under-stock articles, `rest` following their condition: the faster of
 // the page with its count in one pass and the count and the page apart.
 std::function<void()> underStockPlain(db::Database& d, const QString& rest, const QVariantList& params) {
-    const QString columns = QStringLiteral("SELECT [id articolo], codice, descrizione, costo, costoeuro, esistenza, "
-                                           "subscorta, fornitore, categoria, unita");
+    const QString columns =
+        QStringLiteral("SELECT [id articolo], codice, descrizione, costo, costoeuro, esistenza, "
+                       "subscorta, fornitore, categoria, unita");
     const QString from =
         QStringLiteral(" FROM articoli WHERE ifnull(esistenza, 0) < ifnull(subscorta, 0) ") + rest;
-    const QString onePass = columns + QStringLiteral(", count(*) OVER ()") + from + QStringLiteral(" LIMIT 40");
+    const QString onePass =
+        columns + QStringLiteral(", count(*) OVER ()") + from + QStringLiteral(" LIMIT 40");
     const QString page = columns + from;
     return fastest({[&d, onePass, params] { rawRows(d, onePass, params); },
                     [&d, page, params] { rawScreenful(d, page, params); }});
