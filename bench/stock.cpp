@@ -1,6 +1,6 @@
 // The stock lists: the inventory value, the under-stock list for every supplier and for one, and the
-// inventory of one supplier. Plainly, an under-stock list's first page comes with its count in one
-// pass: it has no index to count it by, and a second pass would read every article again.
+// inventory of one supplier. Plainly, an under-stock list's first page and its count are read either
+// in one pass or as the count and the page apart, whichever is faster on the data.
 #include "Bench.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Transaction.h"
@@ -17,6 +17,21 @@ void fillMinimumStocks(db::Database& d) {
     db::Transaction tx(d);
     d.executeScript(QStringLiteral("UPDATE articoli SET subscorta = ([id articolo] * 7) % 100;"));
     tx.commit();
+}
+
+// The plain first page of the under-stock articles, `rest` following their condition: the faster of
+// the page with its count in one pass and the count and the page apart.
+std::function<void()> underStockPlain(db::Database& d, const QString& rest, const QVariantList& params) {
+    const QString columns =
+        QStringLiteral("SELECT [id articolo], codice, descrizione, costo, costoeuro, esistenza, "
+                       "subscorta, fornitore, categoria, unita");
+    const QString from =
+        QStringLiteral(" FROM articoli WHERE ifnull(esistenza, 0) < ifnull(subscorta, 0) ") + rest;
+    const QString onePass =
+        columns + QStringLiteral(", count(*) OVER ()") + from + QStringLiteral(" LIMIT 40");
+    const QString page = columns + from;
+    return fastest({[&d, onePass, params] { rawRows(d, onePass, params); },
+                    [&d, page, params] { rawScreenful(d, page, params); }});
 }
 
 } // namespace
@@ -50,11 +65,7 @@ void stockOperations(Bench& b) {
             db::Recordset rs(d, s.sql, s.params);
             readRows(rs, 0, 40);
         },
-        [&] {
-            rawRows(*d, QStringLiteral("SELECT [id articolo], codice, descrizione, costo, costoeuro, esistenza, "
-                                       "subscorta, fornitore, categoria, unita, count(*) OVER () FROM articoli "
-                                       "WHERE ifnull(esistenza, 0) < ifnull(subscorta, 0) ORDER BY codice LIMIT 40"));
-        });
+        underStockPlain(*d, QStringLiteral("ORDER BY codice"), {}));
     b.compare(
         "under-stock list: one supplier, first screen", 9,
         [&] {
@@ -62,14 +73,7 @@ void stockOperations(Bench& b) {
             db::Recordset rs(d, s.sql, s.params);
             readRows(rs, 0, 40);
         },
-        [&] {
-            rawRows(*d,
-                    QStringLiteral("SELECT [id articolo], codice, descrizione, costo, costoeuro, esistenza, "
-                                   "subscorta, fornitore, categoria, unita, count(*) OVER () FROM articoli WHERE "
-                                   "ifnull(esistenza, 0) < ifnull(subscorta, 0) AND fornitore = ? "
-                                   "ORDER BY fornitore LIMIT 40"),
-                    {supplier});
-        });
+        underStockPlain(*d, QStringLiteral("AND fornitore = ? ORDER BY fornitore"), {supplier}));
 }
 
 } // namespace bench

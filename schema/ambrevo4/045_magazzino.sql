@@ -3,6 +3,13 @@ CREATE VIEW [sottoscorta] AS
   SELECT [id articolo], [codice], [descrizione], [costo], [costoeuro], [esistenza], [subscorta], [fornitore],
          [categoria], [unita]
   FROM [articoli] WHERE ifnull([esistenza], 0) < ifnull([subscorta], 0) ORDER BY [codice];
+-- The under-stock articles alone, by code and by supplier and code: the list and its count read
+-- these few entries instead of every article, and a supplier's list is a seek. A query uses them
+-- when its condition holds the view's condition as it is written here.
+CREATE INDEX [articoli_sottoscorta] ON [articoli] ([codice])
+  WHERE ifnull([esistenza], 0) < ifnull([subscorta], 0);
+CREATE INDEX [articoli_sottoscorta_fornitore] ON [articoli] ([fornitore], [codice])
+  WHERE ifnull([esistenza], 0) < ifnull([subscorta], 0);
 -- The value in Euro of the stock on hand: average cost times stock, over the articles in stock.
 -- Computed from the costs, since the stored stock values are not updated when documents unload.
 CREATE VIEW [Valoreinventario] AS
