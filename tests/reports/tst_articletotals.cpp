@@ -124,6 +124,15 @@ private slots:
                                                      "articolo, rifarticolo, [qtà], importoconiva) VALUES "
                                                      "(2, 'C3', 'Dado', 2, 1, 1000)"}
                                       << false << QDate();
+        QTest::newRow("insert lines into documents without year or currency")
+            << QStringList{"UPDATE ricevuta SET anno_fattura = NULL WHERE [id fattura] = 1",
+                           "UPDATE fattura SET inlire = NULL WHERE [id fattura] = 4",
+                           "INSERT INTO ricevuta_voci ([id fattura], codice, articolo, rifarticolo, [qtà], "
+                           "importoconiva) VALUES (1, 'A0', 'Ago', 1, 1, 1), (1, 'D4', 'Chiave', 3, NULL, 2)",
+                           "INSERT INTO fattura_voci ([id fattura], codice, articolo, rifarticolo, [qtà], importo) "
+                           "VALUES (4, 'B0', 'Bullone', 2, 1, 1), (4, 'C3', 'Dado', 9, 1, 1), "
+                           "(4, 'c3', 'dado', 9, NULL, NULL)"}
+            << false << QDate();
         QTest::newRow("quantity and amount")
             << QStringList{"UPDATE fattura_voci SET [qtà] = 9, importo = 0.7 WHERE [id voce] = 1",
                            "UPDATE fattura_voci SET [qtà] = NULL WHERE [id voce] IN (6, 8)",
