@@ -149,7 +149,7 @@ void statisticsOperations(Bench& b) {
 
     // The purge runs on a copy of the file, each time inside a guard that is rolled back, so every
     // run deletes the same year; the file is copied only when the purge is timed.
-    const QString purgeName = QStringLiteral("Eliminazioni: a year of every kind (rolled back)");
+    const QString purgeName = QStringLiteral("Eliminazioni: the purge of a year of every kind (rolled back)");
     if (!b.wanted(purgeName)) return;
     (void)d->scalar(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
     const QString copyName = QStringLiteral("purge-copy.mdb");
