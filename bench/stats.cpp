@@ -149,7 +149,7 @@ void statisticsOperations(Bench& b) {
 
     // The purge runs on a copy of the file, each time inside a guard that is rolled back, so every
     // run deletes the same year; the file is copied only when the purge is timed.
-    const QString purgeName = QStringLiteral("Eliminazioni: a year of every kind (rolled back)");
+    const QString purgeName = QStringLiteral("Eliminazioni: the purge of a year of every kind (rolled back)");
     if (!b.wanted(purgeName)) return;
     (void)d->scalar(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
     const QString copyName = QStringLiteral("purge-copy.mdb");
@@ -169,16 +169,19 @@ void statisticsOperations(Bench& b) {
             const QVariantList range = {QStringLiteral("%1-01-01").arg(kInvoiceYear),
                                         QStringLiteral("%1-01-01").arg(kInvoiceYear + 1)};
             // The per-article totals: not kept line by line while the documents go, worked out
-            // afresh for the years of the deleted invoices and receipts.
-            QList<std::pair<QString, QVariant>> years;
+            // afresh for the years of the deleted invoices and receipts; a table left with no other
+            // year is emptied whole.
+            QList<std::pair<QString, QVariantList>> years;
             for (const QString& kind : {QStringLiteral("fattura"), QStringLiteral("ricevuta")}) {
                 db::Statement st(
                     *copy, QStringLiteral("SELECT DISTINCT anno_fattura FROM %1 WHERE data_fattura >= ? "
                                           "AND data_fattura < ?")
                                .arg(kind));
                 st.bindAll(range);
+                QVariantList found;
                 while (st.next())
-                    years.push_back({QStringLiteral("totali_articolo_") + kind, st.value(0)});
+                    found << st.value(0);
+                if (!found.isEmpty()) years.push_back({QStringLiteral("totali_articolo_") + kind, found});
             }
             copy->execute(QStringLiteral("INSERT INTO totali_articolo_sospesi VALUES (1)"));
             for (const reports::PurgeStatement& s : reports::purgeStatements()) {
@@ -195,12 +198,24 @@ void statisticsOperations(Bench& b) {
                 while (st.next()) {
                 }
             }
-            for (const auto& [totals, year] : years) {
-                copy->execute(QStringLiteral("DELETE FROM %1 WHERE Anno_fattura IS ?").arg(totals), {year});
-                copy->execute(
-                    QStringLiteral("INSERT INTO %1 SELECT * FROM %1_dalle_righe WHERE Anno_fattura IS ?")
-                        .arg(totals),
-                    {year});
+            for (const auto& [totals, concerned] : years) {
+                qint64 inYears = 0;
+                for (const QVariant& year : concerned)
+                    inYears += copy->scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE Anno_fattura IS ?")
+                                                .arg(totals),
+                                            {year})
+                                   .toLongLong();
+                if (inYears == copy->scalar(QStringLiteral("SELECT count(*) FROM %1").arg(totals)).toLongLong())
+                    copy->execute(QStringLiteral("DELETE FROM %1").arg(totals));
+                else
+                    for (const QVariant& year : concerned)
+                        copy->execute(QStringLiteral("DELETE FROM %1 WHERE Anno_fattura IS ?").arg(totals),
+                                      {year});
+                for (const QVariant& year : concerned)
+                    copy->execute(
+                        QStringLiteral("INSERT INTO %1 SELECT * FROM %1_dalle_righe WHERE Anno_fattura IS ?")
+                            .arg(totals),
+                        {year});
             }
             copy->execute(QStringLiteral("DELETE FROM totali_articolo_sospesi"));
         });

@@ -83,7 +83,7 @@ void purge(db::Database& database, const QSet<int>& options, const QDate& from, 
     db::Transaction transaction(database);
     // The totals are not kept document by document while the purge deletes: the years of the
     // documents it deletes are worked out afresh from the lines left, before the commit.
-    QList<std::pair<const KeptTotals*, QVariant>> years;
+    QList<std::pair<const KeptTotals*, QVariantList>> years;
     for (const KeptTotals& kept : keptTotals()) {
         if (!options.contains(kept.option)) continue;
         db::Statement st(database,
@@ -91,8 +91,10 @@ void purge(db::Database& database, const QSet<int>& options, const QDate& from, 
                                         "AND [data_fattura] < ?")
                              .arg(kept.header));
         st.bindAll(bounds);
+        QVariantList found;
         while (st.next())
-            years.push_back({&kept, st.value(0)});
+            found << st.value(0);
+        if (!found.isEmpty()) years.push_back({&kept, found});
     }
     database.execute(QStringLiteral("INSERT INTO [totali_articolo_sospesi] VALUES (1)"));
     for (const PurgeStatement& s : purgeStatements()) {
@@ -110,13 +112,29 @@ void purge(db::Database& database, const QSet<int>& options, const QDate& from, 
             throw db::DbError(e.number(), QStringLiteral("%1: %2").arg(s.table, e.text()));
         }
     }
-    for (const auto& [kept, year] : years) {
-        database.execute(QStringLiteral("DELETE FROM [%1] WHERE [Anno_fattura] IS ?").arg(kept->totals),
-                         {year});
-        database.execute(
-            QStringLiteral("INSERT INTO [%1] SELECT * FROM [%1_dalle_righe] WHERE [Anno_fattura] IS ?")
-                .arg(kept->totals),
-            {year});
+    for (const auto& [kept, concerned] : years) {
+        // When the table holds no other year it is emptied in one step, which frees its pages instead
+        // of deleting row by row through every index; otherwise the years' rows go by the year index.
+        qint64 inYears = 0;
+        for (const QVariant& year : concerned)
+            inYears += database
+                           .scalar(QStringLiteral("SELECT count(*) FROM [%1] WHERE [Anno_fattura] IS ?")
+                                       .arg(kept->totals),
+                                   {year})
+                           .toLongLong();
+        if (inYears ==
+            database.scalar(QStringLiteral("SELECT count(*) FROM [%1]").arg(kept->totals)).toLongLong()) {
+            database.execute(QStringLiteral("DELETE FROM [%1]").arg(kept->totals));
+        } else {
+            for (const QVariant& year : concerned)
+                database.execute(
+                    QStringLiteral("DELETE FROM [%1] WHERE [Anno_fattura] IS ?").arg(kept->totals), {year});
+        }
+        for (const QVariant& year : concerned)
+            database.execute(
+                QStringLiteral("INSERT INTO [%1] SELECT * FROM [%1_dalle_righe] WHERE [Anno_fattura] IS ?")
+                    .arg(kept->totals),
+                {year});
     }
     database.execute(QStringLiteral("DELETE FROM [totali_articolo_sospesi]"));
     transaction.commit();

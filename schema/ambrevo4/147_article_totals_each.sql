@@ -67,40 +67,54 @@ CREATE VIEW [{view}] AS
 CREATE TRIGGER [{lines}_totali_nuova] AFTER INSERT ON [{lines}]
 WHEN NOT EXISTS (SELECT 1 FROM [totali_articolo_sospesi]) AND (NEW.[rifarticolo] <> 0)
 BEGIN
+  -- A group whose currency and year are known is found by its unique index: one statement makes it
+  -- or adds the line to it. A new code or description before the group's first becomes the first,
+  -- kept by this line alone.
+  INSERT INTO [{totals}] ([Rifarticolo], [InLire], [Anno_fattura], [PrimoDicodice], [PrimoDiarticolo],
+      [SommaDiqtà], [SommaDiimporto], [righe], [righe_qtà], [righe_importo], [righe_codice], [righe_articolo])
+    SELECT NEW.[rifarticolo], h.[inlire], h.[anno_fattura], NEW.[codice], NEW.[articolo], NEW.[qtà],
+        NEW.[{amount}], 1, NEW.[qtà] IS NOT NULL, NEW.[{amount}] IS NOT NULL, NEW.[codice] IS NOT NULL,
+        NEW.[articolo] IS NOT NULL
+      FROM [{header}] h
+      WHERE h.[id fattura] = NEW.[id fattura] AND h.[inlire] IS NOT NULL AND h.[anno_fattura] IS NOT NULL{kept}
+  ON CONFLICT ([Rifarticolo], [Anno_fattura], [InLire]) DO UPDATE SET
+    [righe] = [righe] + 1,
+    [SommaDiqtà] = CASE WHEN NEW.[qtà] IS NULL THEN [SommaDiqtà] WHEN [righe_qtà] = 0 THEN NEW.[qtà] ELSE [SommaDiqtà] + NEW.[qtà] END,
+    [righe_qtà] = [righe_qtà] + (NEW.[qtà] IS NOT NULL),
+    [SommaDiimporto] = CASE WHEN NEW.[{amount}] IS NULL THEN [SommaDiimporto] WHEN [righe_importo] = 0 THEN NEW.[{amount}] ELSE [SommaDiimporto] + NEW.[{amount}] END,
+    [righe_importo] = [righe_importo] + (NEW.[{amount}] IS NOT NULL),
+    [PrimoDicodice] = CASE WHEN NEW.[codice] IS NOT NULL AND ([PrimoDicodice] IS NULL OR NEW.[codice] < [PrimoDicodice] COLLATE ITALIAN)
+      THEN NEW.[codice] ELSE [PrimoDicodice] END,
+    [righe_codice] = CASE WHEN NEW.[codice] IS NOT NULL AND ([PrimoDicodice] IS NULL OR NEW.[codice] < [PrimoDicodice] COLLATE ITALIAN)
+      THEN 1 WHEN NEW.[codice] = [PrimoDicodice] COLLATE BINARY THEN [righe_codice] + 1 ELSE [righe_codice] END,
+    [PrimoDiarticolo] = CASE WHEN NEW.[articolo] IS NOT NULL AND ([PrimoDiarticolo] IS NULL OR NEW.[articolo] < [PrimoDiarticolo] COLLATE ITALIAN)
+      THEN NEW.[articolo] ELSE [PrimoDiarticolo] END,
+    [righe_articolo] = CASE WHEN NEW.[articolo] IS NOT NULL AND ([PrimoDiarticolo] IS NULL OR NEW.[articolo] < [PrimoDiarticolo] COLLATE ITALIAN)
+      THEN 1 WHEN NEW.[articolo] = [PrimoDiarticolo] COLLATE BINARY THEN [righe_articolo] + 1 ELSE [righe_articolo] END;
+  -- A Null currency or year never meets the unique index: the group is looked up by value, made
+  -- empty when missing and the line added to it by the same rules.
   INSERT INTO [{totals}] ([Rifarticolo], [InLire], [Anno_fattura])
-    SELECT DISTINCT b.r, b.l, b.a FROM (SELECT NEW.[rifarticolo] AS r, h.[inlire] AS l, h.[anno_fattura] AS a, 1 AS n,
-          NEW.[qtà] IS NOT NULL AS nq, NEW.[qtà] AS q, NEW.[{amount}] IS NOT NULL AS ni,
-          NEW.[{amount}] AS i, NEW.[codice] IS NOT NULL AS nc, NEW.[codice] AS mc, NEW.[codice] AS bc,
-          NEW.[codice] AS xc, NEW.[articolo] IS NOT NULL AS na, NEW.[articolo] AS ma,
-          NEW.[articolo] AS ba, NEW.[articolo] AS xa
-        FROM [{header}] h WHERE h.[id fattura] = NEW.[id fattura]{kept}) AS b
-    WHERE NOT EXISTS (SELECT 1 FROM [{totals}] t WHERE t.[Rifarticolo] = b.r AND t.[InLire] IS b.l
-                      AND t.[Anno_fattura] IS b.a);
-  UPDATE [{totals}] SET
-    [PrimoDicodice] = NEW.[codice], [righe_codice] = CASE WHEN NEW.[codice] IS NOT NULL THEN 0 ELSE 1 END
-  WHERE rowid = (SELECT t.rowid FROM [{header}] h JOIN [{totals}] t
-      ON t.[Rifarticolo] = NEW.[rifarticolo] AND t.[InLire] IS h.[inlire] AND t.[Anno_fattura] IS h.[anno_fattura]
-    WHERE h.[id fattura] = NEW.[id fattura]{kept})
-    AND NEW.[codice] IS NOT NULL AND ([PrimoDicodice] IS NULL OR NEW.[codice] < [PrimoDicodice] COLLATE ITALIAN);
-  UPDATE [{totals}] SET
-    [PrimoDiarticolo] = NEW.[articolo], [righe_articolo] = CASE WHEN NEW.[articolo] IS NOT NULL THEN 0 ELSE 1 END
-  WHERE rowid = (SELECT t.rowid FROM [{header}] h JOIN [{totals}] t
-      ON t.[Rifarticolo] = NEW.[rifarticolo] AND t.[InLire] IS h.[inlire] AND t.[Anno_fattura] IS h.[anno_fattura]
-    WHERE h.[id fattura] = NEW.[id fattura]{kept})
-    AND NEW.[articolo] IS NOT NULL AND ([PrimoDiarticolo] IS NULL OR NEW.[articolo] < [PrimoDiarticolo] COLLATE ITALIAN);
+    SELECT NEW.[rifarticolo], h.[inlire], h.[anno_fattura] FROM [{header}] h
+      WHERE h.[id fattura] = NEW.[id fattura] AND (h.[inlire] IS NULL OR h.[anno_fattura] IS NULL){kept}
+        AND NOT EXISTS (SELECT 1 FROM [{totals}] t WHERE t.[Rifarticolo] = NEW.[rifarticolo]
+                        AND t.[InLire] IS h.[inlire] AND t.[Anno_fattura] IS h.[anno_fattura]);
   UPDATE [{totals}] SET
     [righe] = [righe] + 1,
-    [SommaDiqtà] = CASE WHEN (NEW.[qtà] IS NOT NULL) = 0 THEN [SommaDiqtà] WHEN [righe_qtà] = 0 THEN NEW.[qtà] ELSE [SommaDiqtà] + NEW.[qtà] END,
+    [SommaDiqtà] = CASE WHEN NEW.[qtà] IS NULL THEN [SommaDiqtà] WHEN [righe_qtà] = 0 THEN NEW.[qtà] ELSE [SommaDiqtà] + NEW.[qtà] END,
     [righe_qtà] = [righe_qtà] + (NEW.[qtà] IS NOT NULL),
-    [SommaDiimporto] = CASE WHEN (NEW.[{amount}] IS NOT NULL) = 0 THEN [SommaDiimporto] WHEN [righe_importo] = 0 THEN NEW.[{amount}] ELSE [SommaDiimporto] + NEW.[{amount}] END,
+    [SommaDiimporto] = CASE WHEN NEW.[{amount}] IS NULL THEN [SommaDiimporto] WHEN [righe_importo] = 0 THEN NEW.[{amount}] ELSE [SommaDiimporto] + NEW.[{amount}] END,
     [righe_importo] = [righe_importo] + (NEW.[{amount}] IS NOT NULL),
-    [righe_codice] = [righe_codice] + CASE WHEN NEW.[codice] IS NOT NULL AND NEW.[codice] = [PrimoDicodice] COLLATE BINARY
-      THEN (NEW.[codice] IS NOT NULL) ELSE 0 END,
-    [righe_articolo] = [righe_articolo] + CASE WHEN NEW.[articolo] IS NOT NULL AND NEW.[articolo] = [PrimoDiarticolo] COLLATE BINARY
-      THEN (NEW.[articolo] IS NOT NULL) ELSE 0 END
+    [PrimoDicodice] = CASE WHEN NEW.[codice] IS NOT NULL AND ([PrimoDicodice] IS NULL OR NEW.[codice] < [PrimoDicodice] COLLATE ITALIAN)
+      THEN NEW.[codice] ELSE [PrimoDicodice] END,
+    [righe_codice] = CASE WHEN NEW.[codice] IS NOT NULL AND ([PrimoDicodice] IS NULL OR NEW.[codice] < [PrimoDicodice] COLLATE ITALIAN)
+      THEN 1 WHEN NEW.[codice] = [PrimoDicodice] COLLATE BINARY THEN [righe_codice] + 1 ELSE [righe_codice] END,
+    [PrimoDiarticolo] = CASE WHEN NEW.[articolo] IS NOT NULL AND ([PrimoDiarticolo] IS NULL OR NEW.[articolo] < [PrimoDiarticolo] COLLATE ITALIAN)
+      THEN NEW.[articolo] ELSE [PrimoDiarticolo] END,
+    [righe_articolo] = CASE WHEN NEW.[articolo] IS NOT NULL AND ([PrimoDiarticolo] IS NULL OR NEW.[articolo] < [PrimoDiarticolo] COLLATE ITALIAN)
+      THEN 1 WHEN NEW.[articolo] = [PrimoDiarticolo] COLLATE BINARY THEN [righe_articolo] + 1 ELSE [righe_articolo] END
   WHERE rowid = (SELECT t.rowid FROM [{header}] h JOIN [{totals}] t
       ON t.[Rifarticolo] = NEW.[rifarticolo] AND t.[InLire] IS h.[inlire] AND t.[Anno_fattura] IS h.[anno_fattura]
-    WHERE h.[id fattura] = NEW.[id fattura]{kept});
+    WHERE h.[id fattura] = NEW.[id fattura] AND (h.[inlire] IS NULL OR h.[anno_fattura] IS NULL){kept});
 END;
 
 CREATE TRIGGER [{lines}_totali_tolta] BEFORE DELETE ON [{lines}]

@@ -124,6 +124,15 @@ private slots:
                                                      "articolo, rifarticolo, [qtà], importoconiva) VALUES "
                                                      "(2, 'C3', 'Dado', 2, 1, 1000)"}
                                       << false << QDate();
+        QTest::newRow("insert lines into documents without year or currency")
+            << QStringList{"UPDATE ricevuta SET anno_fattura = NULL WHERE [id fattura] = 1",
+                           "UPDATE fattura SET inlire = NULL WHERE [id fattura] = 4",
+                           "INSERT INTO ricevuta_voci ([id fattura], codice, articolo, rifarticolo, [qtà], "
+                           "importoconiva) VALUES (1, 'A0', 'Ago', 1, 1, 1), (1, 'D4', 'Chiave', 3, NULL, 2)",
+                           "INSERT INTO fattura_voci ([id fattura], codice, articolo, rifarticolo, [qtà], importo) "
+                           "VALUES (4, 'B0', 'Bullone', 2, 1, 1), (4, 'C3', 'Dado', 9, 1, 1), "
+                           "(4, 'c3', 'dado', 9, NULL, NULL)"}
+            << false << QDate();
         QTest::newRow("quantity and amount")
             << QStringList{"UPDATE fattura_voci SET [qtà] = 9, importo = 0.7 WHERE [id voce] = 1",
                            "UPDATE fattura_voci SET [qtà] = NULL WHERE [id voce] IN (6, 8)",
@@ -189,6 +198,16 @@ private slots:
                            "INSERT INTO fattura_voci ([id fattura], codice, articolo, rifarticolo, [qtà], "
                            "importo) VALUES (5, 'Z1', 'Zappa', 1, 1, 1), (5, 'C3', 'Dado', 2, 4, 4)"}
             << false << QDate(2003, 12, 31);
+        QTest::newRow("purge of every year beside undated documents")
+            << QStringList{"INSERT INTO fattura ([id fattura], fattura_n, anno_fattura, tipofattura, inlire) "
+                           "VALUES (5, 5, 2003, 'Fattura', 0)",
+                           "INSERT INTO fattura_voci ([id fattura], codice, articolo, rifarticolo, [qtà], "
+                           "importo) VALUES (5, 'Z1', 'Zappa', 1, 1, 1), (5, 'C3', 'Dado', 2, 4, 4)",
+                           "INSERT INTO ricevuta ([id fattura], fattura_n, anno_fattura, inlire) "
+                           "VALUES (3, 3, 2004, 1)",
+                           "INSERT INTO ricevuta_voci ([id fattura], codice, articolo, rifarticolo, [qtà], "
+                           "importoconiva) VALUES (3, 'D4', 'Chiave', 3, 2, 9)"}
+            << false << QDate(2004, 12, 31);
         QTest::newRow("purge after other writes")
             << QStringList{"UPDATE fattura SET anno_fattura = 2004 WHERE [id fattura] = 2",
                            "DELETE FROM fattura_voci WHERE [id voce] = 10"}
