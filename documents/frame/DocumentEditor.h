@@ -3,6 +3,7 @@
 #include "documents/frame/CopySource.h"
 #include "documents/frame/DocumentKind.h"
 #include "documents/frame/DocumentStore.h"
+#include "documents/frame/EditorDesign.h"
 #include "documents/frame/LineTarget.h"
 #include "documents/frame/VatSummary.h"
 #include "platform/db/Database.h"
@@ -47,24 +48,8 @@ class DocumentEditor : public QWidget, public LineTarget, public CopySource, pub
     Q_OBJECT
 public:
     enum class State { Empty, Browsing, New };
-    // The toolbar's button indices (`ordinati`).
-    enum Command {
-        NewCmd = 0,
-        SaveCmd = 1,
-        DeleteCmd = 2,
-        FindCmd = 3,
-        PreviousCmd = 4,
-        NextCmd = 5,
-        PreviewCmd = 6,
-        PrintCmd = 7,
-        ExitCmd = 8,
-        CancelCmd = 9,
-        PartyByNumberCmd = 10,
-        DeleteLineCmd = 11,
-        CompositeCmd = 12,
-        CloseDocumentCmd = 13,
-        DeleteAllCmd = 14,
-    };
+    // The toolbar's commands, by their button indices.
+    using enum Command;
 
     ~DocumentEditor() override;
 
@@ -173,6 +158,7 @@ private:
     void showClosingPicture(bool closed); // the closing button's picture of an open or closed document
     void open();
     void loadYear(int year);
+    void showLastOfYear(int year, bool clearFirst = true);
     void showYear(int year);                     // the year list shows the year, without the year change
     bool writes(const HeaderField& field) const; // Save writes the field now
     void showCurrent();
