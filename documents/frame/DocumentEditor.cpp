@@ -101,18 +101,27 @@ void DocumentEditor::initialise() {
 // ---------------------------------------------------------------------------------------------
 // Opening, years, showing and clearing
 
+// The window opens on the last document of the current year; its header is still blank.
 void DocumentEditor::open() {
-    const int year = today().year();
+    showLastOfYear(today().year(), false);
+    m_text3->clear();
+}
+
+// Shows the year's last document, or with none the empty year and its message. `clearFirst`: the
+// header is cleared before, as when the year changes, a new document is given up or the last
+// document of the year is deleted.
+void DocumentEditor::showLastOfYear(int year, bool clearFirst) {
+    if (clearFirst) clearHeader();
     loadYear(year);
-    if (!m_data1->isEmpty()) {
-        m_data1->moveLast();
-        showCurrent();
-        setState(State::Browsing);
-    } else {
+    if (m_data1->isEmpty()) {
         setState(State::Empty);
         ui::Messages::refuse(NoDocument, m_kind.messages.emptyYearTitle);
+        return;
     }
-    m_text3->clear();
+    m_data1->moveLast();
+    m_state = State::Browsing;
+    showCurrent();
+    setState(State::Browsing);
 }
 
 void DocumentEditor::loadYear(int year) {
@@ -741,15 +750,7 @@ void DocumentEditor::remove() {
         ui::Messages::refuse(e.text());
         return;
     }
-    m_data1->refresh();
-    if (m_data1->isEmpty()) {
-        clearHeader();
-        setState(State::Empty);
-        ui::Messages::refuse(NoDocument, m_kind.messages.emptyYearTitle);
-        return;
-    }
-    m_data1->moveLast();
-    showCurrent();
+    showLastOfYear(yearShown());
 }
 
 void DocumentEditor::find() {
@@ -794,17 +795,7 @@ bool DocumentEditor::askToDropNew() {
 void DocumentEditor::cancelNew() {
     if (m_state != State::New) return;
     if (!askToDropNew()) return;
-    loadYear(today().year());
-    if (!m_data1->isEmpty()) {
-        m_data1->moveLast();
-        m_state = State::Browsing;
-        showCurrent();
-        setState(State::Browsing);
-        return;
-    }
-    clearHeader();
-    setState(State::Empty);
-    ui::Messages::refuse(NoDocument, m_kind.messages.emptyYearTitle);
+    showLastOfYear(today().year());
 }
 
 void DocumentEditor::refreshPartyList() {

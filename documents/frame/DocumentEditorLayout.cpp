@@ -133,18 +133,7 @@ QWidget* DocumentEditor::buildToolbar() {
     const int last = today().year() + 1;
     for (int y = m_kind.firstYear; y <= last; ++y)
         m_combo1->addItem(QString::number(y));
-    connect(m_combo1, &QComboBox::activated, this, [this](int) {
-        clearHeader();
-        loadYear(m_combo1->currentText().toInt());
-        if (!m_data1->isEmpty()) {
-            m_data1->moveLast();
-            showCurrent();
-            setState(State::Browsing);
-        } else {
-            setState(State::Empty);
-            ui::Messages::refuse(NoDocument, m_kind.messages.emptyYearTitle);
-        }
-    });
+    connect(m_combo1, &QComboBox::activated, this, [this](int) { showLastOfYear(yearShown()); });
     row->addWidget(m_combo1);
     return panel;
 }
