@@ -3,6 +3,7 @@
 #include "documents/frame/EditorPictures.h"
 
 #include "documents/frame/FrameServices.h"
+#include "documents/frame/HeaderBinding.h"
 #include "documents/frame/Numbering.h"
 #include "documents/frame/PartyList.h"
 #include "platform/db/DbError.h"
@@ -144,29 +145,7 @@ void DocumentEditor::showYear(int year) {
 
 void DocumentEditor::showCurrent() {
     const db::Recordset& rs = *m_data1;
-    for (const HeaderField& f : m_kind.header) {
-        QWidget* c = m_controls.value(f.control);
-        switch (f.kind) {
-        case ControlKind::Check:
-            static_cast<QCheckBox*>(c)->setChecked(storedFlag(rs, f.field));
-            break;
-        case ControlKind::Currency:
-            (storedFlag(rs, f.field) ? m_lire : m_euro)->setChecked(true);
-            break;
-        case ControlKind::Party:
-            m_party->setEditText(shownText(f, rs));
-            break;
-        case ControlKind::Choice: {
-            auto* choice = static_cast<QComboBox*>(c);
-            const QSignalBlocker quiet(choice);
-            choice->setCurrentIndex(choice->findText(shownText(f, rs)));
-            break;
-        }
-        case ControlKind::Line:
-            setText(f.control, shownText(f, rs));
-            break;
-        }
-    }
+    m_header->show(rs);
     m_text2->setText(rs.isNull(m_kind.idField) ? QStringLiteral("0") : rs.text(m_kind.idField));
     if (!rs.isNull(m_kind.yearField)) showYear(int(rs.number(m_kind.yearField)));
     // A stored document is on show, whatever state the window is still in (it opens on one).
@@ -177,25 +156,13 @@ void DocumentEditor::showCurrent() {
     focusHome();
 }
 
-QString DocumentEditor::shownText(const HeaderField& f, const db::Recordset& rs) const {
-    const QVariant v = rs.field(f.field);
-    if (!v.isValid() || v.isNull()) return f.kind == ControlKind::Line ? f.nullText : QString();
-    if (f.kind == ControlKind::Choice)
-        return f.items.contains(rs.text(f.field)) ? rs.text(f.field) : QString();
-    return f.kind == ControlKind::Line ? ui::RecordsetModel::displayText(v) : rs.text(f.field);
-}
-
-bool DocumentEditor::storedFlag(const db::Recordset& rs, const QString& field) {
-    return !rs.isNull(field) && rs.number(field) != 0;
-}
-
 void DocumentEditor::showClosingPicture(bool closed) {
     if (QToolButton* b = m_toolBar->button(CloseDocumentCmd); b && !m_kind.copyCommand)
         b->setIcon(pictures::documentState(closed));
 }
 
 void DocumentEditor::showCurrencyPicture() {
-    if (m_currencyPicture && m_lire) m_currencyPicture->setPixmap(pictures::currency(inLire()));
+    if (m_currencyPicture && m_header->hasCurrency()) m_currencyPicture->setPixmap(pictures::currency(inLire()));
 }
 
 void DocumentEditor::focusHome() {
@@ -204,30 +171,7 @@ void DocumentEditor::focusHome() {
 }
 
 void DocumentEditor::clearHeader() {
-    for (const HeaderField& f : m_kind.header) {
-        if (f.tab == 1) continue; // the lines tab's boxes keep what they show
-        QWidget* c = m_controls.value(f.control);
-        switch (f.kind) {
-        case ControlKind::Check:
-            static_cast<QCheckBox*>(c)->setChecked(false);
-            break;
-        case ControlKind::Currency:
-            (m_kind.clearedInLire ? m_lire : m_euro)->setChecked(true);
-            showCurrencyPicture();
-            break;
-        case ControlKind::Party:
-            m_party->setEditText(QString());
-            break;
-        case ControlKind::Choice: {
-            const QSignalBlocker quiet(c);
-            static_cast<QComboBox*>(c)->setCurrentIndex(-1);
-            break;
-        }
-        case ControlKind::Line:
-            setText(f.control, QString());
-            break;
-        }
-    }
+    m_header->clear();
     afterClear();
 }
 
@@ -255,7 +199,7 @@ void DocumentEditor::setState(State state) {
     m_toolBar->button(CancelCmd)->setVisible(state == State::New);
     m_combo1->setEnabled(state != State::New && m_tabbe->currentIndex() <= 0);
     m_tabbe->setEnabled(state != State::Empty);
-    if (m_currencyFrame) m_currencyFrame->setEnabled(state == State::New && m_currencyEnabled);
+    m_header->setCurrencyChoosable(state == State::New && m_currencyEnabled);
     applyTabs();
     // With no document the tabs are disabled: the year list keeps the focus in the window, so its
     // keys (New, Uscita) still reach it.
@@ -408,15 +352,10 @@ Summary DocumentEditor::computeSummary() {
         in.discount1 = numberIn(text(m_kind.discount1Control));
         in.discount2 = numberIn(text(m_kind.discount2Control));
     }
-    auto extraValue = [this](const QString& field) {
-        for (const HeaderField& f : m_kind.header)
-            if (f.field.compare(field, Qt::CaseInsensitive) == 0) return numberIn(text(f.control));
-        return 0.0;
-    };
     for (const QString& f : cfg.addedExtras)
-        in.extrasAdded += extraValue(f);
+        in.extrasAdded += numberIn(m_header->textOf(f));
     for (const QString& f : cfg.subtractedExtras)
-        in.extrasSubtracted += extraValue(f);
+        in.extrasSubtracted += numberIn(m_header->textOf(f));
 
     const Summary s = Summary::compute(in);
     for (int k = 0; k < s.rows.size(); ++k) {
@@ -472,11 +411,10 @@ bool DocumentEditor::saveSummary(bool computed) {
          << QStringLiteral("[%1]=?").arg(cfg.totalField);
     values << m_summary.totalTaxable << m_summary.totalVat << m_summary.total;
     for (const QString& field : cfg.storedExtras)
-        for (const HeaderField& f : m_kind.header)
-            if (f.field.compare(field, Qt::CaseInsensitive) == 0) {
-                sets << QStringLiteral("[%1]=?").arg(field);
-                values << numberIn(text(f.control));
-            }
+        if (m_header->controlOf(field)) {
+            sets << QStringLiteral("[%1]=?").arg(field);
+            values << numberIn(m_header->textOf(field));
+        }
     values << documentId();
     m_db->execute(QStringLiteral("Update [%1] set %2 where [%3]=?")
                       .arg(m_kind.headerTable, sets.join(QStringLiteral(", ")), m_kind.idField),
@@ -489,35 +427,15 @@ bool DocumentEditor::saveSummary(bool computed) {
 // Reading the window
 
 QWidget* DocumentEditor::control(const QString& objectName) const {
-    if (QWidget* c = m_controls.value(objectName)) return c;
-    return findChild<QWidget*>(objectName);
+    return m_header->control(objectName);
 }
 
 QString DocumentEditor::text(const QString& objectName) const {
-    QWidget* c = control(objectName);
-    if (auto* e = qobject_cast<QLineEdit*>(c)) return e->text();
-    if (auto* box = qobject_cast<QPlainTextEdit*>(c)) return box->toPlainText();
-    if (auto* combo = qobject_cast<QComboBox*>(c)) return combo->currentText();
-    if (auto* check = qobject_cast<QCheckBox*>(c))
-        return check->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
-    return {};
+    return HeaderBinding::text(control(objectName));
 }
 
 void DocumentEditor::setText(const QString& objectName, const QString& value) {
-    QWidget* c = control(objectName);
-    if (auto* e = qobject_cast<QLineEdit*>(c)) {
-        e->setText(value);
-        e->setCursorPosition(0);
-    } else if (auto* box = qobject_cast<QPlainTextEdit*>(c)) {
-        box->setPlainText(value);
-    } else if (auto* combo = qobject_cast<QComboBox*>(c)) {
-        if (combo->isEditable())
-            combo->setEditText(value);
-        else
-            combo->setCurrentIndex(combo->findText(value));
-    } else if (auto* check = qobject_cast<QCheckBox*>(c)) {
-        check->setChecked(!value.isEmpty() && value != QLatin1String("0"));
-    }
+    HeaderBinding::setText(control(objectName), value);
 }
 
 qint64 DocumentEditor::documentId() const {
@@ -529,7 +447,7 @@ qint64 DocumentEditor::partyId() const {
 }
 
 bool DocumentEditor::inLire() const {
-    return m_lire && m_lire->isChecked();
+    return m_header->inLire();
 }
 
 bool DocumentEditor::vatExempt() const {
@@ -621,67 +539,36 @@ void DocumentEditor::newDocument() {
     m_currencyEnabled = true;
     clearHeader();
     afterNew();
-    for (const HeaderField& f : m_kind.header) {
-        if (f.field.compare(m_kind.numberField, Qt::CaseInsensitive) == 0)
-            setText(f.control, QString::number(number));
-        if (f.field.compare(m_kind.dateField, Qt::CaseInsensitive) == 0)
-            setText(f.control, money::formatDate(today()));
-    }
+    m_header->setTextOf(m_kind.numberField, QString::number(number));
+    m_header->setTextOf(m_kind.dateField, money::formatDate(today()));
     showYear(year);
     showClosingPicture(false);
     setState(State::New);
     focusHome();
 }
 
-bool DocumentEditor::writeHeader(bool isNew) {
-    db::Recordset& rs = *m_data1;
-    rs.setField(m_kind.yearField, m_combo1->currentText());
-    for (const HeaderField& f : m_kind.header) {
-        if (!writes(f)) continue;
-        switch (f.kind) {
-        case ControlKind::Check:
-            rs.setField(f.field, static_cast<QCheckBox*>(control(f.control))->isChecked() ? 1 : 0);
-            break;
-        case ControlKind::Currency:
-            rs.setField(f.field, inLire() ? 1 : 0);
-            break;
-        case ControlKind::Party:
-        case ControlKind::Choice:
-        case ControlKind::Line:
-            rs.setField(f.field, text(f.control));
-            break;
-        }
-    }
-    Q_UNUSED(isNew);
-    return true;
-}
-
 void DocumentEditor::save() {
     if (m_state == State::Empty) return;
     if (!checkFirst()) return;
-    QString dateControl, numberControl;
-    for (const HeaderField& f : m_kind.header) {
-        if (f.field.compare(m_kind.dateField, Qt::CaseInsensitive) == 0) dateControl = f.control;
-        if (f.field.compare(m_kind.numberField, Qt::CaseInsensitive) == 0) numberControl = f.control;
-    }
-    const QString date = text(dateControl);
+    QWidget* dateBox = m_header->controlOf(m_kind.dateField);
+    const QString date = HeaderBinding::text(dateBox);
     if (date.size() < 10) {
         ui::Messages::refuse(QStringLiteral("Inserire la data nel formato 'gg/mm/aaaa'"), QString());
-        control(dateControl)->setFocus();
+        dateBox->setFocus();
         return;
     }
     if (!money::parseDate(date)) {
         ui::Messages::refuse(QStringLiteral("Data in formato non valido !"));
-        control(dateControl)->setFocus();
+        dateBox->setFocus();
         return;
     }
     if (date.right(4) != m_combo1->currentText()) {
         ui::Messages::refuse(QStringLiteral("Anno della data diverso da quello concesso per l'immissione "));
         return;
     }
-    if (m_party && m_party->currentText().isEmpty()) {
+    if (PartyList* party = m_header->party(); party && party->currentText().isEmpty()) {
         ui::Messages::refuse(QStringLiteral("Inserire un Nominativo !"));
-        m_party->setFocus();
+        party->setFocus();
         return;
     }
     for (const HeaderField& f : m_kind.header) {
@@ -689,7 +576,7 @@ void DocumentEditor::save() {
             setText(f.control, f.emptyDefault);
     }
     if (!checkAfterDefaults()) return;
-    const QString number = text(numberControl);
+    const QString number = m_header->textOf(m_kind.numberField);
     if (!ui::Messages::ask(m_kind.messages.saveQuestion + number + QStringLiteral(" ?"))) return;
 
     const bool isNew = m_state == State::New;
@@ -713,7 +600,8 @@ void DocumentEditor::save() {
             } else {
                 m_data1->edit();
             }
-            writeHeader(isNew);
+            m_data1->setField(m_kind.yearField, m_combo1->currentText());
+            m_header->store(*m_data1, [this](const HeaderField& f) { return writes(f); });
             m_data1->update();
             savedId = isNew ? m_data1->lastModified() : documentId();
             if (isNew) numbering.store(number.toLongLong());
@@ -739,9 +627,7 @@ void DocumentEditor::save() {
 
 void DocumentEditor::remove() {
     if (m_state != State::Browsing) return;
-    QString number;
-    for (const HeaderField& f : m_kind.header)
-        if (f.field.compare(m_kind.numberField, Qt::CaseInsensitive) == 0) number = text(f.control);
+    const QString number = m_header->textOf(m_kind.numberField);
     if (!ui::Messages::ask(m_kind.messages.deleteQuestionHead + number + m_kind.messages.deleteQuestionTail))
         return;
     try {
@@ -798,16 +684,6 @@ void DocumentEditor::cancelNew() {
     showLastOfYear(today().year());
 }
 
-void DocumentEditor::refreshPartyList() {
-    QList<std::pair<qint64, QString>> rows;
-    db::Statement st(*m_db, db::Database::translate(
-                                QStringLiteral("Select [%1], [%2] from [%3] order by [%2]")
-                                    .arg(m_kind.partyIdField, m_kind.partyNameField, m_kind.partyTable)));
-    while (st.next())
-        rows.append({st.value(0).toLongLong(), st.value(1).toString()});
-    m_party->setRows(rows);
-}
-
 void DocumentEditor::partyByNumber() {
     if (!m_db->scalar(QStringLiteral("Select count(*) from [%1]").arg(m_kind.partyTable)).toLongLong())
         return;
@@ -833,16 +709,7 @@ void DocumentEditor::chooseParty(qint64 id) {
     QHash<QString, QVariant> party;
     for (int i = 0; i < st.columnCount(); ++i)
         party.insert(st.columnName(i).toLower(), st.value(i));
-    m_party->setEditText(party.value(m_kind.partyNameField.toLower()).toString());
-    for (const CopyField& c : m_kind.copy) {
-        const QVariant v = party.value(c.partyField.toLower());
-        const bool isNull = !v.isValid() || v.isNull() || (c.emptyIsNull && v.toString().isEmpty());
-        if (auto* check = qobject_cast<QCheckBox*>(control(c.control))) {
-            check->setChecked(!isNull && v.toLongLong() != 0);
-            continue;
-        }
-        setText(c.control, isNull ? c.nullText : ui::RecordsetModel::displayText(v));
-    }
+    m_header->fill(party);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -995,29 +862,7 @@ bool DocumentEditor::headerDiffers() const {
         {documentId()});
     if (rs.isEmpty()) return true;
     if (text(QStringLiteral("Combo1")) != rs.text(m_kind.yearField)) return true;
-    for (const HeaderField& f : m_kind.header) {
-        if (!writes(f)) continue;
-        switch (f.kind) {
-        case ControlKind::Check:
-            if (static_cast<QCheckBox*>(control(f.control))->isChecked() != storedFlag(rs, f.field))
-                return true;
-            break;
-        case ControlKind::Currency:
-            if (inLire() != storedFlag(rs, f.field)) return true;
-            break;
-        default: {
-            const QString shown = text(f.control);
-            const QString was = shownText(f, rs);
-            if (shown == was) break;
-            if (was.isEmpty() && shown == f.emptyDefault) break; // what Save itself puts there
-            const auto a = money::parseNumber(shown);
-            const auto b = money::parseNumber(was);
-            if (a && b && *a == *b) break;
-            return true;
-        }
-        }
-    }
-    return false;
+    return m_header->differs(rs, [this](const HeaderField& f) { return writes(f); });
 }
 
 void DocumentEditor::closeDocument() {

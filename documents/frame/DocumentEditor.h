@@ -13,6 +13,8 @@
 #include <QList>
 #include <QWidget>
 
+#include <memory>
+
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -35,7 +37,7 @@ class ToolBar;
 
 namespace docframe {
 
-class PartyList;
+class HeaderBinding;
 
 // The window of a document editor: toolbar with the year list, the tabs (header, lines, summary and
 // the kind's own), numbering, save, delete, find, browse, the party list, the lines grid with its
@@ -148,12 +150,8 @@ protected:
 private:
     void buildControls();
     QWidget* buildToolbar();
-    void buildHeaderTab(int tab, QWidget* page);
     void buildLinesTab(QWidget* page);
     void buildSummaryTab(QWidget* page);
-    QWidget* makeControl(const HeaderField& field, QWidget* parent);
-    QWidget* makeTextBox(const HeaderField& field, QWidget* parent);
-    QLabel* makeCurrencyPicture(QWidget* parent);
     void showCurrencyPicture();           // the picture of the currency selected
     void showClosingPicture(bool closed); // the closing button's picture of an open or closed document
     void open();
@@ -162,10 +160,6 @@ private:
     void showYear(int year);                     // the year list shows the year, without the year change
     bool writes(const HeaderField& field) const; // Save writes the field now
     void showCurrent();
-    // The text a box shows for the field of the record set's current row, as showing a document puts it.
-    QString shownText(const HeaderField& field, const db::Recordset& rs) const;
-    static bool storedFlag(const db::Recordset& rs,
-                           const QString& field); // a flag field: Null reads as clear
     void focusHome();                             // the kind's focus box, when it has one
     void clearHeader();
     void setState(State state);
@@ -174,8 +168,6 @@ private:
     void enableLineButtons(bool enabled);
     void applyLineButtons();
     void pointLines();
-    void refreshPartyList();
-    bool writeHeader(bool isNew);
     bool headerDiffers() const;
     void onLineButton(LineButton button);
 
@@ -208,11 +200,7 @@ private:
     QList<QWidget*> m_pages;
     QLineEdit* m_text2 = nullptr;
     QLineEdit* m_text3 = nullptr;
-    PartyList* m_party = nullptr;
-    QGroupBox* m_currencyFrame = nullptr;
-    QRadioButton* m_lire = nullptr;
-    QRadioButton* m_euro = nullptr;
-    QHash<QString, QWidget*> m_controls;
+    std::unique_ptr<HeaderBinding> m_header;
     ui::LinesGrid* m_grid = nullptr;
     QWidget* m_panel2 = nullptr;
     QHash<int, QToolButton*> m_lineButtons;

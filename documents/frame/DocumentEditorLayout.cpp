@@ -3,6 +3,7 @@
 #include "documents/frame/EditorPictures.h"
 
 #include "documents/frame/FrameServices.h"
+#include "documents/frame/HeaderBinding.h"
 #include "documents/frame/Numbering.h"
 #include "documents/frame/PartyList.h"
 #include "platform/db/DbError.h"
@@ -53,26 +54,16 @@ namespace docframe {
 
 using namespace design;
 
-namespace {
-
-QString dateNotice() {
-    return QStringLiteral("Ricordiamo all'utente che, per legge, la\n"
-                          "progressione numerica dei documenti\n"
-                          "deve mantenere anche una progressione temporale.\n"
-                          "Il programma segue automaticamente tale progressione\n"
-                          "ma date le svariate possibilità di interazione con esso,\n"
-                          "eventuali modifiche sulla data dovranno essere\n"
-                          "controllate in proprio dall'utente stesso.\n");
-}
-
-} // namespace
-
 void DocumentEditor::buildControls() {
     setWindowTitle(m_kind.caption);
     ui::makeFixedChild(this);
     m_data1 = new db::Recordset(m_db, this);
     m_data2 = new db::Recordset(m_db, this);
     m_cri = new report::ReportControl(this);
+    m_header = std::make_unique<HeaderBinding>(m_kind, *m_db, this);
+    m_header->partyPicked = [this](qint64 id) { chooseParty(id); };
+    m_header->partyByNumber = [this] { runCommand(PartyByNumberCmd); };
+    m_header->currencyChanged = [this] { showCurrencyPicture(); };
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 6);
@@ -89,9 +80,10 @@ void DocumentEditor::buildControls() {
         else if (t == m_kind.summaryTab && m_kind.summary)
             buildSummaryTab(page);
         else
-            buildHeaderTab(t, page);
+            m_header->buildTab(t, page);
     }
     connect(m_tabbe, &QTabWidget::currentChanged, this, &DocumentEditor::onTab);
+    if (!m_currencyPicture) m_currencyPicture = m_header->currencyPicture();
     column->addWidget(m_tabbe, 1);
 
     m_text2 = new QLineEdit(this);
@@ -136,191 +128,6 @@ QWidget* DocumentEditor::buildToolbar() {
     connect(m_combo1, &QComboBox::activated, this, [this](int) { showLastOfYear(yearShown()); });
     row->addWidget(m_combo1);
     return panel;
-}
-
-QWidget* DocumentEditor::makeControl(const HeaderField& f, QWidget* parent) {
-    QWidget* made = nullptr;
-    switch (f.kind) {
-    case ControlKind::Check: {
-        auto* check = new QCheckBox(f.label, parent);
-        made = check;
-        break;
-    }
-    case ControlKind::Choice: {
-        auto* choice = new QComboBox(parent);
-        choice->addItems(f.items);
-        choice->setCurrentIndex(-1);
-        made = choice;
-        break;
-    }
-    case ControlKind::Party: {
-        auto* party = new PartyList(m_kind.partyIdCaption, parent);
-        party->beforePopup = [this] { refreshPartyList(); };
-        party->picked = [this](qint64 id) { chooseParty(id); };
-        m_party = party;
-        auto* box = new QWidget(parent);
-        auto* row = new QHBoxLayout(box);
-        row->setContentsMargins(0, 0, 0, 0);
-        row->addWidget(party, 1);
-        party->setObjectName(f.control);
-        m_controls.insert(f.control, party);
-        return box;
-    }
-    case ControlKind::Currency: {
-        m_currencyFrame = new QGroupBox(QStringLiteral("Valuta"), parent);
-        m_currencyFrame->setObjectName(QStringLiteral("SSFrame1"));
-        auto* row = new QHBoxLayout(m_currencyFrame);
-        m_lire = new QRadioButton(QStringLiteral("  In LIRE"), m_currencyFrame);
-        m_lire->setObjectName(QStringLiteral("opti_0"));
-        m_euro = new QRadioButton(QStringLiteral("  In EURO"), m_currencyFrame);
-        m_euro->setObjectName(QStringLiteral("opti_1"));
-        (m_kind.clearedInLire ? m_lire : m_euro)->setChecked(true);
-        m_lire->setEnabled(m_kind.lireChoosable); // the invoice: a new document is always in Euro
-        row->addWidget(m_lire);
-        row->addWidget(m_euro);
-        m_currencyFrame->setEnabled(false);
-        m_controls.insert(f.control, m_currencyFrame);
-        connect(m_lire, &QRadioButton::toggled, this, &DocumentEditor::showCurrencyPicture);
-        if (m_kind.summary) return m_currencyFrame;
-        // Without a summary tab the currency picture sits beside the pair.
-        auto* box = new QWidget(parent);
-        auto* pair = new QHBoxLayout(box);
-        pair->setContentsMargins(0, 0, 0, 0);
-        pair->addWidget(m_currencyFrame, 1);
-        m_currencyPicture = makeCurrencyPicture(box);
-        pair->addWidget(m_currencyPicture);
-        return box;
-    }
-    case ControlKind::Line: {
-        if (f.multiLine) {
-            made = makeTextBox(f, parent);
-            break;
-        }
-        auto* edit = new QLineEdit(parent);
-        ui::setKeyFilter(edit, f.filter, f.maxLength);
-        // A short box shows its whole value ("17/12/2026", "10.15", a postcode); a long one at least
-        // a dozen characters.
-        if (f.maxLength > 0)
-            edit->setMinimumWidth(
-                edit->fontMetrics().horizontalAdvance(QString(std::min(f.maxLength, 12), QLatin1Char('0'))) +
-                14);
-        if (!f.focusLook) ui::keepRestingColour(edit);
-        if (f.disabled) {
-            edit->setReadOnly(true);
-            edit->setFocusPolicy(Qt::NoFocus);
-            ui::keepRestingColour(edit);
-            ui::paintField(edit, ui::readOnlyFieldColour);
-        }
-        if (f.selectAllOnEntry) edit->installEventFilter(this);
-        made = edit;
-        break;
-    }
-    }
-    made->setObjectName(f.control);
-    m_controls.insert(f.control, made);
-    if (f.fill == FillButton::None && f.field.compare(m_kind.dateField, Qt::CaseInsensitive) != 0)
-        return made;
-
-    auto* box = new QWidget(parent);
-    auto* row = new QHBoxLayout(box);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(made, 1);
-    auto* button = new QPushButton(box);
-    if (f.fill != FillButton::None) {
-        button->setObjectName(f.fillButton);
-        button->setText(f.fillCaption);
-        button->setToolTip(f.fillTip);
-        auto* edit = static_cast<QLineEdit*>(made);
-        const FillButton fill = f.fill;
-        connect(button, &QPushButton::clicked, this, [edit, fill] {
-            if (!edit->text().isEmpty())
-                edit->clear();
-            else
-                edit->setText(fill == FillButton::Today ? money::formatDate(today())
-                                                        : money::formatTime(QTime::currentTime()));
-        });
-    } else {
-        button->setObjectName(QStringLiteral("ladata"));
-        button->setText(QStringLiteral("Data"));
-        connect(button, &QPushButton::clicked, this, [] { ui::Messages::refuse(dateNotice()); });
-    }
-    row->addWidget(button);
-    return box;
-}
-
-// A box of several lines with a vertical scroll bar, holding at most the field's length: typing past
-// it is refused as in a one-line box.
-QWidget* DocumentEditor::makeTextBox(const HeaderField& f, QWidget* parent) {
-    auto* box = new QPlainTextEdit(parent);
-    box->setTabChangesFocus(true);
-    box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    box->setFixedHeight(box->fontMetrics().lineSpacing() * 3 + 2 * box->frameWidth() +
-                        int(box->document()->documentMargin() * 2));
-    if (f.disabled) {
-        box->setReadOnly(true);
-        box->setFocusPolicy(Qt::NoFocus);
-    }
-    if (f.maxLength > 0)
-        connect(box, &QPlainTextEdit::textChanged, box, [box, max = f.maxLength] {
-            const QString all = box->toPlainText();
-            const int over = int(all.size()) - max;
-            if (over <= 0) return;
-            const int at = std::max(over, box->textCursor().position());
-            const QSignalBlocker quiet(box);
-            box->setPlainText(all.left(at - over) + all.mid(at));
-            QTextCursor cursor = box->textCursor();
-            cursor.setPosition(at - over);
-            box->setTextCursor(cursor);
-        });
-    return box;
-}
-
-void DocumentEditor::buildHeaderTab(int tab, QWidget* page) {
-    auto* outer = new QHBoxLayout(page);
-    QVBoxLayout* stacks[2] = {new QVBoxLayout, new QVBoxLayout};
-    for (QVBoxLayout* stack : stacks)
-        outer->addLayout(stack, 1);
-    QHash<QString, QGridLayout*> groups;
-    QHBoxLayout* lastRow = nullptr;
-    for (const HeaderField& f : m_kind.header) {
-        if (f.tab != tab) continue;
-        QGridLayout*& grid = groups[f.group];
-        if (!grid) {
-            QWidget* holder = f.group.isEmpty() ? new QWidget(page) : new QGroupBox(f.group, page);
-            grid = new QGridLayout(holder);
-            grid->setColumnStretch(1, 1);
-            stacks[qBound(0, f.column, 1)]->addWidget(holder);
-            lastRow = nullptr;
-        }
-        QWidget* parent = grid->parentWidget();
-        QWidget* control = makeControl(f, parent);
-        if (f.sameRow && lastRow) {
-            if (!f.label.isEmpty()) lastRow->addWidget(new QLabel(f.label, parent));
-            lastRow->addWidget(control, 1);
-            continue;
-        }
-        const int r = grid->rowCount();
-        if (f.kind == ControlKind::Check || f.kind == ControlKind::Currency) {
-            grid->addWidget(control, r, 0, 1, 3);
-            lastRow = nullptr;
-            continue;
-        }
-        grid->addWidget(new QLabel(f.label, parent), r, 0);
-        lastRow = new QHBoxLayout;
-        lastRow->addWidget(control, 2);
-        grid->addLayout(lastRow, r, 1);
-        if (f.kind == ControlKind::Party) {
-            auto* byNumber = new QToolButton(parent);
-            byNumber->setObjectName(QStringLiteral("ordinati_10"));
-            byNumber->setIcon(ui::icon(QStringLiteral("find")));
-            byNumber->setToolTip(QStringLiteral("Ricerca x numero (Alt-W)"));
-            byNumber->setShortcut(ui::ToolBar::shortcutOf(byNumber->toolTip()));
-            connect(byNumber, &QToolButton::clicked, this, [this] { runCommand(PartyByNumberCmd); });
-            lastRow->addWidget(byNumber);
-        }
-    }
-    for (QVBoxLayout* stack : stacks)
-        stack->addStretch();
 }
 
 void DocumentEditor::buildLinesTab(QWidget* page) {
@@ -378,23 +185,7 @@ void DocumentEditor::buildLinesTab(QWidget* page) {
     column->addWidget(m_grid, 1);
 
     // The lines tab's own header boxes (the invoice's extra charges) below the grid.
-    auto* extras = new QWidget(page);
-    auto* row = new QHBoxLayout(extras);
-    row->setContentsMargins(0, 0, 0, 0);
-    bool any = false;
-    for (const HeaderField& f : m_kind.header) {
-        if (f.tab != 1) continue;
-        row->addWidget(new QLabel(f.label, extras));
-        QWidget* c = makeControl(f, extras);
-        c->setMaximumWidth(110);
-        row->addWidget(c);
-        any = true;
-    }
-    row->addStretch();
-    if (any)
-        column->addWidget(extras);
-    else
-        delete extras;
+    if (QWidget* extras = m_header->buildLinesRow(page)) column->addWidget(extras);
 }
 
 void DocumentEditor::buildSummaryTab(QWidget* page) {
@@ -461,21 +252,11 @@ void DocumentEditor::buildSummaryTab(QWidget* page) {
         totals->addWidget(box, shown, 1);
         m_totalBoxes << box;
     }
-    m_currencyPicture = makeCurrencyPicture(page);
+    m_currencyPicture = pictures::currencyLabel(page);
     totals->addWidget(m_currencyPicture, 0, 2, labels.size(), 1, Qt::AlignCenter);
     totals->setColumnStretch(2, 1);
     column->addLayout(totals);
     column->addStretch();
-}
-
-// The currency picture `Image1`: empty until a document is shown or a currency chosen.
-QLabel* DocumentEditor::makeCurrencyPicture(QWidget* parent) {
-    auto* picture = new QLabel(parent);
-    picture->setObjectName(QStringLiteral("Image1"));
-    picture->setFrameShape(QFrame::Box);
-    picture->setAlignment(Qt::AlignCenter);
-    picture->setFixedSize(72, 64);
-    return picture;
 }
 
 } // namespace docframe
