@@ -6,6 +6,7 @@
 #include "documents/frame/HeaderBinding.h"
 #include "documents/frame/Numbering.h"
 #include "documents/frame/PartyList.h"
+#include "documents/frame/SummaryTab.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Statement.h"
@@ -73,10 +74,6 @@ QString tooManyRates() {
     return QStringLiteral(
         "Nei Dettagli sono state inserite voci per più di 5 diverse aliquote IVA ! Il programma non "
         "supporta più di 5 aliquote per Documento ! Si consiglia di suddividere le voci su più Documenti ");
-}
-
-double numberIn(const QString& text) {
-    return money::parseNumber(text).value_or(0);
 }
 
 } // namespace
@@ -298,9 +295,9 @@ void DocumentEditor::onTab(int tab) {
         return;
     }
     enableLineButtons(false);
-    if (tab == m_kind.summaryTab && m_kind.summary) {
-        m_summary = computeSummary();
-        if (m_summary.status == SummaryStatus::TooManyRates) {
+    if (tab == m_kind.summaryTab && m_summary) {
+        showCurrencyPicture();
+        if (m_summary->compute(documentId(), inLire()).status == SummaryStatus::TooManyRates) {
             ui::Messages::refuse(tooManyRates(), QStringLiteral("ATTENZIONE"));
             selectTab(1);
         }
@@ -312,115 +309,10 @@ void DocumentEditor::onTab(int tab) {
 // ---------------------------------------------------------------------------------------------
 // Summary
 
-Summary DocumentEditor::computeSummary() {
-    const SummaryConfig& cfg = *m_kind.summary;
-    const bool lire = inLire();
-    for (QLineEdit* box : m_summaryBoxes)
-        if (box) {
-            box->setText(QStringLiteral("0"));
-            box->hide();
-        }
-    // The totals of a document without lines read zero in its currency's form.
-    for (QLineEdit* box : m_totalBoxes)
-        if (box) box->setText(Summary::show(0, lire));
-    showCurrencyPicture();
-
-    SummaryInput in;
-    in.rates = Summary::readRates(*m_db, cfg.query, documentId());
-    in.inLire = lire;
-    in.euroVatAddend = cfg.euroVatAddend;
-    m_noLines->setVisible(in.rates.isEmpty());
-    if (in.rates.isEmpty() || in.rates.size() > Summary::MaxRates) return Summary::compute(in);
-
-    if (cfg.headerDiscounts) {
-        if (text(m_kind.discount1Control).isEmpty()) {
-            setText(m_kind.discount1Control, QStringLiteral("0"));
-            ui::Messages::refuse(
-                QStringLiteral("Il valore del primo sconto è stato impostato a zero in quanto lasciato "
-                               "vuoto dall'utente. Ricordarsi di salvare la modifica !"),
-                QStringLiteral("Attenzione 1° SCONTO"));
-        }
-        if (text(m_kind.discount2Control).isEmpty()) {
-            setText(m_kind.discount2Control, QStringLiteral("0"));
-            ui::Messages::refuse(
-                QStringLiteral("Il valore del secondo sconto è stato impostato a zero in quanto lasciato "
-                               "vuoto dall'utente. Ricordarsi di salvare la modifica !"),
-                QStringLiteral("Attenzione 2° SCONTO"));
-        }
-        auto* flag = qobject_cast<QCheckBox*>(control(m_kind.discountFlagControl));
-        in.discounted = flag && flag->isChecked();
-        in.discount1 = numberIn(text(m_kind.discount1Control));
-        in.discount2 = numberIn(text(m_kind.discount2Control));
-    }
-    for (const QString& f : cfg.addedExtras)
-        in.extrasAdded += numberIn(m_header->textOf(f));
-    for (const QString& f : cfg.subtractedExtras)
-        in.extrasSubtracted += numberIn(m_header->textOf(f));
-
-    const Summary s = Summary::compute(in);
-    for (int k = 0; k < s.rows.size(); ++k) {
-        const SummaryRow& r = s.rows[k];
-        m_summaryBoxes[5 * k]->setText(
-            money::formatNumber(r.rate, 2, false).remove(QRegularExpression(QStringLiteral(",?0+$"))));
-        if (m_summaryBoxes[5 * k]->text().isEmpty()) m_summaryBoxes[5 * k]->setText(QStringLiteral("0"));
-        if (cfg.grossColumns) {
-            m_summaryBoxes[5 * k + 1]->setText(Summary::show(r.gross, lire));
-            m_summaryBoxes[5 * k + 3]->setText(Summary::show(r.taxable, lire));
-        } else {
-            m_summaryBoxes[5 * k + 1]->setText(Summary::show(r.taxable, lire));
-        }
-        m_summaryBoxes[5 * k + 4]->setText(Summary::show(r.vat, lire));
-        for (QLineEdit* box : m_summaryBoxes.mid(5 * k, 5))
-            if (box) box->show();
-    }
-    if (cfg.grossColumns) {
-        m_totalBoxes[0]->setText(Summary::show(s.totalGross, lire));
-        m_totalBoxes[1]->setText(Summary::show(s.totalDiscount, lire));
-        m_totalBoxes[2]->setText(Summary::show(s.totalTaxable, lire));
-    } else {
-        m_totalBoxes[0]->setText(Summary::show(s.totalTaxable, lire));
-    }
-    m_totalBoxes[3]->setText(Summary::show(s.totalVat, lire));
-    m_totalBoxes[4]->setText(Summary::show(s.total, lire));
-    return s;
-}
-
 bool DocumentEditor::saveSummary(bool computed) {
-    if (!m_kind.summary) return true;
+    if (!m_summary) return true;
     if (!computed) selectTab(m_kind.summaryTab);
-    // Over five rates nothing is summed: the stored rows and totals are zeroed, never left holding
-    // an earlier summary, and the caller stops.
-    const bool refused = m_summary.status == SummaryStatus::TooManyRates;
-    if (refused) m_summary = Summary();
-    const SummaryConfig& cfg = *m_kind.summary;
-    QStringList sets;
-    QVariantList values;
-    for (int k = 0; k < Summary::MaxRates; ++k) {
-        const bool filled = k < m_summary.rows.size();
-        const SummaryRow r = filled ? m_summary.rows[k] : SummaryRow{};
-        sets << QStringLiteral("[a%1]=?").arg(k + 1)
-             << QStringLiteral("[%1%2]=?").arg(cfg.taxableFieldPrefix).arg(k + 1)
-             << QStringLiteral("[iva%1]=?").arg(k + 1);
-        values << r.rate << r.taxable << r.vat;
-    }
-    if (!cfg.grossTotalField.isEmpty()) {
-        sets << QStringLiteral("[%1]=?").arg(cfg.grossTotalField);
-        values << m_summary.totalGross;
-    }
-    sets << QStringLiteral("[TImponibile]=?") << QStringLiteral("[TImposta]=?")
-         << QStringLiteral("[%1]=?").arg(cfg.totalField);
-    values << m_summary.totalTaxable << m_summary.totalVat << m_summary.total;
-    for (const QString& field : cfg.storedExtras)
-        if (m_header->controlOf(field)) {
-            sets << QStringLiteral("[%1]=?").arg(field);
-            values << numberIn(m_header->textOf(field));
-        }
-    values << documentId();
-    m_db->execute(QStringLiteral("Update [%1] set %2 where [%3]=?")
-                      .arg(m_kind.headerTable, sets.join(QStringLiteral(", ")), m_kind.idField),
-                  values);
-    if (refused) m_summary.status = SummaryStatus::TooManyRates;
-    return !refused;
+    return m_summary->save(documentId());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -890,7 +782,7 @@ void DocumentEditor::closeDocument() {
     const qint64 id = documentId();
     if (m_kind.summary && m_kind.closing.storeSummary) {
         selectTab(m_kind.summaryTab);
-        if (m_summary.status == SummaryStatus::TooManyRates) return;
+        if (m_summary->tooManyRates()) return;
     }
     try {
         ui::WaitCursor hourglass;
@@ -965,7 +857,7 @@ void DocumentEditor::previewOrPrint(bool preview) {
         if (m_state == State::Empty) return;
     }
     if (m_kind.print.storesSummary ? !saveSummary(computed)
-                                   : m_kind.summary && m_summary.status == SummaryStatus::TooManyRates)
+                                   : m_summary && m_summary->tooManyRates())
         return;
     const QString file = reportFile();
     if (file.isEmpty()) {

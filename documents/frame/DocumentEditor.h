@@ -5,7 +5,6 @@
 #include "documents/frame/DocumentStore.h"
 #include "documents/frame/EditorDesign.h"
 #include "documents/frame/LineTarget.h"
-#include "documents/frame/VatSummary.h"
 #include "platform/db/Database.h"
 #include "platform/ui/DocumentWindow.h"
 
@@ -38,6 +37,7 @@ class ToolBar;
 namespace docframe {
 
 class HeaderBinding;
+class SummaryTab;
 
 // The window of a document editor: toolbar with the year list, the tabs (header, lines, summary and
 // the kind's own), numbering, save, delete, find, browse, the party list, the lines grid with its
@@ -76,7 +76,6 @@ public:
     QTabWidget* tabs() const { return m_tabbe; }
     db::Recordset* headerSet() const { return m_data1; }
     db::Recordset* linesSet() const { return m_data2; }
-    const Summary& summary() const { return m_summary; }
     bool tabAvailable(int tab) const;
 
     // LineTarget
@@ -136,8 +135,6 @@ protected:
     void showLineButton(LineButton button, bool visible);
     QWidget* lineButton(LineButton button) const;
     void selectTab(int tab);
-    // The summary of the lines stored, from the boxes on show.
-    Summary computeSummary();
     // SalvaRiepilogo: the summary tab (unless `computed`: it was just chosen), then the stored fields.
     // False over five rates, the rows and totals then stored as zeros.
     bool saveSummary(bool computed = false);
@@ -151,7 +148,6 @@ private:
     void buildControls();
     QWidget* buildToolbar();
     void buildLinesTab(QWidget* page);
-    void buildSummaryTab(QWidget* page);
     void showCurrencyPicture();           // the picture of the currency selected
     void showClosingPicture(bool closed); // the closing button's picture of an open or closed document
     void open();
@@ -204,11 +200,8 @@ private:
     ui::LinesGrid* m_grid = nullptr;
     QWidget* m_panel2 = nullptr;
     QHash<int, QToolButton*> m_lineButtons;
-    QList<QLineEdit*> m_summaryBoxes; // Text4 by index (nullptr where a transport box sits)
-    QList<QLineEdit*> m_totalBoxes;   // Text5
-    QLabel* m_noLines = nullptr;
+    std::unique_ptr<SummaryTab> m_summary; // kinds with a summary
     QLabel* m_currencyPicture = nullptr;
-    Summary m_summary;
 
     db::Recordset* m_data1 = nullptr; // headers of the year on show
     db::Recordset* m_data2 = nullptr; // lines of the document on show

@@ -4,6 +4,7 @@
 
 #include "documents/frame/FrameServices.h"
 #include "documents/frame/HeaderBinding.h"
+#include "documents/frame/SummaryTab.h"
 #include "documents/frame/Numbering.h"
 #include "documents/frame/PartyList.h"
 #include "platform/db/DbError.h"
@@ -64,6 +65,7 @@ void DocumentEditor::buildControls() {
     m_header->partyPicked = [this](qint64 id) { chooseParty(id); };
     m_header->partyByNumber = [this] { runCommand(PartyByNumberCmd); };
     m_header->currencyChanged = [this] { showCurrencyPicture(); };
+    if (m_kind.summary) m_summary = std::make_unique<SummaryTab>(*m_kind.summary, m_kind, *m_db, *m_header);
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 6);
@@ -77,13 +79,13 @@ void DocumentEditor::buildControls() {
         m_tabbe->addTab(page, m_kind.tabs[t]);
         if (t == 1)
             buildLinesTab(page);
-        else if (t == m_kind.summaryTab && m_kind.summary)
-            buildSummaryTab(page);
+        else if (t == m_kind.summaryTab && m_summary)
+            m_summary->build(page);
         else
             m_header->buildTab(t, page);
     }
     connect(m_tabbe, &QTabWidget::currentChanged, this, &DocumentEditor::onTab);
-    if (!m_currencyPicture) m_currencyPicture = m_header->currencyPicture();
+    m_currencyPicture = m_summary ? m_summary->currencyPicture() : m_header->currencyPicture();
     column->addWidget(m_tabbe, 1);
 
     m_text2 = new QLineEdit(this);
@@ -186,77 +188,6 @@ void DocumentEditor::buildLinesTab(QWidget* page) {
 
     // The lines tab's own header boxes (the invoice's extra charges) below the grid.
     if (QWidget* extras = m_header->buildLinesRow(page)) column->addWidget(extras);
-}
-
-void DocumentEditor::buildSummaryTab(QWidget* page) {
-    const SummaryConfig& s = *m_kind.summary;
-    auto* column = new QVBoxLayout(page);
-    auto* band = new QLabel(QStringLiteral("Riepilogo IVA  & Totali"), page);
-    band->setAlignment(Qt::AlignCenter);
-    band->setStyleSheet(
-        QStringLiteral("font-weight: bold; background: #000080; color: white; padding: 3px;"));
-    column->addWidget(band);
-    auto* grid = new QGridLayout;
-    QStringList heads{QStringLiteral("Aliquota"), QStringLiteral("Ammontare lordo"),
-                      QStringLiteral("Ammontare scontato"), QStringLiteral("Importo IVA")};
-    if (!s.columnHeads.isEmpty()) heads = s.columnHeads;
-    for (int c = 0; c < heads.size(); ++c)
-        grid->addWidget(new QLabel(heads[c], page), 0, c, Qt::AlignCenter);
-    m_summaryBoxes = QList<QLineEdit*>(25, nullptr);
-    const QList<int> offsets = s.grossColumns ? QList<int>{0, 1, 3, 4} : QList<int>{0, 1, 4};
-    for (int k = 0; k < Summary::MaxRates; ++k) {
-        for (int c = 0; c < offsets.size(); ++c) {
-            auto* box = new QLineEdit(page);
-            const int index = 5 * k + offsets[c];
-            box->setObjectName(QStringLiteral("Text4_%1").arg(index));
-            box->setReadOnly(true);
-            box->setFocusPolicy(Qt::NoFocus);
-            box->setAlignment(c == 0 ? Qt::AlignCenter : Qt::AlignRight);
-            box->setStyleSheet(QStringLiteral("background: #E0E0E0;"));
-            box->setText(QStringLiteral("0"));
-            box->hide();
-            grid->addWidget(box, k + 1, c);
-            m_summaryBoxes[index] = box;
-        }
-    }
-    column->addLayout(grid);
-    m_noLines = new QLabel(QStringLiteral("Nessuna voce da conteggiare presente nei Dettagli"), page);
-    m_noLines->setObjectName(QStringLiteral("Label4"));
-    m_noLines->hide();
-    column->addWidget(m_noLines);
-
-    auto* totalsBand = new QLabel(s.bandCaption, page);
-    totalsBand->setAlignment(Qt::AlignCenter);
-    totalsBand->setStyleSheet(band->styleSheet());
-    column->addWidget(totalsBand);
-    auto* totals = new QGridLayout;
-    QStringList labels{QStringLiteral("Totale Lordo"), QStringLiteral("Totale sconto"),
-                       QStringLiteral("Totale Imponibile"), QStringLiteral("Totale Imposta"), s.totalCaption};
-    if (!s.grossColumns)
-        labels = {QStringLiteral("Totale Imponibile"), QString(), QString(), QStringLiteral("Totale Imposta"),
-                  s.totalCaption};
-    for (int i = 0, shown = 0; i < labels.size(); ++i) {
-        if (!s.grossColumns && (i == 1 || i == 2)) {
-            m_totalBoxes << nullptr; // without discounts there is no gross total and no discount total
-            continue;
-        }
-        if (shown < s.totalHeads.size()) labels[i] = s.totalHeads[shown];
-        ++shown;
-        auto* box = new QLineEdit(QStringLiteral("0"), page);
-        box->setObjectName(QStringLiteral("Text5_%1").arg(i));
-        box->setReadOnly(true);
-        box->setFocusPolicy(Qt::NoFocus);
-        box->setAlignment(Qt::AlignRight);
-        box->setStyleSheet(QStringLiteral("background: #E0E0E0;"));
-        totals->addWidget(new QLabel(labels[i], page), shown, 0);
-        totals->addWidget(box, shown, 1);
-        m_totalBoxes << box;
-    }
-    m_currencyPicture = pictures::currencyLabel(page);
-    totals->addWidget(m_currencyPicture, 0, 2, labels.size(), 1, Qt::AlignCenter);
-    totals->setColumnStretch(2, 1);
-    column->addLayout(totals);
-    column->addStretch();
 }
 
 } // namespace docframe
