@@ -4,6 +4,7 @@
 
 #include "documents/frame/FrameServices.h"
 #include "documents/frame/HeaderBinding.h"
+#include "documents/frame/LinesTab.h"
 #include "documents/frame/Numbering.h"
 #include "documents/frame/PartyList.h"
 #include "documents/frame/SummaryTab.h"
@@ -78,9 +79,7 @@ QString tooManyRates() {
 
 } // namespace
 
-DocumentEditor::DocumentEditor(const DocumentKind& kind, QWidget* parent)
-    : QWidget(parent), m_kind(kind), m_db(db::Database::open(QStringLiteral("ambrevo4.mdb"))),
-      m_store(*m_db, kind), m_rules(kind.lineRules) {}
+DocumentEditor::DocumentEditor(const DocumentKind& kind, QWidget* parent) : QWidget(parent), ShownDocument(kind) {}
 
 DocumentEditor::~DocumentEditor() = default;
 
@@ -91,7 +90,7 @@ void DocumentEditor::initialise() {
     // Activation is this sub-window becoming the active one, not a dialog of it closing.
     if (QMdiArea* area = ui::Windows::mdiArea())
         connect(area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
-            if (sub && sub->widget() == this && !m_data1->isEmpty()) applyLineButtons();
+            if (sub && sub->widget() == this && !m_data1->isEmpty()) m_lines->applyButtons(m_tabbe->currentIndex() == 1);
         });
     open();
 }
@@ -227,49 +226,28 @@ void DocumentEditor::selectTab(int tab) {
         m_tabbe->setCurrentIndex(tab);
 }
 
-void DocumentEditor::enableLineButtons(bool enabled) {
-    for (QToolButton* b : m_lineButtons)
-        b->setEnabled(enabled);
-}
-
-// The line buttons are usable exactly while the lines tab is on show; the exemption button only for
-// an exempt document.
-void DocumentEditor::applyLineButtons() {
-    const bool lines = m_tabbe->currentIndex() == 1;
-    enableLineButtons(lines);
-    if (QToolButton* b = m_lineButtons.value(int(LineButton::Exemption))) b->setEnabled(lines && vatExempt());
-}
-
 void DocumentEditor::showLineButton(LineButton button, bool visible) {
-    if (QToolButton* b = m_lineButtons.value(int(button))) b->setVisible(visible);
+    m_lines->showButton(button, visible);
 }
 
 QWidget* DocumentEditor::lineButton(LineButton button) const {
-    return m_lineButtons.value(int(button));
-}
-
-void DocumentEditor::pointLines() {
-    m_grid->discardPending();
-    m_data2->setRecordSource(QStringLiteral("Select * from [%1] where [%2]=? order by [%3]")
-                                 .arg(m_kind.linesTable, m_kind.idField, m_kind.lineIdField),
-                             {documentId()});
-    m_data2->refresh();
-    m_grid->setRecordset(m_data2);
+    return m_lines->button(button);
 }
 
 void DocumentEditor::onTab(int tab) {
     if (tab < 0) return;
-    if (!m_grid->commitPending()) {
+    ui::LinesGrid* lines = grid();
+    if (!lines->commitPending()) {
         // A refused text keeps its line: the lines tab comes back with the cursor in that cell.
-        if (m_grid->hasRefusal()) {
+        if (lines->hasRefusal()) {
             if (tab != 1)
                 QMetaObject::invokeMethod(
                     this, [this] { selectTab(1); }, Qt::QueuedConnection);
             else
-                m_grid->focusRefusal();
+                lines->focusRefusal();
             return;
         }
-        m_grid->discardPending();
+        lines->discardPending();
     }
     const bool header = tab == 0;
     for (int i = NewCmd; i <= NextCmd; ++i)
@@ -277,24 +255,19 @@ void DocumentEditor::onTab(int tab) {
     if (m_kind.copyCommand) m_toolBar->setEnabled(CloseDocumentCmd, header);
     m_combo1->setEnabled(header && m_state != State::New);
     if (header) {
-        enableLineButtons(false);
-        pointLines();
+        m_lines->applyButtons(false);
+        m_lines->point();
         return;
     }
     if (tab == 1) {
-        pointLines();
-        m_grid->setColumns(m_rules.columns(m_kind.lineColumns, inLire()));
-        applyLineButtons();
-        const bool closed = isClosedDocument();
-        m_grid->setLocked(closed);
-        m_panel2->setEnabled(!closed);
+        m_lines->enter(isClosedDocument());
         onTabEntered(tab);
         // The lines are what the tab is for: what the user types next goes into the grid (the add-new
         // row when nothing is current), never to a hidden box or the tab bar.
-        if (isVisible()) m_grid->setFocus(Qt::OtherFocusReason);
+        if (isVisible()) lines->setFocus(Qt::OtherFocusReason);
         return;
     }
-    enableLineButtons(false);
+    m_lines->applyButtons(false);
     if (tab == m_kind.summaryTab && m_summary) {
         showCurrencyPicture();
         if (m_summary->compute(documentId(), inLire()).status == SummaryStatus::TooManyRates) {
@@ -317,47 +290,6 @@ bool DocumentEditor::saveSummary(bool computed) {
 
 // ---------------------------------------------------------------------------------------------
 // Reading the window
-
-QWidget* DocumentEditor::control(const QString& objectName) const {
-    return m_header->control(objectName);
-}
-
-QString DocumentEditor::text(const QString& objectName) const {
-    return HeaderBinding::text(control(objectName));
-}
-
-void DocumentEditor::setText(const QString& objectName, const QString& value) {
-    HeaderBinding::setText(control(objectName), value);
-}
-
-qint64 DocumentEditor::documentId() const {
-    return m_text2->text().toLongLong();
-}
-
-qint64 DocumentEditor::partyId() const {
-    return text(m_kind.partyIdControl).toLongLong();
-}
-
-bool DocumentEditor::inLire() const {
-    return m_header->inLire();
-}
-
-bool DocumentEditor::vatExempt() const {
-    auto* check = qobject_cast<QCheckBox*>(control(m_kind.exemptControl));
-    return check && check->isChecked();
-}
-
-QString DocumentEditor::priceList() const {
-    return m_kind.priceListControl.isEmpty() ? QString() : text(m_kind.priceListControl);
-}
-
-bool DocumentEditor::isClosedDocument() const {
-    return m_state == State::Browsing && m_store.isClosed(documentId());
-}
-
-bool DocumentEditor::numbersFlag(const QString& field) const {
-    return m_db->scalar(QStringLiteral("Select [%1] from [Numerazioni]").arg(field)).toLongLong() != 0;
-}
 
 // ---------------------------------------------------------------------------------------------
 // The toolbar
@@ -398,16 +330,16 @@ void DocumentEditor::runCommand(int index) {
         partyByNumber();
         break;
     case DeleteLineCmd:
-        onLineButton(LineButton::DeleteLine);
+        m_lines->run(LineButton::DeleteLine);
         break;
     case CompositeCmd:
-        onLineButton(LineButton::CompositePicker);
+        m_lines->run(LineButton::CompositePicker);
         break;
     case CloseDocumentCmd:
         button13();
         break;
     case DeleteAllCmd:
-        onLineButton(LineButton::DeleteAll);
+        m_lines->run(LineButton::DeleteAll);
         break;
     default:
         break;
@@ -605,145 +537,6 @@ void DocumentEditor::chooseParty(qint64 id) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Lines
-
-QString DocumentEditor::linesRefusal() const {
-    if (m_state != State::Browsing) return QStringLiteral("Salvare il documento prima di inserire righe !");
-    return m_store.linesRefusal(documentId());
-}
-
-QString DocumentEditor::appendLines(const QList<NewLine>& lines) {
-    return appendLines(lines, CopiedLines{});
-}
-
-QString DocumentEditor::appendLines(const QList<NewLine>& lines, const CopiedLines& copied) {
-    if (!m_grid->commitPending()) m_grid->discardPending();
-    if (m_state != State::Browsing) return QStringLiteral("Salvare il documento prima di inserire righe !");
-    const QString refused = m_store.appendLines(documentId(), lines, copied);
-    if (refused.isEmpty()) refreshLines();
-    return refused;
-}
-
-void DocumentEditor::refreshLines() {
-    m_grid->requery();
-}
-
-void DocumentEditor::onLineButton(LineButton button) {
-    if (!m_grid->commitPending()) return;
-    switch (button) {
-    case LineButton::ByCode:
-        addByCode();
-        break;
-    case LineButton::DeleteLine:
-        deleteLine();
-        break;
-    case LineButton::DeleteAll:
-        deleteAllLines();
-        break;
-    case LineButton::Exemption:
-        addExemptionLines();
-        break;
-    default:
-        if (const LineButtonDesign* d = designOf(button); d && *d->dialog) {
-            // The hourglass covers this window only: the dialog opened meanwhile keeps its own pointer.
-            ui::BusyPointer hourglass(this);
-            openLineDialog(QString::fromLatin1(d->dialog), *this);
-        }
-        return;
-    }
-    // The command done, the cursor goes back into the lines, not to its button or wherever its
-    // message box left the focus: what the user types next goes into the grid.
-    if (m_grid->isVisible()) m_grid->setFocus(Qt::OtherFocusReason);
-}
-
-void DocumentEditor::addByCode() {
-    const QString code = askText({.maxLength = 18, .articleCode = true});
-    if (code.isEmpty()) return;
-    const qint64 article = ArticleLines::findByCode(*m_db, code);
-    if (article < 0) {
-        ui::Messages::refuse(QStringLiteral("Articolo con questo Codice non presente in archivio !"));
-        return;
-    }
-    const QString list = m_kind.byCodePriceList.isEmpty() ? priceList() : m_kind.byCodePriceList;
-    // A line that cannot be built (a receipt line whose rate is not a number) is refused, none added.
-    QString cannotBuild;
-    QList<NewLine> lines =
-        ArticleLines::linesFor(*m_db, article,
-                               {.priceList = list,
-                                .inLire = inLire(),
-                                .exempt = vatExempt(),
-                                .table = m_kind.vatInclusive ? LinesTable::Receipt : LinesTable::Standard},
-                               &cannotBuild);
-    if (!cannotBuild.isEmpty()) {
-        ui::Messages::refuse(cannotBuild);
-        return;
-    }
-    // A lines table without a field (discount, article reference) does not get it.
-    if (const db::TableInfo* table = m_db->tableInfo(m_kind.linesTable))
-        for (NewLine& line : lines)
-            for (const QString& field : line.keys())
-                if (table->indexOf(field) < 0) line.remove(field);
-    const QString refused = appendLines(lines);
-    if (!refused.isEmpty()) ui::Messages::refuse(refused);
-}
-
-void DocumentEditor::addExemptionLines() {
-    if (!vatExempt()) {
-        ui::Messages::refuse(m_kind.messages.notExempt);
-        return;
-    }
-    db::Statement st(
-        *m_db, db::Database::translate(QStringLiteral("Select [rigaiva1], [rigaiva2] from [%1] where [%2]=?")
-                                           .arg(m_kind.partyTable, m_kind.partyIdField)));
-    st.bind(0, partyId());
-    if (!st.next()) {
-        ui::Messages::refuse(QStringLiteral("Cliente non più presente in archivio !"));
-        return;
-    }
-    const QString first = st.value(0).toString();
-    const QString second = st.value(1).toString();
-    if (first.isEmpty()) return;
-    QList<NewLine> lines;
-    for (const QString& wording : {first, second}) {
-        if (wording.isEmpty()) continue;
-        lines << NewLine{{QStringLiteral("codice"), QString()},
-                         {QStringLiteral("unità"), QString()},
-                         {QStringLiteral("articolo"), wording},
-                         {QStringLiteral("iva"), 0},
-                         {QStringLiteral("sconto"), 0}};
-    }
-    const QString refused = appendLines(lines);
-    if (!refused.isEmpty()) ui::Messages::refuse(refused);
-}
-
-void DocumentEditor::deleteLine() {
-    if (m_data2->recordCount() == 0) return;
-    const QModelIndex current = m_grid->currentIndex();
-    const int row = current.isValid() && current.row() < m_data2->recordCount() ? current.row() : 0;
-    m_data2->setAbsolutePosition(row);
-    if (!ui::Messages::ask(QStringLiteral("Cancello Codice ") + m_data2->text(QStringLiteral("codice")) +
-                           QStringLiteral(" ?")))
-        return;
-    try {
-        m_data2->setAbsolutePosition(row);
-        m_data2->deleteRow();
-    } catch (const db::DbError& e) {
-        ui::Messages::refuse(e.text());
-        return;
-    }
-    refreshLines();
-    ui::Messages::done(QStringLiteral("Codice cancellato !"));
-}
-
-void DocumentEditor::deleteAllLines() {
-    if (m_data2->recordCount() == 0) return;
-    if (!ui::Messages::ask(QStringLiteral("Cancello tutte le righe dal grid ?"))) return;
-    m_store.removeLines(documentId());
-    refreshLines();
-    ui::Messages::done(QStringLiteral("Righe cancellate !"));
-}
-
-// ---------------------------------------------------------------------------------------------
 // Closing and printing
 
 // The header on screen differs from the stored one by what the user typed: each box is compared with
@@ -819,14 +612,6 @@ void DocumentEditor::copyDocument() {
     setCopySource(nullptr);
 }
 
-QString DocumentEditor::copyKind() const {
-    return m_kind.copyCommand ? m_kind.copyCommand->copyKind : m_kind.importKind;
-}
-
-int DocumentEditor::yearShown() const {
-    return m_combo1->currentText().toInt();
-}
-
 QString DocumentEditor::reportFile() const {
     const PrintConfig& p = m_kind.print;
     if (p.euroPlain.isEmpty()) return {};
@@ -840,7 +625,7 @@ bool DocumentEditor::customLayouts() const {
 }
 
 void DocumentEditor::previewOrPrint(bool preview) {
-    if (!m_grid->commitPending()) m_grid->discardPending();
+    if (!grid()->commitPending()) grid()->discardPending();
     if (m_state == State::New) return;
     bool computed = false; // the summary tab was just chosen: storing it does not compute it again
     if (preview) {
@@ -885,7 +670,7 @@ bool DocumentEditor::closeQuietly() {
 }
 
 void DocumentEditor::closeEvent(QCloseEvent* event) {
-    if (m_grid && !m_grid->commitPending()) m_grid->discardPending();
+    if (ui::LinesGrid* lines = grid(); lines && !lines->commitPending()) lines->discardPending();
     report::Form2::closeIfOpen();
     event->accept();
 }

@@ -4,6 +4,7 @@
 
 #include "documents/frame/FrameServices.h"
 #include "documents/frame/HeaderBinding.h"
+#include "documents/frame/LinesTab.h"
 #include "documents/frame/SummaryTab.h"
 #include "documents/frame/Numbering.h"
 #include "documents/frame/PartyList.h"
@@ -59,7 +60,7 @@ void DocumentEditor::buildControls() {
     setWindowTitle(m_kind.caption);
     ui::makeFixedChild(this);
     m_data1 = new db::Recordset(m_db, this);
-    m_data2 = new db::Recordset(m_db, this);
+    m_lines = std::make_unique<LinesTab>(m_kind, m_db, m_store, *this, this);
     m_cri = new report::ReportControl(this);
     m_header = std::make_unique<HeaderBinding>(m_kind, *m_db, this);
     m_header->partyPicked = [this](qint64 id) { chooseParty(id); };
@@ -75,14 +76,16 @@ void DocumentEditor::buildControls() {
     m_tabbe->setObjectName(QStringLiteral("tabbe"));
     for (int t = 0; t < m_kind.tabs.size(); ++t) {
         auto* page = new QWidget(m_tabbe);
-        m_pages << page;
         m_tabbe->addTab(page, m_kind.tabs[t]);
-        if (t == 1)
-            buildLinesTab(page);
-        else if (t == m_kind.summaryTab && m_summary)
+        if (t == 1) {
+            QVBoxLayout* column = m_lines->build(page);
+            // The lines tab's own header boxes (the invoice's extra charges) below the grid.
+            if (QWidget* extras = m_header->buildLinesRow(page)) column->addWidget(extras);
+        } else if (t == m_kind.summaryTab && m_summary) {
             m_summary->build(page);
-        else
+        } else {
             m_header->buildTab(t, page);
+        }
     }
     connect(m_tabbe, &QTabWidget::currentChanged, this, &DocumentEditor::onTab);
     m_currencyPicture = m_summary ? m_summary->currencyPicture() : m_header->currencyPicture();
@@ -130,64 +133,6 @@ QWidget* DocumentEditor::buildToolbar() {
     connect(m_combo1, &QComboBox::activated, this, [this](int) { showLastOfYear(yearShown()); });
     row->addWidget(m_combo1);
     return panel;
-}
-
-void DocumentEditor::buildLinesTab(QWidget* page) {
-    auto* column = new QVBoxLayout(page);
-    m_panel2 = new QWidget(page);
-    m_panel2->setObjectName(QStringLiteral("Panel2"));
-    auto* buttons = new QHBoxLayout(m_panel2);
-    buttons->setContentsMargins(0, 0, 0, 0);
-    for (LineButton b : m_kind.lineButtons) {
-        const LineButtonDesign* d = designOf(b);
-        auto* button = new QToolButton(m_panel2);
-        button->setObjectName(QString::fromLatin1(d->name));
-        button->setIcon(*d->icon ? ui::icon(QString::fromLatin1(d->icon)) : pictures::lineButton(b));
-        button->setIconSize(QSize(24, 24));
-        button->setToolTip(QString::fromUtf8(d->tooltip));
-        button->setShortcut(ui::ToolBar::shortcutOf(button->toolTip()));
-        connect(button, &QToolButton::clicked, this, [this, b] { onLineButton(b); });
-        buttons->addWidget(button);
-        m_lineButtons.insert(int(b), button);
-    }
-    buttons->addStretch();
-    column->addWidget(m_panel2);
-    if (!m_kind.linesCaption.isEmpty()) column->addWidget(new QLabel(m_kind.linesCaption, page));
-
-    m_grid = new ui::LinesGrid(page);
-    m_grid->setObjectName(QStringLiteral("grid"));
-    m_grid->setRecordset(m_data2);
-    m_grid->setColumns(m_kind.lineColumns);
-    // The grid fits its view: every column shows whole, the last one included.
-    int columnsWidth = 0;
-    for (const ui::LineColumn& c : m_kind.lineColumns)
-        if (!c.hidden)
-            columnsWidth += c.width > 0 ? c.width : m_grid->horizontalHeader()->defaultSectionSize();
-    m_grid->setMinimumWidth(columnsWidth + m_grid->verticalHeader()->sizeHint().width() +
-                            2 * m_grid->frameWidth() +
-                            m_grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4);
-    m_grid->afterEdit = [this](ui::LineRow& row, const QString& field) {
-        return m_rules.afterEdit(row, field, {.inLire = inLire(), .exempt = vatExempt()});
-    };
-    m_grid->beforeStore = [this](ui::LineRow& row) {
-        if (!m_rules.beforeStore(row, {.inLire = inLire(), .exempt = vatExempt()})) return false;
-        if (m_store.isClosed(documentId())) {
-            ui::Messages::refuse(QStringLiteral("Documento chiuso ! Nessuna modifica sarà memorizzata !"));
-            return false;
-        }
-        row.set(m_kind.idField, QString::number(documentId()));
-        return true;
-    };
-    connect(m_grid, &ui::LinesGrid::sortRequested, this, [this](const QString& field) {
-        m_data2->setRecordSource(QStringLiteral("Select * from [%1] where [%2]=? order by [%3], [%4]")
-                                     .arg(m_kind.linesTable, m_kind.idField, field, m_kind.lineIdField),
-                                 {documentId()});
-        m_grid->requery();
-    });
-    column->addWidget(m_grid, 1);
-
-    // The lines tab's own header boxes (the invoice's extra charges) below the grid.
-    if (QWidget* extras = m_header->buildLinesRow(page)) column->addWidget(extras);
 }
 
 } // namespace docframe
