@@ -10,6 +10,7 @@
 #include "documents/frame/SummaryTab.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/RowEdit.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
 #include "platform/money/Money.h"
@@ -419,19 +420,16 @@ void DocumentEditor::save() {
         ui::WaitCursor hourglass;
         try {
             db::Transaction tx(*m_db);
-            if (isNew) {
-                m_data1->addNew();
-            } else {
-                m_data1->edit();
+            {
+                db::RowEdit row(*m_data1, isNew ? db::RowEdit::Kind::AddNew : db::RowEdit::Kind::Edit);
+                row->setField(m_kind.yearField, m_combo1->currentText());
+                m_header->store(row.recordset(), [this](const HeaderField& f) { return writes(f); });
+                row.commit();
             }
-            m_data1->setField(m_kind.yearField, m_combo1->currentText());
-            m_header->store(*m_data1, [this](const HeaderField& f) { return writes(f); });
-            m_data1->update();
             savedId = isNew ? m_data1->lastModified() : documentId();
             if (isNew) numbering.store(number.toLongLong());
             tx.commit();
         } catch (const db::DbError& e) {
-            m_data1->cancelUpdate();
             ui::Messages::refuse(e.text());
             return;
         }

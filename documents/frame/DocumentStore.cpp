@@ -7,6 +7,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/RowEdit.h"
 #include "platform/db/SqlDialect.h"
 #include "platform/db/Statement.h"
 #include "platform/db/TextRules.h"
@@ -277,17 +278,14 @@ CopyOutcome DocumentStore::copy(qint64 sourceId, const DocumentCopy& copy, db::R
         outcome.numberTaken = true;
         return outcome;
     }
-    try {
-        headers.addNew();
+    {
+        db::RowEdit row(headers, db::RowEdit::Kind::AddNew);
         for (auto it = copy.header.cbegin(); it != copy.header.cend(); ++it)
-            headers.setField(it.key(), it.value());
-        headers.setField(m_kind.numberField, outcome.number);
-        headers.setField(m_kind.yearField, copy.year);
-        headers.setField(m_kind.dateField, copy.date);
-        headers.update();
-    } catch (...) {
-        headers.cancelUpdate();
-        throw;
+            row->setField(it.key(), it.value());
+        row->setField(m_kind.numberField, outcome.number);
+        row->setField(m_kind.yearField, copy.year);
+        row->setField(m_kind.dateField, copy.date);
+        row.commit();
     }
     outcome.id = headers.lastModified();
     numbering.store(outcome.number);
