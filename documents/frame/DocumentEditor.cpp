@@ -80,7 +80,8 @@ QString tooManyRates() {
 
 } // namespace
 
-DocumentEditor::DocumentEditor(const DocumentKind& kind, QWidget* parent) : QWidget(parent), ShownDocument(kind) {}
+DocumentEditor::DocumentEditor(const DocumentKind& kind, QWidget* parent)
+    : QWidget(parent), ShownDocument(kind) {}
 
 DocumentEditor::~DocumentEditor() = default;
 
@@ -91,7 +92,8 @@ void DocumentEditor::initialise() {
     // Activation is this sub-window becoming the active one, not a dialog of it closing.
     if (QMdiArea* area = ui::Windows::mdiArea())
         connect(area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
-            if (sub && sub->widget() == this && !m_data1->isEmpty()) m_lines->applyButtons(m_tabbe->currentIndex() == 1);
+            if (sub && sub->widget() == this && !m_data1->isEmpty())
+                m_lines->applyButtons(m_tabbe->currentIndex() == 1);
         });
     open();
 }
@@ -159,7 +161,8 @@ void DocumentEditor::showClosingPicture(bool closed) {
 }
 
 void DocumentEditor::showCurrencyPicture() {
-    if (m_currencyPicture && m_header->hasCurrency()) m_currencyPicture->setPixmap(pictures::currency(inLire()));
+    if (m_currencyPicture && m_header->hasCurrency())
+        m_currencyPicture->setPixmap(pictures::currency(inLire()));
 }
 
 void DocumentEditor::focusHome() {
@@ -639,9 +642,7 @@ void DocumentEditor::previewOrPrint(bool preview) {
         if (customLayouts()) return;
         if (m_state == State::Empty) return;
     }
-    if (m_kind.print.storesSummary ? !saveSummary(computed)
-                                   : m_summary && m_summary->tooManyRates())
-        return;
+    if (m_kind.print.storesSummary ? !saveSummary(computed) : m_summary && m_summary->tooManyRates()) return;
     const QString file = reportFile();
     if (file.isEmpty()) {
         printHook(preview);

@@ -99,8 +99,9 @@ const DocumentStore::LinesInsert& DocumentStore::linesInsert(const NewLine& shap
     for (auto field = shape.keyBegin(); field != shape.keyEnd(); ++field)
         addField(*field);
     if (!shape.contains(m_kind.idField)) addField(m_kind.idField);
-    const QString row =
-        QLatin1Char('(') + QStringList(names.size(), QStringLiteral("?")).join(QLatin1Char(',')) + QLatin1Char(')');
+    const QString row = QLatin1Char('(') +
+                        QStringList(names.size(), QStringLiteral("?")).join(QLatin1Char(',')) +
+                        QLatin1Char(')');
     made.sql = db::Database::translate(QStringLiteral("Insert into [%1] (%2) values %3")
                                            .arg(m_kind.linesTable, names.join(QLatin1Char(',')),
                                                 QStringList(rows, row).join(QLatin1Char(','))));
@@ -334,7 +335,8 @@ QList<NewLine> ArticleLines::linesFor(db::Database& db, qint64 articleId, const 
     db::Statement article(
         db, db::Database::translate(QStringLiteral(
                 "Select [codice], [descrizione], [unita], [iva], [articolocomposto], [pre1], [pre2], [pre3], "
-                "[pre4], [pre5], [euro1], [euro2], [euro3], [euro4], [euro5] from [articoli] where [id articolo]=?")));
+                "[pre4], [pre5], [euro1], [euro2], [euro3], [euro4], [euro5] from [articoli] where [id "
+                "articolo]=?")));
     article.bind(0, articleId);
     if (!article.next()) return lines;
     // The article's fields by their place in the list read above.
@@ -346,8 +348,7 @@ QList<NewLine> ArticleLines::linesFor(db::Database& db, qint64 articleId, const 
     std::optional<double> rateNumber = rateOf(rate);
     if (o.table == LinesTable::Receipt && !rateNumber) {
         if (refused)
-            *refused = QStringLiteral("Aliquota IVA dell'articolo ") +
-                       article.value(Code).toString() +
+            *refused = QStringLiteral("Aliquota IVA dell'articolo ") + article.value(Code).toString() +
                        QStringLiteral(" non valida ! Impossibile inserire la riga nella Ricevuta.");
         return lines;
     }

@@ -211,7 +211,8 @@ QWidget* HeaderBinding::makeCurrency(const HeaderField& f, QWidget* parent) {
 // The date box has the button of the date notice; a box with a fill button fills it with today or
 // the time, or clears it.
 QWidget* HeaderBinding::withFillButton(const HeaderField& f, QWidget* made, QWidget* parent) {
-    if (f.fill == FillButton::None && f.field.compare(m_kind.dateField, Qt::CaseInsensitive) != 0) return made;
+    if (f.fill == FillButton::None && f.field.compare(m_kind.dateField, Qt::CaseInsensitive) != 0)
+        return made;
 
     auto* box = new QWidget(parent);
     auto* row = new QHBoxLayout(box);
@@ -404,7 +405,8 @@ void HeaderBinding::fill(const QHash<QString, QVariant>& party) const {
 QString HeaderBinding::shownText(const HeaderField& f, const db::Recordset& rs) const {
     const QVariant v = rs.field(f.field);
     if (!v.isValid() || v.isNull()) return f.kind == ControlKind::Line ? f.nullText : QString();
-    if (f.kind == ControlKind::Choice) return f.items.contains(rs.text(f.field)) ? rs.text(f.field) : QString();
+    if (f.kind == ControlKind::Choice)
+        return f.items.contains(rs.text(f.field)) ? rs.text(f.field) : QString();
     return f.kind == ControlKind::Line ? ui::RecordsetModel::displayText(v) : rs.text(f.field);
 }
 

@@ -24,10 +24,10 @@ namespace docframe {
 
 using namespace design;
 
-LinesTab::LinesTab(const DocumentKind& kind, db::DatabasePtr db, const DocumentStore& store, LineTarget& target,
-                   QWidget* window)
-    : m_kind(kind), m_db(std::move(db)), m_store(store), m_target(target), m_window(window), m_rules(kind.lineRules),
-      m_data2(new db::Recordset(m_db, window)) {}
+LinesTab::LinesTab(const DocumentKind& kind, db::DatabasePtr db, const DocumentStore& store,
+                   LineTarget& target, QWidget* window)
+    : m_kind(kind), m_db(std::move(db)), m_store(store), m_target(target), m_window(window),
+      m_rules(kind.lineRules), m_data2(new db::Recordset(m_db, window)) {}
 
 QVBoxLayout* LinesTab::build(QWidget* page) {
     auto* column = new QVBoxLayout(page);
@@ -67,7 +67,8 @@ QVBoxLayout* LinesTab::build(QWidget* page) {
         return m_rules.afterEdit(row, field, {.inLire = m_target.inLire(), .exempt = m_target.vatExempt()});
     };
     m_grid->beforeStore = [this](ui::LineRow& row) {
-        if (!m_rules.beforeStore(row, {.inLire = m_target.inLire(), .exempt = m_target.vatExempt()})) return false;
+        if (!m_rules.beforeStore(row, {.inLire = m_target.inLire(), .exempt = m_target.vatExempt()}))
+            return false;
         if (m_store.isClosed(m_target.documentId())) {
             ui::Messages::refuse(QStringLiteral("Documento chiuso ! Nessuna modifica sarà memorizzata !"));
             return false;

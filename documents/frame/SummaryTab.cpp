@@ -127,25 +127,24 @@ const Summary& SummaryTab::compute(qint64 documentId, bool inLire) {
 
 // The header's two discounts, an empty one set to zero with its notice, and whether they apply.
 void SummaryTab::fillDiscounts(SummaryInput& in) const {
-    QWidget* first = m_header.control(m_kind.discount1Control);
-    QWidget* second = m_header.control(m_kind.discount2Control);
-    if (HeaderBinding::text(first).isEmpty()) {
-        HeaderBinding::setText(first, QStringLiteral("0"));
-        ui::Messages::refuse(QStringLiteral("Il valore del primo sconto è stato impostato a zero in quanto lasciato "
-                                            "vuoto dall'utente. Ricordarsi di salvare la modifica !"),
-                             QStringLiteral("Attenzione 1° SCONTO"));
-    }
-    if (HeaderBinding::text(second).isEmpty()) {
-        HeaderBinding::setText(second, QStringLiteral("0"));
-        ui::Messages::refuse(
-            QStringLiteral("Il valore del secondo sconto è stato impostato a zero in quanto lasciato "
-                           "vuoto dall'utente. Ricordarsi di salvare la modifica !"),
-            QStringLiteral("Attenzione 2° SCONTO"));
-    }
+    auto discount = [this](const QString& control, const QString& which, const QString& title) {
+        QWidget* box = m_header.control(control);
+        if (HeaderBinding::text(box).isEmpty()) {
+            HeaderBinding::setText(box, QStringLiteral("0"));
+            ui::Messages::refuse(
+                QStringLiteral("Il valore del %1 sconto è stato impostato a zero in quanto lasciato "
+                               "vuoto dall'utente. Ricordarsi di salvare la modifica !")
+                    .arg(which),
+                title);
+        }
+        return numberIn(HeaderBinding::text(box));
+    };
+    in.discount1 =
+        discount(m_kind.discount1Control, QStringLiteral("primo"), QStringLiteral("Attenzione 1° SCONTO"));
+    in.discount2 =
+        discount(m_kind.discount2Control, QStringLiteral("secondo"), QStringLiteral("Attenzione 2° SCONTO"));
     auto* flag = qobject_cast<QCheckBox*>(m_header.control(m_kind.discountFlagControl));
     in.discounted = flag && flag->isChecked();
-    in.discount1 = numberIn(HeaderBinding::text(first));
-    in.discount2 = numberIn(HeaderBinding::text(second));
 }
 
 void SummaryTab::showRows(const Summary& s, bool lire) const {

@@ -163,7 +163,7 @@ void Modulibis::buildControls() {
     for (const ToolDesign& d : ToolButtons) {
         if (d.button == Button::Exit) m_ordinati->addSeparator();
         QToolButton* button = m_ordinati->addButton(int(d.button), ui::icon(QString::fromLatin1(d.icon)),
-                                                  QString::fromUtf8(d.tooltip));
+                                                    QString::fromUtf8(d.tooltip));
         // The four documents share one picture: each also shows its name.
         if (d.button != Button::Exit) {
             button->setText(QString::fromUtf8(d.tooltip).section(QStringLiteral(" ("), 0, 0));

@@ -27,9 +27,9 @@ Voci::Voci(const LayoutDocument& document, db::Recordset* layout, std::function<
     m_ordinati = new ui::ToolBar(this);
     m_ordinati->setObjectName(QStringLiteral("SSPanel1"));
     m_ordinati->addButton(int(Button::Accept), ui::icon(QStringLiteral("ok")),
-                        QStringLiteral("Accetta il dato (Alt-O)"));
+                          QStringLiteral("Accetta il dato (Alt-O)"));
     m_ordinati->addButton(int(Button::Exit), ui::icon(QStringLiteral("exit")),
-                        QStringLiteral("Uscita  (Alt-U)"));
+                          QStringLiteral("Uscita  (Alt-U)"));
     m_ordinati->addStretch();
     connect(m_ordinati, &ui::ToolBar::clicked, this, [this](int index) {
         if (Button(index) == Button::Accept)
