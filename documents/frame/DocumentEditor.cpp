@@ -293,9 +293,6 @@ bool DocumentEditor::saveSummary(bool computed) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Reading the window
-
-// ---------------------------------------------------------------------------------------------
 // The toolbar
 
 void DocumentEditor::runCommand(int index) {
