@@ -3,10 +3,14 @@
 #include "documents/frame/EditorPictures.h"
 
 #include "documents/frame/FrameServices.h"
+#include "documents/frame/HeaderBinding.h"
+#include "documents/frame/LinesTab.h"
 #include "documents/frame/Numbering.h"
 #include "documents/frame/PartyList.h"
+#include "documents/frame/SummaryTab.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/RowEdit.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
 #include "platform/money/Money.h"
@@ -74,15 +78,10 @@ QString tooManyRates() {
         "supporta più di 5 aliquote per Documento ! Si consiglia di suddividere le voci su più Documenti ");
 }
 
-double numberIn(const QString& text) {
-    return money::parseNumber(text).value_or(0);
-}
-
 } // namespace
 
 DocumentEditor::DocumentEditor(const DocumentKind& kind, QWidget* parent)
-    : QWidget(parent), m_kind(kind), m_db(db::Database::open(QStringLiteral("ambrevo4.mdb"))),
-      m_store(*m_db, kind), m_rules(kind.lineRules) {}
+    : QWidget(parent), ShownDocument(kind) {}
 
 DocumentEditor::~DocumentEditor() = default;
 
@@ -93,7 +92,8 @@ void DocumentEditor::initialise() {
     // Activation is this sub-window becoming the active one, not a dialog of it closing.
     if (QMdiArea* area = ui::Windows::mdiArea())
         connect(area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
-            if (sub && sub->widget() == this && !m_data1->isEmpty()) applyLineButtons();
+            if (sub && sub->widget() == this && !m_data1->isEmpty())
+                m_lines->applyButtons(m_tabbe->currentIndex() == 1);
         });
     open();
 }
@@ -101,18 +101,27 @@ void DocumentEditor::initialise() {
 // ---------------------------------------------------------------------------------------------
 // Opening, years, showing and clearing
 
+// The window opens on the last document of the current year; its header is still blank.
 void DocumentEditor::open() {
-    const int year = today().year();
+    showLastOfYear(today().year(), false);
+    m_text3->clear();
+}
+
+// Shows the year's last document, or with none the empty year and its message. `clearFirst`: the
+// header is cleared before, as when the year changes, a new document is given up or the last
+// document of the year is deleted.
+void DocumentEditor::showLastOfYear(int year, bool clearFirst) {
+    if (clearFirst) clearHeader();
     loadYear(year);
-    if (!m_data1->isEmpty()) {
-        m_data1->moveLast();
-        showCurrent();
-        setState(State::Browsing);
-    } else {
+    if (m_data1->isEmpty()) {
         setState(State::Empty);
         ui::Messages::refuse(NoDocument, m_kind.messages.emptyYearTitle);
+        return;
     }
-    m_text3->clear();
+    m_data1->moveLast();
+    m_state = State::Browsing;
+    showCurrent();
+    setState(State::Browsing);
 }
 
 void DocumentEditor::loadYear(int year) {
@@ -135,29 +144,7 @@ void DocumentEditor::showYear(int year) {
 
 void DocumentEditor::showCurrent() {
     const db::Recordset& rs = *m_data1;
-    for (const HeaderField& f : m_kind.header) {
-        QWidget* c = m_controls.value(f.control);
-        switch (f.kind) {
-        case ControlKind::Check:
-            static_cast<QCheckBox*>(c)->setChecked(storedFlag(rs, f.field));
-            break;
-        case ControlKind::Currency:
-            (storedFlag(rs, f.field) ? m_lire : m_euro)->setChecked(true);
-            break;
-        case ControlKind::Party:
-            m_party->setEditText(shownText(f, rs));
-            break;
-        case ControlKind::Choice: {
-            auto* choice = static_cast<QComboBox*>(c);
-            const QSignalBlocker quiet(choice);
-            choice->setCurrentIndex(choice->findText(shownText(f, rs)));
-            break;
-        }
-        case ControlKind::Line:
-            setText(f.control, shownText(f, rs));
-            break;
-        }
-    }
+    m_header->show(rs);
     m_text2->setText(rs.isNull(m_kind.idField) ? QStringLiteral("0") : rs.text(m_kind.idField));
     if (!rs.isNull(m_kind.yearField)) showYear(int(rs.number(m_kind.yearField)));
     // A stored document is on show, whatever state the window is still in (it opens on one).
@@ -168,25 +155,14 @@ void DocumentEditor::showCurrent() {
     focusHome();
 }
 
-QString DocumentEditor::shownText(const HeaderField& f, const db::Recordset& rs) const {
-    const QVariant v = rs.field(f.field);
-    if (!v.isValid() || v.isNull()) return f.kind == ControlKind::Line ? f.nullText : QString();
-    if (f.kind == ControlKind::Choice)
-        return f.items.contains(rs.text(f.field)) ? rs.text(f.field) : QString();
-    return f.kind == ControlKind::Line ? ui::RecordsetModel::displayText(v) : rs.text(f.field);
-}
-
-bool DocumentEditor::storedFlag(const db::Recordset& rs, const QString& field) {
-    return !rs.isNull(field) && rs.number(field) != 0;
-}
-
 void DocumentEditor::showClosingPicture(bool closed) {
     if (QToolButton* b = m_toolBar->button(CloseDocumentCmd); b && !m_kind.copyCommand)
         b->setIcon(pictures::documentState(closed));
 }
 
 void DocumentEditor::showCurrencyPicture() {
-    if (m_currencyPicture && m_lire) m_currencyPicture->setPixmap(pictures::currency(inLire()));
+    if (m_currencyPicture && m_header->hasCurrency())
+        m_currencyPicture->setPixmap(pictures::currency(inLire()));
 }
 
 void DocumentEditor::focusHome() {
@@ -195,30 +171,7 @@ void DocumentEditor::focusHome() {
 }
 
 void DocumentEditor::clearHeader() {
-    for (const HeaderField& f : m_kind.header) {
-        if (f.tab == 1) continue; // the lines tab's boxes keep what they show
-        QWidget* c = m_controls.value(f.control);
-        switch (f.kind) {
-        case ControlKind::Check:
-            static_cast<QCheckBox*>(c)->setChecked(false);
-            break;
-        case ControlKind::Currency:
-            (m_kind.clearedInLire ? m_lire : m_euro)->setChecked(true);
-            showCurrencyPicture();
-            break;
-        case ControlKind::Party:
-            m_party->setEditText(QString());
-            break;
-        case ControlKind::Choice: {
-            const QSignalBlocker quiet(c);
-            static_cast<QComboBox*>(c)->setCurrentIndex(-1);
-            break;
-        }
-        case ControlKind::Line:
-            setText(f.control, QString());
-            break;
-        }
-    }
+    m_header->clear();
     afterClear();
 }
 
@@ -246,7 +199,7 @@ void DocumentEditor::setState(State state) {
     m_toolBar->button(CancelCmd)->setVisible(state == State::New);
     m_combo1->setEnabled(state != State::New && m_tabbe->currentIndex() <= 0);
     m_tabbe->setEnabled(state != State::Empty);
-    if (m_currencyFrame) m_currencyFrame->setEnabled(state == State::New && m_currencyEnabled);
+    m_header->setCurrencyChoosable(state == State::New && m_currencyEnabled);
     applyTabs();
     // With no document the tabs are disabled: the year list keeps the focus in the window, so its
     // keys (New, Uscita) still reach it.
@@ -277,49 +230,28 @@ void DocumentEditor::selectTab(int tab) {
         m_tabbe->setCurrentIndex(tab);
 }
 
-void DocumentEditor::enableLineButtons(bool enabled) {
-    for (QToolButton* b : m_lineButtons)
-        b->setEnabled(enabled);
-}
-
-// The line buttons are usable exactly while the lines tab is on show; the exemption button only for
-// an exempt document.
-void DocumentEditor::applyLineButtons() {
-    const bool lines = m_tabbe->currentIndex() == 1;
-    enableLineButtons(lines);
-    if (QToolButton* b = m_lineButtons.value(int(LineButton::Exemption))) b->setEnabled(lines && vatExempt());
-}
-
 void DocumentEditor::showLineButton(LineButton button, bool visible) {
-    if (QToolButton* b = m_lineButtons.value(int(button))) b->setVisible(visible);
+    m_lines->showButton(button, visible);
 }
 
 QWidget* DocumentEditor::lineButton(LineButton button) const {
-    return m_lineButtons.value(int(button));
-}
-
-void DocumentEditor::pointLines() {
-    m_grid->discardPending();
-    m_data2->setRecordSource(QStringLiteral("Select * from [%1] where [%2]=? order by [%3]")
-                                 .arg(m_kind.linesTable, m_kind.idField, m_kind.lineIdField),
-                             {documentId()});
-    m_data2->refresh();
-    m_grid->setRecordset(m_data2);
+    return m_lines->button(button);
 }
 
 void DocumentEditor::onTab(int tab) {
     if (tab < 0) return;
-    if (!m_grid->commitPending()) {
+    ui::LinesGrid* lines = grid();
+    if (!lines->commitPending()) {
         // A refused text keeps its line: the lines tab comes back with the cursor in that cell.
-        if (m_grid->hasRefusal()) {
+        if (lines->hasRefusal()) {
             if (tab != 1)
                 QMetaObject::invokeMethod(
                     this, [this] { selectTab(1); }, Qt::QueuedConnection);
             else
-                m_grid->focusRefusal();
+                lines->focusRefusal();
             return;
         }
-        m_grid->discardPending();
+        lines->discardPending();
     }
     const bool header = tab == 0;
     for (int i = NewCmd; i <= NextCmd; ++i)
@@ -327,27 +259,22 @@ void DocumentEditor::onTab(int tab) {
     if (m_kind.copyCommand) m_toolBar->setEnabled(CloseDocumentCmd, header);
     m_combo1->setEnabled(header && m_state != State::New);
     if (header) {
-        enableLineButtons(false);
-        pointLines();
+        m_lines->applyButtons(false);
+        m_lines->point();
         return;
     }
     if (tab == 1) {
-        pointLines();
-        m_grid->setColumns(m_rules.columns(m_kind.lineColumns, inLire()));
-        applyLineButtons();
-        const bool closed = isClosedDocument();
-        m_grid->setLocked(closed);
-        m_panel2->setEnabled(!closed);
+        m_lines->enter(isClosedDocument());
         onTabEntered(tab);
         // The lines are what the tab is for: what the user types next goes into the grid (the add-new
         // row when nothing is current), never to a hidden box or the tab bar.
-        if (isVisible()) m_grid->setFocus(Qt::OtherFocusReason);
+        if (isVisible()) lines->setFocus(Qt::OtherFocusReason);
         return;
     }
-    enableLineButtons(false);
-    if (tab == m_kind.summaryTab && m_kind.summary) {
-        m_summary = computeSummary();
-        if (m_summary.status == SummaryStatus::TooManyRates) {
+    m_lines->applyButtons(false);
+    if (tab == m_kind.summaryTab && m_summary) {
+        showCurrencyPicture();
+        if (m_summary->compute(documentId(), inLire()).status == SummaryStatus::TooManyRates) {
             ui::Messages::refuse(tooManyRates(), QStringLiteral("ATTENZIONE"));
             selectTab(1);
         }
@@ -359,185 +286,10 @@ void DocumentEditor::onTab(int tab) {
 // ---------------------------------------------------------------------------------------------
 // Summary
 
-Summary DocumentEditor::computeSummary() {
-    const SummaryConfig& cfg = *m_kind.summary;
-    const bool lire = inLire();
-    for (QLineEdit* box : m_summaryBoxes)
-        if (box) {
-            box->setText(QStringLiteral("0"));
-            box->hide();
-        }
-    // The totals of a document without lines read zero in its currency's form.
-    for (QLineEdit* box : m_totalBoxes)
-        if (box) box->setText(Summary::show(0, lire));
-    showCurrencyPicture();
-
-    SummaryInput in;
-    in.rates = Summary::readRates(*m_db, cfg.query, documentId());
-    in.inLire = lire;
-    in.euroVatAddend = cfg.euroVatAddend;
-    m_noLines->setVisible(in.rates.isEmpty());
-    if (in.rates.isEmpty() || in.rates.size() > Summary::MaxRates) return Summary::compute(in);
-
-    if (cfg.headerDiscounts) {
-        if (text(m_kind.discount1Control).isEmpty()) {
-            setText(m_kind.discount1Control, QStringLiteral("0"));
-            ui::Messages::refuse(
-                QStringLiteral("Il valore del primo sconto è stato impostato a zero in quanto lasciato "
-                               "vuoto dall'utente. Ricordarsi di salvare la modifica !"),
-                QStringLiteral("Attenzione 1° SCONTO"));
-        }
-        if (text(m_kind.discount2Control).isEmpty()) {
-            setText(m_kind.discount2Control, QStringLiteral("0"));
-            ui::Messages::refuse(
-                QStringLiteral("Il valore del secondo sconto è stato impostato a zero in quanto lasciato "
-                               "vuoto dall'utente. Ricordarsi di salvare la modifica !"),
-                QStringLiteral("Attenzione 2° SCONTO"));
-        }
-        auto* flag = qobject_cast<QCheckBox*>(control(m_kind.discountFlagControl));
-        in.discounted = flag && flag->isChecked();
-        in.discount1 = numberIn(text(m_kind.discount1Control));
-        in.discount2 = numberIn(text(m_kind.discount2Control));
-    }
-    auto extraValue = [this](const QString& field) {
-        for (const HeaderField& f : m_kind.header)
-            if (f.field.compare(field, Qt::CaseInsensitive) == 0) return numberIn(text(f.control));
-        return 0.0;
-    };
-    for (const QString& f : cfg.addedExtras)
-        in.extrasAdded += extraValue(f);
-    for (const QString& f : cfg.subtractedExtras)
-        in.extrasSubtracted += extraValue(f);
-
-    const Summary s = Summary::compute(in);
-    for (int k = 0; k < s.rows.size(); ++k) {
-        const SummaryRow& r = s.rows[k];
-        m_summaryBoxes[5 * k]->setText(
-            money::formatNumber(r.rate, 2, false).remove(QRegularExpression(QStringLiteral(",?0+$"))));
-        if (m_summaryBoxes[5 * k]->text().isEmpty()) m_summaryBoxes[5 * k]->setText(QStringLiteral("0"));
-        if (cfg.grossColumns) {
-            m_summaryBoxes[5 * k + 1]->setText(Summary::show(r.gross, lire));
-            m_summaryBoxes[5 * k + 3]->setText(Summary::show(r.taxable, lire));
-        } else {
-            m_summaryBoxes[5 * k + 1]->setText(Summary::show(r.taxable, lire));
-        }
-        m_summaryBoxes[5 * k + 4]->setText(Summary::show(r.vat, lire));
-        for (QLineEdit* box : m_summaryBoxes.mid(5 * k, 5))
-            if (box) box->show();
-    }
-    if (cfg.grossColumns) {
-        m_totalBoxes[0]->setText(Summary::show(s.totalGross, lire));
-        m_totalBoxes[1]->setText(Summary::show(s.totalDiscount, lire));
-        m_totalBoxes[2]->setText(Summary::show(s.totalTaxable, lire));
-    } else {
-        m_totalBoxes[0]->setText(Summary::show(s.totalTaxable, lire));
-    }
-    m_totalBoxes[3]->setText(Summary::show(s.totalVat, lire));
-    m_totalBoxes[4]->setText(Summary::show(s.total, lire));
-    return s;
-}
-
 bool DocumentEditor::saveSummary(bool computed) {
-    if (!m_kind.summary) return true;
+    if (!m_summary) return true;
     if (!computed) selectTab(m_kind.summaryTab);
-    // Over five rates nothing is summed: the stored rows and totals are zeroed, never left holding
-    // an earlier summary, and the caller stops.
-    const bool refused = m_summary.status == SummaryStatus::TooManyRates;
-    if (refused) m_summary = Summary();
-    const SummaryConfig& cfg = *m_kind.summary;
-    QStringList sets;
-    QVariantList values;
-    for (int k = 0; k < Summary::MaxRates; ++k) {
-        const bool filled = k < m_summary.rows.size();
-        const SummaryRow r = filled ? m_summary.rows[k] : SummaryRow{};
-        sets << QStringLiteral("[a%1]=?").arg(k + 1)
-             << QStringLiteral("[%1%2]=?").arg(cfg.taxableFieldPrefix).arg(k + 1)
-             << QStringLiteral("[iva%1]=?").arg(k + 1);
-        values << r.rate << r.taxable << r.vat;
-    }
-    if (!cfg.grossTotalField.isEmpty()) {
-        sets << QStringLiteral("[%1]=?").arg(cfg.grossTotalField);
-        values << m_summary.totalGross;
-    }
-    sets << QStringLiteral("[TImponibile]=?") << QStringLiteral("[TImposta]=?")
-         << QStringLiteral("[%1]=?").arg(cfg.totalField);
-    values << m_summary.totalTaxable << m_summary.totalVat << m_summary.total;
-    for (const QString& field : cfg.storedExtras)
-        for (const HeaderField& f : m_kind.header)
-            if (f.field.compare(field, Qt::CaseInsensitive) == 0) {
-                sets << QStringLiteral("[%1]=?").arg(field);
-                values << numberIn(text(f.control));
-            }
-    values << documentId();
-    m_db->execute(QStringLiteral("Update [%1] set %2 where [%3]=?")
-                      .arg(m_kind.headerTable, sets.join(QStringLiteral(", ")), m_kind.idField),
-                  values);
-    if (refused) m_summary.status = SummaryStatus::TooManyRates;
-    return !refused;
-}
-
-// ---------------------------------------------------------------------------------------------
-// Reading the window
-
-QWidget* DocumentEditor::control(const QString& objectName) const {
-    if (QWidget* c = m_controls.value(objectName)) return c;
-    return findChild<QWidget*>(objectName);
-}
-
-QString DocumentEditor::text(const QString& objectName) const {
-    QWidget* c = control(objectName);
-    if (auto* e = qobject_cast<QLineEdit*>(c)) return e->text();
-    if (auto* box = qobject_cast<QPlainTextEdit*>(c)) return box->toPlainText();
-    if (auto* combo = qobject_cast<QComboBox*>(c)) return combo->currentText();
-    if (auto* check = qobject_cast<QCheckBox*>(c))
-        return check->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
-    return {};
-}
-
-void DocumentEditor::setText(const QString& objectName, const QString& value) {
-    QWidget* c = control(objectName);
-    if (auto* e = qobject_cast<QLineEdit*>(c)) {
-        e->setText(value);
-        e->setCursorPosition(0);
-    } else if (auto* box = qobject_cast<QPlainTextEdit*>(c)) {
-        box->setPlainText(value);
-    } else if (auto* combo = qobject_cast<QComboBox*>(c)) {
-        if (combo->isEditable())
-            combo->setEditText(value);
-        else
-            combo->setCurrentIndex(combo->findText(value));
-    } else if (auto* check = qobject_cast<QCheckBox*>(c)) {
-        check->setChecked(!value.isEmpty() && value != QLatin1String("0"));
-    }
-}
-
-qint64 DocumentEditor::documentId() const {
-    return m_text2->text().toLongLong();
-}
-
-qint64 DocumentEditor::partyId() const {
-    return text(m_kind.partyIdControl).toLongLong();
-}
-
-bool DocumentEditor::inLire() const {
-    return m_lire && m_lire->isChecked();
-}
-
-bool DocumentEditor::vatExempt() const {
-    auto* check = qobject_cast<QCheckBox*>(control(m_kind.exemptControl));
-    return check && check->isChecked();
-}
-
-QString DocumentEditor::priceList() const {
-    return m_kind.priceListControl.isEmpty() ? QString() : text(m_kind.priceListControl);
-}
-
-bool DocumentEditor::isClosedDocument() const {
-    return m_state == State::Browsing && m_store.isClosed(documentId());
-}
-
-bool DocumentEditor::numbersFlag(const QString& field) const {
-    return m_db->scalar(QStringLiteral("Select [%1] from [Numerazioni]").arg(field)).toLongLong() != 0;
+    return m_summary->save(documentId());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -579,16 +331,16 @@ void DocumentEditor::runCommand(int index) {
         partyByNumber();
         break;
     case DeleteLineCmd:
-        onLineButton(LineButton::DeleteLine);
+        m_lines->run(LineButton::DeleteLine);
         break;
     case CompositeCmd:
-        onLineButton(LineButton::CompositePicker);
+        m_lines->run(LineButton::CompositePicker);
         break;
     case CloseDocumentCmd:
         button13();
         break;
     case DeleteAllCmd:
-        onLineButton(LineButton::DeleteAll);
+        m_lines->run(LineButton::DeleteAll);
         break;
     default:
         break;
@@ -612,67 +364,36 @@ void DocumentEditor::newDocument() {
     m_currencyEnabled = true;
     clearHeader();
     afterNew();
-    for (const HeaderField& f : m_kind.header) {
-        if (f.field.compare(m_kind.numberField, Qt::CaseInsensitive) == 0)
-            setText(f.control, QString::number(number));
-        if (f.field.compare(m_kind.dateField, Qt::CaseInsensitive) == 0)
-            setText(f.control, money::formatDate(today()));
-    }
+    m_header->setTextOf(m_kind.numberField, QString::number(number));
+    m_header->setTextOf(m_kind.dateField, money::formatDate(today()));
     showYear(year);
     showClosingPicture(false);
     setState(State::New);
     focusHome();
 }
 
-bool DocumentEditor::writeHeader(bool isNew) {
-    db::Recordset& rs = *m_data1;
-    rs.setField(m_kind.yearField, m_combo1->currentText());
-    for (const HeaderField& f : m_kind.header) {
-        if (!writes(f)) continue;
-        switch (f.kind) {
-        case ControlKind::Check:
-            rs.setField(f.field, static_cast<QCheckBox*>(control(f.control))->isChecked() ? 1 : 0);
-            break;
-        case ControlKind::Currency:
-            rs.setField(f.field, inLire() ? 1 : 0);
-            break;
-        case ControlKind::Party:
-        case ControlKind::Choice:
-        case ControlKind::Line:
-            rs.setField(f.field, text(f.control));
-            break;
-        }
-    }
-    Q_UNUSED(isNew);
-    return true;
-}
-
 void DocumentEditor::save() {
     if (m_state == State::Empty) return;
     if (!checkFirst()) return;
-    QString dateControl, numberControl;
-    for (const HeaderField& f : m_kind.header) {
-        if (f.field.compare(m_kind.dateField, Qt::CaseInsensitive) == 0) dateControl = f.control;
-        if (f.field.compare(m_kind.numberField, Qt::CaseInsensitive) == 0) numberControl = f.control;
-    }
-    const QString date = text(dateControl);
+    QWidget* dateBox = m_header->controlOf(m_kind.dateField);
+    const QString date = HeaderBinding::text(dateBox);
     if (date.size() < 10) {
         ui::Messages::refuse(QStringLiteral("Inserire la data nel formato 'gg/mm/aaaa'"), QString());
-        control(dateControl)->setFocus();
+        dateBox->setFocus();
         return;
     }
     if (!money::parseDate(date)) {
         ui::Messages::refuse(QStringLiteral("Data in formato non valido !"));
-        control(dateControl)->setFocus();
+        dateBox->setFocus();
         return;
     }
     if (date.right(4) != m_combo1->currentText()) {
         ui::Messages::refuse(QStringLiteral("Anno della data diverso da quello concesso per l'immissione "));
         return;
     }
-    if (m_party && m_party->currentText().isEmpty()) {
+    if (PartyList* party = m_header->party(); party && party->currentText().isEmpty()) {
         ui::Messages::refuse(QStringLiteral("Inserire un Nominativo !"));
-        m_party->setFocus();
+        party->setFocus();
         return;
     }
     for (const HeaderField& f : m_kind.header) {
@@ -680,7 +401,7 @@ void DocumentEditor::save() {
             setText(f.control, f.emptyDefault);
     }
     if (!checkAfterDefaults()) return;
-    const QString number = text(numberControl);
+    const QString number = m_header->textOf(m_kind.numberField);
     if (!ui::Messages::ask(m_kind.messages.saveQuestion + number + QStringLiteral(" ?"))) return;
 
     const bool isNew = m_state == State::New;
@@ -699,18 +420,16 @@ void DocumentEditor::save() {
         ui::WaitCursor hourglass;
         try {
             db::Transaction tx(*m_db);
-            if (isNew) {
-                m_data1->addNew();
-            } else {
-                m_data1->edit();
+            {
+                db::RowEdit row(*m_data1, isNew ? db::RowEdit::Kind::AddNew : db::RowEdit::Kind::Edit);
+                row->setField(m_kind.yearField, m_combo1->currentText());
+                m_header->store(row.recordset(), [this](const HeaderField& f) { return writes(f); });
+                row.commit();
             }
-            writeHeader(isNew);
-            m_data1->update();
             savedId = isNew ? m_data1->lastModified() : documentId();
             if (isNew) numbering.store(number.toLongLong());
             tx.commit();
         } catch (const db::DbError& e) {
-            m_data1->cancelUpdate();
             ui::Messages::refuse(e.text());
             return;
         }
@@ -730,9 +449,7 @@ void DocumentEditor::save() {
 
 void DocumentEditor::remove() {
     if (m_state != State::Browsing) return;
-    QString number;
-    for (const HeaderField& f : m_kind.header)
-        if (f.field.compare(m_kind.numberField, Qt::CaseInsensitive) == 0) number = text(f.control);
+    const QString number = m_header->textOf(m_kind.numberField);
     if (!ui::Messages::ask(m_kind.messages.deleteQuestionHead + number + m_kind.messages.deleteQuestionTail))
         return;
     try {
@@ -741,15 +458,7 @@ void DocumentEditor::remove() {
         ui::Messages::refuse(e.text());
         return;
     }
-    m_data1->refresh();
-    if (m_data1->isEmpty()) {
-        clearHeader();
-        setState(State::Empty);
-        ui::Messages::refuse(NoDocument, m_kind.messages.emptyYearTitle);
-        return;
-    }
-    m_data1->moveLast();
-    showCurrent();
+    showLastOfYear(yearShown());
 }
 
 void DocumentEditor::find() {
@@ -794,27 +503,7 @@ bool DocumentEditor::askToDropNew() {
 void DocumentEditor::cancelNew() {
     if (m_state != State::New) return;
     if (!askToDropNew()) return;
-    loadYear(today().year());
-    if (!m_data1->isEmpty()) {
-        m_data1->moveLast();
-        m_state = State::Browsing;
-        showCurrent();
-        setState(State::Browsing);
-        return;
-    }
-    clearHeader();
-    setState(State::Empty);
-    ui::Messages::refuse(NoDocument, m_kind.messages.emptyYearTitle);
-}
-
-void DocumentEditor::refreshPartyList() {
-    QList<std::pair<qint64, QString>> rows;
-    db::Statement st(*m_db, db::Database::translate(
-                                QStringLiteral("Select [%1], [%2] from [%3] order by [%2]")
-                                    .arg(m_kind.partyIdField, m_kind.partyNameField, m_kind.partyTable)));
-    while (st.next())
-        rows.append({st.value(0).toLongLong(), st.value(1).toString()});
-    m_party->setRows(rows);
+    showLastOfYear(today().year());
 }
 
 void DocumentEditor::partyByNumber() {
@@ -842,155 +531,7 @@ void DocumentEditor::chooseParty(qint64 id) {
     QHash<QString, QVariant> party;
     for (int i = 0; i < st.columnCount(); ++i)
         party.insert(st.columnName(i).toLower(), st.value(i));
-    m_party->setEditText(party.value(m_kind.partyNameField.toLower()).toString());
-    for (const CopyField& c : m_kind.copy) {
-        const QVariant v = party.value(c.partyField.toLower());
-        const bool isNull = !v.isValid() || v.isNull() || (c.emptyIsNull && v.toString().isEmpty());
-        if (auto* check = qobject_cast<QCheckBox*>(control(c.control))) {
-            check->setChecked(!isNull && v.toLongLong() != 0);
-            continue;
-        }
-        setText(c.control, isNull ? c.nullText : ui::RecordsetModel::displayText(v));
-    }
-}
-
-// ---------------------------------------------------------------------------------------------
-// Lines
-
-QString DocumentEditor::linesRefusal() const {
-    if (m_state != State::Browsing) return QStringLiteral("Salvare il documento prima di inserire righe !");
-    return m_store.linesRefusal(documentId());
-}
-
-QString DocumentEditor::appendLines(const QList<NewLine>& lines) {
-    return appendLines(lines, CopiedLines{});
-}
-
-QString DocumentEditor::appendLines(const QList<NewLine>& lines, const CopiedLines& copied) {
-    if (!m_grid->commitPending()) m_grid->discardPending();
-    if (m_state != State::Browsing) return QStringLiteral("Salvare il documento prima di inserire righe !");
-    const QString refused = m_store.appendLines(documentId(), lines, copied);
-    if (refused.isEmpty()) refreshLines();
-    return refused;
-}
-
-void DocumentEditor::refreshLines() {
-    m_grid->requery();
-}
-
-void DocumentEditor::onLineButton(LineButton button) {
-    if (!m_grid->commitPending()) return;
-    switch (button) {
-    case LineButton::ByCode:
-        addByCode();
-        break;
-    case LineButton::DeleteLine:
-        deleteLine();
-        break;
-    case LineButton::DeleteAll:
-        deleteAllLines();
-        break;
-    case LineButton::Exemption:
-        addExemptionLines();
-        break;
-    default:
-        if (const LineButtonDesign* d = designOf(button); d && *d->dialog) {
-            // The hourglass covers this window only: the dialog opened meanwhile keeps its own pointer.
-            ui::BusyPointer hourglass(this);
-            openLineDialog(QString::fromLatin1(d->dialog), *this);
-        }
-        return;
-    }
-    // The command done, the cursor goes back into the lines, not to its button or wherever its
-    // message box left the focus: what the user types next goes into the grid.
-    if (m_grid->isVisible()) m_grid->setFocus(Qt::OtherFocusReason);
-}
-
-void DocumentEditor::addByCode() {
-    const QString code = askText({.maxLength = 18, .articleCode = true});
-    if (code.isEmpty()) return;
-    const qint64 article = ArticleLines::findByCode(*m_db, code);
-    if (article < 0) {
-        ui::Messages::refuse(QStringLiteral("Articolo con questo Codice non presente in archivio !"));
-        return;
-    }
-    const QString list = m_kind.byCodePriceList.isEmpty() ? priceList() : m_kind.byCodePriceList;
-    // A line that cannot be built (a receipt line whose rate is not a number) is refused, none added.
-    QString cannotBuild;
-    QList<NewLine> lines =
-        ArticleLines::linesFor(*m_db, article,
-                               {.priceList = list,
-                                .inLire = inLire(),
-                                .exempt = vatExempt(),
-                                .table = m_kind.vatInclusive ? LinesTable::Receipt : LinesTable::Standard},
-                               &cannotBuild);
-    if (!cannotBuild.isEmpty()) {
-        ui::Messages::refuse(cannotBuild);
-        return;
-    }
-    // A lines table without a field (discount, article reference) does not get it.
-    if (const db::TableInfo* table = m_db->tableInfo(m_kind.linesTable))
-        for (NewLine& line : lines)
-            for (const QString& field : line.keys())
-                if (table->indexOf(field) < 0) line.remove(field);
-    const QString refused = appendLines(lines);
-    if (!refused.isEmpty()) ui::Messages::refuse(refused);
-}
-
-void DocumentEditor::addExemptionLines() {
-    if (!vatExempt()) {
-        ui::Messages::refuse(m_kind.messages.notExempt);
-        return;
-    }
-    db::Statement st(
-        *m_db, db::Database::translate(QStringLiteral("Select [rigaiva1], [rigaiva2] from [%1] where [%2]=?")
-                                           .arg(m_kind.partyTable, m_kind.partyIdField)));
-    st.bind(0, partyId());
-    if (!st.next()) {
-        ui::Messages::refuse(QStringLiteral("Cliente non più presente in archivio !"));
-        return;
-    }
-    const QString first = st.value(0).toString();
-    const QString second = st.value(1).toString();
-    if (first.isEmpty()) return;
-    QList<NewLine> lines;
-    for (const QString& wording : {first, second}) {
-        if (wording.isEmpty()) continue;
-        lines << NewLine{{QStringLiteral("codice"), QString()},
-                         {QStringLiteral("unità"), QString()},
-                         {QStringLiteral("articolo"), wording},
-                         {QStringLiteral("iva"), 0},
-                         {QStringLiteral("sconto"), 0}};
-    }
-    const QString refused = appendLines(lines);
-    if (!refused.isEmpty()) ui::Messages::refuse(refused);
-}
-
-void DocumentEditor::deleteLine() {
-    if (m_data2->recordCount() == 0) return;
-    const QModelIndex current = m_grid->currentIndex();
-    const int row = current.isValid() && current.row() < m_data2->recordCount() ? current.row() : 0;
-    m_data2->setAbsolutePosition(row);
-    if (!ui::Messages::ask(QStringLiteral("Cancello Codice ") + m_data2->text(QStringLiteral("codice")) +
-                           QStringLiteral(" ?")))
-        return;
-    try {
-        m_data2->setAbsolutePosition(row);
-        m_data2->deleteRow();
-    } catch (const db::DbError& e) {
-        ui::Messages::refuse(e.text());
-        return;
-    }
-    refreshLines();
-    ui::Messages::done(QStringLiteral("Codice cancellato !"));
-}
-
-void DocumentEditor::deleteAllLines() {
-    if (m_data2->recordCount() == 0) return;
-    if (!ui::Messages::ask(QStringLiteral("Cancello tutte le righe dal grid ?"))) return;
-    m_store.removeLines(documentId());
-    refreshLines();
-    ui::Messages::done(QStringLiteral("Righe cancellate !"));
+    m_header->fill(party);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1004,29 +545,7 @@ bool DocumentEditor::headerDiffers() const {
         {documentId()});
     if (rs.isEmpty()) return true;
     if (text(QStringLiteral("Combo1")) != rs.text(m_kind.yearField)) return true;
-    for (const HeaderField& f : m_kind.header) {
-        if (!writes(f)) continue;
-        switch (f.kind) {
-        case ControlKind::Check:
-            if (static_cast<QCheckBox*>(control(f.control))->isChecked() != storedFlag(rs, f.field))
-                return true;
-            break;
-        case ControlKind::Currency:
-            if (inLire() != storedFlag(rs, f.field)) return true;
-            break;
-        default: {
-            const QString shown = text(f.control);
-            const QString was = shownText(f, rs);
-            if (shown == was) break;
-            if (was.isEmpty() && shown == f.emptyDefault) break; // what Save itself puts there
-            const auto a = money::parseNumber(shown);
-            const auto b = money::parseNumber(was);
-            if (a && b && *a == *b) break;
-            return true;
-        }
-        }
-    }
-    return false;
+    return m_header->differs(rs, [this](const HeaderField& f) { return writes(f); });
 }
 
 void DocumentEditor::closeDocument() {
@@ -1054,7 +573,7 @@ void DocumentEditor::closeDocument() {
     const qint64 id = documentId();
     if (m_kind.summary && m_kind.closing.storeSummary) {
         selectTab(m_kind.summaryTab);
-        if (m_summary.status == SummaryStatus::TooManyRates) return;
+        if (m_summary->tooManyRates()) return;
     }
     try {
         ui::WaitCursor hourglass;
@@ -1091,14 +610,6 @@ void DocumentEditor::copyDocument() {
     setCopySource(nullptr);
 }
 
-QString DocumentEditor::copyKind() const {
-    return m_kind.copyCommand ? m_kind.copyCommand->copyKind : m_kind.importKind;
-}
-
-int DocumentEditor::yearShown() const {
-    return m_combo1->currentText().toInt();
-}
-
 QString DocumentEditor::reportFile() const {
     const PrintConfig& p = m_kind.print;
     if (p.euroPlain.isEmpty()) return {};
@@ -1112,7 +623,7 @@ bool DocumentEditor::customLayouts() const {
 }
 
 void DocumentEditor::previewOrPrint(bool preview) {
-    if (!m_grid->commitPending()) m_grid->discardPending();
+    if (!grid()->commitPending()) grid()->discardPending();
     if (m_state == State::New) return;
     bool computed = false; // the summary tab was just chosen: storing it does not compute it again
     if (preview) {
@@ -1128,9 +639,7 @@ void DocumentEditor::previewOrPrint(bool preview) {
         if (customLayouts()) return;
         if (m_state == State::Empty) return;
     }
-    if (m_kind.print.storesSummary ? !saveSummary(computed)
-                                   : m_kind.summary && m_summary.status == SummaryStatus::TooManyRates)
-        return;
+    if (m_kind.print.storesSummary ? !saveSummary(computed) : m_summary && m_summary->tooManyRates()) return;
     const QString file = reportFile();
     if (file.isEmpty()) {
         printHook(preview);
@@ -1157,7 +666,7 @@ bool DocumentEditor::closeQuietly() {
 }
 
 void DocumentEditor::closeEvent(QCloseEvent* event) {
-    if (m_grid && !m_grid->commitPending()) m_grid->discardPending();
+    if (ui::LinesGrid* lines = grid(); lines && !lines->commitPending()) lines->discardPending();
     report::Form2::closeIfOpen();
     event->accept();
 }

@@ -7,6 +7,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/RowEdit.h"
 #include "platform/db/SqlDialect.h"
 #include "platform/db/Statement.h"
 #include "platform/db/TextRules.h"
@@ -98,8 +99,9 @@ const DocumentStore::LinesInsert& DocumentStore::linesInsert(const NewLine& shap
     for (auto field = shape.keyBegin(); field != shape.keyEnd(); ++field)
         addField(*field);
     if (!shape.contains(m_kind.idField)) addField(m_kind.idField);
-    const QString row =
-        QLatin1Char('(') + QStringList(names.size(), QStringLiteral("?")).join(QLatin1Char(',')) + QLatin1Char(')');
+    const QString row = QLatin1Char('(') +
+                        QStringList(names.size(), QStringLiteral("?")).join(QLatin1Char(',')) +
+                        QLatin1Char(')');
     made.sql = db::Database::translate(QStringLiteral("Insert into [%1] (%2) values %3")
                                            .arg(m_kind.linesTable, names.join(QLatin1Char(',')),
                                                 QStringList(rows, row).join(QLatin1Char(','))));
@@ -277,17 +279,14 @@ CopyOutcome DocumentStore::copy(qint64 sourceId, const DocumentCopy& copy, db::R
         outcome.numberTaken = true;
         return outcome;
     }
-    try {
-        headers.addNew();
+    {
+        db::RowEdit row(headers, db::RowEdit::Kind::AddNew);
         for (auto it = copy.header.cbegin(); it != copy.header.cend(); ++it)
-            headers.setField(it.key(), it.value());
-        headers.setField(m_kind.numberField, outcome.number);
-        headers.setField(m_kind.yearField, copy.year);
-        headers.setField(m_kind.dateField, copy.date);
-        headers.update();
-    } catch (...) {
-        headers.cancelUpdate();
-        throw;
+            row->setField(it.key(), it.value());
+        row->setField(m_kind.numberField, outcome.number);
+        row->setField(m_kind.yearField, copy.year);
+        row->setField(m_kind.dateField, copy.date);
+        row.commit();
     }
     outcome.id = headers.lastModified();
     numbering.store(outcome.number);
@@ -336,7 +335,8 @@ QList<NewLine> ArticleLines::linesFor(db::Database& db, qint64 articleId, const 
     db::Statement article(
         db, db::Database::translate(QStringLiteral(
                 "Select [codice], [descrizione], [unita], [iva], [articolocomposto], [pre1], [pre2], [pre3], "
-                "[pre4], [pre5], [euro1], [euro2], [euro3], [euro4], [euro5] from [articoli] where [id articolo]=?")));
+                "[pre4], [pre5], [euro1], [euro2], [euro3], [euro4], [euro5] from [articoli] where [id "
+                "articolo]=?")));
     article.bind(0, articleId);
     if (!article.next()) return lines;
     // The article's fields by their place in the list read above.
@@ -348,8 +348,7 @@ QList<NewLine> ArticleLines::linesFor(db::Database& db, qint64 articleId, const 
     std::optional<double> rateNumber = rateOf(rate);
     if (o.table == LinesTable::Receipt && !rateNumber) {
         if (refused)
-            *refused = QStringLiteral("Aliquota IVA dell'articolo ") +
-                       article.value(Code).toString() +
+            *refused = QStringLiteral("Aliquota IVA dell'articolo ") + article.value(Code).toString() +
                        QStringLiteral(" non valida ! Impossibile inserire la riga nella Ricevuta.");
         return lines;
     }

@@ -1,6 +1,31 @@
 #pragma once
 
-#include "documents/frame/DocumentEditor.h"
+#include "documents/frame/DocumentKind.h"
+
+#include <QString>
+
+namespace docframe {
+
+// The toolbar's button indices (`ordinati`): the editor's commands.
+enum Command {
+    NewCmd = 0,
+    SaveCmd = 1,
+    DeleteCmd = 2,
+    FindCmd = 3,
+    PreviousCmd = 4,
+    NextCmd = 5,
+    PreviewCmd = 6,
+    PrintCmd = 7,
+    ExitCmd = 8,
+    CancelCmd = 9,
+    PartyByNumberCmd = 10,
+    DeleteLineCmd = 11,
+    CompositeCmd = 12,
+    CloseDocumentCmd = 13,
+    DeleteAllCmd = 14,
+};
+
+} // namespace docframe
 
 // The frame's own designs: the toolbar buttons and the line buttons, shared by the window's layout
 // and its commands.
@@ -14,17 +39,17 @@ struct ToolDesign {
     const char* tooltip;
 };
 inline const ToolDesign Tools[] = {
-    {DocumentEditor::NewCmd, "new", "Nuovo (Alt-N)"},
-    {DocumentEditor::SaveCmd, "save", "Salva (Alt-L)"},
-    {DocumentEditor::DeleteCmd, "delete", "Cancella (Alt-C)"},
-    {DocumentEditor::FindCmd, "find", "Trova (Alt-T)"},
-    {DocumentEditor::PreviousCmd, "previous", "Precedente (Alt-P)"},
-    {DocumentEditor::NextCmd, "next", "Successivo (Alt-D)"},
-    {DocumentEditor::PreviewCmd, "preview", "Anteprima di stampa (Alt-A)"},
-    {DocumentEditor::PrintCmd, "print", "Stampa (Alt-S)"},
-    {DocumentEditor::CloseDocumentCmd, "", "Chiusura Documento (Alt-H)"},
-    {DocumentEditor::CancelCmd, "cancel", "Annulla (Alt-X)"},
-    {DocumentEditor::ExitCmd, "exit", "Uscita (Alt-U)"},
+    {NewCmd, "new", "Nuovo (Alt-N)"},
+    {SaveCmd, "save", "Salva (Alt-L)"},
+    {DeleteCmd, "delete", "Cancella (Alt-C)"},
+    {FindCmd, "find", "Trova (Alt-T)"},
+    {PreviousCmd, "previous", "Precedente (Alt-P)"},
+    {NextCmd, "next", "Successivo (Alt-D)"},
+    {PreviewCmd, "preview", "Anteprima di stampa (Alt-A)"},
+    {PrintCmd, "print", "Stampa (Alt-S)"},
+    {CloseDocumentCmd, "", "Chiusura Documento (Alt-H)"},
+    {CancelCmd, "cancel", "Annulla (Alt-X)"},
+    {ExitCmd, "exit", "Uscita (Alt-U)"},
 };
 
 struct LineButtonDesign {

@@ -3,6 +3,7 @@
 #include "platform/ui/Pictures.h"
 
 #include <QFont>
+#include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -146,6 +147,15 @@ QIcon sortBy(bool description) {
                    description ? QStringLiteral("Z") : QStringLiteral("9"));
         drawDownArrow(p, QPointF(25, 4), 22, QColor(30, 110, 40));
     }));
+}
+
+QLabel* currencyLabel(QWidget* parent) {
+    auto* picture = new QLabel(parent);
+    picture->setObjectName(QStringLiteral("Image1"));
+    picture->setFrameShape(QFrame::Box);
+    picture->setAlignment(Qt::AlignCenter);
+    picture->setFixedSize(72, 64);
+    return picture;
 }
 
 } // namespace docframe::pictures

@@ -5,6 +5,7 @@
 #include "documents/layouts/Voci.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/RowEdit.h"
 #include "platform/db/Transaction.h"
 #include "platform/money/Money.h"
 #include "platform/ui/CommonDialogs.h"
@@ -157,12 +158,12 @@ void Modulibis::buildControls() {
     column->setContentsMargins(0, 0, 0, 8);
 
     auto* top = new QHBoxLayout;
-    ordinati = new ui::ToolBar(this);
-    ordinati->setObjectName(QStringLiteral("SSPanel1"));
+    m_ordinati = new ui::ToolBar(this);
+    m_ordinati->setObjectName(QStringLiteral("SSPanel1"));
     for (const ToolDesign& d : ToolButtons) {
-        if (d.button == Button::Exit) ordinati->addSeparator();
-        QToolButton* button = ordinati->addButton(int(d.button), ui::icon(QString::fromLatin1(d.icon)),
-                                                  QString::fromUtf8(d.tooltip));
+        if (d.button == Button::Exit) m_ordinati->addSeparator();
+        QToolButton* button = m_ordinati->addButton(int(d.button), ui::icon(QString::fromLatin1(d.icon)),
+                                                    QString::fromUtf8(d.tooltip));
         // The four documents share one picture: each also shows its name.
         if (d.button != Button::Exit) {
             button->setText(QString::fromUtf8(d.tooltip).section(QStringLiteral(" ("), 0, 0));
@@ -170,27 +171,27 @@ void Modulibis::buildControls() {
             button->setShortcut(ui::ToolBar::shortcutOf(button->toolTip())); // setText dropped it
         }
     }
-    connect(ordinati, &ui::ToolBar::clicked, this, &Modulibis::onToolBar);
-    top->addWidget(ordinati);
+    connect(m_ordinati, &ui::ToolBar::clicked, this, &Modulibis::onToolBar);
+    top->addWidget(m_ordinati);
 
-    mio = new QToolButton(this);
-    mio->setObjectName(QStringLiteral("mio"));
-    mio->setIcon(ui::icon(QStringLiteral("new")));
-    mio->setToolTip(QStringLiteral("Aggiunge la voce 'Totale in Euro' all'elenco voci (Alt-Z)"));
-    mio->setShortcut(QKeySequence(QStringLiteral("Alt+Z")));
-    connect(mio, &QToolButton::clicked, this, &Modulibis::addEuroTotal);
-    top->addWidget(mio);
+    m_mio = new QToolButton(this);
+    m_mio->setObjectName(QStringLiteral("mio"));
+    m_mio->setIcon(ui::icon(QStringLiteral("new")));
+    m_mio->setToolTip(QStringLiteral("Aggiunge la voce 'Totale in Euro' all'elenco voci (Alt-Z)"));
+    m_mio->setShortcut(QKeySequence(QStringLiteral("Alt+Z")));
+    connect(m_mio, &QToolButton::clicked, this, &Modulibis::addEuroTotal);
+    top->addWidget(m_mio);
     top->addStretch();
-    Label3 = new QLabel(QStringLiteral("n° voci"), this);
-    Label3->setObjectName(QStringLiteral("Label3"));
-    Text3 = new QLineEdit(this);
-    Text3->setObjectName(QStringLiteral("Text3"));
-    Text3->setEnabled(false);
-    Text3->setAlignment(Qt::AlignCenter);
-    Text3->setFixedWidth(50);
-    paintBox(Text3, DocumentBoxColour);
-    top->addWidget(Label3);
-    top->addWidget(Text3);
+    m_label3 = new QLabel(QStringLiteral("n° voci"), this);
+    m_label3->setObjectName(QStringLiteral("Label3"));
+    m_text3 = new QLineEdit(this);
+    m_text3->setObjectName(QStringLiteral("Text3"));
+    m_text3->setEnabled(false);
+    m_text3->setAlignment(Qt::AlignCenter);
+    m_text3->setFixedWidth(50);
+    paintBox(m_text3, DocumentBoxColour);
+    top->addWidget(m_label3);
+    top->addWidget(m_text3);
     top->addSpacing(8);
     column->addLayout(top);
 
@@ -199,28 +200,28 @@ void Modulibis::buildControls() {
     for (int i = 0; i < 3; ++i) {
         auto* box = new QLineEdit(this);
         box->setObjectName(QStringLiteral("Text1_%1").arg(i));
-        Text1 << box;
+        m_text1 << box;
     }
-    Text1[0]->setReadOnly(true);
-    paintBox(Text1[0], DocumentBoxColour);
+    m_text1[0]->setReadOnly(true);
+    paintBox(m_text1[0], DocumentBoxColour);
     for (int i : {1, 2}) {
-        Text1[i]->setAlignment(Qt::AlignRight);
-        Text1[i]->setMaxLength(BoxLength);
-        Text1[i]->setValidator(new OffsetValidator(Text1[i]));
-        Text1[i]->setFixedWidth(60);
-        paintBox(Text1[i], ui::restingFieldColour);
+        m_text1[i]->setAlignment(Qt::AlignRight);
+        m_text1[i]->setMaxLength(BoxLength);
+        m_text1[i]->setValidator(new OffsetValidator(m_text1[i]));
+        m_text1[i]->setFixedWidth(60);
+        paintBox(m_text1[i], ui::restingFieldColour);
     }
     auto* documentBox = new QVBoxLayout;
     documentBox->addWidget(new QLabel(QStringLiteral("Documento"), this));
-    documentBox->addWidget(Text1[0]);
+    documentBox->addWidget(m_text1[0]);
     body->addLayout(documentBox, 0, 0);
 
     auto* offsets = new QGroupBox(QStringLiteral("Scarti stampante in cm."), this);
     auto* offsetRow = new QHBoxLayout(offsets);
     offsetRow->addWidget(new QLabel(QStringLiteral("da sopra"), offsets));
-    offsetRow->addWidget(Text1[1]);
+    offsetRow->addWidget(m_text1[1]);
     offsetRow->addWidget(new QLabel(QStringLiteral("da sinistra"), offsets));
-    offsetRow->addWidget(Text1[2]);
+    offsetRow->addWidget(m_text1[2]);
     body->addWidget(offsets, 0, 1);
 
     const struct {
@@ -239,81 +240,81 @@ void Modulibis::buildControls() {
         button->setToolTip(QString::fromUtf8(choices[i].tooltip));
         button->setAutoDefault(false);
         choiceRow->addWidget(button);
-        scelta << button;
+        m_scelta << button;
     }
-    connect(scelta[0], &QPushButton::clicked, this, &Modulibis::pickVoices);
-    connect(scelta[1], &QPushButton::clicked, this, &Modulibis::deleteAll);
-    connect(scelta[2], &QPushButton::clicked, this, &Modulibis::preview);
-    connect(scelta[3], &QPushButton::clicked, this, &Modulibis::deleteSelected);
+    connect(m_scelta[0], &QPushButton::clicked, this, &Modulibis::pickVoices);
+    connect(m_scelta[1], &QPushButton::clicked, this, &Modulibis::deleteAll);
+    connect(m_scelta[2], &QPushButton::clicked, this, &Modulibis::preview);
+    connect(m_scelta[3], &QPushButton::clicked, this, &Modulibis::deleteSelected);
     body->addLayout(choiceRow, 1, 0, 1, 2);
 
     auto* gridBox = new QGroupBox(QStringLiteral("Voci in tabella"), this);
     auto* gridLayout = new QVBoxLayout(gridBox);
-    grid = new QTableView(gridBox);
-    grid->setObjectName(QStringLiteral("grid"));
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->setMinimumSize(640, 220);
-    grid->horizontalHeader()->setStretchLastSection(true);
-    connect(grid, &QTableView::doubleClicked, this, &Modulibis::startEdit);
-    gridLayout->addWidget(grid);
+    m_grid = new QTableView(gridBox);
+    m_grid->setObjectName(QStringLiteral("grid"));
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->setMinimumSize(640, 220);
+    m_grid->horizontalHeader()->setStretchLastSection(true);
+    connect(m_grid, &QTableView::doubleClicked, this, &Modulibis::startEdit);
+    gridLayout->addWidget(m_grid);
     body->addWidget(gridBox, 2, 0, 1, 2);
     body->addWidget(buildFrame(), 3, 0, 1, 2);
     column->addLayout(body);
 
-    ui::applyFieldLook(frame);
-    for (QLineEdit* box : Text2)
+    ui::applyFieldLook(m_frame);
+    for (QLineEdit* box : m_text2)
         box->installEventFilter(this);
     setMode(Mode::Browsing);
     setFixedSize(sizeHint());
 }
 
 QWidget* Modulibis::buildFrame() {
-    frame = new QGroupBox(this);
-    frame->setObjectName(QStringLiteral("frame"));
-    auto* layout = new QGridLayout(frame);
+    m_frame = new QGroupBox(this);
+    m_frame->setObjectName(QStringLiteral("frame"));
+    auto* layout = new QGridLayout(m_frame);
     const char* labels[] = {"Ascissa XS", "Ascissa XD", "Ordinata YS", "Ordinata YD", "Font", "Pti", "Campo"};
     for (int i = 0; i < 7; ++i) {
-        auto* box = new QLineEdit(frame);
+        auto* box = new QLineEdit(m_frame);
         box->setObjectName(QStringLiteral("Text2_%1").arg(i));
-        Text2 << box;
+        m_text2 << box;
     }
     for (int i = 0; i < 4; ++i) {
-        ui::setKeyFilter(Text2[i], ui::KeyFilter::DigitsComma, BoxLength);
-        Text2[i]->setAlignment(Qt::AlignRight);
-        Text2[i]->setFixedWidth(60);
-        layout->addWidget(new QLabel(QString::fromUtf8(labels[i]), frame), 0, i);
-        layout->addWidget(Text2[i], 1, i);
+        ui::setKeyFilter(m_text2[i], ui::KeyFilter::DigitsComma, BoxLength);
+        m_text2[i]->setAlignment(Qt::AlignRight);
+        m_text2[i]->setFixedWidth(60);
+        layout->addWidget(new QLabel(QString::fromUtf8(labels[i]), m_frame), 0, i);
+        layout->addWidget(m_text2[i], 1, i);
     }
     for (int i : {4, 5, 6})
-        Text2[i]->setReadOnly(true);
-    layout->addWidget(new QLabel(QStringLiteral("Campo"), frame), 2, 0);
-    layout->addWidget(Text2[6], 3, 0, 1, 2);
-    layout->addWidget(new QLabel(QStringLiteral("Font"), frame), 2, 2);
-    layout->addWidget(Text2[4], 3, 2, 1, 2);
-    layout->addWidget(new QLabel(QStringLiteral("Pti"), frame), 2, 4);
-    Text2[5]->setFixedWidth(50);
-    layout->addWidget(Text2[5], 3, 4);
+        m_text2[i]->setReadOnly(true);
+    layout->addWidget(new QLabel(QStringLiteral("Campo"), m_frame), 2, 0);
+    layout->addWidget(m_text2[6], 3, 0, 1, 2);
+    layout->addWidget(new QLabel(QStringLiteral("Font"), m_frame), 2, 2);
+    layout->addWidget(m_text2[4], 3, 2, 1, 2);
+    layout->addWidget(new QLabel(QStringLiteral("Pti"), m_frame), 2, 4);
+    m_text2[5]->setFixedWidth(50);
+    layout->addWidget(m_text2[5], 3, 4);
 
-    bottone = {nullptr, nullptr, nullptr};
-    const auto pictures = ui::createDialogButtons(frame, QStringLiteral("Conferma (Alt-O)"),
+    m_bottone = {nullptr, nullptr, nullptr};
+    const auto pictures = ui::createDialogButtons(m_frame, QStringLiteral("Conferma (Alt-O)"),
                                                   QStringLiteral("Annulla  (Alt-X)"));
-    bottone[0] = pictures[0];
-    bottone[2] = pictures[1];
-    bottone[2]->setObjectName(QStringLiteral("bottone_2"));
-    bottone[1] = new QPushButton(QStringLiteral("Fo&nt"), frame);
-    bottone[1]->setObjectName(QStringLiteral("bottone_1"));
-    bottone[1]->setToolTip(QStringLiteral("Richiamo elenco fonts disponibili"));
-    for (QPushButton* b : bottone)
+    m_bottone[0] = pictures[0];
+    m_bottone[2] = pictures[1];
+    m_bottone[2]->setObjectName(QStringLiteral("bottone_2"));
+    m_bottone[1] = new QPushButton(QStringLiteral("Fo&nt"), m_frame);
+    m_bottone[1]->setObjectName(QStringLiteral("bottone_1"));
+    m_bottone[1]->setToolTip(QStringLiteral("Richiamo elenco fonts disponibili"));
+    for (QPushButton* b : m_bottone)
         b->setAutoDefault(false);
-    layout->addWidget(bottone[1], 1, 4);
+    layout->addWidget(m_bottone[1], 1, 4);
     auto* confirm = new QHBoxLayout;
-    confirm->addWidget(bottone[0]);
-    confirm->addWidget(bottone[2]);
+    confirm->addWidget(m_bottone[0]);
+    confirm->addWidget(m_bottone[2]);
     layout->addLayout(confirm, 1, 5, 3, 1);
-    connect(bottone[0], &QPushButton::clicked, this, &Modulibis::confirmEdit);
-    connect(bottone[1], &QPushButton::clicked, this, &Modulibis::chooseFont);
-    connect(bottone[2], &QPushButton::clicked, this, &Modulibis::cancelEdit);
-    return frame;
+    connect(m_bottone[0], &QPushButton::clicked, this, &Modulibis::confirmEdit);
+    connect(m_bottone[1], &QPushButton::clicked, this, &Modulibis::chooseFont);
+    connect(m_bottone[2], &QPushButton::clicked, this, &Modulibis::cancelEdit);
+    return m_frame;
 }
 
 bool Modulibis::load() {
@@ -330,10 +331,10 @@ bool Modulibis::load() {
                 }
             }
         }
-        Data1 = new db::Recordset(formati, this);
-        Data2 = new db::Recordset(formati, this);
+        m_data1 = new db::Recordset(formati, this);
+        m_data2 = new db::Recordset(formati, this);
         m_model = new ui::RecordsetModel(
-            Data1,
+            m_data1,
             {{.field = QStringLiteral("voce"), .title = QStringLiteral("Voce"), .width = 170},
              {.field = QStringLiteral("ascissaxs"), .title = QStringLiteral("Ascissa XS"), .width = 75},
              {.field = QStringLiteral("ascissaxd"), .title = QStringLiteral("Ascissa XD"), .width = 75},
@@ -342,12 +343,12 @@ bool Modulibis::load() {
              {.field = QStringLiteral("font"), .title = QStringLiteral("Font"), .width = 120},
              {.field = QStringLiteral("misura"), .title = QStringLiteral("Misura"), .width = 50}},
             this);
-        ui::bindGrid(grid, m_model);
+        ui::bindGrid(m_grid, m_model);
         // The grid holds every column, "Misura" at the right end whole, beside a vertical scroll bar.
-        grid->setMinimumWidth(
-            std::max(grid->minimumWidth(),
-                     grid->horizontalHeader()->length() + grid->verticalHeader()->sizeHint().width() +
-                         grid->verticalScrollBar()->sizeHint().width() + 2 * grid->frameWidth()));
+        m_grid->setMinimumWidth(
+            std::max(m_grid->minimumWidth(),
+                     m_grid->horizontalHeader()->length() + m_grid->verticalHeader()->sizeHint().width() +
+                         m_grid->verticalScrollBar()->sizeHint().width() + 2 * m_grid->frameWidth()));
         showDocument(layoutDocuments().first());
         return true;
     } catch (const db::DbError& e) {
@@ -366,8 +367,8 @@ bool Modulibis::reportDbError(const std::exception& error) {
 void Modulibis::setMode(Mode mode) {
     m_mode = mode;
     const bool editing = mode == Mode::Editing;
-    frame->setEnabled(editing);
-    grid->setEnabled(!editing);
+    m_frame->setEnabled(editing);
+    m_grid->setEnabled(!editing);
 }
 
 void Modulibis::closeEvent(QCloseEvent* event) {
@@ -378,7 +379,7 @@ void Modulibis::closeEvent(QCloseEvent* event) {
 
 bool Modulibis::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusIn) {
-        if (auto* box = qobject_cast<QLineEdit*>(watched); box && Text2.contains(box)) {
+        if (auto* box = qobject_cast<QLineEdit*>(watched); box && m_text2.contains(box)) {
             box->selectAll();
             QTimer::singleShot(0, box, [box] { box->selectAll(); });
         }
@@ -405,9 +406,9 @@ bool Modulibis::offsetsValid() {
         const char* empty;
         const char* notNumber;
     } checks[] = {
-        {Text1[1], "Inserire uno scarto stampante da sopra oppure 0 !",
+        {m_text1[1], "Inserire uno scarto stampante da sopra oppure 0 !",
          "Inserire un numero valido per scarto stampante da sopra !"},
-        {Text1[2], "Inserire uno scarto stampante da sinistra oppure 0 !",
+        {m_text1[2], "Inserire uno scarto stampante da sinistra oppure 0 !",
          "Inserire un numero valido per scarto stampante da sinistra !"},
     };
     for (const auto& c : checks) {
@@ -423,43 +424,43 @@ bool Modulibis::offsetsValid() {
 
 bool Modulibis::saveLayout() {
     try {
-        db::Database& formati = Data1->database();
+        db::Database& formati = m_data1->database();
         db::Transaction transaction(formati);
         formati.execute(
             QStringLiteral("delete from [%1] where [ascissaxs]=0 and [ascissaxd]=0 and [ordinatays]=0 and "
                            "[ordinatayd]=0")
                 .arg(m_document->layoutTable));
-        Data1->refresh();
-        if (Data1->recordCount() > 0) {
-            Data1->moveFirst();
-            Data1->edit();
-            Data1->setField(QStringLiteral("scarto_stampante"), *money::parseNumber(Text1[1]->text()));
-            Data1->setField(QStringLiteral("scarto_left"), *money::parseNumber(Text1[2]->text()));
-            Data1->update();
+        m_data1->refresh();
+        if (m_data1->recordCount() > 0) {
+            m_data1->moveFirst();
+            db::RowEdit row(*m_data1);
+            row->setField(QStringLiteral("scarto_stampante"), *money::parseNumber(m_text1[1]->text()));
+            row->setField(QStringLiteral("scarto_left"), *money::parseNumber(m_text1[2]->text()));
+            row.commit();
         }
         transaction.commit();
         return true;
     } catch (const db::DbError& e) {
-        Data1->refresh();
+        m_data1->refresh();
         return reportDbError(e);
     }
 }
 
 void Modulibis::showDocument(const LayoutDocument& document) {
     m_document = &document;
-    Data1->setRecordSource(document.layoutTable);
-    Data1->refresh();
-    Text1[0]->setText(document.name);
-    const bool rows = Data1->recordCount() > 0;
-    showOffset(Text1[1],
-               rows ? numberText(Data1->field(QStringLiteral("scarto_stampante"))) : QStringLiteral("0"));
-    showOffset(Text1[2],
-               rows ? numberText(Data1->field(QStringLiteral("scarto_left"))) : QStringLiteral("0"));
+    m_data1->setRecordSource(document.layoutTable);
+    m_data1->refresh();
+    m_text1[0]->setText(document.name);
+    const bool rows = m_data1->recordCount() > 0;
+    showOffset(m_text1[1],
+               rows ? numberText(m_data1->field(QStringLiteral("scarto_stampante"))) : QStringLiteral("0"));
+    showOffset(m_text1[2],
+               rows ? numberText(m_data1->field(QStringLiteral("scarto_left"))) : QStringLiteral("0"));
     showCount();
 }
 
 void Modulibis::showCount() {
-    Text3->setText(QString::number(Data1->recordCount()));
+    m_text3->setText(QString::number(m_data1->recordCount()));
 }
 
 void Modulibis::changeDocument(const LayoutDocument& document) {
@@ -479,17 +480,17 @@ void Modulibis::addEuroTotal() {
         return;
     }
     try {
-        Data2->setRecordSource(m_document->catalog);
-        Data2->refresh();
-        if (Data2->findFirst(QStringLiteral("[voce] like ?"), {EuroTotalVoice})) {
+        m_data2->setRecordSource(m_document->catalog);
+        m_data2->refresh();
+        if (m_data2->findFirst(QStringLiteral("[voce] like ?"), {EuroTotalVoice})) {
             ui::Messages::refuse(QStringLiteral("Voce già presente in archivio !"));
             return;
         }
-        Data2->addNew();
-        Data2->setField(QStringLiteral("voce"), EuroTotalVoice);
-        Data2->setField(QStringLiteral("corrispondenza"), EuroTotalKey);
-        Data2->setField(QStringLiteral("lerighe"), QStringLiteral("N"));
-        Data2->update();
+        db::RowEdit row(*m_data2, db::RowEdit::Kind::AddNew);
+        row->setField(QStringLiteral("voce"), EuroTotalVoice);
+        row->setField(QStringLiteral("corrispondenza"), EuroTotalKey);
+        row->setField(QStringLiteral("lerighe"), QStringLiteral("N"));
+        row.commit();
         ui::Messages::done(QStringLiteral("Voce 'Totale in Euro' inserita"));
     } catch (const db::DbError& e) {
         reportDbError(e);
@@ -500,7 +501,7 @@ void Modulibis::pickVoices() {
     if (refusedWhileEditing()) return;
     setCursor(Qt::WaitCursor);
     Voci picker(
-        *m_document, Data1, [this](int) { showCount(); }, this);
+        *m_document, m_data1, [this](int) { showCount(); }, this);
     picker.exec();
     unsetCursor();
 }
@@ -509,21 +510,21 @@ void Modulibis::deleteAll() {
     if (refusedWhileEditing()) return;
     if (!ui::Messages::ask(QStringLiteral("Cancello tutte le voci presenti nel modulo ?"))) return;
     try {
-        db::Database& formati = Data1->database();
+        db::Database& formati = m_data1->database();
         db::Transaction transaction(formati);
         formati.execute(QStringLiteral("delete from [%1]").arg(m_document->layoutTable));
         transaction.commit();
     } catch (const db::DbError& e) {
         reportDbError(e);
     }
-    Data1->refresh();
-    showOffset(Text1[1], QStringLiteral("0"));
-    showOffset(Text1[2], QStringLiteral("0"));
+    m_data1->refresh();
+    showOffset(m_text1[1], QStringLiteral("0"));
+    showOffset(m_text1[2], QStringLiteral("0"));
     showCount();
 }
 
 void Modulibis::preview() {
-    if (refusedWhileEditing() || Data1->recordCount() == 0) return;
+    if (refusedWhileEditing() || m_data1->recordCount() == 0) return;
     setCursor(Qt::WaitCursor);
     Moodulibis sheet(*m_document, this);
     sheet.exec();
@@ -531,53 +532,53 @@ void Modulibis::preview() {
 }
 
 void Modulibis::deleteSelected() {
-    if (refusedWhileEditing() || Data1->recordCount() == 0 || !Data1->hasCurrent()) return;
+    if (refusedWhileEditing() || m_data1->recordCount() == 0 || !m_data1->hasCurrent()) return;
     const ui::Answer answer =
         ui::Messages::show(QStringLiteral("Cancellare la voce selezionata ?"), ui::Buttons::YesNo,
                            ui::Icon::Question, QStringLiteral("Attenzione"), ui::Answer::No);
     if (answer != ui::Answer::Yes) return;
     try {
-        Data1->deleteRow();
+        m_data1->deleteRow();
     } catch (const db::DbError& e) {
         reportDbError(e);
     }
-    Data1->refresh();
+    m_data1->refresh();
     showCount();
 }
 
 void Modulibis::startEdit() {
-    if (m_mode == Mode::Editing || Data1->recordCount() == 0 || !Data1->hasCurrent()) return;
+    if (m_mode == Mode::Editing || m_data1->recordCount() == 0 || !m_data1->hasCurrent()) return;
     setMode(Mode::Editing);
     const char* fields[] = {"ascissaxs", "ascissaxd", "ordinatays", "ordinatayd", "font", "misura", "voce"};
     for (int i = 0; i < 7; ++i)
-        Text2[i]->setText(numberText(Data1->field(QString::fromUtf8(fields[i]))));
-    Text2[0]->setFocus();
+        m_text2[i]->setText(numberText(m_data1->field(QString::fromUtf8(fields[i]))));
+    m_text2[0]->setFocus();
 }
 
 void Modulibis::chooseFont() {
-    QFont initial(Text2[4]->text().isEmpty() ? DefaultFont : Text2[4]->text());
-    const double size = money::parseNumber(Text2[5]->text()).value_or(0);
+    QFont initial(m_text2[4]->text().isEmpty() ? DefaultFont : m_text2[4]->text());
+    const double size = money::parseNumber(m_text2[5]->text()).value_or(0);
     initial.setPointSizeF(size > 0 ? size : DefaultSize.toDouble());
     // A dialog closed without a choice reports the font it was opened with.
     const QFont chosen = ui::CommonDialogs::font(this, initial).value_or(initial);
-    Text2[4]->setText(chosen.family().isEmpty() ? DefaultFont : chosen.family());
-    Text2[5]->setText(sizeText(chosen.pointSizeF()));
+    m_text2[4]->setText(chosen.family().isEmpty() ? DefaultFont : chosen.family());
+    m_text2[5]->setText(sizeText(chosen.pointSizeF()));
 }
 
 void Modulibis::confirmEdit() {
     const char* names[] = {"ASCISSA XS", "ASCISSA XD", "ORDINATA YS", "ORDINATA YD"};
     double box[4];
     for (int i = 0; i < 4; ++i) {
-        const std::optional<double> value = money::parseNumber(Text2[i]->text());
+        const std::optional<double> value = money::parseNumber(m_text2[i]->text());
         if (!value) {
             ui::Messages::refuse(
                 QStringLiteral("Inserire un numero valido per %1 !").arg(QString::fromUtf8(names[i])));
-            Text2[i]->setFocus();
+            m_text2[i]->setFocus();
             return;
         }
         box[i] = *value;
     }
-    if (Text2[4]->text().isEmpty() || Text2[5]->text().isEmpty()) {
+    if (m_text2[4]->text().isEmpty() || m_text2[5]->text().isEmpty()) {
         ui::Messages::refuse(QStringLiteral("Inserire un Font per la stampa !"));
         return;
     }
@@ -591,15 +592,14 @@ void Modulibis::confirmEdit() {
         return;
     }
     try {
-        Data1->edit();
+        db::RowEdit row(*m_data1);
         const char* fields[] = {"ascissaxs", "ascissaxd", "ordinatays", "ordinatayd"};
         for (int i = 0; i < 4; ++i)
-            Data1->setField(QString::fromUtf8(fields[i]), box[i]);
-        Data1->setField(QStringLiteral("font"), Text2[4]->text());
-        Data1->setField(QStringLiteral("misura"), Text2[5]->text());
-        Data1->update();
+            row->setField(QString::fromUtf8(fields[i]), box[i]);
+        row->setField(QStringLiteral("font"), m_text2[4]->text());
+        row->setField(QStringLiteral("misura"), m_text2[5]->text());
+        row.commit();
     } catch (const db::DbError& e) {
-        Data1->cancelUpdate();
         reportDbError(e);
         return;
     }
@@ -607,10 +607,10 @@ void Modulibis::confirmEdit() {
 }
 
 void Modulibis::cancelEdit() {
-    for (QLineEdit* box : Text2)
+    for (QLineEdit* box : m_text2)
         box->clear();
     setMode(Mode::Browsing);
-    grid->setFocus();
+    m_grid->setFocus();
 }
 
 } // namespace layouts

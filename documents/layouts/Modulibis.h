@@ -45,7 +45,7 @@ public:
 
     Mode mode() const { return m_mode; }
     const LayoutDocument& document() const { return *m_document; }
-    db::Recordset* recordset() const { return Data1; }
+    db::Recordset* recordset() const { return m_data1; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -80,19 +80,19 @@ private:
     const LayoutDocument* m_document = nullptr;
     bool m_loaded = false;
 
-    ui::ToolBar* ordinati = nullptr;
-    QToolButton* mio = nullptr;
-    QLabel* Label3 = nullptr;
-    QLineEdit* Text3 = nullptr;
-    QList<QLineEdit*> Text1;    // 0 document, 1 offset from the top, 2 from the left
-    QList<QPushButton*> scelta; // 0 voices, 1 delete all, 2 preview, 3 delete voice
-    QTableView* grid = nullptr;
-    QGroupBox* frame = nullptr;
-    QList<QLineEdit*> Text2;     // 0-3 box, 4 font, 5 size, 6 voice
-    QList<QPushButton*> bottone; // 0 confirm, 1 font, 2 cancel
+    ui::ToolBar* m_ordinati = nullptr;
+    QToolButton* m_mio = nullptr;
+    QLabel* m_label3 = nullptr;
+    QLineEdit* m_text3 = nullptr;
+    QList<QLineEdit*> m_text1;    // 0 document, 1 offset from the top, 2 from the left
+    QList<QPushButton*> m_scelta; // 0 voices, 1 delete all, 2 preview, 3 delete voice
+    QTableView* m_grid = nullptr;
+    QGroupBox* m_frame = nullptr;
+    QList<QLineEdit*> m_text2;     // 0-3 box, 4 font, 5 size, 6 voice
+    QList<QPushButton*> m_bottone; // 0 confirm, 1 font, 2 cancel
 
-    db::Recordset* Data1 = nullptr;
-    db::Recordset* Data2 = nullptr;
+    db::Recordset* m_data1 = nullptr;
+    db::Recordset* m_data2 = nullptr;
     ui::RecordsetModel* m_model = nullptr;
 };
 

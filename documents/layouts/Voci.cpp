@@ -2,6 +2,7 @@
 
 #include "documents/layouts/LayoutDocuments.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/RowEdit.h"
 #include "platform/ui/DialogButtons.h"
 #include "platform/ui/Icons.h"
 #include "platform/ui/Messages.h"
@@ -23,45 +24,45 @@ Voci::Voci(const LayoutDocument& document, db::Recordset* layout, std::function<
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
     auto* column = new QVBoxLayout(this);
-    ordinati = new ui::ToolBar(this);
-    ordinati->setObjectName(QStringLiteral("SSPanel1"));
-    ordinati->addButton(int(Button::Accept), ui::icon(QStringLiteral("ok")),
-                        QStringLiteral("Accetta il dato (Alt-O)"));
-    ordinati->addButton(int(Button::Exit), ui::icon(QStringLiteral("exit")),
-                        QStringLiteral("Uscita  (Alt-U)"));
-    ordinati->addStretch();
-    connect(ordinati, &ui::ToolBar::clicked, this, [this](int index) {
+    m_ordinati = new ui::ToolBar(this);
+    m_ordinati->setObjectName(QStringLiteral("SSPanel1"));
+    m_ordinati->addButton(int(Button::Accept), ui::icon(QStringLiteral("ok")),
+                          QStringLiteral("Accetta il dato (Alt-O)"));
+    m_ordinati->addButton(int(Button::Exit), ui::icon(QStringLiteral("exit")),
+                          QStringLiteral("Uscita  (Alt-U)"));
+    m_ordinati->addStretch();
+    connect(m_ordinati, &ui::ToolBar::clicked, this, [this](int index) {
         if (Button(index) == Button::Accept)
             acceptVoice();
         else
             close();
     });
-    column->addWidget(ordinati);
+    column->addWidget(m_ordinati);
 
-    Label1 = new QLabel(m_document.name, this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setTextFormat(Qt::PlainText);
-    column->addWidget(Label1);
+    m_label1 = new QLabel(m_document.name, this);
+    m_label1->setObjectName(QStringLiteral("Label1"));
+    m_label1->setTextFormat(Qt::PlainText);
+    column->addWidget(m_label1);
 
-    grid = new QTableView(this);
-    grid->setObjectName(QStringLiteral("grid"));
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->horizontalHeader()->setStretchLastSection(true);
-    column->addWidget(grid);
+    m_grid = new QTableView(this);
+    m_grid->setObjectName(QStringLiteral("grid"));
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->horizontalHeader()->setStretchLastSection(true);
+    column->addWidget(m_grid);
 
-    Data1 = new db::Recordset(m_layout->databasePtr(), m_document.catalog, {}, this);
+    m_data1 = new db::Recordset(m_layout->databasePtr(), m_document.catalog, {}, this);
     m_model = new ui::RecordsetModel(
-        Data1,
+        m_data1,
         {{.field = QStringLiteral("voce"), .title = QStringLiteral("Voce")},
          {.field = QStringLiteral("corrispondenza"),
           .title = QStringLiteral("corrispondenza"),
           .hidden = true},
          {.field = QStringLiteral("lerighe"), .title = QStringLiteral("lerighe"), .hidden = true}},
         this);
-    ui::bindGrid(grid, m_model);
+    ui::bindGrid(m_grid, m_model);
     // A double click first makes its row the current one, then accepts it.
-    connect(grid, &QTableView::doubleClicked, this, &Voci::acceptVoice);
-    grid->setFocus(); // the arrow keys choose the voice to accept
+    connect(m_grid, &QTableView::doubleClicked, this, &Voci::acceptVoice);
+    m_grid->setFocus(); // the arrow keys choose the voice to accept
     resize(242, 397);
 }
 
@@ -71,23 +72,25 @@ int Voci::exec() {
 }
 
 void Voci::acceptVoice() {
-    if (Data1->recordCount() == 0 || !Data1->hasCurrent()) return;
-    const QString voce = Data1->text(QStringLiteral("voce"));
+    if (m_data1->recordCount() == 0 || !m_data1->hasCurrent()) return;
+    const QString voce = m_data1->text(QStringLiteral("voce"));
     m_layout->refresh();
     // The text columns compare without regard to letter case; the voice goes in as a value.
     if (m_layout->findFirst(QStringLiteral("[voce] = ?"), {voce})) {
         ui::Messages::refuse(QStringLiteral("Voce già inserita nel Modulo !"));
         return;
     }
-    m_layout->addNew();
-    m_layout->setField(QStringLiteral("voce"), voce);
-    m_layout->setField(QStringLiteral("corrispondenza"), Data1->field(QStringLiteral("corrispondenza")));
-    for (const char* coordinate : {"ascissaxs", "ascissaxd", "ordinatays", "ordinatayd"})
-        m_layout->setField(QString::fromLatin1(coordinate), 0.0);
-    m_layout->setField(QStringLiteral("font"), QStringLiteral("Times New Roman"));
-    m_layout->setField(QStringLiteral("misura"), QStringLiteral("10"));
-    m_layout->setField(QStringLiteral("righe"), Data1->field(QStringLiteral("lerighe")));
-    m_layout->update();
+    {
+        db::RowEdit row(*m_layout, db::RowEdit::Kind::AddNew);
+        row->setField(QStringLiteral("voce"), voce);
+        row->setField(QStringLiteral("corrispondenza"), m_data1->field(QStringLiteral("corrispondenza")));
+        for (const char* coordinate : {"ascissaxs", "ascissaxd", "ordinatays", "ordinatayd"})
+            row->setField(QString::fromLatin1(coordinate), 0.0);
+        row->setField(QStringLiteral("font"), QStringLiteral("Times New Roman"));
+        row->setField(QStringLiteral("misura"), QStringLiteral("10"));
+        row->setField(QStringLiteral("righe"), m_data1->field(QStringLiteral("lerighe")));
+        row.commit();
+    }
     m_layout->refresh();
     if (m_countChanged) m_countChanged(m_layout->recordCount());
 }

@@ -40,10 +40,10 @@ private:
     db::Recordset* m_layout;
     std::function<void(int)> m_countChanged;
 
-    ui::ToolBar* ordinati = nullptr;
-    QLabel* Label1 = nullptr;
-    QTableView* grid = nullptr;
-    db::Recordset* Data1 = nullptr;
+    ui::ToolBar* m_ordinati = nullptr;
+    QLabel* m_label1 = nullptr;
+    QTableView* m_grid = nullptr;
+    db::Recordset* m_data1 = nullptr;
     ui::RecordsetModel* m_model = nullptr;
 };
 

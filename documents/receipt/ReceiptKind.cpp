@@ -1,6 +1,6 @@
 #include "documents/receipt/ReceiptKind.h"
 
-#include "documents/frame/DocumentEditor.h"
+#include "documents/frame/EditorDesign.h"
 
 namespace receipt {
 
@@ -30,7 +30,7 @@ QList<CopyField> copyMap() {
 }
 
 docframe::DocumentKind makeKind() {
-    using Cmd = docframe::DocumentEditor::Command;
+    using Cmd = docframe::Command;
     docframe::DocumentKind k;
     k.windowClass = QStringLiteral("DRicevuta");
     k.importKind = QStringLiteral("Ricevuta Fiscale");

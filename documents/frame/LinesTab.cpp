@@ -1,0 +1,234 @@
+#include "documents/frame/LinesTab.h"
+
+#include "documents/frame/DocumentStore.h"
+#include "documents/frame/EditorDesign.h"
+#include "documents/frame/EditorPictures.h"
+#include "documents/frame/FrameServices.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Recordset.h"
+#include "platform/db/Statement.h"
+#include "platform/ui/Icons.h"
+#include "platform/ui/LinesGrid.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/ToolBar.h"
+#include "platform/ui/WaitCursor.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace docframe {
+
+using namespace design;
+
+LinesTab::LinesTab(const DocumentKind& kind, db::DatabasePtr db, const DocumentStore& store,
+                   LineTarget& target, QWidget* window)
+    : m_kind(kind), m_db(std::move(db)), m_store(store), m_target(target), m_window(window),
+      m_rules(kind.lineRules), m_data2(new db::Recordset(m_db, window)) {}
+
+QVBoxLayout* LinesTab::build(QWidget* page) {
+    auto* column = new QVBoxLayout(page);
+    m_panel2 = new QWidget(page);
+    m_panel2->setObjectName(QStringLiteral("Panel2"));
+    auto* buttons = new QHBoxLayout(m_panel2);
+    buttons->setContentsMargins(0, 0, 0, 0);
+    for (LineButton b : m_kind.lineButtons) {
+        const LineButtonDesign* d = designOf(b);
+        auto* button = new QToolButton(m_panel2);
+        button->setObjectName(QString::fromLatin1(d->name));
+        button->setIcon(*d->icon ? ui::icon(QString::fromLatin1(d->icon)) : pictures::lineButton(b));
+        button->setIconSize(QSize(24, 24));
+        button->setToolTip(QString::fromUtf8(d->tooltip));
+        button->setShortcut(ui::ToolBar::shortcutOf(button->toolTip()));
+        QObject::connect(button, &QToolButton::clicked, m_window, [this, b] { run(b); });
+        buttons->addWidget(button);
+        m_buttons.insert(int(b), button);
+    }
+    buttons->addStretch();
+    column->addWidget(m_panel2);
+    if (!m_kind.linesCaption.isEmpty()) column->addWidget(new QLabel(m_kind.linesCaption, page));
+
+    m_grid = new ui::LinesGrid(page);
+    m_grid->setObjectName(QStringLiteral("grid"));
+    m_grid->setRecordset(m_data2);
+    m_grid->setColumns(m_kind.lineColumns);
+    // The grid fits its view: every column shows whole, the last one included.
+    int columnsWidth = 0;
+    for (const ui::LineColumn& c : m_kind.lineColumns)
+        if (!c.hidden)
+            columnsWidth += c.width > 0 ? c.width : m_grid->horizontalHeader()->defaultSectionSize();
+    m_grid->setMinimumWidth(columnsWidth + m_grid->verticalHeader()->sizeHint().width() +
+                            2 * m_grid->frameWidth() +
+                            m_grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4);
+    m_grid->afterEdit = [this](ui::LineRow& row, const QString& field) {
+        return m_rules.afterEdit(row, field, {.inLire = m_target.inLire(), .exempt = m_target.vatExempt()});
+    };
+    m_grid->beforeStore = [this](ui::LineRow& row) {
+        if (!m_rules.beforeStore(row, {.inLire = m_target.inLire(), .exempt = m_target.vatExempt()}))
+            return false;
+        if (m_store.isClosed(m_target.documentId())) {
+            ui::Messages::refuse(QStringLiteral("Documento chiuso ! Nessuna modifica sarà memorizzata !"));
+            return false;
+        }
+        row.set(m_kind.idField, QString::number(m_target.documentId()));
+        return true;
+    };
+    QObject::connect(m_grid, &ui::LinesGrid::sortRequested, m_window, [this](const QString& field) {
+        m_data2->setRecordSource(QStringLiteral("Select * from [%1] where [%2]=? order by [%3], [%4]")
+                                     .arg(m_kind.linesTable, m_kind.idField, field, m_kind.lineIdField),
+                                 {m_target.documentId()});
+        m_grid->requery();
+    });
+    column->addWidget(m_grid, 1);
+    return column;
+}
+
+void LinesTab::point() {
+    m_grid->discardPending();
+    m_data2->setRecordSource(QStringLiteral("Select * from [%1] where [%2]=? order by [%3]")
+                                 .arg(m_kind.linesTable, m_kind.idField, m_kind.lineIdField),
+                             {m_target.documentId()});
+    m_data2->refresh();
+    m_grid->setRecordset(m_data2);
+}
+
+void LinesTab::enter(bool closed) {
+    point();
+    m_grid->setColumns(m_rules.columns(m_kind.lineColumns, m_target.inLire()));
+    applyButtons(true);
+    m_grid->setLocked(closed);
+    m_panel2->setEnabled(!closed);
+}
+
+void LinesTab::applyButtons(bool onShow) {
+    for (QToolButton* b : m_buttons)
+        b->setEnabled(onShow);
+    if (QToolButton* b = button(LineButton::Exemption)) b->setEnabled(onShow && m_target.vatExempt());
+}
+
+void LinesTab::showButton(LineButton button, bool visible) {
+    if (QToolButton* b = this->button(button)) b->setVisible(visible);
+}
+
+void LinesTab::run(LineButton button) {
+    if (!m_grid->commitPending()) return;
+    switch (button) {
+    case LineButton::ByCode:
+        addByCode();
+        break;
+    case LineButton::DeleteLine:
+        deleteLine();
+        break;
+    case LineButton::DeleteAll:
+        deleteAllLines();
+        break;
+    case LineButton::Exemption:
+        addExemptionLines();
+        break;
+    default:
+        if (const LineButtonDesign* d = designOf(button); d && *d->dialog) {
+            // The hourglass covers this window only: the dialog opened meanwhile keeps its own pointer.
+            ui::BusyPointer hourglass(m_window);
+            openLineDialog(QString::fromLatin1(d->dialog), m_target);
+        }
+        return;
+    }
+    // The command done, the cursor goes back into the lines, not to its button or wherever its
+    // message box left the focus: what the user types next goes into the grid.
+    if (m_grid->isVisible()) m_grid->setFocus(Qt::OtherFocusReason);
+}
+
+void LinesTab::addByCode() {
+    const QString code = askText({.maxLength = 18, .articleCode = true});
+    if (code.isEmpty()) return;
+    const qint64 article = ArticleLines::findByCode(*m_db, code);
+    if (article < 0) {
+        ui::Messages::refuse(QStringLiteral("Articolo con questo Codice non presente in archivio !"));
+        return;
+    }
+    const QString list = m_kind.byCodePriceList.isEmpty() ? m_target.priceList() : m_kind.byCodePriceList;
+    // A line that cannot be built (a receipt line whose rate is not a number) is refused, none added.
+    QString cannotBuild;
+    QList<NewLine> lines =
+        ArticleLines::linesFor(*m_db, article,
+                               {.priceList = list,
+                                .inLire = m_target.inLire(),
+                                .exempt = m_target.vatExempt(),
+                                .table = m_kind.vatInclusive ? LinesTable::Receipt : LinesTable::Standard},
+                               &cannotBuild);
+    if (!cannotBuild.isEmpty()) {
+        ui::Messages::refuse(cannotBuild);
+        return;
+    }
+    // A lines table without a field (discount, article reference) does not get it.
+    if (const db::TableInfo* table = m_db->tableInfo(m_kind.linesTable))
+        for (NewLine& line : lines)
+            for (const QString& field : line.keys())
+                if (table->indexOf(field) < 0) line.remove(field);
+    appendOrRefuse(lines);
+}
+
+void LinesTab::addExemptionLines() {
+    if (!m_target.vatExempt()) {
+        ui::Messages::refuse(m_kind.messages.notExempt);
+        return;
+    }
+    db::Statement st(
+        *m_db, db::Database::translate(QStringLiteral("Select [rigaiva1], [rigaiva2] from [%1] where [%2]=?")
+                                           .arg(m_kind.partyTable, m_kind.partyIdField)));
+    st.bind(0, m_target.partyId());
+    if (!st.next()) {
+        ui::Messages::refuse(QStringLiteral("Cliente non più presente in archivio !"));
+        return;
+    }
+    const QString first = st.value(0).toString();
+    const QString second = st.value(1).toString();
+    if (first.isEmpty()) return;
+    QList<NewLine> lines;
+    for (const QString& wording : {first, second}) {
+        if (wording.isEmpty()) continue;
+        lines << NewLine{{QStringLiteral("codice"), QString()},
+                         {QStringLiteral("unità"), QString()},
+                         {QStringLiteral("articolo"), wording},
+                         {QStringLiteral("iva"), 0},
+                         {QStringLiteral("sconto"), 0}};
+    }
+    appendOrRefuse(lines);
+}
+
+void LinesTab::deleteLine() {
+    if (m_data2->recordCount() == 0) return;
+    const QModelIndex current = m_grid->currentIndex();
+    const int row = current.isValid() && current.row() < m_data2->recordCount() ? current.row() : 0;
+    m_data2->setAbsolutePosition(row);
+    if (!ui::Messages::ask(QStringLiteral("Cancello Codice ") + m_data2->text(QStringLiteral("codice")) +
+                           QStringLiteral(" ?")))
+        return;
+    try {
+        m_data2->setAbsolutePosition(row);
+        m_data2->deleteRow();
+    } catch (const db::DbError& e) {
+        ui::Messages::refuse(e.text());
+        return;
+    }
+    m_target.refreshLines();
+    ui::Messages::done(QStringLiteral("Codice cancellato !"));
+}
+
+void LinesTab::deleteAllLines() {
+    if (m_data2->recordCount() == 0) return;
+    if (!ui::Messages::ask(QStringLiteral("Cancello tutte le righe dal grid ?"))) return;
+    m_store.removeLines(m_target.documentId());
+    m_target.refreshLines();
+    ui::Messages::done(QStringLiteral("Righe cancellate !"));
+}
+
+void LinesTab::appendOrRefuse(const QList<NewLine>& lines) {
+    const QString refused = m_target.appendLines(lines);
+    if (!refused.isEmpty()) ui::Messages::refuse(refused);
+}
+
+} // namespace docframe
