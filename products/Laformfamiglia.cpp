@@ -127,12 +127,12 @@ void Laformfamiglia::buildControls() {
     column->addWidget(makeGrid(QStringLiteral("grid1"), QStringLiteral("Archivio Articoli"), grid1));
 
     db::DatabasePtr database = db::Database::open(schema::kAmbrevoFile);
-    Data1 = new db::Recordset(database, AllArticles, {}, this);
-    Data2 = new db::Recordset(database, this);
-    Data2->setRecordSource(QStringLiteral("Select * from articoli_famiglia where [id articolo]=?"), {0});
-    Data2->refresh();
+    m_data1 = new db::Recordset(database, AllArticles, {}, this);
+    m_data2 = new db::Recordset(database, this);
+    m_data2->setRecordSource(QStringLiteral("Select * from articoli_famiglia where [id articolo]=?"), {0});
+    m_data2->refresh();
     m_componentsModel = new ui::RecordsetModel(
-        Data2,
+        m_data2,
         {{.field = QStringLiteral("Codice"), .title = QStringLiteral("Codice"), .width = 130},
          {.field = QStringLiteral("Descrizione"), .title = QStringLiteral("Descrizione"), .width = 330},
          {.field = QStringLiteral("Unità"), .title = QStringLiteral("Unità"), .width = 60},
@@ -141,7 +141,7 @@ void Laformfamiglia::buildControls() {
         this);
     ui::bindGrid(grid, m_componentsModel);
     m_articlesModel = new ui::RecordsetModel(
-        Data1,
+        m_data1,
         {{.field = QStringLiteral("codice"), .title = QStringLiteral("Codice"), .width = 130},
          {.field = QStringLiteral("descrizione"), .title = QStringLiteral("Descrizione"), .width = 390},
          {.field = QStringLiteral("unita"), .title = QStringLiteral("Unità"), .width = 60},
@@ -168,10 +168,10 @@ qint64 Laformfamiglia::compositeId() const {
 }
 
 void Laformfamiglia::reloadComponents() {
-    Data2->setRecordSource(
+    m_data2->setRecordSource(
         QStringLiteral("Select * from articoli_famiglia where [id articolo]=? order by [ID Suo]"),
         {compositeId()});
-    Data2->refresh();
+    m_data2->refresh();
 }
 
 void Laformfamiglia::run(Command command) {
@@ -192,30 +192,30 @@ void Laformfamiglia::run(Command command) {
 }
 
 void Laformfamiglia::searchByCode() {
-    Data1->setRecordSource(AllArticles);
-    Data1->refresh();
-    findByCode(*Data1);
+    m_data1->setRecordSource(AllArticles);
+    m_data1->refresh();
+    findByCode(*m_data1);
 }
 
 void Laformfamiglia::searchByDescription() {
-    if (Data1->recordCount() == 0) return;
+    if (m_data1->recordCount() == 0) return;
     const QString typed = askDescription();
     if (typed.isEmpty()) return;
     const QString pattern = typedPattern(typed);
-    findByDescription(*Data1, Check->isChecked() ? u'*' + pattern + u'*' : pattern + u'*');
+    findByDescription(*m_data1, Check->isChecked() ? u'*' + pattern + u'*' : pattern + u'*');
 }
 
 void Laformfamiglia::addArticle() {
-    if (Data1->recordCount() == 0 || !Data1->hasCurrent()) return;
+    if (m_data1->recordCount() == 0 || !m_data1->hasCurrent()) return;
     if (!ui::Messages::ask(QStringLiteral("Inserisco l'articolo selezionato nella Famiglia di articoli ?")))
         return;
     try {
-        db::RowEdit component(*Data2, db::RowEdit::Kind::AddNew);
+        db::RowEdit component(*m_data2, db::RowEdit::Kind::AddNew);
         component->setField(QStringLiteral("ID Articolo"), compositeId());
-        component->setField(QStringLiteral("Codice"), Data1->field(QStringLiteral("codice")));
-        component->setField(QStringLiteral("Descrizione"), Data1->field(QStringLiteral("descrizione")));
-        component->setField(QStringLiteral("Unità"), Data1->field(QStringLiteral("unita")));
-        component->setField(QStringLiteral("Rifarticolo"), Data1->field(QStringLiteral("id articolo")));
+        component->setField(QStringLiteral("Codice"), m_data1->field(QStringLiteral("codice")));
+        component->setField(QStringLiteral("Descrizione"), m_data1->field(QStringLiteral("descrizione")));
+        component->setField(QStringLiteral("Unità"), m_data1->field(QStringLiteral("unita")));
+        component->setField(QStringLiteral("Rifarticolo"), m_data1->field(QStringLiteral("id articolo")));
         component->setField(QStringLiteral("Qtà"), 1);
         component.commit();
     } catch (const db::DbError& error) {
@@ -227,35 +227,35 @@ void Laformfamiglia::addArticle() {
 void Laformfamiglia::editComponent(bool adding) {
     if (!adding) {
         // Only a component taken from an article can be changed; a free one cannot.
-        if (Data2->recordCount() == 0 || !Data2->hasCurrent()) return;
-        if (Data2->number(QStringLiteral("Rifarticolo")) == 0) return;
+        if (m_data2->recordCount() == 0 || !m_data2->hasCurrent()) return;
+        if (m_data2->number(QStringLiteral("Rifarticolo")) == 0) return;
     }
     {
         ui::WaitCursor hourglass;
         ui::Windows::execWith<immiartfam>([&](immiartfam& dialog) {
-            dialog.setComponents(Data2, compositeId());
+            dialog.setComponents(m_data2, compositeId());
             if (adding) {
                 dialog.Text2->setText(QStringLiteral("nuovo"));
                 dialog.Text1[2]->setText(QStringLiteral("0"));
                 return;
             }
             dialog.Text2->setText(QStringLiteral("vecchio"));
-            dialog.Text1[0]->setText(Data2->text(QStringLiteral("Codice")));
-            dialog.Text1_1->setPlainText(Data2->text(QStringLiteral("Descrizione")));
-            dialog.combo[1]->setEditText(Data2->text(QStringLiteral("Unità")));
-            dialog.Text1[2]->setText(Data2->text(QStringLiteral("Qtà")));
+            dialog.Text1[0]->setText(m_data2->text(QStringLiteral("Codice")));
+            dialog.Text1_1->setPlainText(m_data2->text(QStringLiteral("Descrizione")));
+            dialog.combo[1]->setEditText(m_data2->text(QStringLiteral("Unità")));
+            dialog.Text1[2]->setText(m_data2->text(QStringLiteral("Qtà")));
         });
     }
     reloadComponents();
 }
 
 void Laformfamiglia::removeComponent() {
-    if (Data2->recordCount() == 0 || !Data2->hasCurrent()) return;
-    const QString question = QStringLiteral("Cancello Articolo ") + Data2->text(QStringLiteral("Codice")) +
+    if (m_data2->recordCount() == 0 || !m_data2->hasCurrent()) return;
+    const QString question = QStringLiteral("Cancello Articolo ") + m_data2->text(QStringLiteral("Codice")) +
                              QStringLiteral(" dalla Famiglia ?");
     if (!ui::Messages::ask(question)) return;
     try {
-        Data2->deleteRow();
+        m_data2->deleteRow();
     } catch (const db::DbError& error) {
         ui::Messages::refuse(error.text());
     }

@@ -36,8 +36,8 @@ public:
     QTableView* grid = nullptr;  // components
     QTableView* grid1 = nullptr; // every article
 
-    db::Recordset* components() const { return Data2; }
-    db::Recordset* articles() const { return Data1; }
+    db::Recordset* components() const { return m_data2; }
+    db::Recordset* articles() const { return m_data1; }
 
     void run(Command command);
     void addArticle();
@@ -56,8 +56,8 @@ private:
     void removeComponent();
     qint64 compositeId() const;
 
-    db::Recordset* Data1 = nullptr;
-    db::Recordset* Data2 = nullptr;
+    db::Recordset* m_data1 = nullptr;
+    db::Recordset* m_data2 = nullptr;
     ui::RecordsetModel* m_articlesModel = nullptr;
     ui::RecordsetModel* m_componentsModel = nullptr;
     bool m_shown = false;

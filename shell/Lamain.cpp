@@ -78,7 +78,7 @@ QIcon toolbarIcon(const Command& command) {
 } // namespace
 
 Lamain::Lamain(db::DatabasePtr database, QWidget* parent)
-    : QMainWindow(parent), m_db(std::move(database)), Data1(std::make_unique<db::Recordset>(m_db)) {
+    : QMainWindow(parent), m_db(std::move(database)), m_data1(std::make_unique<db::Recordset>(m_db)) {
     s_instance = this;
     setObjectName(QStringLiteral("Lamain"));
     setWindowTitle(QStringLiteral("Zelto Ambrevo Lindro 2"));
@@ -93,7 +93,7 @@ Lamain::Lamain(db::DatabasePtr database, QWidget* parent)
     ui::Windows::setMainWindow(this);
     ui::Windows::setMdiArea(m_area);
 
-    m_runner = std::make_unique<CommandRunner>(this, *Data1);
+    m_runner = std::make_unique<CommandRunner>(this, *m_data1);
     m_router = new ShortcutRouter(this);
 
     buildMenus();
@@ -263,7 +263,7 @@ StatusPanel* Lamain::panel(const QString& key) const {
 }
 
 bool Lamain::load() {
-    const StartupRecords records = StartupRecords::read(*Data1);
+    const StartupRecords records = StartupRecords::read(*m_data1);
     setEuroPanelText(records.euroText);
     Modulo1::valoreeuro = records.euroRate;
     restoreLiveDate();
@@ -279,7 +279,7 @@ bool Lamain::load() {
     Timer1->start();
     m_clock->start();
 
-    if (checkVersion(*Data1) != VersionState::Outdated) return true;
+    if (checkVersion(*m_data1) != VersionState::Outdated) return true;
     return upgradeDatabase();
 }
 
@@ -292,7 +292,7 @@ bool Lamain::upgradeDatabase() {
         return false;
     }
     ui::Windows::openByName(upgrade);
-    return checkVersion(*Data1) != VersionState::Outdated;
+    return checkVersion(*m_data1) != VersionState::Outdated;
 }
 
 void Lamain::setEuroPanelText(const QString& text) {
@@ -332,9 +332,9 @@ void Lamain::chooseFrameColour() {
     if (!chosen.isValid() || ui::bgrFromColour(chosen) == 0) return;
     applyFrameColour(chosen);
     try {
-        Data1->setRecordSource(QStringLiteral("Numerazioni"));
-        Data1->refresh();
-        db::RowEdit row(*Data1, Data1->hasCurrent() ? db::RowEdit::Kind::Edit : db::RowEdit::Kind::AddNew);
+        m_data1->setRecordSource(QStringLiteral("Numerazioni"));
+        m_data1->refresh();
+        db::RowEdit row(*m_data1, m_data1->hasCurrent() ? db::RowEdit::Kind::Edit : db::RowEdit::Kind::AddNew);
         row->setField(QStringLiteral("colore"), ui::bgrFromColour(chosen));
         row.commit();
     } catch (const db::DbError& e) {

@@ -85,7 +85,7 @@ private:
     void trigger(const Command& command);
 
     db::DatabasePtr m_db;
-    std::unique_ptr<db::Recordset> Data1;
+    std::unique_ptr<db::Recordset> m_data1;
     QMdiArea* m_area = nullptr;
     QWidget* SSPanel1 = nullptr;
     ui::ToolBar* ordinati = nullptr;
