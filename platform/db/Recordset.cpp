@@ -130,6 +130,7 @@ constexpr int kUnknownPos = std::numeric_limits<int>::min();
 constexpr int kKeyPage = 256;
 constexpr int kRowBlock = 40;   // rows read by one statement: a screenful
 constexpr int kFirstPage = 1;   // ids read on opening: whether the set holds a row, and its first
+constexpr int kSmallSet = 64; // rows read with their values on counting a set just opened
 
 // Reads done in its scope share one read transaction (one snapshot of the file), unless a
 // transaction is open already. Nothing is written inside it.
@@ -599,20 +600,29 @@ void Recordset::settleStart() const {
 }
 
 void Recordset::countKeys() const {
+    std::optional<ReadTransaction> read;
     if (!m_started && m_atStart) {
         // A set counted before anything moved it is mostly about to be shown from its first row:
-        // its first rows come with their ids, and a set of fewer rows is counted by them.
+        // its first block of rows comes with their ids, and a set of fewer rows is counted by them.
+        // A set of more goes on in the same read: its ids up to kSmallSet, then the values of the
+        // rows past the block, or its count.
         m_started = true;
         m_keys.clear();
         m_unknownKeys = 0;
-        Statement st = prepared(m_plan->rowsPage[0], m_params + QVariantList{kRowBlock, 0});
-        freshCache();
-        while (st.next()) {
-            m_keys.push_back(st.int64(0));
-            keepRow(m_keys.back(), st, 1);
+        {
+            Statement st = prepared(m_plan->rowsPage[0], m_params + QVariantList{kSmallSet, 0});
+            freshCache();
+            while (st.next()) {
+                m_keys.push_back(st.int64(0));
+                if (m_keys.size() <= size_t(kRowBlock))
+                    keepRow(m_keys.back(), st, 1);
+                else if (!read)
+                    read.emplace(*m_db);
+            }
         }
-        m_counted = int(m_keys.size()) < kRowBlock;
+        m_counted = int(m_keys.size()) < kSmallSet;
         settleStart();
+        if (m_counted && m_keys.size() > size_t(kRowBlock)) fetchBlock(kRowBlock);
     }
     start();
     if (m_counted) return;
