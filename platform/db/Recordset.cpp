@@ -1,5 +1,7 @@
 #include "Recordset.h"
 
+#include "FieldValues.h"
+
 #include "SqlDialect.h"
 #include "SqlLexer.h"
 #include "Statement.h"
@@ -30,55 +32,8 @@ QRegularExpression keyword(const char* pattern) {
     return QRegularExpression(QString::fromLatin1(pattern), QRegularExpression::CaseInsensitiveOption);
 }
 
-QVariant dbNull() {
-    return QVariant();
-}
-
-[[noreturn]] void typeMismatch(const QString& field, const QVariant& v) {
-    throw DbError(err::TypeMismatch,
-                  QStringLiteral("Errore di conversione del tipo di dati: il valore \"%1\" "
-                                 "non è valido per il campo '%2'.")
-                      .arg(v.toString(), field));
-}
-
 bool isNullValue(const QVariant& v) {
     return !v.isValid() || v.isNull();
-}
-
-// The values an integer field holds, by its declared type: Byte, Integer (16 bits), Long (32 bits).
-void setIntegerRange(double& lowest, double& highest, const QString& declType) {
-    const QString t = declType.toUpper();
-    if (t.contains(QLatin1String("BYTE")) || t.contains(QLatin1String("TINYINT"))) {
-        lowest = 0;
-        highest = 255;
-    } else if (t.contains(QLatin1String("SMALLINT")) || t.contains(QLatin1String("SHORT"))) {
-        lowest = -32768;
-        highest = 32767;
-    } else {
-        lowest = -2147483648.0;
-        highest = 2147483647.0;
-    }
-}
-
-// The texts a Boolean field reads as True or False (the empty text is False); nullopt for others.
-std::optional<bool> booleanText(const QString& text) {
-    const QString s = text.trimmed().toLower();
-    static const QStringList yes{QStringLiteral("true"), QStringLiteral("vero"), QStringLiteral("sì"),
-                                 QStringLiteral("si"),   QStringLiteral("-1"),   QStringLiteral("1"),
-                                 QStringLiteral("on"),   QStringLiteral("yes")};
-    static const QStringList no{
-        QString(),           QStringLiteral("false"), QStringLiteral("falso"), QStringLiteral("no"),
-        QStringLiteral("0"), QStringLiteral("off")};
-    if (yes.contains(s)) return true;
-    if (no.contains(s)) return false;
-    return std::nullopt;
-}
-
-[[noreturn]] void overflow(const QString& field, const QVariant& v) {
-    throw DbError(
-        err::NumericOverflow,
-        QStringLiteral("Overflow del campo numerico: il valore \"%1\" non è valido per il campo '%2'.")
-            .arg(v.toString(), field));
 }
 
 // The parts of "select list from table [where ...] [order by ...] [limit ...]" over one table, with
@@ -242,7 +197,7 @@ struct SourcePlan {
     bool readOnly = false; // a saved query: its rows cannot be written through the set
     bool sorted = false; // no index gives the order: SQLite sorts to give it
     QList<OrderTerm> orderTerms;
-    QVector<Recordset::Column> columns;
+    QVector<Column> columns;
     QHash<QString, int> fieldIndex;
     // The statements over the source's rows, its own "?" parameters first.
     QString firstPage;   // its first kFirstPage ids
@@ -254,20 +209,6 @@ struct SourcePlan {
 };
 
 namespace {
-
-// The date of a stored "yyyy-mm-dd", invalid for any other text.
-QDate isoDate(const QString& s) {
-    if (s.size() != 10 || s[4] != u'-' || s[7] != u'-') return {};
-    int parts[3] = {0, 0, 0};
-    const int from[3] = {0, 5, 8}, length[3] = {4, 2, 2};
-    for (int p = 0; p < 3; ++p)
-        for (int i = from[p]; i < from[p] + length[p]; ++i) {
-            const char16_t c = s[i].unicode();
-            if (c < u'0' || c > u'9') return {};
-            parts[p] = parts[p] * 10 + (c - u'0');
-        }
-    return QDate(parts[0], parts[1], parts[2]);
-}
 
 // Whether SQLite sorts the rows of the query to give its order (no index gives it).
 bool sortsToOrder(Database& d, const QString& sql) {
@@ -436,7 +377,7 @@ std::shared_ptr<const SourcePlan> Recordset::planFor(const QString& source) {
             c.name = probe.columnName(i);
             const QString decl = probe.columnDeclType(i);
             c.kind = kindOfDeclaredType(decl);
-            setIntegerRange(c.lowest, c.highest, decl);
+            values::setIntegerRange(c, decl);
             const int tc = decl.isEmpty() ? -1 : info->indexOf(c.name);
             if (tc >= 0) {
                 c.tableColumn = tc;
@@ -1089,7 +1030,7 @@ QVector<QVariant> Recordset::fetchRow(qint64 rowId) const {
         const QVector<QVariant>& raw = m_rows[int(rowId - 1)];
         row.reserve(m_columns.size());
         for (int i = 0; i < m_columns.size(); ++i)
-            row.push_back(convertForRead(m_columns[i], raw.value(i)));
+            row.push_back(values::forRead(m_columns[i], raw.value(i)));
         return row;
     }
     Statement st(*m_db, m_plan->fetchRow);
@@ -1098,7 +1039,7 @@ QVector<QVariant> Recordset::fetchRow(qint64 rowId) const {
     if (st.next()) {
         row.reserve(m_columns.size());
         for (int i = 0; i < m_columns.size() && i < st.columnCount(); ++i)
-            row.push_back(readValue(m_columns[i], st, i));
+            row.push_back(values::fromRow(m_columns[i], st, i));
     }
     return row;
 }
@@ -1112,42 +1053,13 @@ void Recordset::freshCache() const {
     }
 }
 
-// The value of column `i` of the statement's row as the field `c` reads it. The stored kinds a
-// field mostly holds are built straight from the row; the rest go through convertForRead().
-QVariant Recordset::readValue(const Column& c, const Statement& st, int i) const {
-    sqlite3_stmt* row = st.handle();
-    switch (sqlite3_column_type(row, i)) {
-    case SQLITE_NULL:
-        return dbNull();
-    case SQLITE_INTEGER:
-        if (c.kind == FieldKind::Integer || c.kind == FieldKind::Any)
-            return QVariant(qlonglong(sqlite3_column_int64(row, i)));
-        if (c.kind == FieldKind::Real) return QVariant(double(sqlite3_column_int64(row, i)));
-        if (c.kind == FieldKind::Boolean) return QVariant(sqlite3_column_int64(row, i) != 0);
-        break;
-    case SQLITE_FLOAT:
-        if (c.kind == FieldKind::Real || c.kind == FieldKind::Any) return QVariant(sqlite3_column_double(row, i));
-        break;
-    case SQLITE_TEXT:
-        if (c.kind == FieldKind::Text || c.kind == FieldKind::Memo || c.kind == FieldKind::Any) {
-            const int bytes = sqlite3_column_bytes(row, i);
-            if (bytes > 0)
-                return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(row, i)), bytes));
-        }
-        break;
-    default:
-        break;
-    }
-    return convertForRead(c, st.value(i));
-}
-
 // Caches the values of the row `id` the statement stands on, its columns from `firstColumn` on.
 const QVector<QVariant>& Recordset::keepRow(qint64 id, const Statement& st, int firstColumn) const {
     QVector<QVariant> values;
     const int n = std::min(int(m_columns.size()), st.columnCount() - firstColumn);
     values.reserve(n);
     for (int i = 0; i < n; ++i)
-        values.push_back(readValue(m_columns[i], st, i + firstColumn));
+        values.push_back(values::fromRow(m_columns[i], st, i + firstColumn));
     ++m_cacheEpoch;
     return m_cache.insert(id, std::move(values)).value();
 }
@@ -1299,110 +1211,6 @@ QVariant Recordset::valueAt(int row, int column) const {
     return column < m_hotValues->size() ? (*m_hotValues)[column] : QVariant();
 }
 
-QVariant Recordset::convertForRead(const Column& c, QVariant v) const {
-    if (isNullValue(v)) return dbNull();
-    switch (c.kind) {
-    case FieldKind::Date: {
-        if (v.typeId() != QMetaType::QString) return v;
-        const QString s = v.toString();
-        if (s.size() == 10) {
-            const QDate d = isoDate(s);
-            return d.isValid() ? QVariant(d) : v;
-        }
-        const QDateTime dt = QDateTime::fromString(s, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-        return dt.isValid() ? QVariant(dt) : v;
-    }
-    case FieldKind::Boolean:
-        if (v.typeId() == QMetaType::QString) {
-            const auto b = booleanText(v.toString());
-            return b ? QVariant(*b) : v;
-        }
-        return QVariant(v.toLongLong() != 0);
-    case FieldKind::Integer:
-        if (v.typeId() == QMetaType::Double) return QVariant(qlonglong(std::llround(v.toDouble())));
-        return v;
-    case FieldKind::Real:
-        if (v.typeId() == QMetaType::LongLong) return QVariant(v.toDouble());
-        return v;
-    case FieldKind::Text:
-    case FieldKind::Memo:
-        if (v.typeId() != QMetaType::QString) return QVariant(v.toString());
-        return v;
-    default:
-        return v;
-    }
-}
-
-QVariant Recordset::convertForStore(const Column& c, const QVariant& v) const {
-    if (isNullValue(v)) return dbNull();
-    const int type = v.typeId();
-    const bool isText = type == QMetaType::QString;
-    switch (c.kind) {
-    case FieldKind::Text:
-    case FieldKind::Memo: {
-        QString s;
-        if (type == QMetaType::Double || type == QMetaType::Float)
-            s = money::numberText(v.toDouble());
-        else if (type == QMetaType::QDate)
-            s = money::formatDate(v.toDate());
-        else
-            s = v.toString();
-        if (c.width > 0 && s.size() > c.width)
-            throw DbError(
-                err::FieldTooSmall,
-                QStringLiteral("Il campo '%1' è troppo piccolo per i dati che si è tentato di inserire.")
-                    .arg(c.name));
-        return s;
-    }
-    case FieldKind::Integer:
-    case FieldKind::Real: {
-        double x = 0;
-        if (isText) {
-            const QString s = v.toString().trimmed();
-            if (s.isEmpty()) return dbNull();
-            const auto parsed = money::parseNumber(s);
-            if (!parsed) typeMismatch(c.name, v);
-            x = *parsed;
-        } else if (type == QMetaType::Bool) {
-            x = v.toBool() ? 1 : 0;
-        } else {
-            bool ok = false;
-            x = v.toDouble(&ok);
-            if (!ok) typeMismatch(c.name, v);
-        }
-        if (!std::isfinite(x)) overflow(c.name, v);
-        if (c.kind == FieldKind::Integer) {
-            // Rounded half to even, as the engine does; a value outside the field's range is refused.
-            const double n = std::nearbyint(x);
-            if (n < c.lowest || n > c.highest) overflow(c.name, v);
-            return QVariant(qlonglong(n));
-        }
-        return QVariant(x);
-    }
-    case FieldKind::Date: {
-        if (type == QMetaType::QDate) return v.toDate().toString(Qt::ISODate);
-        if (type == QMetaType::QDateTime) {
-            const QDateTime dt = v.toDateTime();
-            return dt.time() == QTime(0, 0) ? dt.date().toString(Qt::ISODate)
-                                            : dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-        }
-        const QString s = v.toString().trimmed();
-        if (s.isEmpty()) return dbNull();
-        if (const auto d = money::parseDate(s)) return d->toString(Qt::ISODate);
-        const QDate iso = QDate::fromString(s, Qt::ISODate);
-        if (s.size() == 10 && iso.isValid()) return s;
-        typeMismatch(c.name, v);
-    }
-    case FieldKind::Boolean: {
-        if (!isText) return QVariant(v.toDouble() != 0 || (type == QMetaType::Bool && v.toBool()) ? 1 : 0);
-        if (const auto b = booleanText(v.toString())) return *b ? 1 : 0;
-        typeMismatch(c.name, v);
-    }
-    default:
-        return v;
-    }
-}
-
 void Recordset::setField(const QString& name, const QVariant& value) {
     if (m_editMode == EditMode::None)
         throw DbError(err::NotInEditMode, QStringLiteral("Aggiornamento senza AddNew o Edit."));
@@ -1413,7 +1221,7 @@ void Recordset::setField(const QString& name, const QVariant& value) {
     const Column& c = m_columns[i];
     if (c.tableColumn < 0)
         throw DbError(err::ReadOnly, QStringLiteral("Il campo '%1' non può essere aggiornato.").arg(c.name));
-    m_buffer[i] = convertForRead(c, convertForStore(c, value));
+    m_buffer[i] = values::forRead(c, values::forStore(c, value));
     m_dirty[i] = true;
 }
 
@@ -1505,7 +1313,7 @@ void Recordset::update() {
         if (!m_dirty[i]) continue;
         names << bracket(m_columns[i].name);
         marks << QStringLiteral("?");
-        values << convertForStore(m_columns[i], m_buffer[i]);
+        values << values::forStore(m_columns[i], m_buffer[i]);
     }
     if (m_editMode == EditMode::AddNew) {
         const QString sql = names.isEmpty()

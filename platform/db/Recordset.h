@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Database.h"
+#include "FieldValues.h"
 
 #include <QObject>
 #include <QString>
@@ -118,13 +119,6 @@ signals:
 
 private:
     friend struct SourcePlan;
-    struct Column {
-        QString name;
-        FieldKind kind = FieldKind::Any;
-        int width = 0;
-        int tableColumn = -1;           // index in the base table's columns, -1 when not writable
-        double lowest = 0, highest = 0; // the range of an integer field
-    };
     void analyse();
     std::shared_ptr<const SourcePlan> planFor(const QString& source);
     void readKeys();
@@ -161,9 +155,6 @@ private:
     void cancelPending();
     void resync();
     void setPosition(int pos);
-    QVariant convertForStore(const Column& c, const QVariant& v) const;
-    QVariant convertForRead(const Column& c, QVariant v) const; // v by value: moved out when kept as it is
-    QVariant readValue(const Column& c, const Statement& st, int i) const;
 
     DatabasePtr m_db;
     QString m_source;
