@@ -1,9 +1,9 @@
 #include "Recordset.h"
 
+#include "Caps.h"
 #include "FieldValues.h"
-
+#include "SourcePlan.h"
 #include "SqlDialect.h"
-#include "SqlLexer.h"
 #include "Statement.h"
 #include "platform/money/Money.h"
 
@@ -28,64 +28,16 @@ QString bracket(const QString& name) {
     return u'[' + name + u']';
 }
 
-QRegularExpression keyword(const char* pattern) {
-    return QRegularExpression(QString::fromLatin1(pattern), QRegularExpression::CaseInsensitiveOption);
-}
-
 bool isNullValue(const QVariant& v) {
     return !v.isValid() || v.isNull();
 }
 
-// The parts of "select list from table [where ...] [order by ...] [limit ...]" over one table, with
-// no grouping, aggregate, join or parameter in the list, as the SQLite text gives them; `table` is
-// empty when the text is not of that form. It depends on the text alone: each text is split once.
-struct OneTableSelect {
-    QString table, list, where, order, limit;
-};
-
-OneTableSelect splitOneTableSelect(const QString& sql) {
-    OneTableSelect shape;
-    const QString m = maskQuoted(sql);
-    static const QRegularExpression selectRe = keyword(R"(select\s+)");
-    static const QRegularExpression fromRe = keyword(R"(from\b)");
-    static const QRegularExpression tailRe = keyword(R"((where|order\s+by|limit)\b)");
-    static const QRegularExpression complexRe =
-        keyword(R"(\b(group\s+by|having|union|join|distinct|intersect|except)\b)");
-    static const QRegularExpression aggregateRe =
-        keyword(R"(\b(count|sum|min|max|avg|first|last|total|group_concat)\s*\()");
-    static const QRegularExpression tableRe(QStringLiteral(R"(^\s*(\[[^\]]+\]|[\w]+)\s*$)"),
-                                            QRegularExpression::UseUnicodePropertiesOption);
-    const int select = findTopLevel(m, selectRe);
-    const int from = findTopLevel(m, fromRe);
-    if (select != 0 || from <= 0 || complexRe.match(m).hasMatch()) return shape;
-    const QString listMasked = m.mid(6, from - 6);
-    if (aggregateRe.match(listMasked).hasMatch() || listMasked.contains(u'?')) return shape;
-    int tail = findTopLevel(m, tailRe, from + 4);
-    if (tail < 0) tail = sql.size();
-    const auto tm = tableRe.match(sql.mid(from + 4, tail - from - 4));
-    if (!tm.hasMatch()) return shape;
-    shape.table = tm.captured(1);
-    if (shape.table.startsWith(u'[')) shape.table = shape.table.mid(1, shape.table.size() - 2);
-    shape.list = sql.mid(6, from - 6).trimmed();
-    static const QRegularExpression whereRe = keyword(R"(where\b)");
-    static const QRegularExpression orderRe = keyword(R"(order\s+by\b)");
-    static const QRegularExpression limitRe = keyword(R"(limit\b)");
-    const int where = findTopLevel(m, whereRe, tail);
-    const int order = findTopLevel(m, orderRe, tail);
-    const int limit = findTopLevel(m, limitRe, tail);
-    const int whereEnd = order >= 0 ? order : limit >= 0 ? limit : int(sql.size());
-    if (where >= 0) shape.where = sql.mid(where + 5, whereEnd - where - 5).trimmed();
-    if (order >= 0) shape.order = sql.mid(order, (limit >= 0 ? limit : int(sql.size())) - order).trimmed();
-    if (limit >= 0) shape.limit = sql.mid(limit);
-    return shape;
-}
-
 constexpr qint64 kUnknownKey = std::numeric_limits<qint64>::min();
 constexpr int kUnknownPos = std::numeric_limits<int>::min();
-constexpr int kKeyPage = 256;
-constexpr int kRowBlock = 40;   // rows read by one statement: a screenful
-constexpr int kFirstPage = 1;   // ids read on opening: whether the set holds a row, and its first
-constexpr int kSmallSet = 64; // rows read with their values on counting a set just opened
+using caps::kFirstPage;
+using caps::kKeyPage;
+using caps::kRowBlock;
+using caps::kSmallSet;
 
 // Reads done in its scope share one read transaction (one snapshot of the file), unless a
 // transaction is open already. Nothing is written inside it.
@@ -104,50 +56,6 @@ private:
     Database& m_db;
     bool m_open = false;
 };
-
-// The terms of "ORDER BY a, b DESC, t.rowid": each expression with whether it is descending.
-QList<OrderTerm> splitOrderTerms(const QString& order) {
-    QList<SqlToken> toks = lexSql(order);
-    QList<OrderTerm> terms;
-    QList<SqlToken> term;
-    int depth = 0;
-    auto flush = [&] {
-        while (!term.isEmpty() && term.last().kind == SqlToken::Kind::Space)
-            term.removeLast();
-        if (term.isEmpty()) return;
-        bool descending = false;
-        if (term.last().isWord(u"desc")) {
-            term.removeLast();
-            descending = true;
-        } else if (term.last().isWord(u"asc")) {
-            term.removeLast();
-        }
-        terms.push_back({joinTokens(term).trimmed(), descending});
-        term.clear();
-    };
-    int start = 0;
-    while (start < toks.size() && !toks[start].isWord(u"by"))
-        ++start;
-    for (int i = start + 1; i < toks.size(); ++i) {
-        if (toks[i].isSymbol(u"(")) ++depth;
-        if (toks[i].isSymbol(u")")) --depth;
-        if (depth == 0 && toks[i].isSymbol(u",")) {
-            flush();
-            continue;
-        }
-        term << toks[i];
-    }
-    flush();
-    return terms;
-}
-
-// "ORDER BY a, b DESC, t.rowid" read backwards: "ORDER BY a DESC, b, t.rowid DESC".
-QString reversedOrder(const QList<OrderTerm>& order) {
-    QStringList terms;
-    for (const OrderTerm& t : order)
-        terms << (t.descending ? t.expression : t.expression + QStringLiteral(" DESC"));
-    return QStringLiteral("ORDER BY ") + terms.join(QStringLiteral(", "));
-}
 
 } // namespace
 
@@ -185,213 +93,6 @@ void Recordset::dropSnapshot() {
     m_db->dropTemporary(name);
 }
 
-// What opening a source needs that depends on its text and the schema alone. The connection keeps
-// it until its schema changes, so a window opening the same source again neither splits its text
-// nor asks SQLite for its columns again.
-struct SourcePlan {
-    bool keyset = false;
-    QString sql; // the SQLite text of a source read once (joins, grouping)
-    QString table, selectList, keyWhere, keyOrder, reverseOrder, keySql;
-    bool keysAtOnce = false; // ids read all at once (a LIMIT; a condition found by several indexes)
-    bool orderIsRowid = false;
-    bool readOnly = false; // a saved query: its rows cannot be written through the set
-    bool sorted = false; // no index gives the order: SQLite sorts to give it
-    QList<OrderTerm> orderTerms;
-    QVector<Column> columns;
-    QHash<QString, int> fieldIndex;
-    // The statements over the source's rows, its own "?" parameters first.
-    QString firstPage;   // its first kFirstPage ids
-    QString count;       // how many rows it holds
-    QString idsPage[2];  // ids from an offset (LIMIT ? OFFSET ?), in its order and backwards
-    QString rowsPage[2]; // ids and values, likewise
-    QString fetchRow;    // the values of one row by id
-    QString fetchBlock;  // the values of kRowBlock rows by id
-};
-
-namespace {
-
-// Whether SQLite sorts the rows of the query to give its order (no index gives it).
-bool sortsToOrder(Database& d, const QString& sql) {
-    Statement plan(d, QStringLiteral("EXPLAIN QUERY PLAN ") + sql);
-    while (plan.next())
-        if (const QString step = plan.value(plan.columnCount() - 1).toString();
-            step.contains(QLatin1String("TEMP B-TREE FOR")) && step.contains(QLatin1String("ORDER BY")))
-            return true;
-    return false;
-}
-
-// The order in which SQLite reads the rows of `ids` (the ids of one table under a condition): the
-// key columns of the one index its plan reads, "" when it reads the table itself in id order, and
-// nothing when the plan reads several indexes or an index on expressions.
-std::optional<QString> orderOfPlan(Database& d, const QString& ids, const QString& table) {
-    Statement plan(d, QStringLiteral("EXPLAIN QUERY PLAN ") + ids);
-    static const QRegularExpression usingIndex(QStringLiteral(R"(^(?:SEARCH|SCAN) \S+ USING (?:COVERING )?INDEX (\S+))"));
-    QString index;
-    int steps = 0;
-    while (plan.next()) {
-        const QString step = plan.value(plan.columnCount() - 1).toString();
-        if (!step.startsWith(QLatin1String("SEARCH ")) && !step.startsWith(QLatin1String("SCAN "))) return {};
-        ++steps;
-        if (const auto m = usingIndex.match(step); m.hasMatch())
-            index = m.captured(1);
-        else if (step.contains(QLatin1String(" INDEX ")))
-            return {};
-    }
-    if (steps != 1) return {};
-    if (index.isEmpty()) return QString();
-    Statement columns(d, QStringLiteral("SELECT cid, name, \"desc\", coll FROM pragma_index_xinfo(?) WHERE key"));
-    columns.bind(0, index);
-    QStringList terms;
-    while (columns.next()) {
-        if (columns.int64(0) < 0) return {};
-        terms << QStringLiteral("%1.%2 COLLATE %3%4")
-                     .arg(table, bracket(columns.value(1).toString()), columns.value(3).toString(),
-                          columns.int64(2) ? QStringLiteral(" DESC") : QString());
-    }
-    if (terms.isEmpty()) return {};
-    return QStringLiteral("ORDER BY ") + terms.join(QStringLiteral(", "));
-}
-
-// Field name as spelt and case-folded -> column; the first of two equal names wins.
-QHash<QString, int> indexOfNames(const QStringList& names) {
-    QHash<QString, int> folded;
-    folded.reserve(names.size());
-    for (int i = 0; i < names.size(); ++i)
-        if (const QString key = names[i].toCaseFolded(); !folded.contains(key)) folded.insert(key, i);
-    QHash<QString, int> index = folded;
-    for (const QString& name : names)
-        if (!index.contains(name)) index.insert(name, folded.value(name.toCaseFolded()));
-    return index;
-}
-
-} // namespace
-
-std::shared_ptr<const SourcePlan> Recordset::planFor(const QString& source) {
-    if (std::shared_ptr<const SourcePlan> kept = m_db->sourcePlan(source)) return kept;
-    auto plan = std::make_shared<SourcePlan>();
-    const QString text = source.trimmed();
-    static const QRegularExpression sqlStart(QStringLiteral(R"(^(select|with|\()\b)"),
-                                             QRegularExpression::CaseInsensitiveOption);
-    QString limit;
-    QString select; // a select that may read one table
-    if (!sqlStart.match(text).hasMatch()) {
-        // A table or saved-query name.
-        const TableInfo* info = m_db->tableInfo(text);
-        if (!info)
-            throw DbError(err::MissingTable,
-                          QStringLiteral("Impossibile trovare la tabella o la query '%1'.").arg(text));
-        if (!info->isView) {
-            plan->keyset = true;
-            plan->table = info->name;
-            plan->selectList = QStringLiteral("*");
-        } else {
-            // A saved query over one table is read like its select, a page at a time; it still
-            // cannot be written.
-            plan->sql = QStringLiteral("SELECT * FROM %1").arg(bracket(info->name));
-            plan->readOnly = true;
-            select = m_db->viewSelect(info->name);
-        }
-    } else {
-        plan->sql = Database::translate(text);
-        select = plan->sql;
-    }
-    if (!select.isEmpty()) {
-        const OneTableSelect shape = splitOneTableSelect(select);
-        const TableInfo* info = shape.table.isEmpty() ? nullptr : m_db->tableInfo(shape.table);
-        if (info && !info->isView) {
-            plan->keyset = true;
-            plan->table = info->name;
-            plan->selectList = shape.list;
-            // The condition and the order, apart: a search adds its criteria to the condition and
-            // keeps the order. Rows of equal order keys follow the order they were added in.
-            plan->keyWhere = shape.where;
-            // A source with a LIMIT has its ids read all at once: the rows the limit keeps. So has
-            // one with a condition and no order of its own whose rows SQLite finds through several
-            // indexes, in SQLite's own order for the condition.
-            plan->keysAtOnce = !shape.limit.isEmpty() || (shape.order.isEmpty() && !shape.where.isEmpty());
-            plan->keyOrder = shape.order;
-            limit = shape.limit;
-        }
-    }
-
-    if (plan->keyset) {
-        SourcePlan& p = *plan;
-        const QString table = bracket(p.table);
-        const QString rowid = table + QStringLiteral(".rowid");
-        // The plan SQLite makes for a statement, its "like" conditions asked about as a search by a
-        // typed beginning makes them.
-        const auto asTyped = [](QString sql) {
-            QVariantList sample(64, QStringLiteral("a*"));
-            useIndexForLike(sql, sample);
-            return sql;
-        };
-        const QString from = QStringLiteral(" FROM ") + table +
-                             (p.keyWhere.isEmpty() ? QString() : QStringLiteral(" WHERE ") + p.keyWhere);
-        const QString ids = QStringLiteral("SELECT ") + rowid + from;
-        if (p.keysAtOnce && limit.isEmpty()) {
-            // A condition without an order lists its rows in the order of the index that finds
-            // them (by id when none does), so the set is read a screenful at a time like any other.
-            if (const std::optional<QString> order = orderOfPlan(*m_db, asTyped(ids), table)) {
-                p.keysAtOnce = false;
-                p.keyOrder = *order;
-            }
-        }
-        p.keyOrder = p.keyOrder.isEmpty() ? QStringLiteral("ORDER BY ") + rowid
-                                          : p.keyOrder + QStringLiteral(", ") + rowid;
-        p.orderTerms = splitOrderTerms(p.keyOrder);
-        p.reverseOrder = reversedOrder(p.orderTerms);
-        p.orderIsRowid = p.keyOrder == QStringLiteral("ORDER BY ") + rowid;
-        p.keySql = p.keysAtOnce && limit.isEmpty() ? ids
-                                                    : ids + u' ' + p.keyOrder + (limit.isEmpty() ? QString() : u' ' + limit);
-        p.firstPage = ids + u' ' + p.keyOrder + QStringLiteral(" LIMIT %1").arg(kFirstPage);
-        p.count = QStringLiteral("SELECT count(*)") + from;
-        const QString page = QStringLiteral(" LIMIT ? OFFSET ?");
-        p.idsPage[0] = ids + u' ' + p.keyOrder + page;
-        p.idsPage[1] = ids + u' ' + p.reverseOrder + page;
-        const QString rows = QStringLiteral("SELECT %1, %2").arg(rowid, p.selectList) + from;
-        for (int i = 0; i < 2; ++i)
-            p.rowsPage[i] = rows + u' ' + (i == 0 ? p.keyOrder : p.reverseOrder) + page;
-        p.sorted = sortsToOrder(*m_db, asTyped(p.rowsPage[0]));
-        if (p.sorted) {
-            // No index gives the source's order: the rows of a page are picked by their ids first, so
-            // that SQLite sorts ids, not whole rows; the page's few rows are put in order again.
-            const QString list = p.selectList == u"*" ? table + QStringLiteral(".*") : p.selectList;
-            const QString keys = QStringLiteral("SELECT ") + rowid + QStringLiteral(" AS _rs_key") + from;
-            for (int i = 0; i < 2; ++i)
-                p.rowsPage[i] = QStringLiteral("SELECT k._rs_key, %1 FROM (%2 %3%4) AS k CROSS JOIN %5 ON %6 = "
-                                               "k._rs_key %3")
-                                    .arg(list, keys, i == 0 ? p.keyOrder : p.reverseOrder, page, table, rowid);
-        }
-        p.fetchRow = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(p.selectList, table, rowid);
-        QStringList marks;
-        for (int i = 0; i < kRowBlock; ++i)
-            marks << QStringLiteral("?");
-        p.fetchBlock = QStringLiteral("SELECT %1, %2 FROM %3 WHERE %1 IN (%4)")
-                           .arg(rowid, p.selectList, table, marks.join(u','));
-        // The statement that reads one row by id tells the columns.
-        const TableInfo* info = m_db->tableInfo(p.table);
-        const Statement probe(*m_db, p.fetchRow);
-        QStringList names;
-        for (int i = 0; i < probe.columnCount(); ++i) {
-            Column c;
-            c.name = probe.columnName(i);
-            const QString decl = probe.columnDeclType(i);
-            c.kind = kindOfDeclaredType(decl);
-            values::setIntegerRange(c, decl);
-            const int tc = decl.isEmpty() ? -1 : info->indexOf(c.name);
-            if (tc >= 0) {
-                c.tableColumn = tc;
-                c.width = info->columns[tc].width;
-            }
-            p.columns.push_back(c);
-            names << c.name;
-        }
-        p.fieldIndex = indexOfNames(names);
-    }
-    m_db->keepSourcePlan(source, plan);
-    return plan;
-}
-
 void Recordset::analyse() {
     dropSnapshot();
     m_keyset = false;
@@ -400,7 +101,7 @@ void Recordset::analyse() {
     m_table.clear();
     m_columns.clear();
     m_fieldIndex.clear();
-    m_plan = planFor(m_source);
+    m_plan = keptPlan(*m_db, m_source);
     const SourcePlan& plan = *m_plan;
     if (plan.keyset) {
         m_keyset = true;
@@ -622,7 +323,7 @@ const QHash<qint64, int>& Recordset::positions() const {
 // The index of the row `id` among the ids read, -1 when it is not among them. A set whose ids are
 // all read finds it in a map built once.
 int Recordset::indexOfKnown(qint64 id) const {
-    if (m_counted && m_unknownKeys == 0 && m_keys.size() > size_t(kKeyPage)) {
+    if (m_counted && m_unknownKeys == 0 && m_keys.size() > size_t(caps::kWalkedIds)) {
         return positions().value(id, -1);
     }
     const auto it = std::find(m_keys.begin(), m_keys.end(), id);
@@ -1046,7 +747,7 @@ QVector<QVariant> Recordset::fetchRow(qint64 rowId) const {
 
 // Rows are cached for one database generation: a write anywhere forgets them.
 void Recordset::freshCache() const {
-    if (m_cacheGeneration != m_db->generation() || m_cache.size() > 4096) {
+    if (m_cacheGeneration != m_db->generation() || m_cache.size() > caps::kCachedRows) {
         m_cache.clear();
         ++m_cacheEpoch;
         m_cacheGeneration = m_db->generation();

@@ -2,6 +2,7 @@
 
 #include "Database.h"
 #include "FieldValues.h"
+#include "SourcePlan.h"
 
 #include <QObject>
 #include <QString>
@@ -14,12 +15,6 @@
 namespace db {
 
 class Statement;
-
-// One term of an ORDER BY: its expression and direction.
-struct OrderTerm {
-    QString expression;
-    bool descending = false;
-};
 
 // The record set of a data control: the rows of a table, a saved query (view) or an SQL text of
 // the dialect, in the source's order when it was (re)read.
@@ -118,9 +113,7 @@ signals:
     void rowRemoved(int row); // a row removed by deleteRow()
 
 private:
-    friend struct SourcePlan;
     void analyse();
-    std::shared_ptr<const SourcePlan> planFor(const QString& source);
     void readKeys();
     void start() const;
     void settleStart() const;
