@@ -253,7 +253,7 @@ void Recordset::countKeys() const {
         m_unknownKeys = 0;
         {
             Statement st = prepared(m_plan->rowsPage[0], m_params + QVariantList{kSmallSet, 0});
-            freshCache();
+            m_cache.freshen(m_db->generation());
             while (st.next()) {
                 m_keys.push_back(st.int64(0));
                 if (m_keys.size() <= size_t(kRowBlock))
@@ -378,7 +378,6 @@ void Recordset::refresh() {
     if (!unchanged) {
         m_open = false;
         m_cache.clear();
-        ++m_cacheEpoch;
         analyse();
         readKeys();
         m_sourceRead = true;
@@ -496,7 +495,7 @@ void Recordset::setCurrentKey(qint64 id, int fromEnd) {
 qint64 Recordset::seekLast() const {
     Statement st = prepared(m_plan->rowsPage[1], m_params + QVariantList{1, 0});
     if (!st.next()) return -1;
-    freshCache();
+    m_cache.freshen(m_db->generation());
     keepRow(st.int64(0), st, 1);
     return st.int64(0);
 }
@@ -658,7 +657,7 @@ bool Recordset::findFirst(const QString& criteria, const QVariantList& params) {
         const bool found = st.next();
         const qint64 id = found ? st.int64(0) : -1;
         if (found) {
-            freshCache();
+            m_cache.freshen(m_db->generation());
             keepRow(id, st, 1);
         }
         if (found && m_keysGeneration == m_db->generation()) {
@@ -745,15 +744,6 @@ QVector<QVariant> Recordset::fetchRow(qint64 rowId) const {
     return row;
 }
 
-// Rows are cached for one database generation: a write anywhere forgets them.
-void Recordset::freshCache() const {
-    if (m_cacheGeneration != m_db->generation() || m_cache.size() > caps::kCachedRows) {
-        m_cache.clear();
-        ++m_cacheEpoch;
-        m_cacheGeneration = m_db->generation();
-    }
-}
-
 // Caches the values of the row `id` the statement stands on, its columns from `firstColumn` on.
 const QVector<QVariant>& Recordset::keepRow(qint64 id, const Statement& st, int firstColumn) const {
     QVector<QVariant> values;
@@ -761,12 +751,11 @@ const QVector<QVariant>& Recordset::keepRow(qint64 id, const Statement& st, int 
     values.reserve(n);
     for (int i = 0; i < n; ++i)
         values.push_back(values::fromRow(m_columns[i], st, i + firstColumn));
-    ++m_cacheEpoch;
-    return m_cache.insert(id, std::move(values)).value();
+    return m_cache.keep(id, std::move(values));
 }
 
 const QVector<QVariant>& Recordset::cachedRow(int row, bool screenful) const {
-    freshCache();
+    m_cache.freshen(m_db->generation());
     if (screenful && m_keyset && !m_keysAtOnce && m_counted) {
         // A view reading a row whose id is not known yet, or whose values are not read and the next
         // row's id not known either, reads the rows from it on, ids and values in one statement.
@@ -776,26 +765,18 @@ const QVector<QVariant>& Recordset::cachedRow(int row, bool screenful) const {
             readRowsPage(row);
     }
     const qint64 id = keyAt(row);
-    auto it = m_cache.find(id);
-    if (it == m_cache.end()) {
+    const RowCache::Row* values = m_cache.find(id);
+    if (!values) {
         fetchBlock(row);
-        it = m_cache.find(id);
-        if (it == m_cache.end()) {
-            ++m_cacheEpoch;
-            it = m_cache.insert(id, fetchRow(id));
-        }
+        values = m_cache.find(id);
     }
-    return it.value();
+    return values ? *values : m_cache.keep(id, fetchRow(id));
 }
 
 const QVector<QVariant>& Recordset::cachedKey(qint64 id) const {
-    freshCache();
-    auto it = m_cache.find(id);
-    if (it == m_cache.end()) {
-        ++m_cacheEpoch;
-        it = m_cache.insert(id, fetchRow(id));
-    }
-    return it.value();
+    m_cache.freshen(m_db->generation());
+    const RowCache::Row* values = m_cache.find(id);
+    return values ? *values : m_cache.keep(id, fetchRow(id));
 }
 
 // Reads the ids and values of the rows from `row` on, a block of them, in one statement: from the
@@ -904,12 +885,12 @@ QVariant Recordset::valueAt(int row, int column) const {
     if (row < 0 || row >= recordCount() || column < 0 || column >= m_columns.size()) return {};
     // A view reads a row's values one after the other: the row last read is kept at hand while the
     // cache holds it unchanged.
-    if (row != m_hotRow || m_hotEpoch != m_cacheEpoch || m_cacheGeneration != m_db->generation()) {
-        m_hotValues = &cachedRow(row, true);
-        m_hotRow = row;
-        m_hotEpoch = m_cacheEpoch;
+    const RowCache::Row* values = m_cache.hot(row, m_db->generation());
+    if (!values) {
+        values = &cachedRow(row, true);
+        m_cache.setHot(row, *values);
     }
-    return column < m_hotValues->size() ? (*m_hotValues)[column] : QVariant();
+    return column < values->size() ? (*values)[column] : QVariant();
 }
 
 void Recordset::setField(const QString& name, const QVariant& value) {
@@ -965,7 +946,6 @@ void Recordset::resync() {
     m_currentKey = -1;
     m_currentFromEnd = -1;
     m_cache.clear();
-    ++m_cacheEpoch;
     if (m_inMemory) {
         // A private copy read inside the rolled-back transaction may show what it undid: read it again.
         analyse();

@@ -2,6 +2,7 @@
 
 #include "Database.h"
 #include "FieldValues.h"
+#include "RowCache.h"
 #include "SourcePlan.h"
 
 #include <QObject>
@@ -136,7 +137,6 @@ private:
     void dropSnapshot();
     void materialise();
     QVector<QVariant> fetchRow(qint64 rowId) const;
-    void freshCache() const;
     const QVector<QVariant>& keepRow(qint64 id, const Statement& st, int firstColumn) const;
     // The row's values; `screenful` when a view reads it, so that the rows after it come along.
     const QVector<QVariant>& cachedRow(int row, bool screenful = false) const;
@@ -204,13 +204,7 @@ private:
     QVector<bool> m_dirty;
     qint64 m_lastModified = -1;
 
-    // Row cache: row id -> values, valid for one database generation.
-    mutable QHash<qint64, QVector<QVariant>> m_cache;
-    mutable quint64 m_cacheGeneration = 0;
-    mutable quint64 m_cacheEpoch = 0; // changes whenever the cache does
-    mutable int m_hotRow = -1;        // the row valueAt() read last, and its values while the epoch holds
-    mutable quint64 m_hotEpoch = 0;
-    mutable const QVector<QVariant>* m_hotValues = nullptr;
+    mutable RowCache m_cache; // the values of the rows read, by id
 };
 
 } // namespace db
