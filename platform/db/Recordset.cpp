@@ -30,7 +30,7 @@ bool isNullValue(const QVariant& v) {
     return !v.isValid() || v.isNull();
 }
 
-constexpr int kUnknownPos = std::numeric_limits<int>::min();
+constexpr int kUnknownPos = CurrentRow::kUnknownPos;
 
 } // namespace
 
@@ -83,11 +83,11 @@ void Recordset::analyse() {
 }
 
 void Recordset::settleStart() const {
-    if (!m_atStart) return;
-    m_atStart = false;
+    if (!m_current.atStart) return;
+    m_current.atStart = false;
     if (m_keys.empty()) {
-        m_pos = -1;
-        m_bof = m_eof = true;
+        m_current.pos = -1;
+        m_current.bof = m_current.eof = true;
     }
 }
 
@@ -97,8 +97,8 @@ void Recordset::refresh() {
     // connection holds the source's rows still: it keeps its ids, its count and the rows it has read
     // (a window refreshed as it is activated reads nothing again). Any write, a rollback or another
     // source reads afresh.
-    const bool unchanged =
-        m_open && m_sourceRead && m_plan && m_plan->keyset && !m_copy && m_keys.generation() == m_db->generation();
+    const bool unchanged = m_open && m_sourceRead && m_plan && m_plan->keyset && !m_copy &&
+                           m_keys.generation() == m_db->generation();
     if (!unchanged) {
         m_open = false;
         m_cache.clear();
@@ -108,19 +108,19 @@ void Recordset::refresh() {
     }
     m_open = true;
     m_keys.forgetPositions();
-    m_currentDeleted = false;
+    m_current.deleted = false;
     m_noMatch = false;
-    m_currentKey = -1;
-    m_currentFromEnd = -1;
+    m_current.key = -1;
+    m_current.fromEnd = -1;
     // The first row is current; until the set is started that is provisional (it may hold none).
-    m_atStart = false;
+    m_current.atStart = false;
     if (m_keys.started() && m_keys.empty()) {
-        m_pos = -1;
-        m_bof = m_eof = true;
+        m_current.pos = -1;
+        m_current.bof = m_current.eof = true;
     } else {
-        m_pos = 0;
-        m_bof = m_eof = false;
-        m_atStart = !m_keys.started();
+        m_current.pos = 0;
+        m_current.bof = m_current.eof = false;
+        m_current.atStart = !m_keys.started();
     }
     emit reset();
     if (isSignalConnected(QMetaMethod::fromSignal(&Recordset::currentChanged)))
@@ -128,18 +128,18 @@ void Recordset::refresh() {
 }
 
 int Recordset::recordCount() const {
-    m_keys.count(m_atStart);
+    m_keys.count(m_current.atStart);
     return m_keys.size();
 }
 
 bool Recordset::bof() const {
-    if (m_atStart) m_keys.start();
-    return m_bof;
+    if (m_current.atStart) m_keys.start();
+    return m_current.bof;
 }
 
 bool Recordset::eof() const {
-    if (m_atStart) m_keys.start();
-    return m_eof;
+    if (m_current.atStart) m_keys.start();
+    return m_current.eof;
 }
 
 bool Recordset::isEmpty() const {
@@ -157,17 +157,18 @@ bool Recordset::isEmpty() const {
 }
 
 bool Recordset::hasCurrent() const {
-    if (m_atStart) m_keys.start();
-    if (!m_open || m_bof || m_eof || m_currentDeleted) return false;
-    if (m_pos == kUnknownPos) return true;
-    return m_pos >= 0 && !m_keys.beyondEnd(m_pos);
+    if (m_current.atStart) m_keys.start();
+    if (!m_open || m_current.bof || m_current.eof || m_current.deleted) return false;
+    if (m_current.pos == kUnknownPos) return true;
+    return m_current.pos >= 0 && !m_keys.beyondEnd(m_current.pos);
 }
 
 int Recordset::position() const {
-    if (m_pos != kUnknownPos) return m_pos;
-    const int pos = m_currentFromEnd >= 0 ? recordCount() - 1 - m_currentFromEnd : m_keys.positionOf(m_currentKey);
-    m_pos = std::max(pos, 0);
-    return m_pos;
+    if (m_current.pos != kUnknownPos) return m_current.pos;
+    const int pos =
+        m_current.fromEnd >= 0 ? recordCount() - 1 - m_current.fromEnd : m_keys.positionOf(m_current.key);
+    m_current.pos = std::max(pos, 0);
+    return m_current.pos;
 }
 
 int Recordset::absolutePosition() const {
@@ -176,7 +177,7 @@ int Recordset::absolutePosition() const {
 
 qint64 Recordset::currentRowId() const {
     if (!hasCurrent()) return -1;
-    return m_pos == kUnknownPos ? m_currentKey : m_keys.at(m_pos);
+    return m_current.pos == kUnknownPos ? m_current.key : m_keys.at(m_current.pos);
 }
 
 qint64 Recordset::rowIdAt(int row) const {
@@ -185,27 +186,27 @@ qint64 Recordset::rowIdAt(int row) const {
 
 void Recordset::setPosition(int pos) {
     cancelUpdate();
-    m_atStart = false;
-    m_currentDeleted = false;
-    m_currentKey = -1;
-    m_currentFromEnd = -1;
-    m_pos = pos;
-    m_bof = pos < 0;
-    m_eof = !m_bof && m_keys.beyondEnd(pos);
-    if (m_bof) m_pos = -1;
-    if (m_eof) m_pos = recordCount();
+    m_current.atStart = false;
+    m_current.deleted = false;
+    m_current.key = -1;
+    m_current.fromEnd = -1;
+    m_current.pos = pos;
+    m_current.bof = pos < 0;
+    m_current.eof = !m_current.bof && m_keys.beyondEnd(pos);
+    if (m_current.bof) m_current.pos = -1;
+    if (m_current.eof) m_current.pos = recordCount();
     emit currentChanged(absolutePosition());
 }
 
 // Makes the row `id` current without working out its index (worked out when asked for).
 void Recordset::setCurrentKey(qint64 id, int fromEnd) {
     cancelUpdate();
-    m_atStart = false;
-    m_currentDeleted = false;
-    m_pos = kUnknownPos;
-    m_currentKey = id;
-    m_currentFromEnd = fromEnd;
-    m_bof = m_eof = false;
+    m_current.atStart = false;
+    m_current.deleted = false;
+    m_current.pos = kUnknownPos;
+    m_current.key = id;
+    m_current.fromEnd = fromEnd;
+    m_current.bof = m_current.eof = false;
     if (isSignalConnected(QMetaMethod::fromSignal(&Recordset::currentChanged)))
         emit currentChanged(absolutePosition());
 }
@@ -250,18 +251,18 @@ void Recordset::moveLast() {
 void Recordset::moveNext() {
     cancelUpdate();
     if (eof()) noCurrent();
-    if (m_currentDeleted) {
-        setPosition(m_pos);
+    if (m_current.deleted) {
+        setPosition(m_current.pos);
         return;
     }
-    if (m_pos == kUnknownPos && moveByKey(false)) return;
+    if (m_current.pos == kUnknownPos && moveByKey(false)) return;
     setPosition(position() + 1);
 }
 
 void Recordset::movePrevious() {
     cancelUpdate();
     if (bof()) noCurrent();
-    if (m_pos == kUnknownPos && moveByKey(true)) return;
+    if (m_current.pos == kUnknownPos && moveByKey(true)) return;
     setPosition(position() - 1);
 }
 
@@ -269,17 +270,17 @@ void Recordset::movePrevious() {
 // while the set still lists the rows of its source. False when the move must go by position.
 bool Recordset::moveByKey(bool back) {
     if (m_keys.generation() != m_db->generation()) return false;
-    if (!back && m_currentFromEnd == 0) {
+    if (!back && m_current.fromEnd == 0) {
         setPosition(recordCount());
         return true;
     }
-    const qint64 id = m_keys.neighbour(m_currentKey, back);
+    const qint64 id = m_keys.neighbour(m_current.key, back);
     if (id == -2) return false;
     if (id == -1) {
         setPosition(back ? -1 : recordCount());
         return true;
     }
-    setCurrentKey(id, m_currentFromEnd < 0 ? -1 : m_currentFromEnd + (back ? 1 : -1));
+    setCurrentKey(id, m_current.fromEnd < 0 ? -1 : m_current.fromEnd + (back ? 1 : -1));
     return true;
 }
 
@@ -289,10 +290,11 @@ bool Recordset::findFirst(const QString& criteria, const QVariantList& params) {
     if (m_plan && m_plan->keyset && !m_plan->keysAtOnce) {
         // One ordered query for the first match in the set's order, with its values.
         const SourcePlan& plan = *m_plan;
-        QString sql = QStringLiteral("SELECT %1.rowid, %2 FROM %1 WHERE (%3)%4 %5 LIMIT 1")
-                          .arg(bracket(plan.table), plan.selectList, condition,
-                               plan.keyWhere.isEmpty() ? QString() : QStringLiteral(" AND (%1)").arg(plan.keyWhere),
-                               plan.keyOrder);
+        QString sql =
+            QStringLiteral("SELECT %1.rowid, %2 FROM %1 WHERE (%3)%4 %5 LIMIT 1")
+                .arg(bracket(plan.table), plan.selectList, condition,
+                     plan.keyWhere.isEmpty() ? QString() : QStringLiteral(" AND (%1)").arg(plan.keyWhere),
+                     plan.keyOrder);
         Statement st = preparedOver(*m_db, sql, params + m_params);
         const bool found = st.next();
         const qint64 id = found ? st.int64(0) : -1;
@@ -324,8 +326,8 @@ bool Recordset::findFirst(const QString& criteria, const QVariantList& params) {
         }
     }
     const QString table = m_copy ? m_copy->table() : bracket(m_plan ? m_plan->table : QString());
-    Statement st =
-        preparedOver(*m_db, QStringLiteral("SELECT %1.rowid FROM %1 WHERE (%2)").arg(table, condition), params);
+    Statement st = preparedOver(
+        *m_db, QStringLiteral("SELECT %1.rowid FROM %1 WHERE (%2)").arg(table, condition), params);
     m_keys.complete();
     const QHash<qint64, int>& positionOf = m_keys.positions();
     int best = -1;
@@ -362,9 +364,10 @@ FieldKind Recordset::fieldKind(int column) const {
 }
 
 const RowCache::Row& Recordset::currentValues() const {
-    if (m_currentDeleted) throw DbError(err::RecordDeleted, QStringLiteral("Il record è stato eliminato."));
+    if (m_current.deleted) throw DbError(err::RecordDeleted, QStringLiteral("Il record è stato eliminato."));
     if (!hasCurrent()) noCurrent();
-    const RowCache::Row& row = m_pos == kUnknownPos ? m_keys.rowById(m_currentKey) : m_keys.row(m_pos);
+    const RowCache::Row& row =
+        m_current.pos == kUnknownPos ? m_keys.rowById(m_current.key) : m_keys.row(m_current.pos);
     if (row.isEmpty()) throw DbError(err::RecordDeleted, QStringLiteral("Il record è stato eliminato."));
     return row;
 }
@@ -453,10 +456,10 @@ void Recordset::resync() {
     if (!m_open) return;
     cancelUpdate();
     const qint64 current = currentRowId();
-    const bool deleted = m_currentDeleted;
-    const int oldPos = m_pos == kUnknownPos ? 0 : m_pos;
-    m_currentKey = -1;
-    m_currentFromEnd = -1;
+    const bool deleted = m_current.deleted;
+    const int oldPos = m_current.pos == kUnknownPos ? 0 : m_current.pos;
+    m_current.key = -1;
+    m_current.fromEnd = -1;
     m_cache.clear();
     if (m_copy) {
         // A private copy read inside the rolled-back transaction may show what it undid: read it again.
@@ -468,17 +471,17 @@ void Recordset::resync() {
     if (current >= 0) pos = m_keys.indexOfKnown(current);
     emit reset();
     if (pos >= 0) {
-        m_pos = pos;
-        m_bof = m_eof = false;
-        m_currentDeleted = false;
+        m_current.pos = pos;
+        m_current.bof = m_current.eof = false;
+        m_current.deleted = false;
     } else if (m_keys.empty()) {
-        m_pos = -1;
-        m_bof = m_eof = true;
-        m_currentDeleted = false;
+        m_current.pos = -1;
+        m_current.bof = m_current.eof = true;
+        m_current.deleted = false;
     } else {
         // The current row went with the rollback (or was already deleted): no current row until a move.
-        m_pos = std::min<int>(std::max(oldPos, 0), recordCount());
-        m_currentDeleted = current >= 0 || deleted;
+        m_current.pos = std::min<int>(std::max(oldPos, 0), recordCount());
+        m_current.deleted = current >= 0 || deleted;
     }
     emit currentChanged(absolutePosition());
 }
@@ -518,7 +521,8 @@ void Recordset::update() {
         m_keys.append(id);
         m_lastModified = id;
         cancelUpdate();
-        if (m_eof && !m_bof) m_pos = recordCount(); // EOF stays past the (new) last row
+        if (m_current.eof && !m_current.bof)
+            m_current.pos = recordCount(); // EOF stays past the (new) last row
         emit rowAppended(recordCount() - 1);
         return;
     }
@@ -533,8 +537,9 @@ void Recordset::update() {
         QStringList sets;
         for (const QString& n : names)
             sets << n + QStringLiteral("=?");
-        Statement st(*m_db,
-                     QStringLiteral("UPDATE %1 SET %2 WHERE rowid=?").arg(bracket(m_plan->table), sets.join(u',')));
+        Statement st(
+            *m_db,
+            QStringLiteral("UPDATE %1 SET %2 WHERE rowid=?").arg(bracket(m_plan->table), sets.join(u',')));
         values << id;
         st.bindAll(values);
         const int changed = st.exec();
@@ -551,7 +556,7 @@ void Recordset::deleteRow() {
     if (!updatable())
         throw DbError(err::ReadOnly,
                       QStringLiteral("Impossibile aggiornare: l'insieme di record è di sola lettura."));
-    if (m_currentDeleted) throw DbError(err::RecordDeleted, QStringLiteral("Il record è stato eliminato."));
+    if (m_current.deleted) throw DbError(err::RecordDeleted, QStringLiteral("Il record è stato eliminato."));
     if (!hasCurrent()) noCurrent();
     const int removed = position();
     const qint64 id = m_keys.at(removed);
@@ -562,7 +567,7 @@ void Recordset::deleteRow() {
     if (changed == 0) deletedElsewhere();
     emit rowAboutToBeRemoved(removed);
     m_keys.removeAt(removed);
-    m_currentDeleted = true;
+    m_current.deleted = true;
     emit rowRemoved(removed);
 }
 

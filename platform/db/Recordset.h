@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CurrentRow.h"
 #include "Database.h"
 #include "FieldValues.h"
 #include "PrivateCopy.h"
@@ -150,15 +151,7 @@ private:
     mutable RowCache m_cache; // the values of the rows read, by id
     RowKeys m_keys;           // the row ids in the set's order
 
-    // The current row's index; kUnknownPos while the row is known only by its id (m_currentKey), as
-    // after findFirst or moveLast on a big set: the index is worked out when something asks for it.
-    mutable int m_pos = -1;
-    qint64 m_currentKey = -1;
-    int m_currentFromEnd = -1; // rows after the current one when known, else -1
-    mutable bool m_bof = true;
-    mutable bool m_eof = true;
-    mutable bool m_atStart = false; // the current row is the first, made so by opening the set before its ids are read
-    bool m_currentDeleted = false;
+    mutable CurrentRow m_current;
     bool m_noMatch = false;
 
     EditMode m_editMode = EditMode::None;
