@@ -26,11 +26,6 @@ const RowCache::Row& RowCache::keep(qint64 id, Row values) {
     return m_rows.insert(id, std::move(values)).value();
 }
 
-const RowCache::Row* RowCache::hot(int row, quint64 generation) const {
-    if (row != m_hotRow || m_hotEpoch != m_epoch || m_generation != generation) return nullptr;
-    return m_hotValues;
-}
-
 void RowCache::setHot(int row, const Row& values) const {
     m_hotValues = &values;
     m_hotRow = row;

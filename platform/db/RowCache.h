@@ -22,7 +22,9 @@ public:
     const Row& keep(qint64 id, Row values);
 
     // The row `row` of the set a view read last, nullptr when the cache changed since.
-    const Row* hot(int row, quint64 generation) const;
+    const Row* hot(int row, quint64 generation) const {
+        return row == m_hotRow && m_hotEpoch == m_epoch && m_generation == generation ? m_hotValues : nullptr;
+    }
     void setHot(int row, const Row& values) const;
 
 private:

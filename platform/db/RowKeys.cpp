@@ -113,7 +113,7 @@ void RowKeys::start() const {
     if (m_onStart) m_onStart();
 }
 
-void RowKeys::count(bool opening) const {
+void RowKeys::countAll(bool opening) const {
     std::optional<ReadTransaction> read;
     if (!m_started && opening) {
         // A set counted before anything moved it is mostly about to be shown from its first row:

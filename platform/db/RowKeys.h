@@ -42,7 +42,9 @@ public:
     void start() const;
     // Counts the set; `opening` while the first row made current by opening it is still current:
     // its first rows are read with their ids then.
-    void count(bool opening) const;
+    void count(bool opening) const {
+        if (!m_started || !m_counted) countAll(opening);
+    }
     // Reads every id not read yet (before anything is written).
     void complete() const;
     // An empty set, known so without reading its ids.
@@ -75,6 +77,7 @@ public:
     const RowCache::Row& keep(qint64 id, const Statement& st, int firstColumn) const;
 
 private:
+    void countAll(bool opening) const;
     void loadPage(int row) const;
     qint64 seekLast() const;
     bool rowsBeyond(qint64 id, bool before, QStringList& conditions, QList<QVariantList>& params) const;
