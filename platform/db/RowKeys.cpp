@@ -118,25 +118,22 @@ void RowKeys::countAll(bool opening) const {
     if (!m_started && opening) {
         // A set counted before anything moved it is mostly about to be shown from its first row:
         // its first block of rows comes with their ids, and a set of fewer rows is counted by them.
-        // A set of more goes on in the same read: its ids up to kSmallSet, then the values of the
-        // rows past the block, or its count.
+        // A full block goes on in the same read (begun while the statement still holds it): the
+        // count, and the rest of a set of at most kSmallSet rows.
         m_started = true;
         m_keys.clear();
         m_unknownKeys = 0;
         {
-            Statement st = preparedOver(m_db, m_plan->rowsPage[0], m_params + QVariantList{kSmallSet, 0});
+            Statement st = preparedOver(m_db, m_plan->rowsPage[0], m_params + QVariantList{kRowBlock, 0});
             m_cache.freshen(m_db.generation());
             while (st.next()) {
                 m_keys.push_back(st.int64(0));
-                if (m_keys.size() <= size_t(kRowBlock))
-                    keep(m_keys.back(), st, 1);
-                else if (!read)
-                    read.emplace(m_db);
+                keep(m_keys.back(), st, 1);
+                if (m_keys.size() == size_t(kRowBlock)) read.emplace(m_db);
             }
         }
-        m_counted = int(m_keys.size()) < kSmallSet;
+        m_counted = int(m_keys.size()) < kRowBlock;
         if (m_onStart) m_onStart();
-        if (m_counted && m_keys.size() > size_t(kRowBlock)) fetchBlock(kRowBlock);
     }
     start();
     if (m_counted) return;
@@ -146,6 +143,7 @@ void RowKeys::countAll(bool opening) const {
     if (total <= int(m_keys.size())) return;
     m_unknownKeys = total - int(m_keys.size());
     m_keys.resize(size_t(total), kUnknown);
+    if (read && total <= kSmallSet) readRowsPage(kRowBlock);
 }
 
 void RowKeys::complete() const {
