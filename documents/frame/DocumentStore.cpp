@@ -6,6 +6,7 @@
 #include "documents/frame/VatSummary.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
+#include "platform/db/FieldValues.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/RowEdit.h"
 #include "platform/db/SqlDialect.h"
@@ -135,12 +136,7 @@ QString DocumentStore::appendLines(qint64 id, const QList<NewLine>& lines, const
                     const QVariant& value = it.value();
                     if (value.typeId() == QMetaType::QString &&
                         (kinds[i] == db::FieldKind::Real || kinds[i] == db::FieldKind::Integer)) {
-                        const QString text = value.toString().trimmed();
-                        if (text.isEmpty()) {
-                            insert.bind(parameter++, QVariant());
-                            continue;
-                        }
-                        const auto number = money::parseNumber(text);
+                        const std::optional<QVariant> number = db::values::numberText(value.toString());
                         if (!number)
                             throw db::DbError(db::err::TypeMismatch,
                                               QStringLiteral("Numero improponibile !"));

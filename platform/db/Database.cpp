@@ -1,5 +1,6 @@
 #include "Database.h"
 
+#include "Caps.h"
 #include "SqlDialect.h"
 #include "Statement.h"
 #include "TextRules.h"
@@ -243,7 +244,7 @@ QString Database::translate(const QString& dialectSql) {
     static QHash<QString, QString> cache;
     if (const auto it = cache.constFind(dialectSql); it != cache.constEnd()) return it.value();
     QString sql = translateSql(dialectSql);
-    if (cache.size() > 2000) cache.clear();
+    if (cache.size() > caps::kKeptTranslations) cache.clear();
     cache.insert(dialectSql, sql);
     return sql;
 }
@@ -252,7 +253,8 @@ int Database::execute(const QString& dialectSql, const QVariantList& params) {
     Statement st(*this, translate(dialectSql));
     st.bindAll(params);
     const int n = st.exec();
-    static const QRegularExpression ddl(QStringLiteral(R"(^\s*(create|drop|alter)\b)"),
+    // ANALYZE changes no table, but may change the index a plan reads, and with it a kept plan's order.
+    static const QRegularExpression ddl(QStringLiteral(R"(^\s*(create|drop|alter|analyze)\b)"),
                                         QRegularExpression::CaseInsensitiveOption);
     if (ddl.match(dialectSql).hasMatch()) schemaChanged();
     touch();
@@ -265,7 +267,7 @@ void Database::executeScript(const QString& sqliteSql) {
     const int rc = sqlite3_exec(m_handle, sqliteSql.toUtf8().constData(), nullptr, nullptr, &errmsg);
     const QString msg = QString::fromUtf8(errmsg ? errmsg : "");
     sqlite3_free(errmsg);
-    static const QRegularExpression ddl(QStringLiteral(R"(\b(create|drop|alter)\b)"),
+    static const QRegularExpression ddl(QStringLiteral(R"(\b(create|drop|alter|analyze)\b)"),
                                         QRegularExpression::CaseInsensitiveOption);
     if (ddl.match(sqliteSql).hasMatch()) schemaChanged();
     touch();
@@ -341,7 +343,7 @@ void Database::keepStatement(const QByteArray& sqliteSql, sqlite3_stmt* statemen
     sqlite3_clear_bindings(statement);
     // A text in use twice at once leaves one statement kept; a window that builds texts freely
     // (criteria typed by the user) must not fill the cache without end.
-    if (m_statements.contains(sqliteSql) || m_statements.size() >= 500) {
+    if (m_statements.contains(sqliteSql) || m_statements.size() >= caps::kKeptStatements) {
         sqlite3_finalize(statement);
         return;
     }
@@ -357,7 +359,7 @@ void Database::finaliseStatements() {
 
 void Database::keepSourcePlan(const QString& source, std::shared_ptr<const SourcePlan> plan) {
     // Texts built from typed criteria must not fill the connection without end.
-    if (m_plans.size() >= 500) m_plans.clear();
+    if (m_plans.size() >= caps::kKeptPlans) m_plans.clear();
     m_plans.insert(source, std::move(plan));
 }
 

@@ -1,7 +1,9 @@
 #include "Recordset.h"
 
+#include "Caps.h"
+#include "FieldValues.h"
+#include "SourcePlan.h"
 #include "SqlDialect.h"
-#include "SqlLexer.h"
 #include "Statement.h"
 #include "platform/money/Money.h"
 
@@ -20,184 +22,23 @@ namespace db {
 
 namespace {
 
-std::atomic<int> g_snapshotSerial{0};
-
 QString bracket(const QString& name) {
     return u'[' + name + u']';
-}
-
-QRegularExpression keyword(const char* pattern) {
-    return QRegularExpression(QString::fromLatin1(pattern), QRegularExpression::CaseInsensitiveOption);
-}
-
-QVariant dbNull() {
-    return QVariant();
-}
-
-[[noreturn]] void typeMismatch(const QString& field, const QVariant& v) {
-    throw DbError(err::TypeMismatch,
-                  QStringLiteral("Errore di conversione del tipo di dati: il valore \"%1\" "
-                                 "non è valido per il campo '%2'.")
-                      .arg(v.toString(), field));
 }
 
 bool isNullValue(const QVariant& v) {
     return !v.isValid() || v.isNull();
 }
 
-// The values an integer field holds, by its declared type: Byte, Integer (16 bits), Long (32 bits).
-void setIntegerRange(double& lowest, double& highest, const QString& declType) {
-    const QString t = declType.toUpper();
-    if (t.contains(QLatin1String("BYTE")) || t.contains(QLatin1String("TINYINT"))) {
-        lowest = 0;
-        highest = 255;
-    } else if (t.contains(QLatin1String("SMALLINT")) || t.contains(QLatin1String("SHORT"))) {
-        lowest = -32768;
-        highest = 32767;
-    } else {
-        lowest = -2147483648.0;
-        highest = 2147483647.0;
-    }
-}
-
-// The texts a Boolean field reads as True or False (the empty text is False); nullopt for others.
-std::optional<bool> booleanText(const QString& text) {
-    const QString s = text.trimmed().toLower();
-    static const QStringList yes{QStringLiteral("true"), QStringLiteral("vero"), QStringLiteral("sì"),
-                                 QStringLiteral("si"),   QStringLiteral("-1"),   QStringLiteral("1"),
-                                 QStringLiteral("on"),   QStringLiteral("yes")};
-    static const QStringList no{
-        QString(),           QStringLiteral("false"), QStringLiteral("falso"), QStringLiteral("no"),
-        QStringLiteral("0"), QStringLiteral("off")};
-    if (yes.contains(s)) return true;
-    if (no.contains(s)) return false;
-    return std::nullopt;
-}
-
-[[noreturn]] void overflow(const QString& field, const QVariant& v) {
-    throw DbError(
-        err::NumericOverflow,
-        QStringLiteral("Overflow del campo numerico: il valore \"%1\" non è valido per il campo '%2'.")
-            .arg(v.toString(), field));
-}
-
-// The parts of "select list from table [where ...] [order by ...] [limit ...]" over one table, with
-// no grouping, aggregate, join or parameter in the list, as the SQLite text gives them; `table` is
-// empty when the text is not of that form. It depends on the text alone: each text is split once.
-struct OneTableSelect {
-    QString table, list, where, order, limit;
-};
-
-OneTableSelect splitOneTableSelect(const QString& sql) {
-    OneTableSelect shape;
-    const QString m = maskQuoted(sql);
-    static const QRegularExpression selectRe = keyword(R"(select\s+)");
-    static const QRegularExpression fromRe = keyword(R"(from\b)");
-    static const QRegularExpression tailRe = keyword(R"((where|order\s+by|limit)\b)");
-    static const QRegularExpression complexRe =
-        keyword(R"(\b(group\s+by|having|union|join|distinct|intersect|except)\b)");
-    static const QRegularExpression aggregateRe =
-        keyword(R"(\b(count|sum|min|max|avg|first|last|total|group_concat)\s*\()");
-    static const QRegularExpression tableRe(QStringLiteral(R"(^\s*(\[[^\]]+\]|[\w]+)\s*$)"),
-                                            QRegularExpression::UseUnicodePropertiesOption);
-    const int select = findTopLevel(m, selectRe);
-    const int from = findTopLevel(m, fromRe);
-    if (select != 0 || from <= 0 || complexRe.match(m).hasMatch()) return shape;
-    const QString listMasked = m.mid(6, from - 6);
-    if (aggregateRe.match(listMasked).hasMatch() || listMasked.contains(u'?')) return shape;
-    int tail = findTopLevel(m, tailRe, from + 4);
-    if (tail < 0) tail = sql.size();
-    const auto tm = tableRe.match(sql.mid(from + 4, tail - from - 4));
-    if (!tm.hasMatch()) return shape;
-    shape.table = tm.captured(1);
-    if (shape.table.startsWith(u'[')) shape.table = shape.table.mid(1, shape.table.size() - 2);
-    shape.list = sql.mid(6, from - 6).trimmed();
-    static const QRegularExpression whereRe = keyword(R"(where\b)");
-    static const QRegularExpression orderRe = keyword(R"(order\s+by\b)");
-    static const QRegularExpression limitRe = keyword(R"(limit\b)");
-    const int where = findTopLevel(m, whereRe, tail);
-    const int order = findTopLevel(m, orderRe, tail);
-    const int limit = findTopLevel(m, limitRe, tail);
-    const int whereEnd = order >= 0 ? order : limit >= 0 ? limit : int(sql.size());
-    if (where >= 0) shape.where = sql.mid(where + 5, whereEnd - where - 5).trimmed();
-    if (order >= 0) shape.order = sql.mid(order, (limit >= 0 ? limit : int(sql.size())) - order).trimmed();
-    if (limit >= 0) shape.limit = sql.mid(limit);
-    return shape;
-}
-
-constexpr qint64 kUnknownKey = std::numeric_limits<qint64>::min();
-constexpr int kUnknownPos = std::numeric_limits<int>::min();
-constexpr int kKeyPage = 256;
-constexpr int kRowBlock = 40;   // rows read by one statement: a screenful
-constexpr int kFirstPage = 1;   // ids read on opening: whether the set holds a row, and its first
-
-// Reads done in its scope share one read transaction (one snapshot of the file), unless a
-// transaction is open already. Nothing is written inside it.
-class ReadTransaction {
-public:
-    explicit ReadTransaction(Database& d) : m_db(d) {
-        if (!d.inTransaction()) m_open = sqlite3_exec(d.handle(), "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
-    }
-    ~ReadTransaction() {
-        if (m_open && m_db.inTransaction()) sqlite3_exec(m_db.handle(), "COMMIT", nullptr, nullptr, nullptr);
-    }
-    ReadTransaction(const ReadTransaction&) = delete;
-    ReadTransaction& operator=(const ReadTransaction&) = delete;
-
-private:
-    Database& m_db;
-    bool m_open = false;
-};
-
-// The terms of "ORDER BY a, b DESC, t.rowid": each expression with whether it is descending.
-QList<OrderTerm> splitOrderTerms(const QString& order) {
-    QList<SqlToken> toks = lexSql(order);
-    QList<OrderTerm> terms;
-    QList<SqlToken> term;
-    int depth = 0;
-    auto flush = [&] {
-        while (!term.isEmpty() && term.last().kind == SqlToken::Kind::Space)
-            term.removeLast();
-        if (term.isEmpty()) return;
-        bool descending = false;
-        if (term.last().isWord(u"desc")) {
-            term.removeLast();
-            descending = true;
-        } else if (term.last().isWord(u"asc")) {
-            term.removeLast();
-        }
-        terms.push_back({joinTokens(term).trimmed(), descending});
-        term.clear();
-    };
-    int start = 0;
-    while (start < toks.size() && !toks[start].isWord(u"by"))
-        ++start;
-    for (int i = start + 1; i < toks.size(); ++i) {
-        if (toks[i].isSymbol(u"(")) ++depth;
-        if (toks[i].isSymbol(u")")) --depth;
-        if (depth == 0 && toks[i].isSymbol(u",")) {
-            flush();
-            continue;
-        }
-        term << toks[i];
-    }
-    flush();
-    return terms;
-}
-
-// "ORDER BY a, b DESC, t.rowid" read backwards: "ORDER BY a DESC, b, t.rowid DESC".
-QString reversedOrder(const QList<OrderTerm>& order) {
-    QStringList terms;
-    for (const OrderTerm& t : order)
-        terms << (t.descending ? t.expression : t.expression + QStringLiteral(" DESC"));
-    return QStringLiteral("ORDER BY ") + terms.join(QStringLiteral(", "));
-}
+constexpr int kUnknownPos = CurrentRow::kUnknownPos;
 
 } // namespace
 
-Recordset::Recordset(DatabasePtr db, QObject* parent) : QObject(parent), m_db(std::move(db)) {
+Recordset::Recordset(DatabasePtr db, QObject* parent)
+    : RecordsetSignals(parent), m_db(std::move(db)), m_keys(*m_db, m_cache) {
+    m_keys.onStart([this] { settleStart(); });
     m_rollbackListener = m_db->addRollbackListener([this] { resync(); });
-    m_writeListener = m_db->addWriteListener([this] { completeKeys(); });
+    m_writeListener = m_db->addWriteListener([this] { m_keys.complete(); });
 }
 
 Recordset::Recordset(DatabasePtr db, const QString& source, const QVariantList& params, QObject* parent)
@@ -209,543 +50,77 @@ Recordset::Recordset(DatabasePtr db, const QString& source, const QVariantList& 
 Recordset::~Recordset() {
     m_db->removeRollbackListener(m_rollbackListener);
     m_db->removeWriteListener(m_writeListener);
-    try {
-        dropSnapshot();
-    } catch (...) {
-    }
 }
 
 void Recordset::setRecordSource(const QString& source, const QVariantList& params) {
-    cancelPending();
+    cancelUpdate(); // a pending addNew()/edit() writes nothing
     m_source = source;
     m_params = params;
     m_sourceRead = false;
 }
 
-void Recordset::dropSnapshot() {
-    if (m_snapshot.isEmpty()) return;
-    const QString name = m_snapshot;
-    m_snapshot.clear();
-    m_db->dropTemporary(name);
-}
-
-// What opening a source needs that depends on its text and the schema alone. The connection keeps
-// it until its schema changes, so a window opening the same source again neither splits its text
-// nor asks SQLite for its columns again.
-struct SourcePlan {
-    bool keyset = false;
-    QString sql; // the SQLite text of a source read once (joins, grouping)
-    QString table, selectList, keyWhere, keyOrder, reverseOrder, keySql;
-    bool keysAtOnce = false; // ids read all at once (a LIMIT; a condition found by several indexes)
-    bool orderIsRowid = false;
-    bool readOnly = false; // a saved query: its rows cannot be written through the set
-    bool sorted = false; // no index gives the order: SQLite sorts to give it
-    QList<OrderTerm> orderTerms;
-    QVector<Recordset::Column> columns;
-    QHash<QString, int> fieldIndex;
-    // The statements over the source's rows, its own "?" parameters first.
-    QString firstPage;   // its first kFirstPage ids
-    QString count;       // how many rows it holds
-    QString idsPage[2];  // ids from an offset (LIMIT ? OFFSET ?), in its order and backwards
-    QString rowsPage[2]; // ids and values, likewise
-    QString fetchRow;    // the values of one row by id
-    QString fetchBlock;  // the values of kRowBlock rows by id
-};
-
-namespace {
-
-// The date of a stored "yyyy-mm-dd", invalid for any other text.
-QDate isoDate(const QString& s) {
-    if (s.size() != 10 || s[4] != u'-' || s[7] != u'-') return {};
-    int parts[3] = {0, 0, 0};
-    const int from[3] = {0, 5, 8}, length[3] = {4, 2, 2};
-    for (int p = 0; p < 3; ++p)
-        for (int i = from[p]; i < from[p] + length[p]; ++i) {
-            const char16_t c = s[i].unicode();
-            if (c < u'0' || c > u'9') return {};
-            parts[p] = parts[p] * 10 + (c - u'0');
-        }
-    return QDate(parts[0], parts[1], parts[2]);
-}
-
-// Whether SQLite sorts the rows of the query to give its order (no index gives it).
-bool sortsToOrder(Database& d, const QString& sql) {
-    Statement plan(d, QStringLiteral("EXPLAIN QUERY PLAN ") + sql);
-    while (plan.next())
-        if (const QString step = plan.value(plan.columnCount() - 1).toString();
-            step.contains(QLatin1String("TEMP B-TREE FOR")) && step.contains(QLatin1String("ORDER BY")))
-            return true;
-    return false;
-}
-
-// The order in which SQLite reads the rows of `ids` (the ids of one table under a condition): the
-// key columns of the one index its plan reads, "" when it reads the table itself in id order, and
-// nothing when the plan reads several indexes or an index on expressions.
-std::optional<QString> orderOfPlan(Database& d, const QString& ids, const QString& table) {
-    Statement plan(d, QStringLiteral("EXPLAIN QUERY PLAN ") + ids);
-    static const QRegularExpression usingIndex(QStringLiteral(R"(^(?:SEARCH|SCAN) \S+ USING (?:COVERING )?INDEX (\S+))"));
-    QString index;
-    int steps = 0;
-    while (plan.next()) {
-        const QString step = plan.value(plan.columnCount() - 1).toString();
-        if (!step.startsWith(QLatin1String("SEARCH ")) && !step.startsWith(QLatin1String("SCAN "))) return {};
-        ++steps;
-        if (const auto m = usingIndex.match(step); m.hasMatch())
-            index = m.captured(1);
-        else if (step.contains(QLatin1String(" INDEX ")))
-            return {};
-    }
-    if (steps != 1) return {};
-    if (index.isEmpty()) return QString();
-    Statement columns(d, QStringLiteral("SELECT cid, name, \"desc\", coll FROM pragma_index_xinfo(?) WHERE key"));
-    columns.bind(0, index);
-    QStringList terms;
-    while (columns.next()) {
-        if (columns.int64(0) < 0) return {};
-        terms << QStringLiteral("%1.%2 COLLATE %3%4")
-                     .arg(table, bracket(columns.value(1).toString()), columns.value(3).toString(),
-                          columns.int64(2) ? QStringLiteral(" DESC") : QString());
-    }
-    if (terms.isEmpty()) return {};
-    return QStringLiteral("ORDER BY ") + terms.join(QStringLiteral(", "));
-}
-
-// Field name as spelt and case-folded -> column; the first of two equal names wins.
-QHash<QString, int> indexOfNames(const QStringList& names) {
-    QHash<QString, int> folded;
-    folded.reserve(names.size());
-    for (int i = 0; i < names.size(); ++i)
-        if (const QString key = names[i].toCaseFolded(); !folded.contains(key)) folded.insert(key, i);
-    QHash<QString, int> index = folded;
-    for (const QString& name : names)
-        if (!index.contains(name)) index.insert(name, folded.value(name.toCaseFolded()));
-    return index;
-}
-
-} // namespace
-
-std::shared_ptr<const SourcePlan> Recordset::planFor(const QString& source) {
-    if (std::shared_ptr<const SourcePlan> kept = m_db->sourcePlan(source)) return kept;
-    auto plan = std::make_shared<SourcePlan>();
-    const QString text = source.trimmed();
-    static const QRegularExpression sqlStart(QStringLiteral(R"(^(select|with|\()\b)"),
-                                             QRegularExpression::CaseInsensitiveOption);
-    QString limit;
-    QString select; // a select that may read one table
-    if (!sqlStart.match(text).hasMatch()) {
-        // A table or saved-query name.
-        const TableInfo* info = m_db->tableInfo(text);
-        if (!info)
-            throw DbError(err::MissingTable,
-                          QStringLiteral("Impossibile trovare la tabella o la query '%1'.").arg(text));
-        if (!info->isView) {
-            plan->keyset = true;
-            plan->table = info->name;
-            plan->selectList = QStringLiteral("*");
-        } else {
-            // A saved query over one table is read like its select, a page at a time; it still
-            // cannot be written.
-            plan->sql = QStringLiteral("SELECT * FROM %1").arg(bracket(info->name));
-            plan->readOnly = true;
-            select = m_db->viewSelect(info->name);
-        }
-    } else {
-        plan->sql = Database::translate(text);
-        select = plan->sql;
-    }
-    if (!select.isEmpty()) {
-        const OneTableSelect shape = splitOneTableSelect(select);
-        const TableInfo* info = shape.table.isEmpty() ? nullptr : m_db->tableInfo(shape.table);
-        if (info && !info->isView) {
-            plan->keyset = true;
-            plan->table = info->name;
-            plan->selectList = shape.list;
-            // The condition and the order, apart: a search adds its criteria to the condition and
-            // keeps the order. Rows of equal order keys follow the order they were added in.
-            plan->keyWhere = shape.where;
-            // A source with a LIMIT has its ids read all at once: the rows the limit keeps. So has
-            // one with a condition and no order of its own whose rows SQLite finds through several
-            // indexes, in SQLite's own order for the condition.
-            plan->keysAtOnce = !shape.limit.isEmpty() || (shape.order.isEmpty() && !shape.where.isEmpty());
-            plan->keyOrder = shape.order;
-            limit = shape.limit;
-        }
-    }
-
-    if (plan->keyset) {
-        SourcePlan& p = *plan;
-        const QString table = bracket(p.table);
-        const QString rowid = table + QStringLiteral(".rowid");
-        // The plan SQLite makes for a statement, its "like" conditions asked about as a search by a
-        // typed beginning makes them.
-        const auto asTyped = [](QString sql) {
-            QVariantList sample(64, QStringLiteral("a*"));
-            useIndexForLike(sql, sample);
-            return sql;
-        };
-        const QString from = QStringLiteral(" FROM ") + table +
-                             (p.keyWhere.isEmpty() ? QString() : QStringLiteral(" WHERE ") + p.keyWhere);
-        const QString ids = QStringLiteral("SELECT ") + rowid + from;
-        if (p.keysAtOnce && limit.isEmpty()) {
-            // A condition without an order lists its rows in the order of the index that finds
-            // them (by id when none does), so the set is read a screenful at a time like any other.
-            if (const std::optional<QString> order = orderOfPlan(*m_db, asTyped(ids), table)) {
-                p.keysAtOnce = false;
-                p.keyOrder = *order;
-            }
-        }
-        p.keyOrder = p.keyOrder.isEmpty() ? QStringLiteral("ORDER BY ") + rowid
-                                          : p.keyOrder + QStringLiteral(", ") + rowid;
-        p.orderTerms = splitOrderTerms(p.keyOrder);
-        p.reverseOrder = reversedOrder(p.orderTerms);
-        p.orderIsRowid = p.keyOrder == QStringLiteral("ORDER BY ") + rowid;
-        p.keySql = p.keysAtOnce && limit.isEmpty() ? ids
-                                                    : ids + u' ' + p.keyOrder + (limit.isEmpty() ? QString() : u' ' + limit);
-        p.firstPage = ids + u' ' + p.keyOrder + QStringLiteral(" LIMIT %1").arg(kFirstPage);
-        p.count = QStringLiteral("SELECT count(*)") + from;
-        const QString page = QStringLiteral(" LIMIT ? OFFSET ?");
-        p.idsPage[0] = ids + u' ' + p.keyOrder + page;
-        p.idsPage[1] = ids + u' ' + p.reverseOrder + page;
-        const QString rows = QStringLiteral("SELECT %1, %2").arg(rowid, p.selectList) + from;
-        for (int i = 0; i < 2; ++i)
-            p.rowsPage[i] = rows + u' ' + (i == 0 ? p.keyOrder : p.reverseOrder) + page;
-        p.sorted = sortsToOrder(*m_db, asTyped(p.rowsPage[0]));
-        if (p.sorted) {
-            // No index gives the source's order: the rows of a page are picked by their ids first, so
-            // that SQLite sorts ids, not whole rows; the page's few rows are put in order again.
-            const QString list = p.selectList == u"*" ? table + QStringLiteral(".*") : p.selectList;
-            const QString keys = QStringLiteral("SELECT ") + rowid + QStringLiteral(" AS _rs_key") + from;
-            for (int i = 0; i < 2; ++i)
-                p.rowsPage[i] = QStringLiteral("SELECT k._rs_key, %1 FROM (%2 %3%4) AS k CROSS JOIN %5 ON %6 = "
-                                               "k._rs_key %3")
-                                    .arg(list, keys, i == 0 ? p.keyOrder : p.reverseOrder, page, table, rowid);
-        }
-        p.fetchRow = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(p.selectList, table, rowid);
-        QStringList marks;
-        for (int i = 0; i < kRowBlock; ++i)
-            marks << QStringLiteral("?");
-        p.fetchBlock = QStringLiteral("SELECT %1, %2 FROM %3 WHERE %1 IN (%4)")
-                           .arg(rowid, p.selectList, table, marks.join(u','));
-        // The statement that reads one row by id tells the columns.
-        const TableInfo* info = m_db->tableInfo(p.table);
-        const Statement probe(*m_db, p.fetchRow);
-        QStringList names;
-        for (int i = 0; i < probe.columnCount(); ++i) {
-            Column c;
-            c.name = probe.columnName(i);
-            const QString decl = probe.columnDeclType(i);
-            c.kind = kindOfDeclaredType(decl);
-            setIntegerRange(c.lowest, c.highest, decl);
-            const int tc = decl.isEmpty() ? -1 : info->indexOf(c.name);
-            if (tc >= 0) {
-                c.tableColumn = tc;
-                c.width = info->columns[tc].width;
-            }
-            p.columns.push_back(c);
-            names << c.name;
-        }
-        p.fieldIndex = indexOfNames(names);
-    }
-    m_db->keepSourcePlan(source, plan);
-    return plan;
-}
-
 void Recordset::analyse() {
-    dropSnapshot();
-    m_keyset = false;
-    m_inMemory = false;
-    m_rows.clear();
-    m_table.clear();
+    m_copy.reset();
+    m_plan.reset();
     m_columns.clear();
     m_fieldIndex.clear();
-    m_plan = planFor(m_source);
-    const SourcePlan& plan = *m_plan;
-    if (plan.keyset) {
-        m_keyset = true;
-        m_table = plan.table;
-        m_selectList = plan.selectList;
-        m_keyWhere = plan.keyWhere;
-        m_keyOrder = plan.keyOrder;
-        m_keysAtOnce = plan.keysAtOnce;
-        m_keySql = plan.keySql;
-        m_columns = plan.columns;
-        m_fieldIndex = plan.fieldIndex;
+    m_plan = keptPlan(*m_db, m_source);
+    if (m_plan->keyset) {
+        m_columns = m_plan->columns;
+        m_fieldIndex = m_plan->fieldIndex;
         return;
     }
-
-    // Anything else (joins, grouping) is read once, in the query's order, into a private copy held in
-    // memory; a search copies it into a temporary table the first time it needs SQL on it.
-    Statement st = prepared(plan.sql, m_params);
+    // Anything else (joins, grouping) is read once, in the query's order, into a private copy.
+    Statement st = preparedOver(*m_db, m_plan->sql, m_params);
+    auto copy = std::make_unique<PrivateCopy>(*m_db);
+    copy->read(st);
+    m_columns = copy->columns();
     QStringList names;
-    for (int i = 0; i < st.columnCount(); ++i) {
-        Column c;
-        c.name = st.columnName(i);
-        for (int n = 1; names.contains(c.name, Qt::CaseInsensitive); ++n)
-            c.name = QStringLiteral("%1_%2").arg(st.columnName(i)).arg(n);
+    for (const Column& c : m_columns)
         names << c.name;
-        c.kind = kindOfDeclaredType(st.columnDeclType(i));
-        m_columns.push_back(c);
-    }
     m_fieldIndex = indexOfNames(names);
-    m_rows.clear();
-    while (st.next()) {
-        QVector<QVariant> row;
-        row.reserve(m_columns.size());
-        for (int i = 0; i < m_columns.size(); ++i)
-            row.push_back(st.value(i));
-        m_rows.push_back(row);
-    }
-    m_inMemory = true;
-    m_selectList = QStringLiteral("*");
-}
-
-void Recordset::materialise() {
-    if (!m_inMemory || !m_snapshot.isEmpty()) return;
-    const QString name = QStringLiteral("_rs_%1").arg(++g_snapshotSerial);
-    QStringList defs, columns, marks{QStringLiteral("?")};
-    for (const Column& c : m_columns) {
-        const bool text = c.kind == FieldKind::Text || c.kind == FieldKind::Memo || c.kind == FieldKind::Any;
-        defs << QStringLiteral("%1 %2").arg(bracket(c.name),
-                                            text ? QStringLiteral("COLLATE ITALIAN") : QString());
-        columns << bracket(c.name);
-        marks << QStringLiteral("?");
-    }
-    m_db->createTemporary(QStringLiteral("CREATE TEMP TABLE %1 (%2)").arg(name, defs.join(u',')));
-    m_snapshot = name;
-    Statement fill = Statement::temporary(*m_db, QStringLiteral("INSERT INTO temp.%1 (rowid, %2) VALUES (%3)")
-                              .arg(name, columns.join(u','), marks.join(u',')));
-    for (int r = 0; r < m_rows.size(); ++r) {
-        fill.reset();
-        QVariantList values{qlonglong(r + 1)};
-        for (const QVariant& v : m_rows[r])
-            values << v;
-        fill.bindAll(values);
-        fill.exec();
-    }
-    m_table = m_snapshot;
-}
-
-// A statement over the source's rows with its parameters bound; a "like" among them reads the
-// column's index as a typed beginning does.
-Statement Recordset::prepared(QString sql, QVariantList params) const {
-    useIndexForLike(sql, params);
-    Statement st(*m_db, sql);
-    st.bindAll(params);
-    return st;
-}
-
-void Recordset::readAllKeys() const {
-    m_keys.clear();
-    m_positionsValid = false;
-    m_unknownKeys = 0;
-    m_counted = true;
-    m_started = true;
-    if (m_inMemory) {
-        for (int r = 0; r < m_rows.size(); ++r)
-            m_keys.push_back(r + 1);
-        return;
-    }
-    Statement st = prepared(m_keySql, m_snapshot.isEmpty() ? m_params : QVariantList());
-    while (st.next())
-        m_keys.push_back(st.int64(0));
-    settleStart();
-}
-
-void Recordset::readKeys() {
-    m_keysGeneration = m_db->generation();
-    m_positionsCounted = 0;
-    m_reverseOrder.clear();
-    m_orderTerms.clear();
-    m_orderIsRowid = false;
-    m_counted = true;
-    if (m_inMemory || m_keysAtOnce) {
-        readAllKeys();
-        return;
-    }
-    m_reverseOrder = m_plan->reverseOrder;
-    m_orderTerms = m_plan->orderTerms;
-    m_orderIsRowid = m_plan->orderIsRowid;
-    // Nothing is read yet: the first ids when something needs them (start()), the last row straight
-    // from the source when the set moves there first, a searched row likewise.
-    m_keys.clear();
-    m_unknownKeys = 0;
-    m_counted = false;
-    m_started = false;
-    m_lastKey = -1;
-}
-
-// Reads the first page of ids; a set that holds more is counted when something asks how many rows
-// it has, and the rest is read as needed. While the first row made current by opening is still the
-// current one, it is settled now: there is none in an empty set.
-void Recordset::start() const {
-    if (m_started) return;
-    m_started = true;
-    m_keys.clear();
-    m_unknownKeys = 0;
-    Statement st = prepared(m_plan->firstPage, m_params);
-    while (st.next())
-        m_keys.push_back(st.int64(0));
-    m_counted = int(m_keys.size()) < kFirstPage;
-    settleStart();
+    m_copy = std::move(copy);
 }
 
 void Recordset::settleStart() const {
-    if (!m_atStart) return;
-    m_atStart = false;
+    if (!m_current.atStart) return;
+    m_current.atStart = false;
     if (m_keys.empty()) {
-        m_pos = -1;
-        m_bof = m_eof = true;
+        m_current.pos = -1;
+        m_current.bof = m_current.eof = true;
     }
-}
-
-void Recordset::countKeys() const {
-    if (!m_started && m_atStart) {
-        // A set counted before anything moved it is mostly about to be shown from its first row:
-        // its first rows come with their ids, and a set of fewer rows is counted by them.
-        m_started = true;
-        m_keys.clear();
-        m_unknownKeys = 0;
-        Statement st = prepared(m_plan->rowsPage[0], m_params + QVariantList{kRowBlock, 0});
-        freshCache();
-        while (st.next()) {
-            m_keys.push_back(st.int64(0));
-            keepRow(m_keys.back(), st, 1);
-        }
-        m_counted = int(m_keys.size()) < kRowBlock;
-        settleStart();
-    }
-    start();
-    if (m_counted) return;
-    m_counted = true;
-    Statement counter = prepared(m_plan->count, m_params);
-    const int total = counter.next() ? int(counter.int64(0)) : 0;
-    if (total <= int(m_keys.size())) return;
-    m_unknownKeys = total - int(m_keys.size());
-    m_keys.resize(size_t(total), kUnknownKey);
-}
-
-void Recordset::completeKeys() const {
-    if (!m_started || !m_counted || m_unknownKeys > 0) readAllKeys();
-}
-
-bool Recordset::beyondEnd(int pos) const {
-    start();
-    if (!m_counted && pos < int(m_keys.size())) return false;
-    return pos >= recordCount();
-}
-
-void Recordset::loadPage(int row) const {
-    const int n = int(m_keys.size());
-    const bool fromEnd = row >= n / 2;
-    const int offset = ((fromEnd ? n - 1 - row : row) / kKeyPage) * kKeyPage;
-    Statement st = prepared(m_plan->idsPage[fromEnd ? 1 : 0], m_params + QVariantList{kKeyPage, offset});
-    int read = 0;
-    for (; st.next(); ++read) {
-        const int at = fromEnd ? n - 1 - offset - read : offset + read;
-        if (at < 0 || at >= n) break;
-        if (m_keys[size_t(at)] == kUnknownKey) --m_unknownKeys;
-        m_keys[size_t(at)] = st.int64(0);
-    }
-    // The rows are no longer those that were counted: read them all again.
-    if (m_keys[size_t(row)] == kUnknownKey) readAllKeys();
-}
-
-qint64 Recordset::keyAt(int row) const {
-    start();
-    if (m_keys[size_t(row)] == kUnknownKey) loadPage(row);
-    return row < int(m_keys.size()) ? m_keys[size_t(row)] : -1;
-}
-
-// Each read id's index in the set, built once while the ids stay as they are.
-const QHash<qint64, int>& Recordset::positions() const {
-    if (!m_positionsValid) {
-        m_positionOf.clear();
-        m_positionOf.reserve(int(m_keys.size()));
-        for (size_t i = 0; i < m_keys.size(); ++i)
-            m_positionOf.insert(m_keys[i], int(i));
-        m_positionsValid = true;
-    }
-    return m_positionOf;
-}
-
-// The index of the row `id` among the ids read, -1 when it is not among them. A set whose ids are
-// all read finds it in a map built once.
-int Recordset::indexOfKnown(qint64 id) const {
-    if (m_counted && m_unknownKeys == 0 && m_keys.size() > size_t(kKeyPage)) {
-        return positions().value(id, -1);
-    }
-    const auto it = std::find(m_keys.begin(), m_keys.end(), id);
-    return it != m_keys.end() ? int(it - m_keys.begin()) : -1;
-}
-
-int Recordset::positionOfKey(qint64 id) const {
-    start();
-    if (const int known = indexOfKnown(id); known >= 0) return known;
-    countKeys();
-    if (m_unknownKeys == 0) return -1;
-    if (m_keysGeneration == m_db->generation() && m_positionsCounted++ == 0) {
-        // While the set lists the rows of its source, a row's place is the number of rows before it.
-        // Counting reads the rows before it each time: a set asked again reads all its ids instead.
-        QStringList conditions;
-        QList<QVariantList> params;
-        if (m_orderIsRowid) {
-            conditions << QStringLiteral("%1.rowid < ?%2").arg(
-                bracket(m_table), m_keyWhere.isEmpty() ? QString() : QStringLiteral(" AND (%1)").arg(m_keyWhere));
-            params << (QVariantList{id} + m_params);
-        } else if (!rowsBeyond(id, true, conditions, params)) {
-            conditions.clear();
-        }
-        int pos = conditions.isEmpty() ? -1 : 0;
-        for (int i = 0; i < conditions.size(); ++i) {
-            Statement st =
-                prepared(QStringLiteral("SELECT count(*) FROM %1 WHERE %2").arg(bracket(m_table), conditions[i]),
-                         params[i]);
-            pos += st.next() ? int(st.int64(0)) : 0;
-        }
-        if (pos >= 0 && pos < int(m_keys.size())) {
-            qint64& key = m_keys[size_t(pos)];
-            if (key == kUnknownKey) {
-                key = id;
-                --m_unknownKeys;
-            }
-            if (key == id) return pos;
-        }
-    }
-    completeKeys();
-    return indexOfKnown(id);
 }
 
 void Recordset::refresh() {
-    cancelPending();
+    cancelUpdate();
     // A set over one table that has read its source since anything was last written through the
     // connection holds the source's rows still: it keeps its ids, its count and the rows it has read
     // (a window refreshed as it is activated reads nothing again). Any write, a rollback or another
     // source reads afresh.
-    const bool unchanged =
-        m_open && m_sourceRead && m_keyset && !m_inMemory && m_keysGeneration == m_db->generation();
+    const bool unchanged = m_open && m_sourceRead && m_plan && m_plan->keyset && !m_copy &&
+                           m_keys.generation() == m_db->generation();
     if (!unchanged) {
         m_open = false;
         m_cache.clear();
-        ++m_cacheEpoch;
         analyse();
-        readKeys();
+        m_keys.reset(m_plan, m_params, m_copy.get());
         m_sourceRead = true;
     }
     m_open = true;
-    m_positionsValid = false;
-    m_currentDeleted = false;
+    m_keys.forgetPositions();
+    m_current.deleted = false;
     m_noMatch = false;
-    m_currentKey = -1;
-    m_currentFromEnd = -1;
+    m_current.key = -1;
+    m_current.fromEnd = -1;
     // The first row is current; until the set is started that is provisional (it may hold none).
-    m_atStart = false;
-    if (m_started && m_keys.empty()) {
-        m_pos = -1;
-        m_bof = m_eof = true;
+    m_current.atStart = false;
+    if (m_keys.started() && m_keys.empty()) {
+        m_current.pos = -1;
+        m_current.bof = m_current.eof = true;
     } else {
-        m_pos = 0;
-        m_bof = m_eof = false;
-        m_atStart = !m_started;
+        m_current.pos = 0;
+        m_current.bof = m_current.eof = false;
+        m_current.atStart = !m_keys.started();
     }
     emit reset();
     if (isSignalConnected(QMetaMethod::fromSignal(&Recordset::currentChanged)))
@@ -753,50 +128,47 @@ void Recordset::refresh() {
 }
 
 int Recordset::recordCount() const {
-    countKeys();
-    return int(m_keys.size());
+    m_keys.count(m_current.atStart);
+    return m_keys.size();
 }
 
 bool Recordset::bof() const {
-    if (m_atStart) start();
-    return m_bof;
+    if (m_current.atStart) m_keys.start();
+    return m_current.bof;
 }
 
 bool Recordset::eof() const {
-    if (m_atStart) start();
-    return m_eof;
+    if (m_current.atStart) m_keys.start();
+    return m_current.eof;
 }
 
 bool Recordset::isEmpty() const {
-    if (!m_started && !m_inMemory && m_keysGeneration == m_db->generation()) {
+    if (!m_keys.started() && !m_copy && m_keys.generation() == m_db->generation()) {
         // A set just opened is asked whether it holds a row mostly to show its last one (as a
         // document window opens on a year's last document): the answer comes from reading that
         // row, which moveLast() then finds read.
-        if (m_lastKey < 0) m_lastKey = seekLast();
-        if (m_lastKey >= 0) return false;
-        m_keys.clear();
-        m_unknownKeys = 0;
-        m_started = m_counted = true;
-        settleStart();
+        if (m_keys.last(true) >= 0) return false;
+        m_keys.setEmpty();
         return true;
     }
-    start();
+    m_keys.start();
     if (!m_keys.empty()) return false;
     return recordCount() == 0;
 }
 
 bool Recordset::hasCurrent() const {
-    if (m_atStart) start();
-    if (!m_open || m_bof || m_eof || m_currentDeleted) return false;
-    if (m_pos == kUnknownPos) return true;
-    return m_pos >= 0 && !beyondEnd(m_pos);
+    if (m_current.atStart) m_keys.start();
+    if (!m_open || m_current.bof || m_current.eof || m_current.deleted) return false;
+    if (m_current.pos == kUnknownPos) return true;
+    return m_current.pos >= 0 && !m_keys.beyondEnd(m_current.pos);
 }
 
 int Recordset::position() const {
-    if (m_pos != kUnknownPos) return m_pos;
-    const int pos = m_currentFromEnd >= 0 ? recordCount() - 1 - m_currentFromEnd : positionOfKey(m_currentKey);
-    m_pos = std::max(pos, 0);
-    return m_pos;
+    if (m_current.pos != kUnknownPos) return m_current.pos;
+    const int pos =
+        m_current.fromEnd >= 0 ? recordCount() - 1 - m_current.fromEnd : m_keys.positionOf(m_current.key);
+    m_current.pos = std::max(pos, 0);
+    return m_current.pos;
 }
 
 int Recordset::absolutePosition() const {
@@ -805,119 +177,38 @@ int Recordset::absolutePosition() const {
 
 qint64 Recordset::currentRowId() const {
     if (!hasCurrent()) return -1;
-    return m_pos == kUnknownPos ? m_currentKey : keyAt(m_pos);
+    return m_current.pos == kUnknownPos ? m_current.key : m_keys.at(m_current.pos);
 }
 
 qint64 Recordset::rowIdAt(int row) const {
-    return row >= 0 && row < recordCount() ? keyAt(row) : -1;
+    return row >= 0 && row < recordCount() ? m_keys.at(row) : -1;
 }
 
 void Recordset::setPosition(int pos) {
-    cancelPending();
-    m_atStart = false;
-    m_currentDeleted = false;
-    m_currentKey = -1;
-    m_currentFromEnd = -1;
-    m_pos = pos;
-    m_bof = pos < 0;
-    m_eof = !m_bof && beyondEnd(pos);
-    if (m_bof) m_pos = -1;
-    if (m_eof) m_pos = recordCount();
+    cancelUpdate();
+    m_current.atStart = false;
+    m_current.deleted = false;
+    m_current.key = -1;
+    m_current.fromEnd = -1;
+    m_current.pos = pos;
+    m_current.bof = pos < 0;
+    m_current.eof = !m_current.bof && m_keys.beyondEnd(pos);
+    if (m_current.bof) m_current.pos = -1;
+    if (m_current.eof) m_current.pos = recordCount();
     emit currentChanged(absolutePosition());
 }
 
 // Makes the row `id` current without working out its index (worked out when asked for).
 void Recordset::setCurrentKey(qint64 id, int fromEnd) {
-    cancelPending();
-    m_atStart = false;
-    m_currentDeleted = false;
-    m_pos = kUnknownPos;
-    m_currentKey = id;
-    m_currentFromEnd = fromEnd;
-    m_bof = m_eof = false;
+    cancelUpdate();
+    m_current.atStart = false;
+    m_current.deleted = false;
+    m_current.pos = kUnknownPos;
+    m_current.key = id;
+    m_current.fromEnd = fromEnd;
+    m_current.bof = m_current.eof = false;
     if (isSignalConnected(QMetaMethod::fromSignal(&Recordset::currentChanged)))
         emit currentChanged(absolutePosition());
-}
-
-// The id of the set's last row, read straight from the source in its order with its values; -1 when
-// it holds none.
-qint64 Recordset::seekLast() const {
-    Statement st = prepared(m_plan->rowsPage[1], m_params + QVariantList{1, 0});
-    if (!st.next()) return -1;
-    freshCache();
-    keepRow(st.int64(0), st, 1);
-    return st.int64(0);
-}
-
-// The conditions that select the rows after (or before) the row `id` in the set's order, from the
-// values of its order terms: every such row meets exactly one, and the rows meeting one come before
-// those meeting the next. Each is equal to the row on the first terms and past it on the next one,
-// so an index on the terms reads it as one range with nothing left to test row by row.
-// False when the order cannot be followed from a row (terms by column number, names of the list).
-bool Recordset::rowsBeyond(qint64 id, bool before, QStringList& conditions, QList<QVariantList>& params) const {
-    conditions.clear();
-    params.clear();
-    if (m_orderTerms.isEmpty() || m_inMemory || !m_snapshot.isEmpty()) return false;
-    static const QRegularExpression columnNumber(QStringLiteral(R"(^\d+$)"));
-    QStringList expressions;
-    for (const OrderTerm& t : m_orderTerms) {
-        if (columnNumber.match(t.expression).hasMatch()) return false;
-        expressions << t.expression;
-    }
-    QVector<QVariant> values;
-    try {
-        Statement st(*m_db, QStringLiteral("SELECT %1 FROM %2 WHERE %2.rowid = ?")
-                                .arg(expressions.join(QStringLiteral(", ")), bracket(m_table)));
-        st.bind(0, id);
-        if (!st.next()) return false;
-        for (int i = 0; i < expressions.size(); ++i)
-            values << st.value(i);
-    } catch (const DbError&) {
-        return false;
-    }
-    // Past the row: equal on the first terms and past it on the next one, for some term. One
-    // condition per way, each a plain range of an index on the order's terms, the nearest first.
-    const QString where = m_keyWhere.isEmpty() ? QString() : QStringLiteral(" AND (%1)").arg(m_keyWhere);
-    for (int i = int(m_orderTerms.size()) - 1; i >= 0; --i) {
-        QString equal;
-        QVariantList equalValues;
-        for (int j = 0; j < i; ++j) {
-            equal += u'(' + expressions[j] + QStringLiteral(") IS ? AND ");
-            equalValues << values[j];
-        }
-        const QString e = u'(' + expressions[i] + u')';
-        const bool descending = m_orderTerms[i].descending != before;
-        const bool null = isNullValue(values[i]);
-        const auto add = [&](const QString& condition, bool bindsValue) {
-            conditions << equal + condition + where;
-            QVariantList p = equalValues;
-            if (bindsValue) p << values[i];
-            params << p + m_params;
-        };
-        // Nulls come first going up, last going down.
-        if (!descending) {
-            add(null ? e + QStringLiteral(" IS NOT NULL") : e + QStringLiteral(" > ?"), !null);
-        } else if (!null) {
-            add(e + QStringLiteral(" < ?"), true);
-            add(e + QStringLiteral(" IS NULL"), false);
-        }
-    }
-    return true;
-}
-
-// The id of the row after (or before) the row `id` in the set's order: -1 past the end, -2 when the
-// order cannot be followed from a row.
-qint64 Recordset::neighbourKey(qint64 id, bool before) const {
-    QStringList conditions;
-    QList<QVariantList> params;
-    if (!rowsBeyond(id, before, conditions, params)) return -2;
-    for (int i = 0; i < conditions.size(); ++i) {
-        Statement st = prepared(QStringLiteral("SELECT %1.rowid FROM %1 WHERE %2 %3 LIMIT 1")
-                                    .arg(bracket(m_table), conditions[i], before ? m_reverseOrder : m_keyOrder),
-                                params[i]);
-        if (st.next()) return st.int64(0);
-    }
-    return -1;
 }
 
 void Recordset::setAbsolutePosition(int row) {
@@ -936,90 +227,92 @@ static void noCurrent() {
 }
 
 void Recordset::moveFirst() {
-    cancelPending();
-    start();
+    cancelUpdate();
+    m_keys.start();
     if (m_keys.empty()) noCurrent();
     setPosition(0);
 }
 
 void Recordset::moveLast() {
-    cancelPending();
-    if (!m_counted && !m_inMemory && m_keysGeneration == m_db->generation()) {
+    cancelUpdate();
+    if (!m_keys.counted() && !m_copy && m_keys.generation() == m_db->generation()) {
         // A set not yet counted: the last row by its id, its index when something asks for it.
-        const qint64 id = m_lastKey >= 0 ? m_lastKey : seekLast();
+        const qint64 id = m_keys.last(false);
         if (id >= 0) {
             setCurrentKey(id, 0);
             return;
         }
     }
-    start();
+    m_keys.start();
     if (m_keys.empty()) noCurrent();
     setPosition(recordCount() - 1);
 }
 
 void Recordset::moveNext() {
-    cancelPending();
+    cancelUpdate();
     if (eof()) noCurrent();
-    if (m_currentDeleted) {
-        setPosition(m_pos);
+    if (m_current.deleted) {
+        setPosition(m_current.pos);
         return;
     }
-    if (m_pos == kUnknownPos && moveByKey(false)) return;
+    if (m_current.pos == kUnknownPos && moveByKey(false)) return;
     setPosition(position() + 1);
 }
 
 void Recordset::movePrevious() {
-    cancelPending();
+    cancelUpdate();
     if (bof()) noCurrent();
-    if (m_pos == kUnknownPos && moveByKey(true)) return;
+    if (m_current.pos == kUnknownPos && moveByKey(true)) return;
     setPosition(position() - 1);
 }
 
 // From a row known by its id to the next (previous) one, found by the values of the order terms,
 // while the set still lists the rows of its source. False when the move must go by position.
 bool Recordset::moveByKey(bool back) {
-    if (m_keysGeneration != m_db->generation()) return false;
-    if (!back && m_currentFromEnd == 0) {
+    if (m_keys.generation() != m_db->generation()) return false;
+    if (!back && m_current.fromEnd == 0) {
         setPosition(recordCount());
         return true;
     }
-    const qint64 id = neighbourKey(m_currentKey, back);
+    const qint64 id = m_keys.neighbour(m_current.key, back);
     if (id == -2) return false;
     if (id == -1) {
         setPosition(back ? -1 : recordCount());
         return true;
     }
-    setCurrentKey(id, m_currentFromEnd < 0 ? -1 : m_currentFromEnd + (back ? 1 : -1));
+    setCurrentKey(id, m_current.fromEnd < 0 ? -1 : m_current.fromEnd + (back ? 1 : -1));
     return true;
 }
 
 bool Recordset::findFirst(const QString& criteria, const QVariantList& params) {
-    cancelPending();
+    cancelUpdate();
     const QString condition = Database::translate(criteria);
-    if (m_keyset && !m_keysAtOnce) {
+    if (m_plan && m_plan->keyset && !m_plan->keysAtOnce) {
         // One ordered query for the first match in the set's order, with its values.
-        QString sql = QStringLiteral("SELECT %1.rowid, %2 FROM %1 WHERE (%3)%4 %5 LIMIT 1")
-                          .arg(bracket(m_table), m_selectList, condition,
-                               m_keyWhere.isEmpty() ? QString() : QStringLiteral(" AND (%1)").arg(m_keyWhere),
-                               m_keyOrder);
-        Statement st = prepared(sql, params + m_params);
+        const SourcePlan& plan = *m_plan;
+        QString sql =
+            QStringLiteral("SELECT %1.rowid, %2 FROM %1 WHERE (%3)%4 %5 LIMIT 1")
+                .arg(bracket(plan.table), plan.selectList, condition,
+                     plan.keyWhere.isEmpty() ? QString() : QStringLiteral(" AND (%1)").arg(plan.keyWhere),
+                     plan.keyOrder);
+        Statement st = preparedOver(*m_db, sql, params + m_params);
         const bool found = st.next();
         const qint64 id = found ? st.int64(0) : -1;
         if (found) {
-            freshCache();
-            keepRow(id, st, 1);
+            m_cache.freshen(m_db->generation());
+            m_keys.keep(id, st, 1);
         }
-        if (found && m_keysGeneration == m_db->generation()) {
+        if (found && m_keys.generation() == m_db->generation()) {
             // Nothing was written since the set was read: the row is one of the set. Its index is
             // known when its id is among those read; otherwise it is worked out when asked for.
             m_noMatch = false;
-            if (const int known = indexOfKnown(id); known >= 0)
+            if (const int known = m_keys.indexOfKnown(id); known >= 0)
                 setPosition(known);
             else
                 setCurrentKey(id, -1);
             return true;
         }
-        const int pos = found ? positionOfKey(id) : -1;
+        const int pos = found ? m_keys.positionOf(id) : -1;
         if (pos >= 0) {
             m_noMatch = false;
             setPosition(pos);
@@ -1027,18 +320,16 @@ bool Recordset::findFirst(const QString& criteria, const QVariantList& params) {
         }
         // Unless rows changed since the set was read (a row of the set may no longer meet the source's
         // condition, a new one may meet it), the answer is final.
-        if (!found && m_keysGeneration == m_db->generation()) {
+        if (!found && m_keys.generation() == m_db->generation()) {
             m_noMatch = true;
             return false;
         }
     }
-    materialise();
-    Statement st = prepared(
-        QStringLiteral("SELECT %1.rowid FROM %1 WHERE (%2)")
-            .arg(m_snapshot.isEmpty() ? bracket(m_table) : QStringLiteral("temp.") + m_snapshot, condition),
-        params);
-    completeKeys();
-    const QHash<qint64, int>& positionOf = positions();
+    const QString table = m_copy ? m_copy->table() : bracket(m_plan ? m_plan->table : QString());
+    Statement st = preparedOver(
+        *m_db, QStringLiteral("SELECT %1.rowid FROM %1 WHERE (%2)").arg(table, condition), params);
+    m_keys.complete();
+    const QHash<qint64, int>& positionOf = m_keys.positions();
     int best = -1;
     while (st.next()) {
         const auto it = positionOf.constFind(st.int64(0));
@@ -1072,177 +363,13 @@ FieldKind Recordset::fieldKind(int column) const {
     return column >= 0 && column < m_columns.size() ? m_columns[column].kind : FieldKind::Any;
 }
 
-QVector<QVariant> Recordset::fetchRow(qint64 rowId) const {
-    if (m_inMemory) {
-        QVector<QVariant> row;
-        if (rowId < 1 || rowId > m_rows.size()) return row;
-        const QVector<QVariant>& raw = m_rows[int(rowId - 1)];
-        row.reserve(m_columns.size());
-        for (int i = 0; i < m_columns.size(); ++i)
-            row.push_back(convertForRead(m_columns[i], raw.value(i)));
-        return row;
-    }
-    Statement st(*m_db, m_plan->fetchRow);
-    st.bind(0, rowId);
-    QVector<QVariant> row;
-    if (st.next()) {
-        row.reserve(m_columns.size());
-        for (int i = 0; i < m_columns.size() && i < st.columnCount(); ++i)
-            row.push_back(readValue(m_columns[i], st, i));
-    }
-    return row;
-}
-
-// Rows are cached for one database generation: a write anywhere forgets them.
-void Recordset::freshCache() const {
-    if (m_cacheGeneration != m_db->generation() || m_cache.size() > 4096) {
-        m_cache.clear();
-        ++m_cacheEpoch;
-        m_cacheGeneration = m_db->generation();
-    }
-}
-
-// The value of column `i` of the statement's row as the field `c` reads it. The stored kinds a
-// field mostly holds are built straight from the row; the rest go through convertForRead().
-QVariant Recordset::readValue(const Column& c, const Statement& st, int i) const {
-    sqlite3_stmt* row = st.handle();
-    switch (sqlite3_column_type(row, i)) {
-    case SQLITE_NULL:
-        return dbNull();
-    case SQLITE_INTEGER:
-        if (c.kind == FieldKind::Integer || c.kind == FieldKind::Any)
-            return QVariant(qlonglong(sqlite3_column_int64(row, i)));
-        if (c.kind == FieldKind::Real) return QVariant(double(sqlite3_column_int64(row, i)));
-        if (c.kind == FieldKind::Boolean) return QVariant(sqlite3_column_int64(row, i) != 0);
-        break;
-    case SQLITE_FLOAT:
-        if (c.kind == FieldKind::Real || c.kind == FieldKind::Any) return QVariant(sqlite3_column_double(row, i));
-        break;
-    case SQLITE_TEXT:
-        if (c.kind == FieldKind::Text || c.kind == FieldKind::Memo || c.kind == FieldKind::Any) {
-            const int bytes = sqlite3_column_bytes(row, i);
-            if (bytes > 0)
-                return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(row, i)), bytes));
-        }
-        break;
-    default:
-        break;
-    }
-    return convertForRead(c, st.value(i));
-}
-
-// Caches the values of the row `id` the statement stands on, its columns from `firstColumn` on.
-const QVector<QVariant>& Recordset::keepRow(qint64 id, const Statement& st, int firstColumn) const {
-    QVector<QVariant> values;
-    const int n = std::min(int(m_columns.size()), st.columnCount() - firstColumn);
-    values.reserve(n);
-    for (int i = 0; i < n; ++i)
-        values.push_back(readValue(m_columns[i], st, i + firstColumn));
-    ++m_cacheEpoch;
-    return m_cache.insert(id, std::move(values)).value();
-}
-
-const QVector<QVariant>& Recordset::cachedRow(int row, bool screenful) const {
-    freshCache();
-    if (screenful && m_keyset && !m_keysAtOnce && m_counted) {
-        // A view reading a row whose id is not known yet, or whose values are not read and the next
-        // row's id not known either, reads the rows from it on, ids and values in one statement.
-        const qint64 key = m_keys[size_t(row)];
-        const int next = std::min(row + 1, int(m_keys.size()) - 1);
-        if (key == kUnknownKey || (m_keys[size_t(next)] == kUnknownKey && !m_cache.contains(key)))
-            readRowsPage(row);
-    }
-    const qint64 id = keyAt(row);
-    auto it = m_cache.find(id);
-    if (it == m_cache.end()) {
-        fetchBlock(row);
-        it = m_cache.find(id);
-        if (it == m_cache.end()) {
-            ++m_cacheEpoch;
-            it = m_cache.insert(id, fetchRow(id));
-        }
-    }
-    return it.value();
-}
-
-const QVector<QVariant>& Recordset::cachedKey(qint64 id) const {
-    freshCache();
-    auto it = m_cache.find(id);
-    if (it == m_cache.end()) {
-        ++m_cacheEpoch;
-        it = m_cache.insert(id, fetchRow(id));
-    }
-    return it.value();
-}
-
-// Reads the ids and values of the rows from `row` on, a block of them, in one statement: from the
-// set's start, or backwards from its end for a row in its second half. Only while the set still
-// lists the rows of its source (nothing written since its ids were read).
-void Recordset::readRowsPage(int row) const {
-    const int n = int(m_keys.size());
-    if (m_keysGeneration != m_db->generation() || row < 0 || row >= n) return;
-    const int last = std::min(row + kRowBlock, n) - 1;
-    if (!m_plan->sorted && row > kRowBlock && last < n - 1 - kRowBlock && m_keys[size_t(row - 1)] != kUnknownKey) {
-        // The rows after a known one (as after a search) are read from its order values through the
-        // order's index, not by stepping over every row before them.
-        QStringList conditions;
-        QList<QVariantList> values;
-        if (rowsBeyond(m_keys[size_t(row - 1)], false, conditions, values)) {
-            int at = row;
-            for (int c = 0; c < conditions.size() && at <= last; ++c) {
-                Statement st = prepared(QStringLiteral("SELECT %1.rowid, %2 FROM %1 WHERE %3 %4 LIMIT ?")
-                                            .arg(bracket(m_table), m_selectList, conditions[c], m_keyOrder),
-                                        values[c] + QVariantList{last - at + 1});
-                for (; at <= last && st.next(); ++at)
-                    keepRowAt(at, st);
-            }
-            return;
-        }
-    }
-    const bool fromEnd = row >= n / 2;
-    Statement st = prepared(m_plan->rowsPage[fromEnd ? 1 : 0],
-                            m_params + QVariantList{last - row + 1, fromEnd ? n - 1 - last : row});
-    for (int i = 0; st.next(); ++i) {
-        const int at = fromEnd ? last - i : row + i;
-        if (at < row || at > last) break;
-        keepRowAt(at, st);
-    }
-}
-
-// Notes the id of the row at `at` the statement stands on (its first column) and keeps its values.
-void Recordset::keepRowAt(int at, const Statement& st) const {
-    const qint64 id = st.int64(0);
-    qint64& key = m_keys[size_t(at)];
-    if (key == kUnknownKey) {
-        key = id;
-        --m_unknownKeys;
-    }
-    keepRow(id, st, 1);
-}
-
-// Reads the block of rows around `row` that is not cached yet, in one statement and one read
-// transaction. Rows missing from the table are left out (they read as deleted).
-void Recordset::fetchBlock(int row) const {
-    if (m_inMemory) return;
-    const int first = row; // the rows from it on, as a list scrolls
-    const int end = std::min(first + kRowBlock, int(m_keys.size()));
-    ReadTransaction read(*m_db);
-    QVariantList ids;
-    for (int r = first; r < end && r < int(m_keys.size()); ++r) {
-        const qint64 id = keyAt(r); // reads the page of ids the block needs in the same transaction
-        if (!m_cache.contains(id)) ids << id;
-    }
-    if (ids.size() < 2) return;
-    Statement st(*m_db, m_plan->fetchBlock);
-    for (int i = 0; i < kRowBlock; ++i)
-        st.bind(i, ids.value(i, ids.first()));
-    while (st.next())
-        keepRow(st.int64(0), st, 1);
-}
-
-void Recordset::requireCurrent() const {
-    if (m_currentDeleted) throw DbError(err::RecordDeleted, QStringLiteral("Il record è stato eliminato."));
+const RowCache::Row& Recordset::currentValues() const {
+    if (m_current.deleted) throw DbError(err::RecordDeleted, QStringLiteral("Il record è stato eliminato."));
     if (!hasCurrent()) noCurrent();
+    const RowCache::Row& row =
+        m_current.pos == kUnknownPos ? m_keys.rowById(m_current.key) : m_keys.row(m_current.pos);
+    if (row.isEmpty()) throw DbError(err::RecordDeleted, QStringLiteral("Il record è stato eliminato."));
+    return row;
 }
 
 QVariant Recordset::field(const QString& name) const {
@@ -1251,9 +378,7 @@ QVariant Recordset::field(const QString& name) const {
         throw DbError(err::FieldNotFound,
                       QStringLiteral("Elemento non trovato in questo insieme: %1").arg(name));
     if (m_editMode != EditMode::None) return m_buffer[i];
-    requireCurrent();
-    const QVector<QVariant>& row = m_pos == kUnknownPos ? cachedKey(m_currentKey) : cachedRow(m_pos);
-    if (row.isEmpty()) throw DbError(err::RecordDeleted, QStringLiteral("Il record è stato eliminato."));
+    const RowCache::Row& row = currentValues();
     return row.value(i);
 }
 
@@ -1281,116 +406,12 @@ QVariant Recordset::valueAt(int row, int column) const {
     if (row < 0 || row >= recordCount() || column < 0 || column >= m_columns.size()) return {};
     // A view reads a row's values one after the other: the row last read is kept at hand while the
     // cache holds it unchanged.
-    if (row != m_hotRow || m_hotEpoch != m_cacheEpoch || m_cacheGeneration != m_db->generation()) {
-        m_hotValues = &cachedRow(row, true);
-        m_hotRow = row;
-        m_hotEpoch = m_cacheEpoch;
+    const RowCache::Row* values = m_cache.hot(row, m_db->generation());
+    if (!values) {
+        values = &m_keys.row(row, true);
+        m_cache.setHot(row, *values);
     }
-    return column < m_hotValues->size() ? (*m_hotValues)[column] : QVariant();
-}
-
-QVariant Recordset::convertForRead(const Column& c, QVariant v) const {
-    if (isNullValue(v)) return dbNull();
-    switch (c.kind) {
-    case FieldKind::Date: {
-        if (v.typeId() != QMetaType::QString) return v;
-        const QString s = v.toString();
-        if (s.size() == 10) {
-            const QDate d = isoDate(s);
-            return d.isValid() ? QVariant(d) : v;
-        }
-        const QDateTime dt = QDateTime::fromString(s, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-        return dt.isValid() ? QVariant(dt) : v;
-    }
-    case FieldKind::Boolean:
-        if (v.typeId() == QMetaType::QString) {
-            const auto b = booleanText(v.toString());
-            return b ? QVariant(*b) : v;
-        }
-        return QVariant(v.toLongLong() != 0);
-    case FieldKind::Integer:
-        if (v.typeId() == QMetaType::Double) return QVariant(qlonglong(std::llround(v.toDouble())));
-        return v;
-    case FieldKind::Real:
-        if (v.typeId() == QMetaType::LongLong) return QVariant(v.toDouble());
-        return v;
-    case FieldKind::Text:
-    case FieldKind::Memo:
-        if (v.typeId() != QMetaType::QString) return QVariant(v.toString());
-        return v;
-    default:
-        return v;
-    }
-}
-
-QVariant Recordset::convertForStore(const Column& c, const QVariant& v) const {
-    if (isNullValue(v)) return dbNull();
-    const int type = v.typeId();
-    const bool isText = type == QMetaType::QString;
-    switch (c.kind) {
-    case FieldKind::Text:
-    case FieldKind::Memo: {
-        QString s;
-        if (type == QMetaType::Double || type == QMetaType::Float)
-            s = money::numberText(v.toDouble());
-        else if (type == QMetaType::QDate)
-            s = money::formatDate(v.toDate());
-        else
-            s = v.toString();
-        if (c.width > 0 && s.size() > c.width)
-            throw DbError(
-                err::FieldTooSmall,
-                QStringLiteral("Il campo '%1' è troppo piccolo per i dati che si è tentato di inserire.")
-                    .arg(c.name));
-        return s;
-    }
-    case FieldKind::Integer:
-    case FieldKind::Real: {
-        double x = 0;
-        if (isText) {
-            const QString s = v.toString().trimmed();
-            if (s.isEmpty()) return dbNull();
-            const auto parsed = money::parseNumber(s);
-            if (!parsed) typeMismatch(c.name, v);
-            x = *parsed;
-        } else if (type == QMetaType::Bool) {
-            x = v.toBool() ? 1 : 0;
-        } else {
-            bool ok = false;
-            x = v.toDouble(&ok);
-            if (!ok) typeMismatch(c.name, v);
-        }
-        if (!std::isfinite(x)) overflow(c.name, v);
-        if (c.kind == FieldKind::Integer) {
-            // Rounded half to even, as the engine does; a value outside the field's range is refused.
-            const double n = std::nearbyint(x);
-            if (n < c.lowest || n > c.highest) overflow(c.name, v);
-            return QVariant(qlonglong(n));
-        }
-        return QVariant(x);
-    }
-    case FieldKind::Date: {
-        if (type == QMetaType::QDate) return v.toDate().toString(Qt::ISODate);
-        if (type == QMetaType::QDateTime) {
-            const QDateTime dt = v.toDateTime();
-            return dt.time() == QTime(0, 0) ? dt.date().toString(Qt::ISODate)
-                                            : dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-        }
-        const QString s = v.toString().trimmed();
-        if (s.isEmpty()) return dbNull();
-        if (const auto d = money::parseDate(s)) return d->toString(Qt::ISODate);
-        const QDate iso = QDate::fromString(s, Qt::ISODate);
-        if (s.size() == 10 && iso.isValid()) return s;
-        typeMismatch(c.name, v);
-    }
-    case FieldKind::Boolean: {
-        if (!isText) return QVariant(v.toDouble() != 0 || (type == QMetaType::Bool && v.toBool()) ? 1 : 0);
-        if (const auto b = booleanText(v.toString())) return *b ? 1 : 0;
-        typeMismatch(c.name, v);
-    }
-    default:
-        return v;
-    }
+    return column < values->size() ? (*values)[column] : QVariant();
 }
 
 void Recordset::setField(const QString& name, const QVariant& value) {
@@ -1403,12 +424,12 @@ void Recordset::setField(const QString& name, const QVariant& value) {
     const Column& c = m_columns[i];
     if (c.tableColumn < 0)
         throw DbError(err::ReadOnly, QStringLiteral("Il campo '%1' non può essere aggiornato.").arg(c.name));
-    m_buffer[i] = convertForRead(c, convertForStore(c, value));
+    m_buffer[i] = values::forRead(c, values::forStore(c, value));
     m_dirty[i] = true;
 }
 
 bool Recordset::updatable() const {
-    return m_keyset && !m_plan->readOnly;
+    return m_plan && m_plan->keyset && !m_plan->readOnly;
 }
 
 void Recordset::addNew() {
@@ -1424,55 +445,43 @@ void Recordset::edit() {
     if (!updatable())
         throw DbError(err::ReadOnly,
                       QStringLiteral("Impossibile aggiornare: l'insieme di record è di sola lettura."));
-    requireCurrent();
-    const QVector<QVariant>& row = m_pos == kUnknownPos ? cachedKey(m_currentKey) : cachedRow(m_pos);
-    if (row.isEmpty()) throw DbError(err::RecordDeleted, QStringLiteral("Il record è stato eliminato."));
+    const RowCache::Row& row = currentValues();
     m_buffer = row;
     m_dirty = QVector<bool>(m_columns.size(), false);
     m_editMode = EditMode::Edit;
     m_editRowId = currentRowId();
 }
 
-void Recordset::cancelPending() {
-    if (m_editMode != EditMode::None) cancelUpdate();
-}
-
 void Recordset::resync() {
     if (!m_open) return;
-    cancelPending();
+    cancelUpdate();
     const qint64 current = currentRowId();
-    const bool deleted = m_currentDeleted;
-    const int oldPos = m_pos == kUnknownPos ? 0 : m_pos;
-    m_currentKey = -1;
-    m_currentFromEnd = -1;
+    const bool deleted = m_current.deleted;
+    const int oldPos = m_current.pos == kUnknownPos ? 0 : m_current.pos;
+    m_current.key = -1;
+    m_current.fromEnd = -1;
     m_cache.clear();
-    ++m_cacheEpoch;
-    if (m_inMemory) {
+    if (m_copy) {
         // A private copy read inside the rolled-back transaction may show what it undid: read it again.
         analyse();
     }
-    readKeys();
-    completeKeys();
-    m_positionsValid = false;
+    m_keys.reset(m_plan, m_params, m_copy.get());
+    m_keys.complete();
     int pos = -1;
-    for (size_t i = 0; current >= 0 && i < m_keys.size(); ++i)
-        if (m_keys[i] == current) {
-            pos = int(i);
-            break;
-        }
+    if (current >= 0) pos = m_keys.indexOfKnown(current);
     emit reset();
     if (pos >= 0) {
-        m_pos = pos;
-        m_bof = m_eof = false;
-        m_currentDeleted = false;
+        m_current.pos = pos;
+        m_current.bof = m_current.eof = false;
+        m_current.deleted = false;
     } else if (m_keys.empty()) {
-        m_pos = -1;
-        m_bof = m_eof = true;
-        m_currentDeleted = false;
+        m_current.pos = -1;
+        m_current.bof = m_current.eof = true;
+        m_current.deleted = false;
     } else {
         // The current row went with the rollback (or was already deleted): no current row until a move.
-        m_pos = std::min<int>(std::max(oldPos, 0), recordCount());
-        m_currentDeleted = current >= 0 || deleted;
+        m_current.pos = std::min<int>(std::max(oldPos, 0), recordCount());
+        m_current.deleted = current >= 0 || deleted;
     }
     emit currentChanged(absolutePosition());
 }
@@ -1495,13 +504,13 @@ void Recordset::update() {
         if (!m_dirty[i]) continue;
         names << bracket(m_columns[i].name);
         marks << QStringLiteral("?");
-        values << convertForStore(m_columns[i], m_buffer[i]);
+        values << values::forStore(m_columns[i], m_buffer[i]);
     }
     if (m_editMode == EditMode::AddNew) {
         const QString sql = names.isEmpty()
-                                ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(bracket(m_table))
+                                ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(bracket(m_plan->table))
                                 : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                      .arg(bracket(m_table), names.join(u','), marks.join(u','));
+                                      .arg(bracket(m_plan->table), names.join(u','), marks.join(u','));
         Statement st(*m_db, sql);
         st.bindAll(values);
         st.exec();
@@ -1509,11 +518,11 @@ void Recordset::update() {
         const qint64 id = sqlite3_last_insert_rowid(m_db->handle());
         if (hasCurrent()) (void)position(); // the current row's index, before the set grows
         emit rowAboutToBeAppended(recordCount());
-        m_keys.push_back(id);
-        if (m_positionsValid) m_positionOf.insert(id, int(m_keys.size()) - 1);
+        m_keys.append(id);
         m_lastModified = id;
         cancelUpdate();
-        if (m_eof && !m_bof) m_pos = recordCount(); // EOF stays past the (new) last row
+        if (m_current.eof && !m_current.bof)
+            m_current.pos = recordCount(); // EOF stays past the (new) last row
         emit rowAppended(recordCount() - 1);
         return;
     }
@@ -1521,15 +530,16 @@ void Recordset::update() {
     if (!hasCurrent() || currentRowId() != id) noCurrent(); // cannot happen: every move cancels the edit
     if (names.isEmpty()) {
         // Nothing changed, but the row must still exist for the update to succeed.
-        Statement probe(*m_db, QStringLiteral("SELECT 1 FROM %1 WHERE rowid=?").arg(bracket(m_table)));
+        Statement probe(*m_db, QStringLiteral("SELECT 1 FROM %1 WHERE rowid=?").arg(bracket(m_plan->table)));
         probe.bind(0, id);
         if (!probe.next()) deletedElsewhere();
     } else {
         QStringList sets;
         for (const QString& n : names)
             sets << n + QStringLiteral("=?");
-        Statement st(*m_db,
-                     QStringLiteral("UPDATE %1 SET %2 WHERE rowid=?").arg(bracket(m_table), sets.join(u',')));
+        Statement st(
+            *m_db,
+            QStringLiteral("UPDATE %1 SET %2 WHERE rowid=?").arg(bracket(m_plan->table), sets.join(u',')));
         values << id;
         st.bindAll(values);
         const int changed = st.exec();
@@ -1542,22 +552,22 @@ void Recordset::update() {
 }
 
 void Recordset::deleteRow() {
-    cancelPending();
+    cancelUpdate();
     if (!updatable())
         throw DbError(err::ReadOnly,
                       QStringLiteral("Impossibile aggiornare: l'insieme di record è di sola lettura."));
-    requireCurrent();
+    if (m_current.deleted) throw DbError(err::RecordDeleted, QStringLiteral("Il record è stato eliminato."));
+    if (!hasCurrent()) noCurrent();
     const int removed = position();
-    const qint64 id = keyAt(removed);
-    Statement st(*m_db, QStringLiteral("DELETE FROM %1 WHERE rowid=?").arg(bracket(m_table)));
+    const qint64 id = m_keys.at(removed);
+    Statement st(*m_db, QStringLiteral("DELETE FROM %1 WHERE rowid=?").arg(bracket(m_plan->table)));
     st.bind(0, id);
     const int changed = st.exec();
     m_db->touch();
     if (changed == 0) deletedElsewhere();
     emit rowAboutToBeRemoved(removed);
-    m_keys.erase(m_keys.begin() + removed);
-    m_positionsValid = false;
-    m_currentDeleted = true;
+    m_keys.removeAt(removed);
+    m_current.deleted = true;
     emit rowRemoved(removed);
 }
 

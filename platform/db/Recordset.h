@@ -1,6 +1,12 @@
 #pragma once
 
+#include "CurrentRow.h"
 #include "Database.h"
+#include "FieldValues.h"
+#include "PrivateCopy.h"
+#include "RowCache.h"
+#include "RowKeys.h"
+#include "SourcePlan.h"
 
 #include <QObject>
 #include <QString>
@@ -14,10 +20,20 @@ namespace db {
 
 class Statement;
 
-// One term of an ORDER BY: its expression and direction.
-struct OrderTerm {
-    QString expression;
-    bool descending = false;
+// What a record set tells the views that show it.
+class RecordsetSignals : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+signals:
+    void reset(); // re-read or re-pointed
+    void currentChanged(int row);
+    void rowChanged(int row); // a row stored by edit()/update()
+    void rowAboutToBeAppended(int row);
+    void rowAppended(int row); // a row added by addNew()/update()
+    void rowAboutToBeRemoved(int row);
+    void rowRemoved(int row); // a row removed by deleteRow()
 };
 
 // The record set of a data control: the rows of a table, a saved query (view) or an SQL text of
@@ -42,7 +58,7 @@ struct OrderTerm {
 // a set of 100,000 rows opens quickly; it is counted only when asked how many rows it holds, and a
 // row reached by findFirst() or moveLast() gets its index only when asked for it. Any other source
 // (joins, grouping) is read once into a private snapshot that cannot be written (3027).
-class Recordset : public QObject {
+class Recordset : public RecordsetSignals {
     Q_OBJECT
 public:
     enum class EditMode { None, Edit, AddNew };
@@ -107,126 +123,42 @@ public:
     QVariant valueAt(int row, int column) const;
     qint64 rowIdAt(int row) const;
 
-signals:
-    void reset(); // re-read or re-pointed
-    void currentChanged(int row);
-    void rowChanged(int row); // a row stored by edit()/update()
-    void rowAboutToBeAppended(int row);
-    void rowAppended(int row); // a row added by addNew()/update()
-    void rowAboutToBeRemoved(int row);
-    void rowRemoved(int row); // a row removed by deleteRow()
-
 private:
-    friend struct SourcePlan;
-    struct Column {
-        QString name;
-        FieldKind kind = FieldKind::Any;
-        int width = 0;
-        int tableColumn = -1;           // index in the base table's columns, -1 when not writable
-        double lowest = 0, highest = 0; // the range of an integer field
-    };
     void analyse();
-    std::shared_ptr<const SourcePlan> planFor(const QString& source);
-    void readKeys();
-    void start() const;
     void settleStart() const;
-    Statement prepared(QString sql, QVariantList params) const;
-    void readAllKeys() const;
-    void completeKeys() const;
-    void loadPage(int row) const;
-    void countKeys() const;
-    bool beyondEnd(int pos) const;
-    qint64 keyAt(int row) const;
-    const QHash<qint64, int>& positions() const;
-    int indexOfKnown(qint64 id) const;
-    int positionOfKey(qint64 id) const;
-    int position() const;
-    qint64 seekLast() const;
-    bool rowsBeyond(qint64 id, bool before, QStringList& conditions, QList<QVariantList>& params) const;
-    qint64 neighbourKey(qint64 id, bool before) const;
-    void setCurrentKey(qint64 id, int fromEnd);
-    bool moveByKey(bool back);
-    void dropSnapshot();
-    void materialise();
-    QVector<QVariant> fetchRow(qint64 rowId) const;
-    void freshCache() const;
-    const QVector<QVariant>& keepRow(qint64 id, const Statement& st, int firstColumn) const;
-    // The row's values; `screenful` when a view reads it, so that the rows after it come along.
-    const QVector<QVariant>& cachedRow(int row, bool screenful = false) const;
-    const QVector<QVariant>& cachedKey(qint64 id) const;
-    void fetchBlock(int row) const;
-    void readRowsPage(int row) const;
-    void keepRowAt(int at, const Statement& st) const;
-    void requireCurrent() const;
-    void cancelPending();
     void resync();
     void setPosition(int pos);
-    QVariant convertForStore(const Column& c, const QVariant& v) const;
-    QVariant convertForRead(const Column& c, QVariant v) const; // v by value: moved out when kept as it is
-    QVariant readValue(const Column& c, const Statement& st, int i) const;
+    void setCurrentKey(qint64 id, int fromEnd);
+    bool moveByKey(bool back);
+    int position() const;
+    // The current row's values (a gone row raises 3167), or raises 3021 without a current row.
+    const RowCache::Row& currentValues() const;
 
     DatabasePtr m_db;
     QString m_source;
     QVariantList m_params;
     bool m_open = false;
     bool m_sourceRead = false; // the source set is the one last analysed and read (see refresh())
+    int m_writeListener = 0;
+    int m_rollbackListener = 0;
 
     // Analysed source.
-    std::shared_ptr<const SourcePlan> m_plan; // null for a source read once
-    QHash<QString, int> m_fieldIndex;         // field name as spelt and case-folded -> column
-    bool m_keyset = false;        // rows read by id from m_table
-    QString m_table;              // base table (or private snapshot table)
-    QString m_selectList;         // column list to fetch, SQLite text
-    QString m_keySql;             // SQLite text listing the row ids in order
-    QString m_keyWhere;           // the source's condition, "" when none
-    QString m_keyOrder;           // the source's order ("ORDER BY ..."), ending with the row id
-    bool m_keysAtOnce = false;    // ids read all at once, searches go through them (see SourcePlan)
-    quint64 m_keysGeneration = 0; // the database's generation when the ids were read
-    QString m_snapshot;           // name of the private snapshot table, when any
+    std::shared_ptr<const SourcePlan> m_plan;
+    std::unique_ptr<PrivateCopy> m_copy; // a source read once (joins, grouping), else null
     QVector<Column> m_columns;
-    bool m_inMemory = false;           // a source read once into m_rows (joins, grouping)
-    QVector<QVector<QVariant>> m_rows; // its rows as read
+    QHash<QString, int> m_fieldIndex; // field name as spelt and case-folded -> column
 
-    // The row ids in the set's order. A big set reads them in pages as moves and the view need them
-    // (unknown ids hold kUnknownKey) and finishes reading before anything is written. Until the set
-    // is counted (m_counted false) m_keys holds only its first page.
-    mutable std::vector<qint64> m_keys;
-    mutable int m_unknownKeys = 0;
-    mutable bool m_counted = true;
-    mutable bool m_started = true; // the first page of ids is read (start())
-    mutable bool m_atStart = false; // the current row is the first, made so by opening the set before start()
-    mutable qint64 m_lastKey = -1;  // the last row's id, when read before start() and nothing written since
-    mutable int m_positionsCounted = 0; // positions worked out by counting since the ids were read
-    QString m_reverseOrder; // m_keyOrder reversed, "" when ids are read all at once
-    QList<OrderTerm> m_orderTerms; // m_keyOrder's terms, the row id last
-    bool m_orderIsRowid = false;
-    int m_writeListener = 0;
-    mutable QHash<qint64, int> m_positionOf; // each read id's index, see positions()
-    mutable bool m_positionsValid = false;
-    // The current row's index; kUnknownPos while the row is known only by its id (m_currentKey), as
-    // after findFirst or moveLast on a big set: the index is worked out when something asks for it.
-    mutable int m_pos = -1;
-    qint64 m_currentKey = -1;
-    int m_currentFromEnd = -1; // rows after the current one when known, else -1
-    mutable bool m_bof = true;
-    mutable bool m_eof = true;
+    mutable RowCache m_cache; // the values of the rows read, by id
+    RowKeys m_keys;           // the row ids in the set's order
+
+    mutable CurrentRow m_current;
     bool m_noMatch = false;
-    bool m_currentDeleted = false;
 
     EditMode m_editMode = EditMode::None;
     qint64 m_editRowId = -1; // the row edit() started on
-    int m_rollbackListener = 0;
     QVector<QVariant> m_buffer;
     QVector<bool> m_dirty;
     qint64 m_lastModified = -1;
-
-    // Row cache: row id -> values, valid for one database generation.
-    mutable QHash<qint64, QVector<QVariant>> m_cache;
-    mutable quint64 m_cacheGeneration = 0;
-    mutable quint64 m_cacheEpoch = 0; // changes whenever the cache does
-    mutable int m_hotRow = -1;        // the row valueAt() read last, and its values while the epoch holds
-    mutable quint64 m_hotEpoch = 0;
-    mutable const QVector<QVariant>* m_hotValues = nullptr;
 };
 
 } // namespace db

@@ -1,5 +1,6 @@
 #include "SqlDialect.h"
 
+#include "Caps.h"
 #include "DbError.h"
 #include "SqlLexer.h"
 #include "TextRules.h"
@@ -410,7 +411,7 @@ struct LikePlan {
 LikePlan& likePlanOf(const QString& sql) {
     thread_local QHash<QString, LikePlan> cache;
     if (const auto it = cache.find(sql); it != cache.end()) return it.value();
-    if (cache.size() >= 500) cache.clear();
+    if (cache.size() >= caps::kKeptLikePlans) cache.clear();
     LikePlan plan;
     plan.tokens = lexSql(sql);
     const QList<SqlToken>& toks = plan.tokens;

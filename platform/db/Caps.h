@@ -1,0 +1,27 @@
+#pragma once
+
+// The sizes the data layer reads and keeps by, in one place (platform/db/README.md says who uses each).
+namespace db::caps {
+
+// Row ids one statement reads when a big record set reads its ids in pages.
+inline constexpr int kKeyPage = 256;
+// Rows one statement reads with their values: a screenful.
+inline constexpr int kRowBlock = 40;
+// Row ids read on opening a set: whether it holds a row, and its first.
+inline constexpr int kFirstPage = 1;
+// A set just opened and counted of at most this many rows is read whole in one read.
+inline constexpr int kSmallSet = 64;
+// Ids a set looks a row up among by walking them; a set with more, all read, builds a map once.
+inline constexpr int kWalkedIds = kKeyPage;
+// Rows a record set keeps read; past it, it forgets them all and reads again as asked.
+inline constexpr int kCachedRows = 4096;
+// Prepared statements, record-set plans and "like" plans a connection keeps; past it, it starts afresh.
+inline constexpr int kKeptStatements = 500;
+inline constexpr int kKeptPlans = 500;
+inline constexpr int kKeptLikePlans = 500;
+// Dialect texts whose SQLite translation is kept; past it, it starts afresh.
+inline constexpr int kKeptTranslations = 2000;
+// "?" parameters a statement's plan is asked about as a search by a typed beginning.
+inline constexpr int kPlannedLikeParameters = 64;
+
+} // namespace db::caps
