@@ -82,33 +82,35 @@ RoundedDecimal roundDecimal(double x, int decimals) {
     return {x < 0 && digits != QStringLiteral("0"), digits};
 }
 
-QString groupThousands(const QString& integerDigits) {
-    QString grouped;
-    const qsizetype n = integerDigits.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        if (i > 0 && (n - i) % 3 == 0) grouped += thousandsDot;
-        grouped += integerDigits.at(i);
-    }
-    return grouped;
-}
-
 // The rounded value in Italian: at least `minIntegerDigits` integer digits (a zero
 // integer part is left out when that is 0), then the comma and exactly `decimals` digits.
 QString italianText(double x, int decimals, bool grouping, int minIntegerDigits) {
     decimals = std::clamp(decimals, 0, maxDecimals);
     const RoundedDecimal rounded = roundDecimal(x, decimals);
-    QString padded = rounded.digits;
-    if (padded.size() < decimals + 1) padded.prepend(QString(decimals + 1 - padded.size(), u'0'));
-    QString integerPart = padded.left(padded.size() - decimals);
-    const QString fraction = padded.right(decimals);
+    // The digits with zeros before them up to `decimals` + 1 digits; the last `decimals` are the
+    // fraction, the others the integer part. Written in one pass, without intermediate strings.
+    const QString& digits = rounded.digits;
+    const qsizetype padded = std::max<qsizetype>(digits.size(), decimals + 1);
+    const qsizetype lead = padded - digits.size();
+    const auto digitAt = [&](qsizetype i) { return i < lead ? QChar(u'0') : digits.at(i - lead); };
+    const qsizetype integerDigits = padded - decimals;
+    const bool zeroInteger = integerDigits == 1 && digitAt(0) == u'0';
+    const qsizetype shown = zeroInteger && minIntegerDigits == 0 ? 0 : integerDigits;
+    const qsizetype zeros = std::max<qsizetype>(0, minIntegerDigits - shown);
+    const qsizetype n = zeros + shown;
 
-    if (integerPart == QStringLiteral("0") && minIntegerDigits == 0) integerPart.clear();
-    if (integerPart.size() < minIntegerDigits)
-        integerPart.prepend(QString(minIntegerDigits - integerPart.size(), u'0'));
-
-    QString text = rounded.negative ? QStringLiteral("-") : QString();
-    text += grouping ? groupThousands(integerPart) : integerPart;
-    if (decimals > 0) text += decimalComma + fraction;
+    QString text;
+    text.reserve(n + n / 3 + decimals + 2);
+    if (rounded.negative) text += u'-';
+    for (qsizetype i = 0; i < n; ++i) {
+        if (grouping && i > 0 && (n - i) % 3 == 0) text += thousandsDot;
+        text += i < zeros ? QChar(u'0') : digitAt(i - zeros);
+    }
+    if (decimals > 0) {
+        text += decimalComma;
+        for (qsizetype i = integerDigits; i < padded; ++i)
+            text += digitAt(i);
+    }
     return text;
 }
 
@@ -184,20 +186,32 @@ QString formatPattern(double x, const QString& pattern) {
     // A pattern such as ".00" starts with its decimal point.
     if (first > 0 && pattern.at(first - 1) == u'.') --first;
 
-    const QString body = pattern.mid(first, last - first + 1);
-    const qsizetype point = body.indexOf(u'.');
-    const QString integerSpec = point < 0 ? body : body.left(point);
-    const QString fractionSpec = point < 0 ? QString() : body.mid(point + 1);
+    // The body (first..last) read in place: integer digits before its point, decimals after it.
+    qsizetype point = -1;
+    for (qsizetype i = first; i <= last && point < 0; ++i)
+        if (pattern.at(i) == u'.') point = i;
+    const qsizetype integerEnd = point < 0 ? last + 1 : point;
+    int minIntegerDigits = 0;
+    bool grouping = false;
+    for (qsizetype i = first; i < integerEnd; ++i) {
+        if (pattern.at(i) == u'0') ++minIntegerDigits;
+        if (pattern.at(i) == u',') grouping = true;
+    }
+    int decimals = 0;
+    if (point >= 0)
+        for (qsizetype i = point + 1; i <= last; ++i)
+            if (isPlaceholder(pattern.at(i))) ++decimals;
 
-    const int decimals = int(fractionSpec.count(u'0') + fractionSpec.count(u'#'));
-    const bool grouping = integerSpec.contains(u',');
-    const int minIntegerDigits = int(integerSpec.count(u'0'));
-
-    QString number = italianText(x, decimals, grouping, minIntegerDigits);
+    const QString number = italianText(x, decimals, grouping, minIntegerDigits);
     const bool negative = number.startsWith(u'-');
-    if (negative) number.remove(0, 1);
-    return (negative ? QStringLiteral("-") : QString()) + pattern.left(first) + number +
-           pattern.mid(last + 1);
+    if (first == 0 && last == pattern.size() - 1) return number;
+    QString text;
+    text.reserve(pattern.size() + number.size());
+    if (negative) text += u'-';
+    text += QStringView(pattern).left(first);
+    text += QStringView(number).mid(negative ? 1 : 0);
+    text += QStringView(pattern).mid(last + 1);
+    return text;
 }
 
 std::optional<double> parseNumber(const QString& text) {

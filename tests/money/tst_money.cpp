@@ -210,6 +210,16 @@ void TestMoney::formatPattern_data() {
                                       << "0,00";
     QTest::newRow("literal text kept") << -1500.0 << "L. #,##0"
                                        << "-L. 1.500";
+    QTest::newRow("text after the number") << 12.5 << "#,##0.00 EUR"
+                                           << "12,50 EUR";
+    QTest::newRow("starts with its point") << 0.5 << ".00"
+                                           << ",50";
+    QTest::newRow("no integer digit asked") << -0.25 << "#.00"
+                                            << "-,25";
+    QTest::newRow("zeros asked, grouped") << 12.0 << "00,000"
+                                          << "00.012";
+    QTest::newRow("more digits than the pattern") << 98765.4321 << "#0.0"
+                                                  << "98765,4";
 }
 
 void TestMoney::formatPattern() {
