@@ -331,8 +331,8 @@ QList<NewLine> ArticleLines::linesFor(db::Database& db, qint64 articleId, const 
     db::Statement article(
         db, db::Database::translate(QStringLiteral(
                 "Select [codice], [descrizione], [unita], [iva], [articolocomposto], [pre1], [pre2], [pre3], "
-                "[pre4], [pre5], [euro1], [euro2], [euro3], [euro4], [euro5] from [articoli] where [id "
-                "articolo]=?")));
+                "[pre4], [pre5], [euro1], [euro2], [euro3], [euro4], [euro5] from [articoli] "
+                "where [id articolo]=?")));
     article.bind(0, articleId);
     if (!article.next()) return lines;
     // The article's fields by their place in the list read above.
