@@ -397,6 +397,15 @@ QList<NewLine> ArticleLines::linesFor(db::Database& db, qint64 articleId, const 
         // A component line carries no rate of its own (the composite's line bears the VAT): it is
         // written as Null, never the table's 0, so that it forms no row of the VAT summary.
         part.insert(QStringLiteral("iva"), o.componentRate ? rate : QVariant());
+        // Nor a price, discount or amount: the price of the set stands on the composite's line, and
+        // the grid and the printout show the component as text, not as a line of 0.
+        part.insert(QStringLiteral("prezzo"), QVariant());
+        part.insert(QStringLiteral("importo"), QVariant());
+        if (!supplierOrder) part.insert(QStringLiteral("sconto"), QVariant());
+        if (o.table == LinesTable::Receipt) {
+            part.insert(QStringLiteral("prezzoconiva"), QVariant());
+            part.insert(QStringLiteral("importoconiva"), QVariant());
+        }
         lines << part;
     }
     return lines;

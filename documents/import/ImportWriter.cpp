@@ -92,6 +92,11 @@ QList<docframe::NewLine> importedLines(db::Database& db, const SourceKind& sourc
                 *field = st.value(int(*column));
                 continue;
             }
+            // A line without a price (a composite's component) gets no price with VAT either.
+            if (st.value(5).isNull()) {
+                *field = QVariant();
+                continue;
+            }
             const double p = st.value(5).toDouble();
             const double v = st.value(4).toDouble();
             *field = field.key() == u"prezzoconiva"

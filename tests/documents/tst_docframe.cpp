@@ -12,6 +12,8 @@
 #include "documents/invoice/registerWindows.h"
 #include "documents/orders/DOrdiCli.h"
 #include "documents/orders/DOrdiFor.h"
+#include "documents/pickers/Selezionafamixdocu.h"
+#include "documents/pickers/registerWindows.h"
 #include "documents/quotes/DPreventivo.h"
 #include "documents/receipt/DRicevuta.h"
 #include "documents/receipt/ReceiptKind.h"
@@ -36,6 +38,7 @@
 #include <QRegularExpression>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 using docframe::Summary;
@@ -235,6 +238,7 @@ private slots:
     }
     void cleanup() {
         report::Form2::closeIfOpen();
+        docframe::setAskText({});
         Messages::stopScript();
         m_db.reset();
         m_scratch.reset();
@@ -678,6 +682,87 @@ private slots:
         QCOMPARE(lineValue(*editor, QStringLiteral("prezzo"), QStringLiteral("1")).toDouble(), 12.5);
         ui::Windows::closeAll();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // A composite added by code (Alt+B) or from the composite picker (Alt+F, Alt+O, Esc) stores its
+    // component lines with no price, discount or amount (Null, not the table's 0), and the grid shows
+    // those cells empty, while the composite's line shows its price.
+    void componentLinesCarryNoAmounts_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("picker");
+        for (const char* kind : {"DFattura", "DDdT", "DRicevuta", "DPreventivo", "DOrdiCli", "DOrdiFor"}) {
+            QTest::addRow("%s, by code", kind) << QString::fromLatin1(kind) << false;
+            QTest::addRow("%s, composite picker", kind) << QString::fromLatin1(kind) << true;
+        }
+    }
+    void componentLinesCarryNoAmounts() {
+        QFETCH(QString, kind);
+        QFETCH(bool, picker);
+        pickers::registerWindows();
+        const qint64 kit = addArticle(QStringLiteral("KIT"), 3, true);
+        const qint64 wheel = addArticle(QStringLiteral("RUO"), 10);
+        m_db->execute(QStringLiteral("Insert into articoli_famiglia ([id articolo], codice, descrizione, "
+                                     "[unità], [qtà], rifarticolo) values (?, 'RUO', 'Ruota', 'PZ', 4, ?)"),
+                      {kit, wheel});
+        auto editor = openLines(kind); // price list 1 where the kind has one
+        QVERIFY(editor);
+        const docframe::DocumentKind& k = editor->config();
+        ui::installAccessKeys(editor.get());
+        QTest::keyClick(focused(), Qt::Key_I, Qt::AltModifier);
+        QTRY_COMPARE(editor->tabs()->currentIndex(), 1);
+        if (picker) {
+            bool confirmed = false;
+            std::function<void()> pick = [&] {
+                auto* dialog = qobject_cast<pickers::Selezionafamixdocu*>(QApplication::activeModalWidget());
+                if (!dialog) {
+                    QTimer::singleShot(10, pick);
+                    return;
+                }
+                QWidget* keys = dialog->isAncestorOf(focused()) ? focused() : dialog;
+                QTest::keyClick(keys, Qt::Key_O, Qt::AltModifier);
+                QTRY_VERIFY(lineCount(*editor) > 0);
+                confirmed = true;
+                QTest::keyClick(dialog->isAncestorOf(focused()) ? focused() : dialog, Qt::Key_Escape);
+            };
+            QTimer::singleShot(0, pick);
+            QTest::keyClick(focused(), Qt::Key_F, Qt::AltModifier);
+            QTRY_VERIFY(confirmed);
+            QTRY_VERIFY(!QApplication::activeModalWidget());
+        } else {
+            docframe::setAskText([](const docframe::TextRequest& r) {
+                return r.articleCode ? QStringLiteral("KIT") : QString();
+            });
+            QTest::keyClick(focused(), Qt::Key_B, Qt::AltModifier);
+        }
+        QTRY_COMPARE(lineCount(*editor), 2);
+
+        const db::TableInfo* lines = m_db->tableInfo(k.linesTable);
+        QStringList unpriced;
+        for (const char* field : {"prezzo", "sconto", "importo", "prezzoconiva", "importoconiva"})
+            if (lines->indexOf(QString::fromLatin1(field)) >= 0) unpriced << QString::fromLatin1(field);
+        QVERIFY(unpriced.size() >= 2);
+        for (const QString& field : unpriced)
+            QVERIFY2(lineValue(*editor, field, QStringLiteral("articolo = 'Ruota'")).isNull(),
+                     qPrintable(field));
+        QCOMPARE(lineValue(*editor, QStringLiteral("qtà"), QStringLiteral("articolo = 'Ruota'")).toDouble(),
+                 4.0);
+
+        ui::LinesGrid* grid = editor->grid();
+        const QAbstractItemModel* model = grid->model();
+        int component = -1;
+        for (int r = 0; r < model->rowCount(); ++r)
+            if (model->index(r, grid->columnOf(QStringLiteral("articolo"))).data().toString() == u"Ruota")
+                component = r;
+        QVERIFY(component >= 0);
+        for (const QString& field : unpriced) {
+            const int column = grid->columnOf(field);
+            if (column < 0) continue;
+            QCOMPARE(model->index(component, column).data().toString(), QString());
+        }
+        // The composite's own line is priced (the supplier order's at 0) and shows it.
+        const QString shown =
+            model->index(component == 0 ? 1 : 0, grid->columnOf(QStringLiteral("importo"))).data().toString();
+        QVERIFY2(!shown.isEmpty(), qPrintable(kind));
     }
 
     // A quantity that is not a number is refused once, keeps its text and the cursor, survives a

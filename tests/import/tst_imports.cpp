@@ -451,8 +451,9 @@ private slots:
     }
 
     // The prices with VAT of a line copied into a receipt, by the receipt's currency: the VAT rounded
-    // up, the amount from price by quantity, the discount left out; an empty price, rate or quantity
-    // counts as 0 there while the copy keeps it empty. An order without a currency flag is in Euro.
+    // up, the amount from price by quantity, the discount left out; an empty rate or quantity counts
+    // as 0 there while the copy keeps it empty; a line without a price (a composite's component) gets
+    // no price with VAT either. An order without a currency flag is in Euro.
     void receiptValues_data() {
         QTest::addColumn<bool>("lire");
         QTest::addColumn<QVariant>("price");
@@ -499,6 +500,8 @@ private slots:
         const QVariantMap& copy = rows[1];
         QCOMPARE(copy.value("prezzoconiva").toDouble(), withVat);
         QCOMPARE(copy.value("importoconiva").toDouble(), amountWithVat);
+        QCOMPARE(copy.value("prezzoconiva").isNull(), price.isNull());
+        QCOMPARE(copy.value("importoconiva").isNull(), price.isNull());
         QCOMPARE(copy.value("prezzo").isNull(), price.isNull());
         QCOMPARE(copy.value("qtà").isNull(), qty.isNull());
         QCOMPARE(copy.value("iva").isNull(), rate.isNull());

@@ -308,7 +308,8 @@ private slots:
     }
 
     // Components follow the composite, in their order: quantity times the typed quantity, the
-    // composite's rate (0 when exempt), their own article, no price or code.
+    // composite's rate (0 when exempt), their own article; no code, price, discount or amount (Null,
+    // not the table's 0).
     void componentLines_data() {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<bool>("exempt");
@@ -347,13 +348,16 @@ private slots:
             const QVariantMap& c = stored[i];
             QCOMPARE(c.value(QStringLiteral("qtà")).toDouble(), quantities[i - 1]);
             QCOMPARE(c.value(QStringLiteral("iva")).toDouble(), rate);
-            QVERIFY(!c.value(QStringLiteral("prezzo")).isNull());
-            QCOMPARE(c.value(QStringLiteral("prezzo")).toDouble(), 0.0);
-            QVERIFY(c.value(QStringLiteral("codice")).isNull());
-            if (kind != QLatin1String("DOrdiFor"))
+            QStringList unpriced{QStringLiteral("codice"), QStringLiteral("prezzo"),
+                                 QStringLiteral("importo")};
+            if (kind != QLatin1String("DOrdiFor")) {
                 QCOMPARE(c.value(QStringLiteral("rifarticolo")).toLongLong(), articles[i - 1]);
+                unpriced << QStringLiteral("sconto");
+            }
             if (kind == QLatin1String("DRicevuta"))
-                QCOMPARE(c.value(QStringLiteral("prezzoconiva")).toDouble(), 0.0);
+                unpriced << QStringLiteral("prezzoconiva") << QStringLiteral("importoconiva");
+            for (const QString& f : unpriced)
+                QVERIFY2(c.contains(f) && c.value(f).isNull(), qPrintable(f));
         }
     }
 
