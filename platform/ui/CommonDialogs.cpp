@@ -49,6 +49,13 @@ std::optional<QFont> CommonDialogs::font(QWidget* parent, const QFont& initial, 
     QFont offered = initial;
     if (!QFontDatabase::families().contains(initial.family(), Qt::CaseInsensitive))
         offered.setFamily(QFontInfo(initial).family());
+    // The dialog looks a font's style up by a generic name ("Normal", "Bold Italic") and, where the
+    // family names its faces otherwise ("Book", "Oblique"), opens on the first face it lists: it is
+    // given the name of the face the system draws the font with, its weight and slant.
+    if (offered.styleName().isEmpty()) {
+        const QString face = QFontInfo(initial).styleName();
+        if (QFontDatabase::styles(offered.family()).contains(face)) offered.setStyleName(face);
+    }
     QFontDialog dialog(offered, parent);
     if (!caption.isEmpty()) dialog.setWindowTitle(caption);
     // The dialog shows the nearest font it offers where the given one is not installed or its size

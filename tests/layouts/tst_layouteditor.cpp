@@ -11,6 +11,8 @@
 #include "schema/Schema.h"
 
 #include <QApplication>
+#include <QFontDialog>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QImage>
@@ -259,6 +261,51 @@ private slots:
         QCOMPARE(Messages::last().title, QStringLiteral("Attenzione"));
         QCOMPARE(w->mode(), Modulibis::Mode::Editing);
         QCOMPARE(first("ddt_fmt", "ascissaxs").toDouble(), 1.0);
+    }
+
+    // The Font button opens the real font dialog on the row's font: its family (the one the system
+    // draws it with where it is not installed), its plain face and its size; cancelled, the row's
+    // boxes stay as they were.
+    void fontDialogOpensOnTheRowsFont_data() {
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<QString>("size");
+        QTest::newRow("faces named Book and Oblique") << "DejaVu Sans"
+                                                      << "12";
+        QTest::newRow("faces named Book and Condensed Italic") << "DejaVu Serif"
+                                                               << "9";
+        QTest::newRow("family not installed") << "Times New Roman"
+                                              << "10";
+    }
+    void fontDialogOpensOnTheRowsFont() {
+        QFETCH(QString, family);
+        QFETCH(QString, size);
+        addVoice(QStringLiteral("ddt_fmt"), QStringLiteral("Cliente"), 1, 2, 1, 2);
+        m_formati->execute(QStringLiteral("update ddt_fmt set font = ?, misura = ?"), {family, size});
+        auto w = open();
+        editRow(w.get(), 0);
+        QCOMPARE(text2(w.get(), 4)->text(), family);
+        ui::CommonDialogs::stopScript();
+        QFont opened;
+        bool found = false;
+        std::function<void()> look = [&] {
+            auto* dialog = qobject_cast<QFontDialog*>(QApplication::activeModalWidget());
+            if (!dialog) {
+                QTimer::singleShot(10, look);
+                return;
+            }
+            found = true;
+            opened = dialog->currentFont();
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        };
+        QTimer::singleShot(0, look);
+        bottone(w.get(), 1);
+        QVERIFY(found);
+        QCOMPARE(opened.family(), QFontInfo(QFont(family)).family());
+        QVERIFY2(!opened.bold() && !opened.italic(), qPrintable(opened.styleName()));
+        QCOMPARE(opened.weight(), QFont::Normal);
+        QCOMPARE(QString::number(opened.pointSize()), size);
+        QCOMPARE(text2(w.get(), 4)->text(), family);
+        QCOMPARE(text2(w.get(), 5)->text(), size);
     }
 
     // A failed offset check keeps the document shown and saves nothing.
