@@ -5,13 +5,21 @@
 
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace products {
 
-ListCombo::ListCombo(const QStringList& headings, QWidget* parent) : QComboBox(parent), m_headings(headings) {
+namespace {
+constexpr int MinimumListWidth = 360;
+}
+
+ListCombo::ListCombo(const QStringList& headings, QWidget* parent, int valueColumn)
+    : QComboBox(parent), m_headings(headings) {
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
     auto* model = new QStandardItemModel(0, int(headings.size()), this);
@@ -22,10 +30,11 @@ ListCombo::ListCombo(const QStringList& headings, QWidget* parent) : QComboBox(p
         view->setSelectionBehavior(QAbstractItemView::SelectRows);
         view->verticalHeader()->hide();
         view->horizontalHeader()->setStretchLastSection(true);
-        view->setMinimumWidth(360);
+        view->setWordWrap(false);
+        view->setMinimumWidth(MinimumListWidth);
         setView(view);
     }
-    setModelColumn(0);
+    setModelColumn(valueColumn);
 }
 
 void ListCombo::fill(db::Database& database, const QString& sql) {
@@ -40,6 +49,14 @@ void ListCombo::fill(db::Database& database, const QString& sql) {
         model->appendRow(items);
     }
     setEditText(shown);
+    // Every column as wide as its widest text, so that no text is cut or broken over two lines.
+    if (auto* table = qobject_cast<QTableView*>(view())) {
+        table->resizeColumnsToContents();
+        int width = 2 * table->frameWidth() + table->verticalScrollBar()->sizeHint().width();
+        for (int c = 0; c < model->columnCount(); ++c)
+            width += table->horizontalHeader()->sectionSize(c);
+        table->setMinimumWidth(std::max(MinimumListWidth, width));
+    }
 }
 
 void ListCombo::showPopup() {

@@ -9,13 +9,14 @@ class Database;
 
 namespace products {
 
-// A drop-down list filled from a query: the first column is the value taken, the other columns show
-// beside it in the open list under their headings. It tells when its list opens and closes, so a
-// window can re-read the rows or act on the choice.
+// A drop-down list filled from a query, its columns in the query's order under their headings: the
+// column `valueColumn` is the value taken, the others show beside it in the open list, each text on
+// one line. It tells when its list opens and closes, so a window can re-read the rows or act on the
+// choice.
 class ListCombo : public QComboBox {
     Q_OBJECT
 public:
-    explicit ListCombo(const QStringList& headings, QWidget* parent = nullptr);
+    explicit ListCombo(const QStringList& headings, QWidget* parent = nullptr, int valueColumn = 0);
 
     // Re-reads the rows of `sql` (dialect); the text shown stays as it was.
     void fill(db::Database& database, const QString& sql);

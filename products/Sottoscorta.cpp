@@ -41,7 +41,7 @@ Sottoscorta::Sottoscorta(QWidget* parent) : QWidget(parent) {
     });
     ordinati->addSeparator();
     ordinati->layout()->addWidget(new QLabel(QStringLiteral("Fornitore"), ordinati));
-    combo = new ListCombo({QStringLiteral("Nominativo"), QStringLiteral("Id Fornitore")}, ordinati);
+    combo = new ListCombo({QStringLiteral("Id Fornitore"), QStringLiteral("Nominativo")}, ordinati, 1);
     combo->setObjectName(QStringLiteral("combo"));
     combo->setMinimumWidth(260);
     combo->setEditText(AllSuppliers);
@@ -71,7 +71,7 @@ Sottoscorta::Sottoscorta(QWidget* parent) : QWidget(parent) {
     connect(combo, &ListCombo::listOpening, this, [this] {
         combo->fill(
             Data1->database(),
-            QStringLiteral("Select [nominativo], [id fornitore] from [fornitori] order by [nominativo]"));
+            QStringLiteral("Select [id fornitore], [nominativo] from [fornitori] order by [nominativo]"));
     });
     connect(combo, &ListCombo::listClosed, this, &Sottoscorta::chooseSupplier);
     // Coming back to the window shows stock moved elsewhere meanwhile.

@@ -1,3 +1,4 @@
+#include "PaintedText.h"
 #include "Scratch.h"
 
 #include "platform/db/Database.h"
@@ -8,8 +9,10 @@
 #include "products/CaricoScarico.h"
 #include "products/Immicaricoscarico.h"
 #include "products/LabelQueue.h"
+#include "products/ListCombo.h"
 #include "products/ManualPrices.h"
 #include "products/PriceRule.h"
+#include "products/Sottoscorta.h"
 #include "products/StockLists.h"
 #include "products/StockMovement.h"
 #include "schema/Schema.h"
@@ -17,6 +20,8 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QLineEdit>
+#include <QPainter>
+#include <QTableView>
 #include <QTest>
 
 using namespace products;
@@ -369,6 +374,53 @@ private slots:
             found << printed.text(QStringLiteral("codice"));
         QCOMPARE(found, QStringList({"A", "B"}));
         QCOMPARE(underStockFormula(AllSuppliers), QString());
+    }
+
+    // The supplier list opened from the keyboard shows "Id Fornitore" then "Nominativo", each name
+    // painted whole on one line; the name chosen with the arrows and Enter is the combo's text and
+    // selects that supplier's articles.
+    void underStockSupplierList() {
+        const QString longName = QStringLiteral("Forniture Idrauliche e Termotecniche Bianchi & Figli");
+        for (const QString& name : {longName, QStringLiteral("Alfa Ricambi")})
+            m_db->execute(QStringLiteral("INSERT INTO fornitori (nominativo) VALUES (?)"), {name});
+        const qint64 longId =
+            m_db->scalar(QStringLiteral("SELECT [id fornitore] FROM fornitori WHERE nominativo = ?"),
+                         {longName})
+                .toLongLong();
+        m_db->execute(QStringLiteral("INSERT INTO articoli (codice, fornitore, esistenza, subscorta) VALUES "
+                                     "('A', ?, 1, 5), ('B', 'Alfa Ricambi', 0, 2)"),
+                      {longName.left(30)});
+        Sottoscorta w;
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        w.combo->setFocus();
+        QTest::keyClick(w.combo, Qt::Key_F4);
+        auto* list = qobject_cast<QTableView*>(w.combo->view());
+        QVERIFY(list);
+        QTRY_VERIFY(list->isVisible());
+        const QAbstractItemModel* rows = list->model();
+        QCOMPARE(rows->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Id Fornitore"));
+        QCOMPARE(rows->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Nominativo"));
+        QCOMPARE(rows->rowCount(), 2);
+        QCOMPARE(rows->index(1, 0).data().toString(), QString::number(longId));
+        QCOMPARE(rows->index(1, 1).data().toString(), longName);
+
+        PaintedText painted(m_scratch->file(QStringLiteral("fornitori.pdf")));
+        {
+            QPainter painter(&painted);
+            list->render(&painter);
+        }
+        QVERIFY2(painted.texts().contains(longName), qPrintable(painted.texts().join(u'|')));
+        QVERIFY(painted.texts().contains(QStringLiteral("Id Fornitore")));
+
+        QTest::keyClick(list, Qt::Key_Down);
+        QTest::keyClick(list, Qt::Key_Down);
+        QTest::keyClick(list, Qt::Key_Return);
+        QTRY_VERIFY(!list->isVisible());
+        QCOMPARE(w.combo->currentText(), longName);
+        QTRY_COMPARE(w.recordset()->recordCount(), 1);
+        QCOMPARE(w.recordset()->text(QStringLiteral("codice")), QStringLiteral("A"));
     }
 };
 
