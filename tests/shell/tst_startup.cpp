@@ -80,9 +80,10 @@ private:
 
     // Starts the application in `folder` as a separate process, its temporary folder (where the
     // single-copy lock lives) and settings inside `home`.
-    static ProgramRun runProgram(const QString& folder, const QString& home) {
+    // As root, `unprivileged` runs it as nobody, so that the folders' permissions count.
+    static ProgramRun runProgram(const QString& folder, const QString& home, bool unprivileged = false) {
         QProcess process;
-        startProgram(process, folder, home);
+        startProgram(process, folder, home, unprivileged);
         ProgramRun run;
         if (!process.waitForFinished(60000)) {
             process.kill();
@@ -92,7 +93,8 @@ private:
         return finishedRun(process);
     }
 
-    static void startProgram(QProcess& process, const QString& folder, const QString& home) {
+    static void startProgram(QProcess& process, const QString& folder, const QString& home,
+                             bool unprivileged = false) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("AMBREVO_TEST_CHILD"), QStringLiteral("1"));
         env.insert(QStringLiteral("AMBREVO_NO_SPLASH"), QStringLiteral("1"));
@@ -101,6 +103,11 @@ private:
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), home);
         process.setProcessEnvironment(env);
         process.setWorkingDirectory(folder);
+        if (unprivileged && ::geteuid() == 0) {
+            process.start(QStringLiteral("setpriv"), {"--reuid=65534", "--regid=65534", "--clear-groups",
+                                                      QCoreApplication::applicationFilePath()});
+            return;
+        }
         process.start(QCoreApplication::applicationFilePath(), {});
     }
 
@@ -202,6 +209,49 @@ private slots:
         QCOMPARE(QDir(data).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
                  QStringList{QStringLiteral("Ambrevo4LT.lock")});
         QVERIFY(running.held());
+    }
+
+    // A read-only data folder is said to be read-only, also when it still holds the lock of a copy
+    // that was killed: that lock cannot be taken over there, yet no copy is running. The lock of a
+    // copy that runs still refuses the start.
+    void readOnlyFolderWithALock_data() {
+        QTest::addColumn<QString>("holder"); // who left the lock: nobody, a killed copy, a running one
+        QTest::addColumn<QString>("message");
+        QTest::newRow("without a lock") << ""
+                                        << "è di sola lettura";
+        QTest::newRow("lock of a killed copy") << "killed"
+                                               << "è di sola lettura";
+        QTest::newRow("lock of a running copy") << "running"
+                                                << "già in esecuzione";
+    }
+    void readOnlyFolderWithALock() {
+        QFETCH(QString, holder);
+        QFETCH(QString, message);
+        if (::geteuid() == 0 && QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty())
+            QSKIP("running as root without setpriv: folder permissions cannot be shown");
+        Scratch s;
+        const QString home = makeFolder(s, QStringLiteral("home"));
+        const QString data = makeFolder(s, QStringLiteral("dati"));
+        const QString lockPath = QDir(data).filePath(QStringLiteral("Ambrevo4LT.lock"));
+        sys::SingleInstance running(lockPath);
+        if (holder == u"running") QVERIFY(running.tryAcquire());
+        if (holder == u"killed") {
+            QFile file(lockPath);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray("2147480000\nAmbrevo4LT\n") + QSysInfo::machineHostName().toUtf8() + "\n");
+        }
+        const auto all = QFile::Permissions(0x7777);
+        QVERIFY(QFile::setPermissions(s.path(),
+                                      QFile::permissions(s.path()) | QFile::ReadOther | QFile::ExeOther));
+        QVERIFY(QFile::setPermissions(home, all));
+        QVERIFY(QFile::setPermissions(data, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther |
+                                                QFile::ExeOther));
+        const ProgramRun run = runProgram(data, home, true);
+        QFile::setPermissions(data, all);
+        QVERIFY(!run.crashed);
+        QCOMPARE(run.messages.size(), 1);
+        QVERIFY2(run.messages.first().contains(message), qPrintable(run.messages.first()));
+        QCOMPARE(QFile::exists(lockPath), !holder.isEmpty());
     }
 
     // Two copies on two data folders, sharing one temporary folder, both run.
