@@ -763,6 +763,17 @@ private slots:
         const QString shown =
             model->index(component == 0 ? 1 : 0, grid->columnOf(QStringLiteral("importo"))).data().toString();
         QVERIFY2(!shown.isEmpty(), qPrintable(kind));
+        // The summary's one rate holds the composite's amount: the components, with the composite's
+        // rate (picker) or none (by code), add nothing.
+        if (k.summary) {
+            const qint64 id =
+                m_db->scalar(QStringLiteral("Select max([id fattura]) from [%1]").arg(k.headerTable))
+                    .toLongLong();
+            const double amount =
+                lineValue(*editor, QStringLiteral("importo"), QStringLiteral("codice = 'KIT'")).toDouble();
+            QCOMPARE(Summary::readRates(*m_db, k.summary->query, id),
+                     (QList<std::pair<double, double>>{{20.0, amount}}));
+        }
     }
 
     // A quantity that is not a number is refused once, keeps its text and the cursor, survives a
