@@ -142,6 +142,8 @@ const LayoutDocument& documentOf(Modulibis::Button button) {
 Modulibis::Modulibis(QWidget* parent) : QDialog(parent) {
     buildControls();
     m_loaded = load();
+    // Sized once the grid knows its columns: it holds every one of them beside its scroll bar.
+    setFixedSize(sizeHint());
 }
 
 int Modulibis::exec() {
@@ -254,7 +256,6 @@ void Modulibis::buildControls() {
     m_grid->setObjectName(QStringLiteral("grid"));
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setMinimumSize(640, 220);
-    m_grid->horizontalHeader()->setStretchLastSection(true);
     connect(m_grid, &QTableView::doubleClicked, this, &Modulibis::startEdit);
     gridLayout->addWidget(m_grid);
     body->addWidget(gridBox, 2, 0, 1, 2);
@@ -265,7 +266,6 @@ void Modulibis::buildControls() {
     for (QLineEdit* box : m_text2)
         box->installEventFilter(this);
     setMode(Mode::Browsing);
-    setFixedSize(sizeHint());
 }
 
 QWidget* Modulibis::buildFrame() {
@@ -344,11 +344,16 @@ bool Modulibis::load() {
              {.field = QStringLiteral("misura"), .title = QStringLiteral("Misura"), .width = 50}},
             this);
         ui::bindGrid(m_grid, m_model);
-        // The grid holds every column, "Misura" at the right end whole, beside a vertical scroll bar.
+        // The grid holds every column, "Misura" at the right end whole, beside a vertical scroll bar
+        // and the row numbers of a long layout (room for three figures); were it narrower still, its
+        // horizontal scroll bar reaches the last column, which is never squeezed to fit.
+        const int rowNumbers =
+            m_grid->verticalHeader()->sizeHint().width() +
+            m_grid->verticalHeader()->fontMetrics().horizontalAdvance(QStringLiteral("99"));
         m_grid->setMinimumWidth(
-            std::max(m_grid->minimumWidth(),
-                     m_grid->horizontalHeader()->length() + m_grid->verticalHeader()->sizeHint().width() +
-                         m_grid->verticalScrollBar()->sizeHint().width() + 2 * m_grid->frameWidth()));
+            std::max(m_grid->minimumWidth(), m_grid->horizontalHeader()->length() + rowNumbers +
+                                                 m_grid->verticalScrollBar()->sizeHint().width() +
+                                                 2 * m_grid->frameWidth()));
         showDocument(layoutDocuments().first());
         return true;
     } catch (const db::DbError& e) {

@@ -3,6 +3,8 @@
 #include "Form2.h"
 #include "ReportControl.h"
 #include "ReportError.h"
+#include "platform/db/DbError.h"
+#include "platform/ui/DataErrors.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/WaitCursor.h"
 
@@ -17,7 +19,8 @@ void setUp(ReportControl& control, const PrintOptions& options) {
 
 // Sets the action under the error trap: an error goes to GestioneErroreStampa and ends the step.
 // A report file that cannot be found is told by name, and the preview it would have filled closes:
-// an empty preview would look like a report without rows.
+// an empty preview would look like a report without rows. So does data that cannot be read (a
+// damaged file): its text is said as every window says an error of the data.
 bool runTrapped(ReportControl& control) {
     try {
         control.setAction(1);
@@ -26,6 +29,9 @@ bool runTrapped(ReportControl& control) {
         if (e.number == err::FileNotFound) {
             Form2::closeIfOpen();
             ui::Messages::show(e.text, ui::Buttons::Ok, ui::Icon::Exclamation, QStringLiteral("Attenzione"));
+        } else if (e.number == err::DatabaseError) {
+            Form2::closeIfOpen();
+            ui::reportDataError(db::DbError(db::err::Generic, e.text));
         }
         GestioneErroreStampa(e.number);
         return false;

@@ -151,8 +151,7 @@ ReportTable ReportQuery::fetch(const SqlCondition& extra) const {
         }
         return table;
     } catch (const db::DbError& e) {
-        throw ReportError(err::DatabaseError,
-                          QStringLiteral("Errore nella lettura dei dati: %1").arg(e.text()));
+        throw ReportError(err::DatabaseError, e.text()); // the data layer's text names the file
     }
 }
 

@@ -11,8 +11,10 @@
 #include <QPainter>
 #include <QRegularExpression>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
+#include <limits>
 
 namespace report {
 
@@ -50,6 +52,31 @@ struct Fit {
 
 // The smallest size a text may be shrunk to and still count as printed readably.
 constexpr double ReadablePoints = 6;
+
+// A bound on the width of a word in one font, from the advances of its characters: a word found
+// plainly narrower than its place need not be measured. Past Latin-1, and for a control character,
+// there is no bound.
+class WidthBound {
+public:
+    WidthBound(const QFont& font, QPaintDevice& device) {
+        const QFontMetricsF metrics(font, &device);
+        for (int c = 0; c < int(m_advances.size()); ++c)
+            m_advances[c] = metrics.horizontalAdvance(QChar(c));
+    }
+
+    double widthBound(QStringView word) const {
+        double width = 0;
+        for (const QChar c : word) {
+            if (c.unicode() >= m_advances.size() || !c.isPrint())
+                return std::numeric_limits<double>::infinity();
+            width += m_advances[c.unicode()];
+        }
+        return width * 1.05; // room for a pair that the font sets wider than its two characters
+    }
+
+private:
+    std::array<double, 256> m_advances{};
+};
 
 Qt::Alignment alignmentOf(Align a) {
     switch (a) {
@@ -148,8 +175,9 @@ private:
     }
 
     // The lines of a text no wider than `width`, broken between words; a word wider than the width
-    // is broken where it reaches the edge. Nothing of the text is left out.
-    QStringList wrapped(const QString& text, double width, const QFont& font) const {
+    // is broken where it reaches the edge, and `wordBroken` says so. Nothing of the text is left out.
+    QStringList wrapped(const QString& text, double width, const QFont& font,
+                        bool* wordBroken = nullptr) const {
         QStringList lines;
         for (const QString& paragraph : text.split(QRegularExpression(QStringLiteral("\\r\\n|\\n|\\r")))) {
             QString line;
@@ -160,6 +188,7 @@ private:
                     continue;
                 }
                 if (!line.isEmpty()) lines << line;
+                if (wordBroken && word.size() > 1 && !fitsIn(font, word, width)) *wordBroken = true;
                 while (word.size() > 1 && !fitsIn(font, word, width)) {
                     qsizetype n = 1;
                     while (n + 1 < word.size() && fitsIn(font, word.left(n + 1), width))
@@ -174,9 +203,41 @@ private:
         return lines;
     }
 
+    // The words of a text: its runs of characters between blanks and line breaks, where it may wrap.
+    static QList<QStringView> wordsOf(const QString& text) {
+        QList<QStringView> words;
+        qsizetype start = -1;
+        for (qsizetype i = 0; i <= text.size(); ++i) {
+            const bool gap =
+                i == text.size() || text.at(i) == u' ' || text.at(i) == u'\n' || text.at(i) == u'\r';
+            if (gap && start >= 0) {
+                words << QStringView(text).mid(start, i - start);
+                start = -1;
+            } else if (!gap && start < 0) {
+                start = i;
+            }
+        }
+        return words;
+    }
+
+    // `size` made smaller, by the steps that shrink a figure, until `word` in `font` at that size is no
+    // wider than `width`, but never below the readable size: a word that does not fit even there is
+    // left to be broken.
+    double keepWhole(QStringView word, double width, const QFont& font, double size) const {
+        QFont f = font;
+        f.setPointSizeF(size);
+        while (size > ReadablePoints && metrics(f).horizontalAdvance(word.toString()) > width + 0.01) {
+            size = std::max(size * 0.92, ReadablePoints);
+            f.setPointSizeF(size);
+        }
+        return size;
+    }
+
     // How a text is set in a cell `width` wide. A figure (number, amount, date) is never broken: it
     // is written smaller until the cell holds it. Other text a little too wide is written a little
-    // smaller; longer text runs on over as many lines as it needs, and its band grows to hold them.
+    // smaller; longer text runs on over as many lines as it needs, broken between words, and its band
+    // grows to hold them. A word wider than the cell makes the whole text smaller, down to the readable
+    // size; only a word too wide even there is broken, and counts as shortened.
     Fit fit(const QString& text, double width, const QFont& font) {
         const double inner = std::max(1.0, width - 2 * cellPad());
         const bool oneLine = !text.contains(u'\n') && !text.contains(u'\r');
@@ -189,8 +250,15 @@ private:
                 if (fitsIn(smaller, text, inner)) return Fit{smaller, {text}, metrics(smaller).height()};
             }
         }
-        Fit f{font, wrapped(text, inner, font), 0};
-        f.height = metrics(font).height() * f.lines.size();
+        double size = font.pointSizeF();
+        for (QStringView word : wordsOf(text))
+            size = keepWhole(word, inner, font, size);
+        QFont wrapping = font;
+        wrapping.setPointSizeF(size);
+        bool broken = false;
+        Fit f{wrapping, wrapped(text, inner, wrapping, &broken), 0};
+        if (broken) ++m_shortened;
+        f.height = metrics(wrapping).height() * f.lines.size();
         return f;
     }
 
@@ -310,7 +378,9 @@ private:
     }
 
     // The texts of a row of cells, each set in its column's size (see sizeColumns()): on one line
-    // where it fits, else a text runs on over more lines; nothing is written smaller on its own.
+    // where it fits, else a text runs on over more lines, broken between words; nothing is written
+    // smaller on its own. A word that the column holds not even in the readable size is broken, and
+    // counts as shortened.
     QList<Fit> fitColumns(const QList<ColumnDef>& columns, const QStringList& texts, const QFont& font) {
         const QList<QRectF> cells = columnCells(columns, QRectF(m_page.left(), 0, m_page.width(), 1));
         QList<Fit> fits;
@@ -325,7 +395,9 @@ private:
             } else if (oneLine && isFigure(text)) {
                 fits << shrunk(text, inner, f);
             } else {
-                Fit wrap{f, wrapped(text, inner, f), 0};
+                bool broken = false;
+                Fit wrap{f, wrapped(text, inner, f, &broken), 0};
+                if (broken) ++m_shortened;
                 wrap.height = metrics(f).height() * wrap.lines.size();
                 fits << wrap;
             }
@@ -335,7 +407,9 @@ private:
 
     // One size for each column of a table, its heading, rows and totals alike: the body's size, made
     // smaller only for a column where a figure (or a word of the heading) would not fit on one line,
-    // and then the same for the whole column.
+    // or a word of its rows (a code, a tax code, an e-mail) would have to be broken, and then the
+    // same for the whole column. For a word the column is made smaller down to the readable size
+    // only: a word that does not fit even there is broken (see fitColumns()).
     void sizeColumns(const QList<ColumnDef>& columns, const QList<QStringList>& rows,
                      const QStringList& totals) {
         const QList<QRectF> cells = columnCells(columns, QRectF(m_page.left(), 0, m_page.width(), 1));
@@ -355,7 +429,15 @@ private:
                 holdWhole(word, m_bold);
             for (const QStringList& row : rows) {
                 const QString& text = row.at(i);
-                if (isFigure(text) && !text.contains(u'\n')) holdWhole(text, m_body);
+                if (isFigure(text) && !text.contains(u'\n')) {
+                    holdWhole(text, m_body);
+                    continue;
+                }
+                for (QStringView word : wordsOf(text)) {
+                    // Most words are plainly narrower than the column: only the others are measured.
+                    if (m_bodyAdvances.widthBound(word) <= inner) continue;
+                    size = keepWhole(word, inner, m_body, size);
+                }
             }
             if (i < totals.size() && !totals.at(i).isEmpty()) holdWhole(totals.at(i), m_bold);
             if (size < ReadablePoints) ++m_shortened;
@@ -832,6 +914,7 @@ private:
     QFont m_titleFont, m_companyFont; // the title and the firm's name, smaller where they are long
     double m_rowHeight = 0;
     QList<double> m_columnPoints; // the size of each column of the table being laid out
+    WidthBound m_bodyAdvances{m_body, m_device};
     int m_shortened = 0; // texts that could not be printed whole at a readable size
     QList<Item> m_items;
     QList<QList<Placed>> m_pages;

@@ -1,9 +1,13 @@
 #include "DiskFull.h"
 #include "Scratch.h"
+#include "documents/ddt/DDdT.h"
 #include "documents/frame/FrameServices.h"
 #include "documents/invoice/DFattura.h"
+#include "documents/orders/DOrdiCli.h"
+#include "documents/orders/DOrdiFor.h"
 #include "documents/quotes/DPreventivo.h"
 #include "platform/db/Database.h"
+#include "platform/report/Form2.h"
 #include "platform/ui/DataErrors.h"
 #include "platform/ui/LinesGrid.h"
 #include "platform/ui/Messages.h"
@@ -11,6 +15,7 @@
 
 #include <QClipboard>
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QTabBar>
@@ -31,18 +36,31 @@ class TestDataFaults : public QObject {
 
     static std::unique_ptr<DocumentEditor> openWindow(const QString& kind) {
         if (kind == QLatin1String("quote")) return std::make_unique<quotes::DPreventivo>();
+        if (kind == QLatin1String("ddt")) return std::make_unique<ddt::DDdT>();
+        if (kind == QLatin1String("customer order")) return std::make_unique<orders::DOrdiCli>();
+        if (kind == QLatin1String("supplier order")) return std::make_unique<orders::DOrdiFor>();
         return std::make_unique<invoice::DFattura>();
     }
 
     // One document of the kind in 2004 with enough lines to fill many pages of its lines table.
     static void addDocument(db::Database& d, const QString& header, const QString& lines) {
-        d.execute(QStringLiteral("Insert into [%1] (fattura_n, anno_fattura, data_fattura, id_paziente, nominativo, "
-                                 "listino, sconto, sconto2) values (1, 2004, '2004-03-01', 1, 'Verdi Luigi', '1', 0, 0)")
-                      .arg(header));
+        const db::TableInfo* info = d.tableInfo(header);
+        QVERIFY(info);
+        const bool supplier = info->indexOf(QStringLiteral("id fornitore")) >= 0;
+        const bool discounts = info->indexOf(QStringLiteral("sconto")) >= 0;
+        const bool typed = info->indexOf(QStringLiteral("tipofattura")) >= 0;
+        d.execute(
+            QStringLiteral("Insert into [%1] (fattura_n, anno_fattura, data_fattura, %2, nominativo%3%4) "
+                           "values (1, 2004, '2004-03-01', 1, 'Verdi Luigi'%5%6)")
+                .arg(header, supplier ? QStringLiteral("[id fornitore]") : QStringLiteral("id_paziente"),
+                     discounts ? QStringLiteral(", listino, sconto, sconto2") : QString(),
+                     typed ? QStringLiteral(", tipofattura") : QString(),
+                     discounts ? QStringLiteral(", '1', 0, 0") : QString(),
+                     typed ? QStringLiteral(", 'Fattura Immediata'") : QString()));
         const qint64 id = d.scalar(QStringLiteral("Select max([id fattura]) from [%1]").arg(header)).toLongLong();
         for (int i = 1; i <= 300; ++i)
-            d.execute(QStringLiteral("Insert into [%1] ([id fattura], articolo, iva, [qtà], prezzo, sconto, importo) "
-                                     "values (?, ?, 20, 1, 10, 0, 10)")
+            d.execute(QStringLiteral("Insert into [%1] ([id fattura], articolo, iva, [qtà], prezzo, importo) "
+                                     "values (?, ?, 20, 1, 10, 10)")
                           .arg(lines),
                       {id, QStringLiteral("Riga %1 della descrizione lunga quanto basta").arg(i)});
     }
@@ -145,6 +163,60 @@ private slots:
             QCOMPARE(w->tabs()->currentIndex(), 0);
             QVERIFY(w->isVisible());
             QCOMPARE(w->text(QStringLiteral("Text1_0")), QStringLiteral("1"));
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        db::Database::closeAll();
+        QCOMPARE(fileHash(), damaged);
+    }
+
+    // A damaged page of the lines met by Anteprima: every kind says the damage, naming the file, and
+    // leaves no preview open, empty or not.
+    void damagedLinesPreview_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("header");
+        QTest::addColumn<QString>("lines");
+        QTest::newRow("invoice") << "invoice"
+                                 << "fattura"
+                                 << "fattura_voci";
+        QTest::newRow("ddt") << "ddt"
+                             << "ddt"
+                             << "ddt_voci";
+        QTest::newRow("quote") << "quote"
+                               << "preventivi"
+                               << "preventi_voci";
+        QTest::newRow("customer order") << "customer order"
+                                        << "ordcli"
+                                        << "ordcli_voci";
+        QTest::newRow("supplier order") << "supplier order"
+                                        << "ordifor"
+                                        << "ordifor_voci";
+    }
+
+    void damagedLinesPreview() {
+        QFETCH(QString, kind);
+        QFETCH(QString, header);
+        QFETCH(QString, lines);
+        for (const QString& file :
+             QDir(Scratch::resourcesFolder() + QStringLiteral("/reports")).entryList(QDir::Files))
+            m_scratch->copyResource(QStringLiteral("reports/") + file);
+        addDocument(*db::Database::open(QStringLiteral("ambrevo4.mdb")), header, lines);
+        damageLastLeaf(lines);
+        const QByteArray damaged = fileHash();
+        {
+            auto w = openWindow(kind);
+            w->show();
+            QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+            QCOMPARE(w->text(QStringLiteral("Text1_0")), QStringLiteral("1"));
+            Messages::clearShown();
+
+            auto* anteprima = w->findChild<QToolButton*>(
+                QStringLiteral("ordinati_%1").arg(int(DocumentEditor::PreviewCmd)));
+            QVERIFY(anteprima && anteprima->isVisible());
+            QTest::mouseClick(anteprima, Qt::LeftButton);
+            QTRY_VERIFY(damageSaid());
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QVERIFY(!report::Form2::instance());
+            QVERIFY(w->isVisible());
         }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         db::Database::closeAll();

@@ -18,6 +18,8 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -493,13 +495,31 @@ private slots:
 
     // Every heading of the voices' grid shows whole inside the grid as the window opens, "Misura"
     // at the right end included: no column is narrower than its heading, none lies past the
-    // grid's right edge.
+    // grid's right edge, whatever the size of the desktop's font.
+    void headingsShowWhole_data() {
+        QTest::addColumn<double>("points"); // the application's font; 0: as it is
+        QTest::addColumn<int>("voices");    // enough voices for a vertical scroll bar, or one
+        QTest::newRow("one voice") << 0.0 << 1;
+        QTest::newRow("many voices") << 0.0 << 40;
+        QTest::newRow("large font, many voices") << 13.0 << 40;
+    }
     void headingsShowWhole() {
-        addVoice(QStringLiteral("ricevuta_fmt"), QStringLiteral("Cliente"), 2, 12, 3, 13);
+        QFETCH(double, points);
+        QFETCH(int, voices);
+        const QFont before = QApplication::font();
+        auto restore = qScopeGuard([before] { QApplication::setFont(before); });
+        if (points > 0) {
+            QFont large = before;
+            large.setPointSizeF(points);
+            QApplication::setFont(large);
+        }
+        for (int i = 0; i < voices; ++i)
+            addVoice(QStringLiteral("ddt_fmt"), QStringLiteral("Cliente"), 2, 12, 3, 13);
         auto w = open();
         QVERIFY(w);
         auto* grid = w->findChild<QTableView*>(QStringLiteral("grid"));
         QVERIFY(grid);
+        QCOMPARE(grid->model()->rowCount(), voices);
         QHeaderView* header = grid->horizontalHeader();
         QCOMPARE(header->model()->headerData(header->count() - 1, Qt::Horizontal).toString(),
                  QStringLiteral("Misura"));
@@ -510,7 +530,8 @@ private slots:
             const int width = header->sectionSize(i);
             QVERIFY2(width >= metrics.horizontalAdvance(heading) && width >= header->sectionSizeHint(i),
                      qPrintable(QStringLiteral("%1: %2").arg(heading).arg(width)));
-            QVERIFY2(left >= 0 && left + width <= header->viewport()->width(),
+            QVERIFY2(left >= 0 && left + width <= header->viewport()->width() &&
+                         !grid->horizontalScrollBar()->isVisible(),
                      qPrintable(QStringLiteral("%1: %2..%3 of %4")
                                     .arg(heading)
                                     .arg(left)

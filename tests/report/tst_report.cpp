@@ -713,6 +713,92 @@ class TestReport : public QObject {
             if (!text.isEmpty() && text.at(0).isDigit()) QVERIFY2(!text.contains(QChar(0x2026)), qPrintable(text));
     }
 
+    // A word (a tax code, a code) is never broken: its column, heading included, is written smaller
+    // until the word fits on one line, in lists and in a document's lines alike. Words separated by
+    // blanks still run on over more lines; only a word too long even in the readable size is broken,
+    // and it counts as shortened.
+    void wordsStayWhole_data() {
+        QTest::addColumn<QByteArray>("definition");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("whole"); // each word of the text printed on one line
+        const QByteArray list = R"({
+          "title": "Codici", "layout": "list", "select": "nome, fido", "from": "clienti", "orderBy": "[id cliente]",
+          "columns": [
+            {"title": "Codice", "field": "nome", "width": 1},
+            {"title": "Descrizione", "field": "pr", "width": 5},
+            {"title": "Fido", "field": "fido", "format": "#,##0.00", "width": 1}
+          ]
+        })";
+        const QByteArray lines = R"({
+          "title": "Fattura", "layout": "document", "select": "fattura.*", "from": "fattura",
+          "header": {"fields": [{"label": "Numero", "field": "fattura_n"}]},
+          "lines": {"from": "[righe fattura]", "key": "id fattura", "orderBy": "id",
+            "columns": [
+              {"title": "Codice", "field": "descrizione", "width": 1},
+              {"title": "Descrizione", "field": "descrizione", "width": 5},
+              {"title": "Importo", "field": "importo", "format": "#,##0.00", "width": 1}
+            ]}
+        })";
+        const QString taxCode = QStringLiteral("FRNBLN70A01A944X");
+        const QString blanks = QStringLiteral("Viale Giuseppe Garibaldi numero 12 interno 7");
+        const QString tooLong = QStringLiteral("MWQBDKZHRNGPSTVLCFXYMWQBDKZHRNGPSTVLCFXY");
+        QTest::newRow("list, tax code") << list << taxCode << true;
+        QTest::newRow("list, words") << list << blanks << true;
+        QTest::newRow("list, too long") << list << tooLong << false;
+        QTest::newRow("lines, tax code") << lines << taxCode << true;
+        QTest::newRow("lines, too long") << lines << tooLong << false;
+    }
+    void wordsStayWhole() {
+        QFETCH(QByteArray, definition);
+        QFETCH(QString, text);
+        QFETCH(bool, whole);
+        m_db->execute(QStringLiteral("update clienti set nome = ? where [id cliente] = 1"), {text});
+        m_db->execute(QStringLiteral("update [righe fattura] set descrizione = ?"), {text});
+        const bool document = definition.contains("document");
+        const report::ReportDocument doc =
+            build(definition, document ? QStringLiteral("{fattura.id fattura}=1") : QString());
+        PaintedText device(m_scratch->file(QStringLiteral("codici.pdf")));
+        report::ReportRenderer::setUpPage(device, doc.definition.orientation);
+        const report::ReportRenderer renderer(doc);
+        renderer.render(device);
+        const QStringList painted = device.texts();
+        const QList<double> points = device.points();
+        const QString all = painted.join(u'|');
+
+        // The code column: its heading and its cells, in the order painted.
+        const int first = int(painted.indexOf(QStringLiteral("Codice")));
+        QVERIFY2(first >= 0, qPrintable(all));
+        const double columnSize = points.at(first);
+        const QStringList words = text.split(u' ');
+        QStringList pieces; // what the column prints of its first cell, line by line
+        const auto printed = [&pieces] { return pieces.join(QString()).remove(u' ').size(); };
+        for (int i = first + 1; i < painted.size() && printed() < QString(text).remove(u' ').size(); ++i) {
+            if (painted.at(i).isEmpty() || !text.contains(painted.at(i))) continue;
+            pieces << painted.at(i);
+            QCOMPARE(points.at(i), columnSize); // one size for the heading and the rows
+        }
+        QCOMPARE(pieces.join(u' ').remove(u' '), QString(text).remove(u' ')); // nothing left out
+        if (whole) {
+            for (const QString& piece : pieces)
+                for (const QString& word : piece.split(u' '))
+                    QVERIFY2(words.contains(word), qPrintable(word + QStringLiteral(" in ") + all));
+            if (words.size() == 1) {
+                QVERIFY2(painted.contains(text), qPrintable(all));
+                QVERIFY2(columnSize < 9, qPrintable(QString::number(columnSize))); // smaller, to fit
+            } else {
+                QVERIFY2(pieces.size() > 1, qPrintable(all)); // words still run on
+                QCOMPARE(columnSize, 9.0);
+            }
+            QCOMPARE(renderer.shortenedTexts(device), 0);
+        } else {
+            QVERIFY2(pieces.size() > 1, qPrintable(all));
+            QCOMPARE(columnSize, 6.0); // the readable size, and no smaller
+            QCOMPARE(renderer.shortenedTexts(device), 1);
+        }
+        // The rest of the row keeps the body's size.
+        QCOMPARE(points.at(painted.indexOf(QStringLiteral("Descrizione"))), 9.0);
+    }
+
     void previewSavesPdf() {
         report::ReportControl cri;
         QVERIFY(report::preview(cri, {QStringLiteral("k4ana.rpt"), {}}));

@@ -16,17 +16,26 @@
 
 namespace {
 
-// A text exactly `length` characters long: capitals without a blank (as a code or a tax code), or
-// words of a long firm name.
-QString fullText(int length, bool words) {
-    const QString source = words ? QStringLiteral("FORNITURE INDUSTRIALI BOLOGNESI MECCANICHE E AFFINI ")
-                                 : QStringLiteral("MWQBDKZHRNGPSTVLCFXY");
+// A text exactly `length` characters long: words of capitals and figures without a blank, as long as
+// a code (an article's code takes 18 characters, a tax code 16) where the field holds a code, else as
+// long as a long word; or words of a long firm name.
+QString fullText(int length, bool words, bool code) {
+    const QString source = words  ? QStringLiteral("FORNITURE INDUSTRIALI BOLOGNESI MECCANICHE E AFFINI ")
+                           : code ? QStringLiteral("FRNBLN70A01A944XKM ")
+                                  : QStringLiteral("FRNBLN70A01A ");
     QString text;
     while (text.size() < length)
         text += source;
     text = text.left(length);
     if (text.endsWith(u' ')) text[length - 1] = u'X';
     return text;
+}
+
+// Fields that hold a code: an article's code, a tax code, a VAT number.
+bool isCode(const QString& column) {
+    static const QRegularExpression code(QStringLiteral("^(codice|codfis|piva)$"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    return code.match(column).hasMatch();
 }
 
 // Rates and discounts: 10,5 wherever a field holds a per cent.
@@ -69,7 +78,7 @@ void fillEveryTable(db::Database& database) {
                 switch (column.kind) {
                 case db::FieldKind::Text:
                 case db::FieldKind::Memo:
-                    value = fullText(column.width > 0 ? column.width : 120, row == 2);
+                    value = fullText(column.width > 0 ? column.width : 120, row == 2, isCode(column.name));
                     break;
                 case db::FieldKind::Date:
                     value = QStringLiteral("2026-12-31");
