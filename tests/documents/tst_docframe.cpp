@@ -859,7 +859,8 @@ private slots:
             auto* poll = new QTimer;
             QObject::connect(poll, &QTimer::timeout, poll, [=, &seen] {
                 auto* picker = qobject_cast<pickers::Selezionaartixdocu*>(QApplication::activeModalWidget());
-                if (!picker || !QTest::qWaitForWindowActive(picker)) return;
+                if (!picker) return;
+                QTest::qWaitForWindowActive(picker);
                 poll->stop();
                 poll->deleteLater();
                 seen.opened = true;
@@ -874,7 +875,8 @@ private slots:
                     QTest::qWaitFor([&] { return stored() > before; });
                     seen.backInList = focused() == picker->grid;
                 }
-                QTest::keyClick(focused(), closeKey, closeMods);
+                // Sent to the picker itself: it closes whatever has the keys.
+                QTest::keyClick(picker->isAncestorOf(focused()) ? focused() : picker, closeKey, closeMods);
             });
             poll->start(10);
         };

@@ -193,7 +193,8 @@ private slots:
     }
 
     // After Save's refusal of the birth date, the box "Nato il" has the keys, and it shows it: the
-    // focus colour, while the box the user left with the command rests.
+    // focus colour, while the box the user left with the command rests. The message box closed, its
+    // window is the active one again by itself (a desktop without a window manager gives it nothing).
     void companyBoxAfterItsMessage_data() {
         QTest::addColumn<QString>("natoil");
         QTest::addColumn<bool>("byKey");
@@ -218,11 +219,11 @@ private slots:
         auto* poll = new QTimer;
         connect(poll, &QTimer::timeout, poll, [poll, &answered] {
             QWidget* box = QApplication::activeModalWidget();
-            if (!box || !QTest::qWaitForWindowActive(box)) return;
+            if (!box) return;
             poll->stop();
             poll->deleteLater();
             answered = true;
-            QTest::keyClick(focused(), Qt::Key_Return);
+            QTest::keyClick(box, Qt::Key_Return);
         });
         poll->start(10);
         if (byKey)
@@ -232,9 +233,6 @@ private slots:
         QTRY_VERIFY(answered);
         QTRY_VERIFY(!QApplication::activeModalWidget());
         QLineEdit* box = w->Text1[NatoIl];
-        // The main window active again, as the desktop makes it when the message box goes.
-        ui::Windows::mainWindow()->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(ui::Windows::mainWindow()));
         QTRY_COMPARE(focused(), box);
         QTRY_COMPARE(colourOf(box), ui::focusedFieldColour);
         QCOMPARE(colourOf(w->Text1[Ragione]), ui::restingFieldColour);
