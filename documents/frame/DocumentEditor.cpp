@@ -42,7 +42,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QShortcutEvent>
 #include <QStyle>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTime>
 #include <QToolButton>
@@ -672,6 +674,15 @@ void DocumentEditor::closeEvent(QCloseEvent* event) {
 }
 
 bool DocumentEditor::eventFilter(QObject* watched, QEvent* event) {
+    // The tab bar's own access key of the tab already showing changes nothing there: it acts as a
+    // click on the tab, as the window's access keys make it.
+    if (event->type() == QEvent::Shortcut && watched == m_tabbe->tabBar()) {
+        const int tab = m_tabbe->currentIndex();
+        if (tab >= 0 &&
+            static_cast<QShortcutEvent*>(event)->key() == QKeySequence::mnemonic(m_tabbe->tabText(tab)))
+            emit m_tabbe->tabBar()->tabBarClicked(tab);
+        return false;
+    }
     if (event->type() == QEvent::FocusIn)
         if (auto* edit = qobject_cast<QLineEdit*>(watched))
             QMetaObject::invokeMethod(edit, &QLineEdit::selectAll, Qt::QueuedConnection);

@@ -43,6 +43,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QStyle>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -88,6 +89,13 @@ void DocumentEditor::buildControls() {
         }
     }
     connect(m_tabbe, &QTabWidget::currentChanged, this, &DocumentEditor::onTab);
+    // The lines tab's key (or a click on it) while the lines already show puts the cursor back in the
+    // grid, where it was.
+    connect(m_tabbe->tabBar(), &QTabBar::tabBarClicked, this, [this](int tab) {
+        if (tab == 1 && m_tabbe->currentIndex() == 1 && m_tabbe->isTabEnabled(1) && grid()->isVisible())
+            grid()->setFocus(Qt::ShortcutFocusReason);
+    });
+    m_tabbe->tabBar()->installEventFilter(this);
     m_currencyPicture = m_summary ? m_summary->currencyPicture() : m_header->currencyPicture();
     column->addWidget(m_tabbe, 1);
 

@@ -115,6 +115,8 @@ void LinesTab::showButton(LineButton button, bool visible) {
 
 void LinesTab::run(LineButton button) {
     if (!m_grid->commitPending()) return;
+    const int storedBefore = m_grid->storedRows();
+    const QModelIndex where = m_grid->currentIndex();
     switch (button) {
     case LineButton::ByCode:
         addByCode();
@@ -134,11 +136,27 @@ void LinesTab::run(LineButton button) {
             ui::BusyPointer hourglass(m_window);
             openLineDialog(QString::fromLatin1(d->dialog), m_target);
         }
-        return;
+        break;
     }
-    // The command done, the cursor goes back into the lines, not to its button or wherever its
-    // message box left the focus: what the user types next goes into the grid.
-    if (m_grid->isVisible()) m_grid->setFocus(Qt::OtherFocusReason);
+    backToLines(storedBefore, where);
+}
+
+// The command done (a dialog closed, whichever way), the cursor goes back into the lines, not to its
+// button or wherever its message box left the focus: on the last line added, or where it was when no
+// line was added, so that what the user types next goes into the grid.
+void LinesTab::backToLines(int storedBefore, const QModelIndex& where) {
+    if (!m_grid->isVisible()) return;
+    const QAbstractItemModel* rows = m_grid->model();
+    const int stored = m_grid->storedRows();
+    int column = where.isValid() && !m_grid->isColumnHidden(where.column()) ? where.column() : -1;
+    if (column < 0)
+        for (int c = 0; c < m_grid->columns().size() && column < 0; ++c)
+            if (!m_grid->isColumnHidden(c) && !m_grid->columns()[c].readOnly) column = c;
+    if (stored > storedBefore && column >= 0)
+        m_grid->setCurrentIndex(rows->index(stored - 1, column));
+    else if (where.isValid() && where.row() < rows->rowCount() && m_grid->currentIndex() != where)
+        m_grid->setCurrentIndex(rows->index(where.row(), where.column()));
+    m_grid->setFocus(Qt::OtherFocusReason);
 }
 
 void LinesTab::addByCode() {

@@ -6,6 +6,7 @@
 #include "platform/db/Database.h"
 
 #include <QHash>
+#include <QModelIndex>
 
 class QToolButton;
 class QVBoxLayout;
@@ -55,6 +56,7 @@ private:
     void deleteLine();
     void deleteAllLines();
     void appendOrRefuse(const QList<NewLine>& lines);
+    void backToLines(int storedBefore, const QModelIndex& where);
 
     const DocumentKind& m_kind;
     db::DatabasePtr m_db;

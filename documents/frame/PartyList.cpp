@@ -1,39 +1,12 @@
 #include "documents/frame/PartyList.h"
+#include "platform/ui/TypeToFind.h"
 
-#include <QApplication>
-#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QStandardItemModel>
 #include <QTableView>
 
 namespace docframe {
-
-namespace {
-
-// The open list's rows: what is typed makes current the first row whose name starts with it, or
-// whose number does when it starts with a digit. Keys typed in quick succession make one text.
-class PartyView : public QTableView {
-public:
-    using QTableView::QTableView;
-
-    void keyboardSearch(const QString& search) override {
-        if (search.isEmpty()) return;
-        const bool goesOn = m_typed.isValid() && !m_typed.hasExpired(QApplication::keyboardInputInterval());
-        m_search = goesOn ? m_search + search : search;
-        m_typed.start();
-        const int column = m_search.at(0).isDigit() ? 0 : 1;
-        const QModelIndexList found =
-            model()->match(model()->index(0, column), Qt::DisplayRole, m_search, 1, Qt::MatchStartsWith);
-        if (!found.isEmpty()) setCurrentIndex(found.first());
-    }
-
-private:
-    QString m_search;
-    QElapsedTimer m_typed;
-};
-
-} // namespace
 
 PartyList::PartyList(const QString& idCaption, QWidget* parent) : ui::PickList(parent) {
     setEditable(true);
@@ -44,7 +17,13 @@ PartyList::PartyList(const QString& idCaption, QWidget* parent) : ui::PickList(p
     setModel(rows);
     setModelColumn(1);
 
-    auto* table = new PartyView(this);
+    // What is typed in the open list makes current the first row whose name starts with it, or whose
+    // number does when it starts with a digit.
+    auto* table = new ui::TypeToFindView(this);
+    table->find = [table](const QString& typed) {
+        const QModelIndex found = ui::firstStartingWith(table->model(), typed.at(0).isDigit() ? 0 : 1, typed);
+        if (found.isValid()) table->setCurrentIndex(found);
+    };
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->setSelectionMode(QAbstractItemView::SingleSelection);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -10,6 +10,7 @@
 #include "platform/ui/ModalByName.h"
 #include "platform/ui/RecordsetModel.h"
 #include "platform/ui/ToolBar.h"
+#include "platform/ui/TypeToFind.h"
 #include "platform/ui/Windows.h"
 #include "schema/Schema.h"
 
@@ -78,7 +79,10 @@ void Selezionaartixdocu::buildControls() {
         ->setObjectName(QStringLiteral("ordinati_1"));
     ordinati->addStretch();
     connect(ordinati, &ui::ToolBar::clicked, this, &Selezionaartixdocu::run);
-    connect(code, &QToolButton::clicked, this, &Selezionaartixdocu::searchByCode);
+    connect(code, &QToolButton::clicked, this, [this] {
+        searchByCode();
+        focusList();
+    });
     m_body->addWidget(ordinati);
 
     const struct {
@@ -96,7 +100,11 @@ void Selezionaartixdocu::buildControls() {
 
     auto* frame = new QGroupBox(QString::fromUtf8(m_design.listCaption), this);
     auto* layout = new QVBoxLayout(frame);
-    grid = new QTableView(frame);
+    // The list is where the user types: letters and digits find the first row, in the list's order,
+    // whose sorted column starts with them.
+    auto* list = new ui::TypeToFindView(frame);
+    list->find = [this](const QString& typed) { findTyped(typed); };
+    grid = list;
     grid->setObjectName(QStringLiteral("grid"));
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->horizontalHeader()->setStretchLastSection(true);
@@ -131,6 +139,12 @@ void Selezionaartixdocu::showEvent(QShowEvent* event) {
     if (m_shown) return;
     m_shown = true;
     ui::centreOnScreen(this);
+    // The picker opens ready for typing: the focus in the list, on its current row.
+    focusList();
+}
+
+void Selezionaartixdocu::focusList() {
+    grid->setFocus(Qt::OtherFocusReason);
 }
 
 void Selezionaartixdocu::done(int result) {
@@ -140,6 +154,7 @@ void Selezionaartixdocu::done(int result) {
 
 void Selezionaartixdocu::setSource(Source source, const QString& text) {
     const QString kind = m_design.composite ? QStringLiteral("true") : QStringLiteral("false");
+    m_sortField = source == Source::ByDescription ? QStringLiteral("descrizione") : QStringLiteral("codice");
     switch (source) {
     case Source::ByCode:
         Data1->setRecordSource(
@@ -165,22 +180,25 @@ void Selezionaartixdocu::run(int command) {
     switch (command) {
     case Confirm:
         confirm();
-        return;
+        break;
     case Close:
         reject();
         return;
     case SortByCode:
         sort(Source::ByCode);
-        return;
+        break;
     case SortByDescription:
         sort(Source::ByDescription);
-        return;
+        break;
     case SearchByDescription:
         searchByDescription();
-        return;
+        break;
     default:
         return;
     }
+    // The command done, the keys go back to the list (not to its button, nor to where a message box
+    // left them), so the next article is typed at once.
+    focusList();
 }
 
 void Selezionaartixdocu::sort(Source source) {
@@ -211,6 +229,13 @@ void Selezionaartixdocu::searchByDescription() {
     }
     if (!Data1->findFirst(QStringLiteral("[descrizione] like ?"), {pattern + u'*'}))
         ui::Messages::refuse(QStringLiteral("Articolo con questa Descrizione non presente in archivio !"));
+}
+
+void Selezionaartixdocu::findTyped(const QString& typed) {
+    // What was typed is a literal prefix: no character of it acts as a wildcard. Without a match the
+    // current row stays.
+    if (Data1->isEmpty()) return;
+    Data1->findFirst(QStringLiteral("[%1] like ?").arg(m_sortField), {db::likeLiteral(typed) + u'*'});
 }
 
 PickRequest Selezionaartixdocu::request() const {

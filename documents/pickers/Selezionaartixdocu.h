@@ -67,6 +67,10 @@ protected:
     virtual void searchByDescription();
     virtual void confirm();
     virtual void sort(Source source);
+    // Makes current the first row, in the list's order, whose sorted column starts with the text.
+    void findTyped(const QString& typed);
+    // Puts the keys in the list, on its current row.
+    void focusList();
     // A confirm's request as the hidden boxes say it.
     PickRequest request() const;
     // Appends the current article's lines for the request; reports a refusal.
@@ -88,6 +92,7 @@ private:
     ui::RecordsetModel* m_model = nullptr;
     QVBoxLayout* m_body = nullptr;
     bool m_shown = false;
+    QString m_sortField; // the column the list is sorted by
 };
 
 } // namespace pickers

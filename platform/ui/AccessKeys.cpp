@@ -113,7 +113,12 @@ void runLater(QWidget* window, const Target& target) {
                        [window, button = QPointer<QAbstractButton>(target.button),
                         bar = QPointer<QTabBar>(target.tabBar), tab = target.tab] {
                            if (bar) {
-                               if (bar->isTabEnabled(tab)) bar->setCurrentIndex(tab);
+                               // The key of the tab already showing acts as a click on it: its window
+                               // may take the user back into the page.
+                               if (bar->currentIndex() == tab)
+                                   emit bar->tabBarClicked(tab);
+                               else if (bar->isTabEnabled(tab))
+                                   bar->setCurrentIndex(tab);
                                return;
                            }
                            if (!button || !button->isEnabled()) return;

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QQueue>
 
 namespace ui {
@@ -78,12 +79,17 @@ Answer showBox(const Message& message) {
     for (Answer a : answers)
         buttons |= standardButton(a);
 
-    QMessageBox box(boxIcon(message.icon), message.title, message.text, buttons,
-                    QApplication::activeWindow());
+    const QPointer<QWidget> from = QApplication::activeWindow();
+    QMessageBox box(boxIcon(message.icon), message.title, message.text, buttons, from);
     // Texts often carry data (a name, a file name, a program title): shown as typed, never as markup.
     box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(standardButton(message.defaultAnswer));
     const int result = box.exec();
+    // The box gone, the window it was shown over is the active one again, as it is with a window
+    // manager that gives the focus back: the box that has the focus there shows it (its colour and
+    // caret) and takes the keys. Without this, a desktop that leaves the focus nowhere leaves the
+    // window inactive, its focused box unmarked.
+    if (from && from->isVisible()) from->activateWindow();
     for (Answer a : answers) {
         if (result == standardButton(a)) return a;
     }

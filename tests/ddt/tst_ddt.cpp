@@ -435,7 +435,7 @@ private slots:
         QCOMPARE(all.contains(QStringLiteral("01234567890")), letterhead);
     }
 
-    // A header box takes the focus colour when entered; the transport boxes keep theirs.
+    // A header box takes the focus colour when entered, and so does a transport box.
     void focusColours() {
         addNote(1, 2004);
         DDdT w;
@@ -445,9 +445,8 @@ private slots:
             QApplication::sendEvent(box, &in);
             return box->palette().color(QPalette::Base);
         };
-        QCOMPARE(entered("Text1_4"), ui::focusedFieldColour);
-        for (const char* name : {"Text4_6", "Text4_0", "Text4_2", "Text4_3"})
-            QCOMPARE(entered(name), ui::restingFieldColour);
+        for (const char* name : {"Text1_4", "Text4_6", "Text4_0", "Text4_2", "Text4_3"})
+            QCOMPARE(entered(name), ui::focusedFieldColour);
     }
 };
 

@@ -1,6 +1,7 @@
 #include "Scratch.h"
 
 #include "documents/ddt/DDdT.h"
+#include "documents/ddt/registerWindows.h"
 #include "documents/frame/DocumentEditor.h"
 #include "documents/frame/DocumentStore.h"
 #include "documents/frame/FrameServices.h"
@@ -12,13 +13,18 @@
 #include "documents/invoice/registerWindows.h"
 #include "documents/orders/DOrdiCli.h"
 #include "documents/orders/DOrdiFor.h"
+#include "documents/orders/registerWindows.h"
+#include "documents/pickers/Selezionaartixdocu.h"
 #include "documents/pickers/Selezionafamixdocu.h"
 #include "documents/pickers/registerWindows.h"
 #include "documents/quotes/DPreventivo.h"
+#include "documents/quotes/registerWindows.h"
 #include "documents/receipt/DRicevuta.h"
 #include "documents/receipt/ReceiptKind.h"
+#include "documents/receipt/registerWindows.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
+#include "platform/db/Recordset.h"
 #include "platform/db/Statement.h"
 #include "platform/report/Form2.h"
 #include "platform/report/Printer.h"
@@ -185,6 +191,17 @@ class TestDocFrame : public QObject {
     // on the lines tab, the keyboard focus in the grid.
     std::unique_ptr<docframe::DocumentEditor> openLines(const QString& kind, bool exempt = false,
                                                         const QList<QVariantMap>& lines = {}) {
+        addDocument(kind, exempt, lines);
+        auto editor = makeEditor(kind);
+        editor->show();
+        editor->activateWindow();
+        if (!QTest::qWaitForWindowActive(editor.get())) return nullptr;
+        editor->tabs()->setCurrentIndex(1);
+        editor->grid()->setFocus(Qt::TabFocusReason);
+        return editor;
+    }
+    // Stores a document of that kind, in Euro, dated today, with the given lines.
+    void addDocument(const QString& kind, bool exempt = false, const QList<QVariantMap>& lines = {}) {
         const QDate today = QDate::currentDate();
         const bool supplier = kind == QLatin1String("DOrdiFor");
         const docframe::DocumentKind& k = makeEditor(kind)->config();
@@ -211,13 +228,6 @@ class TestDocFrame : public QObject {
                               .arg(linesTable, names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
                           line.values());
         }
-        auto editor = makeEditor(kind);
-        editor->show();
-        editor->activateWindow();
-        if (!QTest::qWaitForWindowActive(editor.get())) return nullptr;
-        editor->tabs()->setCurrentIndex(1);
-        editor->grid()->setFocus(Qt::TabFocusReason);
-        return editor;
     }
     QVariant lineValue(const docframe::DocumentEditor& editor, const QString& field, const QString& where) {
         return m_db->scalar(
@@ -874,6 +884,137 @@ private slots:
         QCOMPARE(editorText(), QStringLiteral("X"));
         press(Qt::Key_Down);
         QCOMPARE(lineCount(*editor), 2);
+    }
+
+    // The pickers at the keyboard, in the editor of each kind opened in the main window as the user
+    // opens it: the lines tab's key puts the cursor in the grid even while the tab shows; each picker
+    // opens with the keys in its list, on its current row; letters typed there find the article whose
+    // code starts with them, Alt+O adds that one, and the keys stay in the list; once the picker is
+    // closed (Esc, Alt+X) the cursor is in the grid, on the last line added, or where it was.
+    void pickersAtTheKeyboard_data() {
+        QTest::addColumn<QString>("kind");
+        for (const char* k : {"DFattura", "DDdT", "DRicevuta", "DPreventivo", "DOrdiCli", "DOrdiFor"})
+            QTest::newRow(k) << QString::fromLatin1(k);
+    }
+    void pickersAtTheKeyboard() {
+        QFETCH(QString, kind);
+        shell::registerWindows();
+        invoice::registerWindows();
+        ddt::registerWindows();
+        receipt::registerWindows();
+        quotes::registerWindows();
+        orders::registerWindows();
+        pickers::registerWindows();
+        for (const char* code : {"A100", "B200", "D400", "D410"})
+            addArticle(QString::fromLatin1(code), 10);
+        addArticle(QStringLiteral("KA"), 0, true);
+        const qint64 kit = addArticle(QStringLiteral("KB"), 0, true);
+        for (const char* part : {"Vite", "Dado"})
+            m_db->execute(
+                QStringLiteral("Insert into articoli_famiglia ([id articolo], descrizione, [unità], "
+                               "[qtà], rifarticolo) values (?, ?, 'NR', 1, 1)"),
+                {kit, QString::fromLatin1(part)});
+        addDocument(kind);
+        shell::Lamain main(m_db);
+        QVERIFY(main.load());
+        main.show();
+        main.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&main));
+        auto* editor = qobject_cast<docframe::DocumentEditor*>(ui::Windows::openByName(kind));
+        QVERIFY(editor);
+        QTRY_VERIFY(editor->isAncestorOf(focused()));
+        ui::LinesGrid* grid = editor->grid();
+        const auto inGrid = [grid] { return focused() == grid || grid->isAncestorOf(focused()); };
+        const auto codes = [&] {
+            QStringList stored;
+            db::Statement st(*m_db, QStringLiteral("Select codice from [%1] order by [id voce]")
+                                        .arg(editor->config().linesTable));
+            while (st.next())
+                stored << st.value(0).toString();
+            return stored;
+        };
+
+        QTest::keyClick(focused(), Qt::Key_I, Qt::AltModifier);
+        QTRY_COMPARE(editor->tabs()->currentIndex(), 1);
+        QTRY_VERIFY(inGrid());
+        // The keys left on a line button: the lines tab's key, the tab showing, brings them back.
+        editor->findChild<QToolButton*>(QStringLiteral("ordinati_11"))->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(focused(), Qt::Key_I, Qt::AltModifier);
+        QTRY_VERIFY(inGrid());
+
+        // What the user finds in the picker, and does there, with the keyboard only.
+        struct Seen {
+            bool opened = false, inList = false, backInList = false;
+            int row = -1;
+            QString found;
+        };
+        const auto inPicker = [](const QString& typed, Qt::Key closeKey, Qt::KeyboardModifiers closeMods,
+                                 Seen& seen, const std::function<int()>& stored) {
+            auto* poll = new QTimer;
+            QObject::connect(poll, &QTimer::timeout, poll, [=, &seen] {
+                auto* picker = qobject_cast<pickers::Selezionaartixdocu*>(QApplication::activeModalWidget());
+                if (!picker) return;
+                QTest::qWaitForWindowActive(picker);
+                poll->stop();
+                poll->deleteLater();
+                seen.opened = true;
+                QTest::qWaitFor([picker] { return picker->isAncestorOf(focused()); });
+                seen.inList = focused() == picker->grid;
+                seen.row = picker->grid->currentIndex().row();
+                if (!typed.isEmpty()) {
+                    type(typed);
+                    seen.found = picker->list()->text(QStringLiteral("codice"));
+                    const int before = stored();
+                    QTest::keyClick(focused(), Qt::Key_O, Qt::AltModifier);
+                    QTest::qWaitFor([&] { return stored() > before; });
+                    seen.backInList = focused() == picker->grid;
+                }
+                // Sent to the picker itself: it closes whatever has the keys.
+                QTest::keyClick(picker->isAncestorOf(focused()) ? focused() : picker, closeKey, closeMods);
+            });
+            poll->start(10);
+        };
+        const auto lineCount = [&] { return int(codes().size()); };
+
+        Seen article;
+        inPicker(QStringLiteral("D"), Qt::Key_Escape, Qt::NoModifier, article, lineCount);
+        QTest::keyClick(focused(), Qt::Key_N, Qt::AltModifier);
+        QTRY_VERIFY(article.opened);
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QVERIFY(article.inList);
+        QCOMPARE(article.row, 0);
+        QCOMPARE(article.found, QStringLiteral("D400"));
+        QVERIFY(article.backInList);
+        QCOMPARE(codes(), QStringList{"D400"});
+        QTRY_VERIFY(inGrid());
+        QCOMPARE(grid->currentIndex().row(), 0);
+
+        Seen composite;
+        inPicker(QStringLiteral("KB"), Qt::Key_X, Qt::AltModifier, composite, lineCount);
+        QTest::keyClick(focused(), Qt::Key_F, Qt::AltModifier);
+        QTRY_VERIFY(composite.opened);
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QVERIFY(composite.inList);
+        QCOMPARE(composite.found, QStringLiteral("KB"));
+        QVERIFY(composite.backInList);
+        QCOMPARE(codes().size(), 4); // D400, KB and its two components
+        QCOMPARE(codes()[1], QStringLiteral("KB"));
+        QTRY_VERIFY(inGrid());
+        QCOMPARE(grid->currentIndex().row(), 3);
+
+        // Nothing added: the cursor is back where it was.
+        const int column = grid->columnOf(QStringLiteral("qtà"));
+        grid->setCurrentIndex(grid->model()->index(1, column));
+        Seen none;
+        inPicker({}, Qt::Key_Escape, Qt::NoModifier, none, lineCount);
+        QTest::keyClick(focused(), Qt::Key_N, Qt::AltModifier);
+        QTRY_VERIFY(none.opened);
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QTRY_VERIFY(inGrid());
+        QCOMPARE(grid->currentIndex(), grid->model()->index(1, column));
+        QCOMPARE(codes().size(), 4);
+        ui::Windows::closeAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     // After "Cancella tutti", by its button or its access key, the cursor is back in the lines: what

@@ -7,10 +7,12 @@
 #include "documents/pickers/Selezionafamixdocu.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
+#include "platform/ui/AccessKeys.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Windows.h"
 #include "schema/Schema.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
 #include <QLabel>
@@ -424,6 +426,55 @@ private slots:
         QCOMPARE(stored.size(), 2);
         QCOMPARE(stored[1].value(QStringLiteral("codice")).toString(), QStringLiteral("a1"));
         QVERIFY(Messages::shown().isEmpty());
+    }
+
+    // Keys typed in the list find the first row whose sorted column starts with them: the code while
+    // the list is by code (digits too, any case), the description once Alt+2 sorts
+    // by it; a text that starts no row leaves the current one; a pause starts a new text.
+    void typedKeysFindInTheSortedColumn_data() {
+        QTest::addColumn<bool>("byDescription");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("current"); // the current row's code
+        QTest::newRow("code, one letter") << false << "d"
+                                          << "D400";
+        QTest::newRow("code, letters in a row") << false << "d41"
+                                                << "D410";
+        QTest::newRow("code, digits") << false << "12"
+                                      << "123";
+        QTest::newRow("code, none") << false << "Z"
+                                    << "*X";
+        QTest::newRow("description") << true << "gu"
+                                     << "G7";
+        QTest::newRow("description, not the code") << true << "d41"
+                                                   << "D400";
+    }
+    void typedKeysFindInTheSortedColumn() {
+        QFETCH(bool, byDescription);
+        QFETCH(QString, typed);
+        for (const auto& [code, description] : QList<std::pair<QString, QString>>{{"D410", "Dado largo"},
+                                                                                  {"D400", "Dado"},
+                                                                                  {"123", "Anello"},
+                                                                                  {"*X", "Bullone"},
+                                                                                  {"G7", "Guarnizione"}})
+            addArticle(code, description);
+        auto t = target(QStringLiteral("DFattura"));
+        Selezionaartixdocu p;
+        ui::installAccessKeys(&p); // as the window registry opens it
+        p.setTarget(*t);
+        p.show();
+        QVERIFY(QTest::qWaitForWindowActive(&p));
+        QCOMPARE(QApplication::focusWidget(), p.grid);
+        if (byDescription) {
+            QTest::keyClick(p.grid, Qt::Key_2, Qt::AltModifier);
+            QTRY_COMPARE(p.list()->text(QStringLiteral("codice")), QStringLiteral("123")); // Anello first
+        }
+        QTRY_COMPARE(QApplication::focusWidget(), p.grid);
+        QTest::keyClicks(p.grid, typed);
+        QTEST(p.list()->text(QStringLiteral("codice")), "current");
+        QCOMPARE(p.grid->currentIndex().row(), p.list()->absolutePosition());
+        QTest::qWait(QApplication::keyboardInputInterval() + 50);
+        QTest::keyClicks(p.grid, byDescription ? QStringLiteral("b") : QStringLiteral("1"));
+        QCOMPARE(p.list()->text(QStringLiteral("codice")), byDescription ? QStringLiteral("*X") : "123");
     }
 
     // Searches bind what was typed: the code is a literal prefix in code order whatever the case; the
