@@ -53,6 +53,7 @@ struct HeaderField {
     QString fillButton;  // objectName of the fill button ("dataora_0")
     QString fillCaption; // its caption ("Data")
     QString fillTip;     // its tooltip
+    bool focusLook = true;  // false: the box keeps its resting colour when it has the focus
     bool multiLine = false; // a box of several lines with a vertical scroll bar (notes)
 };
 

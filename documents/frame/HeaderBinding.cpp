@@ -151,6 +151,7 @@ QWidget* HeaderBinding::makeControl(const HeaderField& f, QWidget* parent) {
             edit->setMinimumWidth(
                 edit->fontMetrics().horizontalAdvance(QString(std::min(f.maxLength, 12), QLatin1Char('0'))) +
                 14);
+        if (!f.focusLook) ui::keepRestingColour(edit);
         if (f.disabled) {
             edit->setReadOnly(true);
             edit->setFocusPolicy(Qt::NoFocus);

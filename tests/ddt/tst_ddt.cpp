@@ -435,7 +435,7 @@ private slots:
         QCOMPARE(all.contains(QStringLiteral("01234567890")), letterhead);
     }
 
-    // A header box takes the focus colour when entered, and so does a transport box.
+    // A header box takes the focus colour when entered; the transport boxes keep theirs.
     void focusColours() {
         addNote(1, 2004);
         DDdT w;
@@ -445,8 +445,9 @@ private slots:
             QApplication::sendEvent(box, &in);
             return box->palette().color(QPalette::Base);
         };
-        for (const char* name : {"Text1_4", "Text4_6", "Text4_0", "Text4_2", "Text4_3"})
-            QCOMPARE(entered(name), ui::focusedFieldColour);
+        QCOMPARE(entered("Text1_4"), ui::focusedFieldColour);
+        for (const char* name : {"Text4_6", "Text4_0", "Text4_2", "Text4_3"})
+            QCOMPARE(entered(name), ui::restingFieldColour);
     }
 };
 

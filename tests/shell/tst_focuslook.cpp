@@ -25,6 +25,7 @@
 #include <QDate>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTabWidget>
 #include <QTest>
@@ -126,24 +127,28 @@ private slots:
     void tabWalkShowsTheFocusedBox_data() {
         QTest::addColumn<QString>("window");
         QTest::addColumn<QString>("document"); // the header table of a document shown, if any
+        QTest::addColumn<QString>("resting");  // boxes that keep their resting colour with the focus
         QTest::newRow("company") << "anagraficaditta"
-                                 << "";
+                                 << "" << "";
         QTest::newRow("articles") << "GestioneProdotti"
-                                  << "";
+                                  << "" << "";
         QTest::newRow("price lists") << "GestioneListini"
-                                     << "";
+                                     << "" << "";
         QTest::newRow("invoice") << "DFattura"
-                                 << "fattura";
+                                 << "fattura" << "";
+        // The transport boxes of the delivery note keep their colour when entered, by design.
         QTest::newRow("delivery note") << "DDdT"
-                                       << "ddt";
+                                       << "ddt" << "^Text4_";
         QTest::newRow("quote") << "DPreventivo"
-                               << "preventivi";
+                               << "preventivi" << "";
         QTest::newRow("customer order") << "DOrdiCli"
-                                        << "ordcli";
+                                        << "ordcli" << "";
     }
     void tabWalkShowsTheFocusedBox() {
         QFETCH(QString, window);
         QFETCH(QString, document);
+        QFETCH(QString, resting);
+        const QRegularExpression keepsItsColour(resting.isEmpty() ? QStringLiteral("(?!)") : resting);
         if (!document.isEmpty())
             schema::openAmbrevo()->execute(
                 QStringLiteral(
@@ -169,7 +174,10 @@ private slots:
                     if (!now || !w->isAncestorOf(now)) break;
                     if (QWidget* box = boxOf(now); box && !box->property("readOnly").toBool()) {
                         ++seen;
-                        QVERIFY2(colourOf(box) == ui::focusedFieldColour,
+                        const QColor expected = keepsItsColour.match(box->objectName()).hasMatch()
+                                                    ? ui::restingFieldColour
+                                                    : ui::focusedFieldColour;
+                        QVERIFY2(colourOf(box) == expected,
                                  qPrintable(QStringLiteral("%1 on page %2: %3 shows %4")
                                                 .arg(window)
                                                 .arg(page)
