@@ -1068,18 +1068,19 @@ PagedReport::PagedReport(std::shared_ptr<const ReportDocument> document, QPagedP
 
 PagedReport::~PagedReport() = default;
 
-bool PagedReport::layOut(int milliseconds) {
+bool PagedReport::layOut(int milliseconds, int pages) {
     QElapsedTimer clock;
     clock.start();
     QList<Placed> page;
     PageStart start;
-    while (!d->complete) {
+    for (int made = 0; !d->complete;) {
         if (!d->layout.nextPage(page, &start)) {
             d->complete = true;
             break;
         }
         d->starts << start;
         if (milliseconds > 0 && clock.elapsed() >= milliseconds) break;
+        if (pages > 0 && ++made >= pages) break;
     }
     return d->complete;
 }

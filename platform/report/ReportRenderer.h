@@ -52,9 +52,9 @@ public:
     PagedReport(const PagedReport&) = delete;
     PagedReport& operator=(const PagedReport&) = delete;
 
-    // Lays out further pages for about `milliseconds` (at least one page; 0: to the end). True once
-    // every page is laid out.
-    bool layOut(int milliseconds);
+    // Lays out further pages for about `milliseconds` (at least one page; 0: to the end), and at most
+    // `pages` of them when it is above 0. True once every page is laid out.
+    bool layOut(int milliseconds, int pages = 0);
     bool complete() const;
     // The pages laid out so far: every page once complete().
     int pageCount() const;
