@@ -32,7 +32,7 @@ namespace report {
 namespace {
 
 constexpr int PageGap = 10;      // pixels around each page
-constexpr int FirstSliceMs = 50; // layout before the preview first shows: a short report whole
+constexpr int FirstSliceMs = 25; // layout before the preview first shows: a short report whole
 constexpr int SliceMs = 20;      // each later slice of layout, between the user's events
 constexpr int KeptPictures = 6;  // pages kept drawn at the current zoom
 
