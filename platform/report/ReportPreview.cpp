@@ -178,7 +178,9 @@ void PageView::resizeEvent(QResizeEvent* event) {
 QImage PageView::pageImage(int index) {
     const auto found = m_drawn.constFind(index);
     if (found != m_drawn.constEnd()) return *found;
-    const QSize size = pageSize();
+    // Drawn at the screen's own pixels, however many a logical pixel holds.
+    const qreal ratio = devicePixelRatioF();
+    const QSize size = pageSize() * ratio;
     QImage image(size, QImage::Format_RGB32);
     image.fill(Qt::white);
     // The page is laid out for the printer: the picture takes the printer's resolution, so that every
@@ -195,6 +197,7 @@ QImage PageView::pageImage(int index) {
         painter.translate(paint.topLeft() - full.topLeft());
         m_pages->paintPage(painter, index);
     }
+    image.setDevicePixelRatio(ratio);
     // The pages drawn farthest from the one shown go first.
     while (m_drawn.size() >= KeptPictures) {
         auto farthest = m_drawn.begin();

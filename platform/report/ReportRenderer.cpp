@@ -205,7 +205,8 @@ private:
     // The metrics of a font on the device, kept for each size and weight: a report measures its texts
     // in a handful of fonts, and making a font's metrics anew for each text costs more than measuring.
     const QFontMetricsF& metrics(const QFont& font) const {
-        const std::pair<qint64, int> key{qRound64(font.pointSizeF() * 1000), font.weight()};
+        const std::pair<qint64, int> key{qRound64(font.pointSizeF() * 1000),
+                                         font.weight() | font.stretch() << 12 | int(font.italic()) << 24};
         auto found = m_metrics.constFind(key);
         if (found == m_metrics.constEnd()) found = m_metrics.insert(key, QFontMetricsF(font, &m_device));
         return *found;
