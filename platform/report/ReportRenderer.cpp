@@ -18,6 +18,10 @@
 #include <functional>
 #include <memory>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace report {
 
 namespace {
@@ -992,6 +996,28 @@ void ReportRenderer::setUpPage(QPagedPaintDevice& device, QPageLayout::Orientati
 
 namespace {
 
+// While many pages are printed, the memory a page frees is kept for the next instead of going back to
+// the system after each page (on glibc a page's buffers would be unmapped and mapped again, page after
+// page, which costs more than drawing); it all goes back at the end.
+class HeapKept {
+public:
+    HeapKept() {
+#if defined(__GLIBC__)
+        mallopt(M_MMAP_THRESHOLD, 64 * 1024 * 1024);
+        mallopt(M_TRIM_THRESHOLD, 512 * 1024 * 1024);
+#endif
+    }
+    ~HeapKept() {
+#if defined(__GLIBC__)
+        mallopt(M_MMAP_THRESHOLD, 128 * 1024); // glibc's defaults
+        mallopt(M_TRIM_THRESHOLD, 128 * 1024);
+        malloc_trim(0);
+#endif
+    }
+    HeapKept(const HeapKept&) = delete;
+    HeapKept& operator=(const HeapKept&) = delete;
+};
+
 // Lays out every page once, to know how many there are; the builder is left past the last page.
 int countPages(PageBuilder& builder) {
     QList<Placed> page;
@@ -1027,6 +1053,7 @@ int ReportRenderer::shortenedTexts(QPagedPaintDevice& device) const {
 int ReportRenderer::render(QPagedPaintDevice& device) const {
     // The pages are counted first ("Pagina n di m"), then laid out again and painted one by one:
     // only one page's bands are held at a time, whatever the report's length.
+    const HeapKept heap;
     PageBuilder counter(m_document, device);
     const int total = countPages(counter);
     PageBuilder pages(m_document, device, counter.listSizes());
