@@ -167,6 +167,7 @@ void importOperations(Bench& b);
 void cardOperations(Bench& b);
 void statisticsOperations(Bench& b);
 void stockOperations(Bench& b);
+void reportOperations(Bench& b);
 void windowOperations(Bench& b);
 
 } // namespace bench

@@ -293,6 +293,7 @@ QList<bench::Result> runAll(const QString& only) {
     bench::cardOperations(b);
     bench::statisticsOperations(b);
     bench::stockOperations(b);
+    bench::reportOperations(b);
     b.printWorst();
     return b.results();
 }

@@ -9,29 +9,243 @@
 #include "platform/ui/Messages.h"
 
 #include <QDir>
-#include <QGraphicsView>
 #include <QLabel>
 #include <QMdiSubWindow>
-#include <QPrintPreviewWidget>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QPrinter>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QShortcut>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace report {
+
+namespace {
+
+constexpr int PageGap = 10;      // pixels around each page
+constexpr int FirstSliceMs = 25; // layout before the preview first shows: a short report whole
+constexpr int SliceMs = 20;      // each later slice of layout, between the user's events
+constexpr int KeptPictures = 6;  // pages kept drawn at the current zoom
+
+} // namespace
+
+// ---- PageView ----
+
+PageView::PageView(QWidget* parent) : QAbstractScrollArea(parent) {
+    setFocusPolicy(Qt::StrongFocus);
+    QPalette look = viewport()->palette();
+    look.setColor(QPalette::Window, QColor(0x80, 0x80, 0x80));
+    viewport()->setPalette(look);
+    viewport()->setAutoFillBackground(true);
+}
+
+void PageView::setPages(PagedReport* pages, const QPageLayout& layout, int dpi) {
+    m_pages = pages;
+    m_layout = layout;
+    m_dpi = dpi;
+    m_drawn.clear();
+    m_current = pageCount() > 0 ? 1 : 0;
+    updateZoom();
+    verticalScrollBar()->setValue(0);
+    viewport()->update();
+}
+
+void PageView::pagesChanged(bool redraw) {
+    if (redraw) m_drawn.clear();
+    if (m_current == 0 && pageCount() > 0) m_current = 1;
+    updateScrollBars();
+    viewport()->update();
+}
+
+int PageView::pageCount() const {
+    return m_pages ? m_pages->pageCount() : 0;
+}
+
+QSize PageView::pageSize() const {
+    const QSizeF mm = m_layout.fullRect(QPageLayout::Millimeter).size();
+    const double pixelsPerMm = logicalDpiX() / 25.4 * m_zoom;
+    return QSize(std::max(1, qRound(mm.width() * pixelsPerMm)),
+                 std::max(1, qRound(mm.height() * pixelsPerMm)));
+}
+
+int PageView::pageTop(int index) const {
+    return PageGap + index * (pageSize().height() + PageGap);
+}
+
+void PageView::setZoom(qreal zoom, Fit fit) {
+    m_fit = fit;
+    zoom = std::clamp(zoom, 0.05, 10.0);
+    if (qFuzzyCompare(zoom, m_zoom)) return;
+    const int page = m_current;
+    m_zoom = zoom;
+    m_drawn.clear();
+    updateScrollBars();
+    if (page > 0) setCurrentPage(page);
+    viewport()->update();
+}
+
+void PageView::updateZoom() {
+    if (!m_layout.isValid()) return;
+    const QSizeF mm = m_layout.fullRect(QPageLayout::Millimeter).size();
+    const double pixelsPerMm = logicalDpiX() / 25.4;
+    const double width = std::max(1, viewport()->width() - 2 * PageGap) / (mm.width() * pixelsPerMm);
+    const double height = std::max(1, viewport()->height() - 2 * PageGap) / (mm.height() * pixelsPerMm);
+    switch (m_fit) {
+    case Fit::Width:
+        setZoom(width, Fit::Width);
+        break;
+    case Fit::Page:
+        setZoom(std::min(width, height), Fit::Page);
+        break;
+    case Fit::None:
+        break;
+    }
+    updateScrollBars();
+}
+
+void PageView::zoomIn() {
+    setZoom(m_zoom * 1.25, Fit::None);
+}
+
+void PageView::zoomOut() {
+    setZoom(m_zoom / 1.25, Fit::None);
+}
+
+void PageView::fitToWidth() {
+    m_fit = Fit::Width;
+    updateZoom();
+}
+
+void PageView::fitInView() {
+    m_fit = Fit::Page;
+    updateZoom();
+}
+
+void PageView::updateScrollBars() {
+    const QSize page = pageSize();
+    const int height = pageCount() * (page.height() + PageGap) + PageGap;
+    const int width = page.width() + 2 * PageGap;
+    verticalScrollBar()->setRange(0, std::max(0, height - viewport()->height()));
+    verticalScrollBar()->setPageStep(viewport()->height());
+    verticalScrollBar()->setSingleStep(std::max(1, page.height() / 20));
+    horizontalScrollBar()->setRange(0, std::max(0, width - viewport()->width()));
+    horizontalScrollBar()->setPageStep(viewport()->width());
+    horizontalScrollBar()->setSingleStep(std::max(1, page.width() / 20));
+}
+
+void PageView::setCurrentPage(int page) {
+    if (pageCount() == 0) return;
+    page = std::clamp(page, 1, pageCount());
+    m_scrolling = true;
+    verticalScrollBar()->setValue(pageTop(page - 1) - PageGap);
+    m_scrolling = false;
+    if (page != m_current) {
+        m_current = page;
+        emit currentPageChanged();
+    }
+}
+
+void PageView::scrollContentsBy(int, int) {
+    viewport()->update();
+    if (!m_scrolling) followScroll();
+}
+
+// The page shown is the one across the middle of the view.
+void PageView::followScroll() {
+    if (pageCount() == 0) return;
+    const int middle = verticalScrollBar()->value() + viewport()->height() / 2;
+    const int page = std::clamp(middle / (pageSize().height() + PageGap) + 1, 1, pageCount());
+    if (page != m_current) {
+        m_current = page;
+        emit currentPageChanged();
+    }
+}
+
+void PageView::resizeEvent(QResizeEvent* event) {
+    QAbstractScrollArea::resizeEvent(event);
+    updateZoom();
+}
+
+QImage PageView::pageImage(int index) {
+    const auto found = m_drawn.constFind(index);
+    if (found != m_drawn.constEnd()) return *found;
+    // Drawn at the screen's own pixels, however many a logical pixel holds.
+    const qreal ratio = devicePixelRatioF();
+    const QSize size = pageSize() * ratio;
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    // The page is laid out for the printer: the picture takes the printer's resolution, so that every
+    // font has the size it has on paper, and the painter scales the page down to the screen.
+    image.setDotsPerMeterX(qRound(m_dpi / 0.0254));
+    image.setDotsPerMeterY(qRound(m_dpi / 0.0254));
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        const QRect full = m_layout.fullRectPixels(m_dpi);
+        const QRect paint = m_layout.paintRectPixels(m_dpi);
+        painter.scale(double(size.width()) / full.width(), double(size.height()) / full.height());
+        painter.translate(paint.topLeft() - full.topLeft());
+        m_pages->paintPage(painter, index);
+    }
+    image.setDevicePixelRatio(ratio);
+    // The pages drawn farthest from the one shown go first.
+    while (m_drawn.size() >= KeptPictures) {
+        auto farthest = m_drawn.begin();
+        for (auto it = m_drawn.begin(); it != m_drawn.end(); ++it)
+            if (std::abs(it.key() - (m_current - 1)) > std::abs(farthest.key() - (m_current - 1)))
+                farthest = it;
+        m_drawn.erase(farthest);
+    }
+    m_drawn.insert(index, image);
+    return image;
+}
+
+void PageView::paintEvent(QPaintEvent* event) {
+    QPainter painter(viewport());
+    if (!m_pages) return;
+    const QSize size = pageSize();
+    const int step = size.height() + PageGap;
+    const int top = verticalScrollBar()->value();
+    const int x =
+        std::max(PageGap, (viewport()->width() - size.width()) / 2) - horizontalScrollBar()->value();
+    const QRect area = event->rect();
+    const int first = std::max(0, (top + area.top() - PageGap) / step);
+    for (int index = first; index < pageCount(); ++index) {
+        const int y = pageTop(index) - top;
+        if (y > area.bottom()) break;
+        const QRect place(QPoint(x, y), size);
+        if (!place.intersects(area)) continue;
+        painter.drawImage(place.topLeft(), pageImage(index));
+        painter.setPen(Qt::black);
+        painter.drawRect(place.adjusted(-1, -1, 0, 0));
+        emit pagePainted(index + 1);
+    }
+}
+
+// ---- ReportPreview ----
 
 ReportPreview::ReportPreview(QWidget* parent)
     : QWidget(parent), m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
     setObjectName(QStringLiteral("ReportPreview"));
     m_printer->setOutputFormat(QPrinter::PdfFormat);
-    m_view = new QPrintPreviewWidget(m_printer.get(), this);
+    m_view = new PageView(this);
     m_view->setObjectName(QStringLiteral("pagine"));
-    m_view->setZoomMode(QPrintPreviewWidget::FitToWidth);
-    connect(m_view, &QPrintPreviewWidget::paintRequested, this, &ReportPreview::paintPages);
-    connect(m_view, &QPrintPreviewWidget::previewChanged, this, &ReportPreview::updatePageLabel);
+    connect(m_view, &PageView::currentPageChanged, this, &ReportPreview::updatePageLabel);
+    m_layoutTimer = new QTimer(this);
+    m_layoutTimer->setInterval(0);
+    connect(m_layoutTimer, &QTimer::timeout, this, &ReportPreview::layOutMore);
     // The keys go to the pages (arrows scroll them) when the preview takes the focus.
-    if (auto* pages = m_view->findChild<QGraphicsView*>()) setFocusProxy(pages);
+    setFocusProxy(m_view);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -40,7 +254,14 @@ ReportPreview::ReportPreview(QWidget* parent)
     layout->addWidget(m_view, 1);
 }
 
-ReportPreview::~ReportPreview() = default;
+ReportPreview::~ReportPreview() {
+    stopLayout();
+    m_document.reset();
+#if defined(__GLIBC__)
+    // The pages' memory goes back to the system, not only to the allocator's free lists.
+    malloc_trim(0);
+#endif
+}
 
 ReportPreview* ReportPreview::in(QWidget* host) {
     if (auto* existing = host->findChild<ReportPreview*>(QString(), Qt::FindDirectChildrenOnly))
@@ -107,31 +328,45 @@ void ReportPreview::buildToolBar() {
 }
 
 void ReportPreview::setDocument(std::shared_ptr<const ReportDocument> document) {
+    stopLayout();
     m_document = std::move(document);
     if (m_document) {
         ReportRenderer::setUpPage(*m_printer, m_document->definition.orientation);
         m_printer->setDocName(m_document->definition.title);
+        m_pages = std::make_unique<PagedReport>(m_document, *m_printer);
+        // The first page at least; a short report whole. The rest follows between the user's events.
+        if (!m_pages->layOut(FirstSliceMs)) m_layoutTimer->start();
     }
-    m_view->updatePreview();
+    m_view->setPages(m_pages.get(), m_printer->pageLayout(), m_printer->resolution());
     m_view->setCurrentPage(1);
     updatePageLabel();
 }
 
+void ReportPreview::layOutMore() {
+    if (!m_pages) return stopLayout();
+    const bool complete = m_pages->layOut(SliceMs);
+    if (complete) m_layoutTimer->stop();
+    // Once their number is known, the pages drawn with "di …" are drawn again.
+    m_view->pagesChanged(complete);
+    updatePageLabel();
+}
+
+void ReportPreview::stopLayout() {
+    m_layoutTimer->stop();
+    m_view->setPages(nullptr, m_printer->pageLayout(), m_printer->resolution());
+    m_pages.reset();
+}
+
 int ReportPreview::pageCount() const {
-    return m_view->pageCount();
+    return m_pages ? m_pages->pageCount() : 0;
+}
+
+bool ReportPreview::layoutComplete() const {
+    return m_pages && m_pages->complete();
 }
 
 int ReportPreview::currentPage() const {
     return m_view->currentPage();
-}
-
-void ReportPreview::paintPages(QPrinter* printer) {
-    if (!m_document) return;
-    try {
-        ReportRenderer(*m_document).render(*printer);
-    } catch (const ReportError&) {
-        // Nothing to show: the preview stays empty.
-    }
 }
 
 void ReportPreview::showPage(int page) {
@@ -141,9 +376,12 @@ void ReportPreview::showPage(int page) {
 }
 
 void ReportPreview::updatePageLabel() {
-    const int pages = m_view->pageCount();
-    m_pageLabel->setText(pages > 0 ? QStringLiteral("Pagina %1 di %2").arg(m_view->currentPage()).arg(pages)
-                                   : QString());
+    const int pages = pageCount();
+    m_pageLabel->setText(pages > 0
+                             ? QStringLiteral("Pagina %1 di %2")
+                                   .arg(m_view->currentPage())
+                                   .arg(layoutComplete() ? QString::number(pages) : QStringLiteral("\u2026"))
+                             : QString());
     // Every command stays on the bar, never in its overflow menu, where its key would not reach it.
     setMinimumWidth(m_bar->sizeHint().width());
 }
@@ -180,6 +418,8 @@ void ReportPreview::saveAsPdf() {
 }
 
 void ReportPreview::closeHost() {
+    // The layout stops at once, whenever the window itself goes.
+    stopLayout();
     QWidget* host = parentWidget() ? parentWidget() : this;
     if (auto* frame = qobject_cast<QMdiSubWindow*>(host->parentWidget()))
         frame->close();

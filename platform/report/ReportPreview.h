@@ -2,19 +2,80 @@
 
 #include "ReportDocument.h"
 
+#include <QAbstractScrollArea>
+#include <QHash>
+#include <QImage>
+#include <QPageLayout>
 #include <QWidget>
 #include <memory>
 
 class QAction;
 class QLabel;
-class QPrintPreviewWidget;
 class QPrinter;
+class QTimer;
 class QToolBar;
 
 namespace report {
 
+class PagedReport;
+
+// The pages of a report one under the other, drawn only where they show: a page is laid out again
+// and painted when it scrolls into view, and the few pages drawn last are kept as pictures.
+class PageView : public QAbstractScrollArea {
+    Q_OBJECT
+public:
+    explicit PageView(QWidget* parent = nullptr);
+
+    // Shows the pages of `pages` (not owned; nullptr: none), on paper of `layout` at `dpi`.
+    void setPages(PagedReport* pages, const QPageLayout& layout, int dpi);
+    // Takes the pages laid out since (more of them, or the last one known: "di m" on every page).
+    void pagesChanged(bool redraw);
+    int pageCount() const;
+    // The page shown, from 1; 0 without pages.
+    int currentPage() const { return m_current; }
+    void setCurrentPage(int page);
+
+    qreal zoomFactor() const { return m_zoom; }
+    void zoomIn();
+    void zoomOut();
+    void fitToWidth();
+    void fitInView();
+
+signals:
+    void currentPageChanged();
+    // A page (from 1) has been painted on the screen.
+    void pagePainted(int page);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+
+private:
+    enum class Fit { Width, Page, None };
+    QSize pageSize() const;
+    int pageTop(int index) const;
+    void setZoom(qreal zoom, Fit fit);
+    void updateZoom();
+    void updateScrollBars();
+    void followScroll();
+    QImage pageImage(int index);
+
+    PagedReport* m_pages = nullptr;
+    QPageLayout m_layout;
+    int m_dpi = 1200;
+    Fit m_fit = Fit::Width;
+    qreal m_zoom = 1;
+    int m_current = 0;
+    bool m_scrolling = false;   // the view is being moved to a page
+    QHash<int, QImage> m_drawn; // the pages drawn last at the current zoom
+};
+
 // The pages of a report on screen, with a small toolbar: zoom, fit, previous and next page, print,
 // save as PDF and close. The window that hosts it (normally Form2) keeps it filling its area.
+// The first page shows as soon as it is laid out; the others are laid out a slice at a time while
+// the program goes on answering, and the page label says "Pagina n di …" until their number is known.
+// Closing the preview stops the work and gives its memory back.
 // At the keyboard: Alt+S prints, Alt+P saves as PDF, Alt+U or Esc closes, Alt+L and Alt+G fit the
 // width or the page, PgUp and PgDn turn the pages, Ctrl++ and Ctrl+- zoom.
 class ReportPreview : public QWidget {
@@ -29,9 +90,11 @@ public:
     // Shows a report in place of the one shown before.
     void setDocument(std::shared_ptr<const ReportDocument> document);
     const ReportDocument* document() const { return m_document.get(); }
+    // The pages laid out so far; all of them once layoutComplete().
     int pageCount() const;
+    bool layoutComplete() const;
     int currentPage() const;
-    QPrintPreviewWidget* view() const { return m_view; }
+    PageView* view() const { return m_view; }
 
     // The toolbar's commands.
     void printReport();
@@ -40,13 +103,16 @@ public:
 
 private:
     void buildToolBar();
-    void paintPages(QPrinter* printer);
+    void layOutMore();
+    void stopLayout();
     void showPage(int page);
     void updatePageLabel();
 
     std::shared_ptr<const ReportDocument> m_document;
     std::unique_ptr<QPrinter> m_printer;
-    QPrintPreviewWidget* m_view = nullptr;
+    std::unique_ptr<PagedReport> m_pages;
+    QTimer* m_layoutTimer = nullptr;
+    PageView* m_view = nullptr;
     QLabel* m_pageLabel = nullptr;
     QToolBar* m_bar = nullptr;
 };

@@ -5,7 +5,9 @@
 #include "platform/db/TextRules.h"
 #include "platform/money/Money.h"
 
+#include <QElapsedTimer>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPageSize>
 #include <QPagedPaintDevice>
 #include <QPainter>
@@ -13,8 +15,14 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <deque>
 #include <functional>
 #include <limits>
+#include <memory>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace report {
 
@@ -32,14 +40,41 @@ struct Item {
     double height = 0;
     QString text; // what the band says, cells separated by " | "
     std::function<void(QPainter&, const QRectF&)> paint;
-    int heading = -1;          // the column headings repeated above it on a new page
-    bool keepWithNext = false; // never the last band of a page
-    bool breakBefore = false;  // starts a new page
+    std::shared_ptr<const Item> heading; // the column headings repeated above it on a new page
+    bool keepWithNext = false;           // never the last band of a page
+    bool breakBefore = false;            // starts a new page
+    int unit = 0;                        // the part of the report that made it (see PageBuilder)
+    int ordinal = 0;                     // its place among the bands of that part
 };
 
+using Heading = std::shared_ptr<const Item>;
+
 struct Placed {
-    int item;
+    const Item* item;
     double y;
+};
+
+// The running state of a list between its rows: the sums of each group level, then the grand ones,
+// and the stripe of the next row.
+struct ListState {
+    QList<QList<double>> sums;
+    int stripe = 0;
+};
+
+// Where a page starts: the part of the report its first band comes from, that band's place in the
+// part, and the list's running state before that part. A page is drawn again from there alone.
+struct PageStart {
+    int unit = 0;
+    int ordinal = 0;
+    ListState state;
+};
+
+// What a list needs before its first row, worked out once for the whole report: the texts of its
+// rows and each column's size (see sizeColumns()).
+struct ListSizes {
+    QList<QStringList> texts;
+    QList<double> columnPoints;
+    int shortened = 0;
 };
 
 // How a text is set in its cell so that it prints whole: on one line, in a smaller font, or run on
@@ -98,52 +133,115 @@ QFont makeFont(double points, bool bold = false) {
     return f;
 }
 
-// Builds the bands of a report for one device and splits them into pages.
+// Builds the bands of a report for one device and splits them into pages, one page at a time.
+//
+// A report is made of parts ("units"): a list's headings, each of its rows (with the group headings
+// and subtotals before it) and its closing totals; each card, document or row of labels. Parts are
+// made only as far as the page being laid out needs them, and a page's bands are let go once the
+// next page starts, so the memory held does not grow with the pages. A page is drawn again later
+// from its PageStart: the part it starts in is made again, and the page laid out as before.
 class PageBuilder {
 public:
-    PageBuilder(const ReportDocument& doc, QPaintDevice& device)
+    PageBuilder(const ReportDocument& doc, QPaintDevice& device, std::shared_ptr<const ListSizes> sizes = {})
         : m_doc(doc), m_device(device), m_mm(device.logicalDpiY() / 25.4),
           m_page(0, 0, device.width(), device.height()), m_body(makeFont(9)), m_bold(makeFont(9, true)),
           m_small(makeFont(7.5)), m_title(makeFont(15, true)), m_section(makeFont(10, true)) {
         m_rowHeight = metrics(m_body).height() * 1.55;
         m_titleFont = shrunk(m_doc.definition.title, m_page.width() * 0.75, m_title).font;
         m_companyFont = shrunk(m_doc.company, m_page.width() * 0.7, m_small).font;
-        build();
-        paginate();
+        start(std::move(sizes));
     }
 
-    int pageCount() const { return int(m_pages.size()); }
+    // The list's texts and column sizes, for another builder of the same report on the same device.
+    std::shared_ptr<const ListSizes> listSizes() const { return m_listSizes; }
     int shortenedTexts() const { return m_shortened; }
+    // Pages laid out so far.
+    int pagesMade() const { return m_pageIndex; }
+    // The number of pages "Pagina n di m" names; 0 while it is not known ("Pagina n di …").
+    void setTotal(int pages) { m_total = pages; }
 
-    QList<QStringList> texts() const {
-        QList<QStringList> pages;
-        for (int p = 0; p < m_pages.size(); ++p) {
-            QStringList page;
-            page << m_doc.definition.title + QStringLiteral(" | ") + pageNumberText(p);
-            for (const Placed& placed : m_pages.at(p)) {
-                const QString& text = m_items.at(placed.item).text;
-                if (!text.isEmpty()) page << text;
-            }
-            pages << page;
+    // Lays out the next page: its bands and their places, and where it starts. False after the last.
+    bool nextPage(QList<Placed>& page, PageStart* from = nullptr) {
+        page.clear();
+        release();
+        const Item* first = itemAt(m_next);
+        if (!first) {
+            // A report without bands (an empty sheet of labels) still has its one page.
+            if (m_pageIndex > 0) return false;
+            if (from) *from = PageStart{m_nextUnit, 0, m_state};
+            ++m_pageIndex;
+            return true;
         }
-        return pages;
+        if (from) *from = PageStart{first->unit, first->ordinal, stateBefore(first->unit)};
+        const double top = m_page.top() + headerHeight();
+        const double bottom = m_page.bottom();
+        double y = top;
+        if (m_pageIndex > 0 && first->heading) {
+            page << Placed{first->heading.get(), y};
+            y += first->heading->height;
+        }
+        bool hasBody = false; // something besides repeated headings is on the page
+        for (const Item* item = first; item; item = itemAt(m_next)) {
+            // A band kept with the next goes to a new page with the bands it is kept with, unless
+            // together they would not fit on any page.
+            double need = item->height;
+            for (qint64 j = m_next; itemAt(j)->keepWithNext; ++j) {
+                const Item* next = itemAt(j + 1);
+                if (!next) break;
+                need += next->height;
+            }
+            if (need > bottom - top) {
+                const Item* next = item->keepWithNext ? itemAt(m_next + 1) : nullptr;
+                need = item->height + (next ? next->height : 0);
+            }
+            if (hasBody && (item->breakBefore || y + need > bottom)) break;
+            page << Placed{item, y};
+            y += item->height;
+            hasBody = true;
+            ++m_next;
+        }
+        ++m_pageIndex;
+        return true;
     }
 
-    void paint(QPainter& painter, QPagedPaintDevice& device) const {
-        for (int p = 0; p < m_pages.size(); ++p) {
-            if (p > 0) device.newPage();
-            if (m_doc.definition.layout != Layout::Labels) paintPageHeader(painter, p);
-            for (const Placed& placed : m_pages.at(p)) {
-                const Item& item = m_items.at(placed.item);
-                painter.save();
-                item.paint(painter, QRectF(m_page.left(), placed.y, m_page.width(), item.height));
-                painter.restore();
-            }
+    // Goes back to the start of page `pageIndex` (counted from 0), so that nextPage() lays it out again.
+    void rewind(const PageStart& from, int pageIndex) {
+        m_items.clear();
+        m_unitStates.clear();
+        m_nextUnit = from.unit;
+        m_state = from.state;
+        m_base = 0;
+        m_next = from.ordinal;
+        m_pageIndex = pageIndex;
+    }
+
+    QStringList texts(const QList<Placed>& placed, int pageIndex) const {
+        QStringList page;
+        page << m_doc.definition.title + QStringLiteral(" | ") + pageNumberText(pageIndex);
+        for (const Placed& p : placed)
+            if (!p.item->text.isEmpty()) page << p.item->text;
+        return page;
+    }
+
+    void paint(QPainter& painter, const QList<Placed>& placed, int pageIndex) const {
+        if (m_doc.definition.layout != Layout::Labels) paintPageHeader(painter, pageIndex);
+        for (const Placed& p : placed) {
+            painter.save();
+            p.item->paint(painter, QRectF(m_page.left(), p.y, m_page.width(), p.item->height));
+            painter.restore();
         }
     }
 
 private:
-    QFontMetricsF metrics(const QFont& font) const { return QFontMetricsF(font, &m_device); }
+    // The metrics of a font on the device, kept for each size and weight: a report measures its texts
+    // in a handful of fonts, and making a font's metrics anew for each text costs more than measuring.
+    const QFontMetricsF& metrics(const QFont& font) const {
+        const std::pair<qint64, int> key{qRound64(font.pointSizeF() * 1000),
+                                         font.weight() | font.stretch() << 12 | int(font.italic()) << 24};
+        auto found = m_metrics.constFind(key);
+        if (found == m_metrics.constEnd()) found = m_metrics.insert(key, QFontMetricsF(font, &m_device));
+        return *found;
+    }
     double mm(double millimetres) const { return millimetres * m_mm; }
 
     QPen pen(const QColor& color, double millimetres) const {
@@ -298,7 +396,9 @@ private:
     // ---- page header ----
 
     QString pageNumberText(int page) const {
-        return QStringLiteral("Pagina %1 di %2").arg(page + 1).arg(m_pages.size());
+        return QStringLiteral("Pagina %1 di %2")
+            .arg(page + 1)
+            .arg(m_total > 0 ? QString::number(m_total) : QStringLiteral("\u2026"));
     }
 
     double headerHeight() const {
@@ -339,9 +439,10 @@ private:
 
     // ---- bands ----
 
-    int add(Item item) {
-        m_items << std::move(item);
-        return int(m_items.size()) - 1;
+    void add(Item item) {
+        item.unit = m_nextUnit;
+        item.ordinal = m_ordinal++;
+        m_items.push_back(std::move(item));
     }
 
     void addSpace(double millimetres) {
@@ -445,7 +546,14 @@ private:
         }
     }
 
-    int addColumnHeadings(const QList<ColumnDef>& columns) {
+    // The column headings, added as a band; the band rows repeat on a new page.
+    Heading addColumnHeadings(const QList<ColumnDef>& columns) {
+        const Heading heading = makeColumnHeadings(columns);
+        add(*heading);
+        return heading;
+    }
+
+    Heading makeColumnHeadings(const QList<ColumnDef>& columns) {
         Item heading;
         QStringList titles;
         for (const ColumnDef& c : columns)
@@ -463,10 +571,11 @@ private:
             p.setPen(pen(Qt::black, 0.3));
             p.drawLine(band.bottomLeft(), band.bottomRight());
         };
-        return add(heading);
+        return std::make_shared<const Item>(std::move(heading));
     }
 
-    void addRow(const QList<ColumnDef>& columns, const QStringList& texts, int heading, bool stripe) {
+    void addRow(const QList<ColumnDef>& columns, const QStringList& texts, const Heading& heading,
+                bool stripe) {
         Item row;
         const QList<Fit> fits = fitColumns(columns, texts, m_body);
         row.height = bandHeight(fits, m_rowHeight);
@@ -552,7 +661,7 @@ private:
 
     // A totals band: the label before the first total column, each sum under its own column.
     void addTotals(const QList<ColumnDef>& columns, const QStringList& fields, const QList<double>& sums,
-                   const QString& label, int heading, bool grand) {
+                   const QString& label, const Heading& heading, bool grand) {
         int firstTotal = 0;
         const QStringList texts = totalTexts(columns, fields, sums, &firstTotal);
         Item row;
@@ -635,37 +744,102 @@ private:
         }
     }
 
-    void breakHere(int firstItem) {
+    void breakHere(size_t firstItem) {
         if (firstItem < m_items.size()) m_items[firstItem].breakBefore = true;
     }
 
     // ---- layouts ----
 
-    void build() {
-        switch (m_doc.definition.layout) {
+    // The parts of the report (see the class), and what its lists work out before their first row.
+    void start(std::shared_ptr<const ListSizes> sizes) {
+        const ReportDefinition& def = m_doc.definition;
+        const int rows = m_doc.rows.rowCount();
+        switch (def.layout) {
         case Layout::List:
-            buildList();
+            if (!sizes) {
+                auto made = std::make_shared<ListSizes>();
+                made->texts = tableTexts(def.columns, m_doc.rows);
+                const int before = m_shortened;
+                sizeColumns(def.columns, made->texts,
+                            totalTexts(def.columns, def.totals, sumsOf(m_doc.rows, def.totals)));
+                made->columnPoints = m_columnPoints;
+                made->shortened = m_shortened - before;
+                sizes = std::move(made);
+            } else {
+                m_columnPoints = sizes->columnPoints;
+                m_shortened += sizes->shortened;
+            }
+            m_listSizes = std::move(sizes);
+            m_listHeading = makeColumnHeadings(def.columns);
+            m_state.sums = QList<QList<double>>(def.groups.size() + 1, QList<double>(def.totals.size(), 0.0));
+            m_units = rows == 0 ? 1 : rows + 2;
             break;
         case Layout::Card:
-            buildCards();
-            break;
         case Layout::Document:
-            buildDocuments();
+            m_units = std::max(1, rows);
             break;
         case Layout::Labels:
-            buildLabels();
+            m_units = (rows + def.labels.columns - 1) / std::max(1, def.labels.columns);
             break;
         }
     }
 
+    // Makes the next part's bands; false when every part is made.
+    bool makeNextUnit() {
+        if (m_nextUnit >= m_units) return false;
+        m_unitStates.emplace_back(m_nextUnit, m_state);
+        m_ordinal = 0;
+        switch (m_doc.definition.layout) {
+        case Layout::List:
+            listUnit(m_nextUnit);
+            break;
+        case Layout::Card:
+            cardUnit(m_nextUnit);
+            break;
+        case Layout::Document:
+            documentUnit(m_nextUnit);
+            break;
+        case Layout::Labels:
+            labelUnit(m_nextUnit);
+            break;
+        }
+        ++m_nextUnit;
+        return true;
+    }
+
+    // The band at `index` (counted over the whole report), its part made when it is not yet;
+    // nullptr past the last band.
+    const Item* itemAt(qint64 index) {
+        while (index >= m_base + qint64(m_items.size()))
+            if (!makeNextUnit()) return nullptr;
+        return &m_items[size_t(index - m_base)];
+    }
+
+    // Lets go of the bands of the pages already laid out.
+    void release() {
+        while (m_base < m_next && !m_items.empty()) {
+            m_items.pop_front();
+            ++m_base;
+        }
+        const int unit = m_items.empty() ? m_nextUnit : m_items.front().unit;
+        while (!m_unitStates.empty() && m_unitStates.front().first < unit)
+            m_unitStates.pop_front();
+    }
+
+    ListState stateBefore(int unit) const {
+        for (const auto& [u, state] : m_unitStates)
+            if (u == unit) return state;
+        return m_state;
+    }
+
     // One band per row of labels; each page holds `rows` of them, each label the non-empty lines
     // of its record, shrunk to fit its width.
-    void buildLabels() {
+    void labelUnit(int band) {
         const ReportDefinition& def = m_doc.definition;
         const ReportTable& rows = m_doc.rows;
         const int perRow = def.labels.columns;
         const double height = std::floor(m_page.height() / def.labels.rows) - 1;
-        for (int first = 0, band = 0; first < rows.rowCount(); first += perRow, ++band) {
+        if (const int first = band * perRow; first < rows.rowCount()) {
             QList<QStringList> labels;
             QStringList texts;
             for (int r = first; r < std::min(first + perRow, rows.rowCount()); ++r) {
@@ -748,20 +922,20 @@ private:
         return db::sameText(x.toString(), y.toString());
     }
 
-    void buildList() {
+    // The list's headings (part 0), its row `unit - 1` with the group headings and subtotals before
+    // it, or its closing totals (the last part).
+    void listUnit(int unit) {
         const ReportDefinition& def = m_doc.definition;
         const ReportTable& rows = m_doc.rows;
-        const QList<QStringList> texts = tableTexts(def.columns, rows);
-        sizeColumns(def.columns, texts, totalTexts(def.columns, def.totals, sumsOf(rows, def.totals)));
-        const int heading = addColumnHeadings(def.columns);
-        if (rows.rowCount() == 0) {
-            addNote(QStringLiteral("Nessun dato da stampare."));
+        const Heading& heading = m_listHeading;
+        if (unit == 0) {
+            add(*heading);
+            if (rows.rowCount() == 0) addNote(QStringLiteral("Nessun dato da stampare."));
             return;
         }
         const int levels = int(def.groups.size());
         const int totals = int(def.totals.size());
-        QList<QList<double>> sums(levels + 1, QList<double>(totals, 0.0)); // per group level, then grand
-        int stripe = 0;
+        QList<QList<double>>& sums = m_state.sums; // per group level, then grand
 
         auto closeGroups = [&](int from, int lastRow) {
             for (int level = levels - 1; level >= from; --level) {
@@ -775,37 +949,40 @@ private:
             }
         };
 
-        for (int r = 0; r < rows.rowCount(); ++r) {
-            int changed = levels;
-            if (r == 0) {
-                changed = 0;
-            } else {
-                for (int level = 0; level < levels; ++level) {
-                    if (!sameGroup(def.groups.at(level).field, r, r - 1)) {
-                        changed = level;
-                        break;
-                    }
-                }
-                if (changed < levels) closeGroups(changed, r - 1);
-            }
-            for (int level = changed; level < levels; ++level) {
-                addGroupHeading(groupText(def.groups.at(level), r), level, heading);
-                stripe = 0;
-            }
-            addRow(def.columns, texts.at(r), heading, stripe++ % 2 == 1);
-            for (int k = 0; k < totals; ++k) {
-                const double x = ValueFormat::number(rows.value(r, def.totals.at(k))).value_or(0.0);
-                for (int level = 0; level <= levels; ++level)
-                    sums[level][k] += x;
-            }
+        const int r = unit - 1;
+        if (r == rows.rowCount()) {
+            closeGroups(0, rows.rowCount() - 1);
+            if (totals > 0)
+                addTotals(def.columns, def.totals, sums[levels], QStringLiteral("Totale generale"), heading,
+                          true);
+            return;
         }
-        closeGroups(0, rows.rowCount() - 1);
-        if (totals > 0)
-            addTotals(def.columns, def.totals, sums[levels], QStringLiteral("Totale generale"), heading,
-                      true);
+        int changed = levels;
+        if (r == 0) {
+            changed = 0;
+        } else {
+            for (int level = 0; level < levels; ++level) {
+                if (!sameGroup(def.groups.at(level).field, r, r - 1)) {
+                    changed = level;
+                    break;
+                }
+            }
+            if (changed < levels) closeGroups(changed, r - 1);
+        }
+        for (int level = changed; level < levels; ++level) {
+            addGroupHeading(groupText(def.groups.at(level), r), level, heading);
+            m_state.stripe = 0;
+        }
+        const QList<QStringList>& texts = m_listSizes->texts;
+        addRow(def.columns, texts.at(r), heading, m_state.stripe++ % 2 == 1);
+        for (int k = 0; k < totals; ++k) {
+            const double x = ValueFormat::number(rows.value(r, def.totals.at(k))).value_or(0.0);
+            for (int level = 0; level <= levels; ++level)
+                sums[level][k] += x;
+        }
     }
 
-    void addGroupHeading(const QString& text, int level, int heading) {
+    void addGroupHeading(const QString& text, int level, const Heading& heading) {
         Item group;
         const double gap = m_rowHeight * 0.27;
         const double indent = mm(4) * level;
@@ -823,86 +1000,46 @@ private:
         add(group);
     }
 
-    void buildCards() {
+    void cardUnit(int r) {
         const ReportTable& rows = m_doc.rows;
         if (rows.rowCount() == 0) {
             addNote(QStringLiteral("Nessun dato da stampare."));
             return;
         }
-        for (int r = 0; r < rows.rowCount(); ++r) {
-            const int first = int(m_items.size());
-            addFields(m_doc.definition.fields, rows, r);
-            if (r > 0) breakHere(first);
-        }
+        const size_t first = m_items.size();
+        addFields(m_doc.definition.fields, rows, r);
+        if (r > 0) breakHere(first);
     }
 
-    void buildDocuments() {
+    void documentUnit(int r) {
         const ReportDefinition& def = m_doc.definition;
         const ReportTable& headers = m_doc.rows;
         if (headers.rowCount() == 0) {
             addNote(QStringLiteral("Nessun dato da stampare."));
             return;
         }
-        for (int r = 0; r < headers.rowCount(); ++r) {
-            const int first = int(m_items.size());
+        {
+            const size_t first = m_items.size();
             addFields(def.fields, headers, r);
             addSpace(4);
             const ReportTable& lines = m_doc.lines.at(r);
             const QList<QStringList> texts = tableTexts(def.lines.columns, lines, def.lines.priceField);
             const QList<double> sums = sumsOf(lines, def.lines.totals);
             sizeColumns(def.lines.columns, texts, totalTexts(def.lines.columns, def.lines.totals, sums));
-            const int heading = addColumnHeadings(def.lines.columns);
+            const Heading heading = addColumnHeadings(def.lines.columns);
             for (int l = 0; l < lines.rowCount(); ++l)
                 addRow(def.lines.columns, texts.at(l), heading, l % 2 == 1);
             // The totals and the footer stay on the page of the last line.
-            const int lastLine = int(m_items.size()) - 1;
+            const size_t lastLine = m_items.size() - 1;
             if (!sums.isEmpty())
                 addTotals(def.lines.columns, def.lines.totals, sums, QStringLiteral("Totale"), heading, true);
             if (!def.footer.isEmpty()) {
                 addSpace(4);
                 addFields(def.footer, headers, r);
             }
-            for (int i = lastLine; i + 1 < m_items.size(); ++i)
+            for (size_t i = lastLine; i + 1 < m_items.size(); ++i)
                 m_items[i].keepWithNext = true;
             if (r > 0) breakHere(first);
-        }
-    }
-
-    // ---- pages ----
-
-    void paginate() {
-        const double top = m_page.top() + headerHeight();
-        const double bottom = m_page.bottom();
-        m_pages = {{}};
-        double y = top;
-        bool hasBody = false; // something besides repeated headings is on the page
-
-        auto newPage = [&] {
-            m_pages.append(QList<Placed>());
-            y = top;
-            hasBody = false;
-        };
-
-        for (int i = 0; i < m_items.size(); ++i) {
-            const Item& item = m_items.at(i);
-            // A band kept with the next goes to a new page with the bands it is kept with, unless
-            // together they would not fit on any page.
-            double need = item.height;
-            for (int j = i; m_items.at(j).keepWithNext && j + 1 < m_items.size(); ++j)
-                need += m_items.at(j + 1).height;
-            if (need > bottom - top)
-                need = item.height +
-                       (item.keepWithNext && i + 1 < m_items.size() ? m_items.at(i + 1).height : 0);
-            if (hasBody && (item.breakBefore || y + need > bottom)) {
-                newPage();
-                if (item.heading >= 0 && item.heading != i) {
-                    m_pages.last() << Placed{item.heading, y};
-                    y += m_items.at(item.heading).height;
-                }
-            }
-            m_pages.last() << Placed{i, y};
-            y += item.height;
-            hasBody = true;
         }
     }
 
@@ -913,11 +1050,22 @@ private:
     QFont m_body, m_bold, m_small, m_title, m_section;
     QFont m_titleFont, m_companyFont; // the title and the firm's name, smaller where they are long
     double m_rowHeight = 0;
+    mutable QHash<std::pair<qint64, int>, QFontMetricsF> m_metrics;
     QList<double> m_columnPoints; // the size of each column of the table being laid out
     WidthBound m_bodyAdvances{m_body, m_device};
     int m_shortened = 0; // texts that could not be printed whole at a readable size
-    QList<Item> m_items;
-    QList<QList<Placed>> m_pages;
+    std::shared_ptr<const ListSizes> m_listSizes;
+    Heading m_listHeading;
+    int m_total = 0;                                    // the pages "Pagina n di m" names, 0 while not known
+    int m_units = 0;                                    // the parts of the report
+    int m_nextUnit = 0;                                 // the next part to make
+    int m_ordinal = 0;                                  // the next band's place in the part being made
+    ListState m_state;                                  // a list's state after the parts made
+    std::deque<Item> m_items;                           // the bands made and not yet let go
+    qint64 m_base = 0;                                  // the index of the first of them in the report
+    qint64 m_next = 0;                                  // the index of the next band to place
+    int m_pageIndex = 0;                                // the pages laid out
+    std::deque<std::pair<int, ListState>> m_unitStates; // the state before each part still held
 };
 
 } // namespace
@@ -929,28 +1077,151 @@ void ReportRenderer::setUpPage(QPagedPaintDevice& device, QPageLayout::Orientati
                                      QPageLayout::Millimeter));
 }
 
+namespace {
+
+// While many pages are printed, the memory a page frees is kept for the next instead of going back to
+// the system after each page (on glibc a page's buffers would be unmapped and mapped again, page after
+// page, which costs more than drawing); it all goes back at the end.
+class HeapKept {
+public:
+    HeapKept() {
+#if defined(__GLIBC__)
+        mallopt(M_MMAP_THRESHOLD, 64 * 1024 * 1024);
+        mallopt(M_TRIM_THRESHOLD, 512 * 1024 * 1024);
+#endif
+    }
+    ~HeapKept() {
+#if defined(__GLIBC__)
+        mallopt(M_MMAP_THRESHOLD, 128 * 1024); // glibc's defaults
+        mallopt(M_TRIM_THRESHOLD, 128 * 1024);
+        malloc_trim(0);
+#endif
+    }
+    HeapKept(const HeapKept&) = delete;
+    HeapKept& operator=(const HeapKept&) = delete;
+};
+
+// Lays out every page once, to know how many there are; the builder is left past the last page.
+int countPages(PageBuilder& builder) {
+    QList<Placed> page;
+    while (builder.nextPage(page)) {
+    }
+    return builder.pagesMade();
+}
+
+} // namespace
+
 int ReportRenderer::pageCount(QPagedPaintDevice& device) const {
-    return PageBuilder(m_document, device).pageCount();
+    PageBuilder builder(m_document, device);
+    return countPages(builder);
 }
 
 QList<QStringList> ReportRenderer::pageTexts(QPagedPaintDevice& device) const {
-    return PageBuilder(m_document, device).texts();
+    PageBuilder counter(m_document, device);
+    PageBuilder builder(m_document, device, counter.listSizes());
+    builder.setTotal(countPages(counter));
+    QList<QStringList> texts;
+    QList<Placed> page;
+    for (int p = 0; builder.nextPage(page); ++p)
+        texts << builder.texts(page, p);
+    return texts;
 }
 
 int ReportRenderer::shortenedTexts(QPagedPaintDevice& device) const {
-    return PageBuilder(m_document, device).shortenedTexts();
+    PageBuilder builder(m_document, device);
+    countPages(builder);
+    return builder.shortenedTexts();
 }
 
 int ReportRenderer::render(QPagedPaintDevice& device) const {
-    const PageBuilder pages(m_document, device);
+    // The pages are counted first ("Pagina n di m"), then laid out again and painted one by one:
+    // only one page's bands are held at a time, whatever the report's length.
+    const HeapKept heap;
+    PageBuilder counter(m_document, device);
+    const int total = countPages(counter);
+    PageBuilder pages(m_document, device, counter.listSizes());
+    pages.setTotal(total);
     QPainter painter;
     if (!painter.begin(&device))
         throw ReportError(err::PrintFailed, QStringLiteral("Impossibile avviare la stampa"));
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    pages.paint(painter, device);
+    QList<Placed> page;
+    for (int p = 0; pages.nextPage(page); ++p) {
+        if (p > 0) device.newPage();
+        pages.paint(painter, page, p);
+    }
     painter.end();
-    return pages.pageCount();
+    return total;
+}
+
+struct PagedReport::Private {
+    Private(std::shared_ptr<const ReportDocument> doc, QPaintDevice& device)
+        : document(std::move(doc)), device(device), layout(*document, device) {}
+
+    std::shared_ptr<const ReportDocument> document;
+    QPaintDevice& device;
+    PageBuilder layout;                  // goes through the report once, page after page
+    std::unique_ptr<PageBuilder> drawer; // lays a page out again from its start to draw it
+    QList<PageStart> starts;             // where each page laid out starts
+    bool complete = false;
+
+    PageBuilder& drawerAt(int page) {
+        if (!drawer) drawer = std::make_unique<PageBuilder>(*document, device, layout.listSizes());
+        drawer->setTotal(complete ? int(starts.size()) : 0);
+        drawer->rewind(starts.at(page), page);
+        return *drawer;
+    }
+};
+
+PagedReport::PagedReport(std::shared_ptr<const ReportDocument> document, QPagedPaintDevice& device)
+    : d(std::make_unique<Private>(std::move(document), device)) {}
+
+PagedReport::~PagedReport() = default;
+
+bool PagedReport::layOut(int milliseconds, int pages) {
+    QElapsedTimer clock;
+    clock.start();
+    QList<Placed> page;
+    PageStart start;
+    for (int made = 0; !d->complete;) {
+        if (!d->layout.nextPage(page, &start)) {
+            d->complete = true;
+            break;
+        }
+        d->starts << start;
+        if (milliseconds > 0 && clock.elapsed() >= milliseconds) break;
+        if (pages > 0 && ++made >= pages) break;
+    }
+    return d->complete;
+}
+
+bool PagedReport::complete() const {
+    return d->complete;
+}
+
+int PagedReport::pageCount() const {
+    return int(d->starts.size());
+}
+
+int PagedReport::shortenedTexts() const {
+    return d->layout.shortenedTexts();
+}
+
+void PagedReport::paintPage(QPainter& painter, int page) {
+    if (page < 0 || page >= pageCount()) return;
+    PageBuilder& drawer = d->drawerAt(page);
+    QList<Placed> placed;
+    drawer.nextPage(placed);
+    drawer.paint(painter, placed, page);
+}
+
+QStringList PagedReport::pageTexts(int page) {
+    if (page < 0 || page >= pageCount()) return {};
+    PageBuilder& drawer = d->drawerAt(page);
+    QList<Placed> placed;
+    drawer.nextPage(placed);
+    return drawer.texts(placed, page);
 }
 
 } // namespace report

@@ -3,8 +3,11 @@
 #include "ReportDocument.h"
 
 #include <QPageLayout>
+#include <QStringList>
+#include <memory>
 
 class QPagedPaintDevice;
+class QPainter;
 
 namespace report {
 
@@ -36,6 +39,35 @@ public:
 
 private:
     const ReportDocument& m_document;
+};
+
+// A report laid out a few pages at a time, for the preview: only where each page starts is kept,
+// and a page is laid out again from there when it is drawn, so the memory held does not grow with
+// the pages. The pages are the ones ReportRenderer prints on a device of the same metrics.
+class PagedReport {
+public:
+    // `device` gives the metrics (the printer the pages are for); it outlives this object.
+    PagedReport(std::shared_ptr<const ReportDocument> document, QPagedPaintDevice& device);
+    ~PagedReport();
+    PagedReport(const PagedReport&) = delete;
+    PagedReport& operator=(const PagedReport&) = delete;
+
+    // Lays out further pages for about `milliseconds` (at least one page; 0: to the end), and at most
+    // `pages` of them when it is above 0. True once every page is laid out.
+    bool layOut(int milliseconds, int pages = 0);
+    bool complete() const;
+    // The pages laid out so far: every page once complete().
+    int pageCount() const;
+    int shortenedTexts() const;
+    // Paints page `page` (from 0, laid out already) on a painter whose device has the metrics of the
+    // one laid out for. Its header says "Pagina n di …" until every page is laid out.
+    void paintPage(QPainter& painter, int page);
+    // What page `page` says, as ReportRenderer::pageTexts() gives it.
+    QStringList pageTexts(int page);
+
+private:
+    struct Private;
+    std::unique_ptr<Private> d;
 };
 
 } // namespace report

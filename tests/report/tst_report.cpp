@@ -28,6 +28,8 @@
 #include <QPrintPreviewWidget>
 
 #include <QPaintEngine>
+#include <QPainter>
+#include <QPointer>
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QRegularExpression>
@@ -184,6 +186,14 @@ class TestReport : public QObject {
         QPdfWriter writer(m_scratch->file(QStringLiteral("misura.pdf")));
         report::ReportRenderer::setUpPage(writer, doc.definition.orientation);
         return report::ReportRenderer(doc).pageTexts(writer);
+    }
+
+    // Many customers of one province at once, each with a credit of 10.
+    void addManyCustomers(int count) {
+        m_db->execute(
+            QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                           "INSERT INTO clienti (nome, pr, fido) SELECT 'Cliente ' || i, 'BO', 10 FROM n"),
+            {count});
     }
 
     void addCustomers(int count) {
@@ -854,6 +864,118 @@ class TestReport : public QObject {
         key(close);
         flushClosedWindows();
         QVERIFY(!report::Form2::instance());
+    }
+
+    // A long list's preview shows its first page while the rest is still being laid out: the pages
+    // turn meanwhile, the label says "…" for the number not yet known, and closing stops the work.
+    void longPreviewShowsItsFirstPageAtOnce_data() {
+        QTest::addColumn<QKeyCombination>("close");
+        QTest::newRow("Esc") << QKeyCombination(Qt::Key_Escape);
+        QTest::newRow("Alt+U") << QKeyCombination(Qt::AltModifier, Qt::Key_U);
+    }
+    void longPreviewShowsItsFirstPageAtOnce() {
+        QFETCH(QKeyCombination, close);
+        addManyCustomers(30000);
+        report::ReportControl cri;
+        QVERIFY(report::preview(cri, {QStringLiteral("k4cli.rpt"), QStringLiteral("{clienti.fido}>=10")}));
+        QPointer<report::ReportPreview> preview = report::Form2::instance()->preview();
+        QVERIFY(preview->pageCount() >= 1);
+        QVERIFY(!preview->layoutComplete());
+        int painted = 0;
+        connect(preview->view(), &report::PageView::pagePainted, this, [&](int page) { painted = page; });
+        QWidget* window = preview->window();
+        window->show();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QTRY_COMPARE(painted, 1);
+        auto* label = preview->findChild<QLabel*>(QStringLiteral("numeroPagina"));
+        QCOMPARE(label->text(), QStringLiteral("Pagina 1 di \u2026"));
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown);
+        QCOMPARE(preview->currentPage(), 2);
+        QCOMPARE(label->text(), QStringLiteral("Pagina 2 di \u2026"));
+        QTRY_COMPARE(painted, 2);
+        QVERIFY(!preview->layoutComplete());
+
+        QTest::keyClick(QApplication::focusWidget(), close.key(), close.keyboardModifiers());
+        QTest::qWait(20);
+        flushClosedWindows();
+        QVERIFY(!report::Form2::instance());
+        QVERIFY(!preview); // and its layout with it
+    }
+
+    // Left to finish, the preview names the number of pages the printer gets.
+    void longPreviewEndsWithThePrintedPages() {
+        addManyCustomers(6000);
+        const QString pdf = m_scratch->file(QStringLiteral("stampa.pdf"));
+        report::setPrintToFile(pdf);
+        report::ReportControl cri;
+        QVERIFY(report::preview(cri, {QStringLiteral("k4cli.rpt"), QStringLiteral("{clienti.fido}>=10")}));
+        report::ReportPreview* preview = report::Form2::instance()->preview();
+        QTRY_VERIFY_WITH_TIMEOUT(preview->layoutComplete(), 60000);
+        auto* label = preview->findChild<QLabel*>(QStringLiteral("numeroPagina"));
+        QCOMPARE(label->text(), QStringLiteral("Pagina 1 di %1").arg(preview->pageCount()));
+        QVERIFY(preview->pageCount() > 100);
+        preview->findChild<QAction*>(QStringLiteral("print"))->trigger();
+        QCOMPARE(pdfPages(pdf), preview->pageCount());
+    }
+
+    // Every page drawn on its own, as the preview draws it, says what the printed report says on
+    // that page; before the number of pages is known its header says "Pagina n di …".
+    void pagesDrawnOneByOneAreThePrintedOnes_data() {
+        QTest::addColumn<QByteArray>("definition");
+        QTest::addColumn<QString>("formula");
+        QTest::newRow("grouped list") << QByteArray(CustomerList) << QString();
+        QTest::newRow("documents") << QByteArray(Invoice) << QString();
+        QTest::newRow("cards") << QByteArray(R"({"title": "Schede", "layout": "card", "from": "clienti",
+            "fields": [{"section": "Cliente"}, {"label": "Nome", "field": "nome"}, {"label": "Fido", "field": "fido"}]})")
+                               << QStringLiteral("{clienti.pr}='MI'");
+        QTest::newRow("labels") << QByteArray(R"({"title": "Etichette", "layout": "labels", "from": "clienti",
+            "labels": {"columns": 3, "rows": 8}, "fields": [{"field": "nome"}, {"field": "pr"}]})")
+                                << QString();
+    }
+    void pagesDrawnOneByOneAreThePrintedOnes() {
+        QFETCH(QByteArray, definition);
+        QFETCH(QString, formula);
+        addCustomers(150);
+        for (int i = 0; i < 120; ++i)
+            m_db->execute(
+                QStringLiteral("INSERT INTO [righe fattura] ([id fattura], descrizione, quantita, importo) "
+                               "VALUES (?, ?, 1, ?)"),
+                {1 + i % 2, QStringLiteral("Riga %1").arg(i), i});
+        const auto doc = std::make_shared<report::ReportDocument>(build(definition, formula));
+        const QStringList printed = paintedTexts(*doc, m_scratch->file(QStringLiteral("tutto.pdf")));
+
+        PaintedText device(m_scratch->file(QStringLiteral("pagine.pdf")));
+        report::ReportRenderer::setUpPage(device, doc->definition.orientation);
+        report::PagedReport pages(doc, device);
+        QPainter painter(&device);
+        QVERIFY(!pages.layOut(0, 1));
+        QCOMPARE(pages.pageCount(), 1);
+        pages.paintPage(painter, 0);
+        if (doc->definition.layout != report::Layout::Labels) // a sheet of labels has no header
+            QVERIFY2(device.texts().contains(QStringLiteral("Pagina 1 di \u2026")),
+                     qPrintable(device.texts().join(u'|')));
+        QVERIFY(pages.layOut(0));
+        QVERIFY(pages.pageCount() > 1);
+        // Drawn in any order, each page is the same: the last first, each on a device of its own.
+        QStringList backwards;
+        for (int page = pages.pageCount() - 1; page >= 0; --page) {
+            PaintedText one(m_scratch->file(QStringLiteral("pagina.pdf")));
+            report::ReportRenderer::setUpPage(one, doc->definition.orientation);
+            QPainter onePainter(&one);
+            pages.paintPage(onePainter, page);
+            onePainter.end();
+            backwards = one.texts() + backwards;
+        }
+        QCOMPARE(backwards, printed);
+        PaintedText inOrder(m_scratch->file(QStringLiteral("pagine3.pdf")));
+        report::ReportRenderer::setUpPage(inOrder, doc->definition.orientation);
+        QPainter third(&inOrder);
+        for (int page = 0; page < pages.pageCount(); ++page)
+            pages.paintPage(third, page);
+        QCOMPARE(inOrder.texts(), printed);
+        QCOMPARE(pages.pageCount(), report::ReportRenderer(*doc).pageCount(device));
     }
 };
 

@@ -1,0 +1,155 @@
+// The inventory's print preview (Gestione Inventario, Anteprima) of every article in stock, inside the
+// main window's area: timed from the command to its first page drawn (main-thread time, as a window's
+// opening), and from the command to every page laid out and painted as "Salva PDF" writes them. The
+// plain side of both reads every row of the report in its order (the first page too depends on every
+// row: its columns' sizes hold the widest figure, and the total). Before them, one preview opened, read to
+// its last page and closed prints the process's resident memory before, at its peak and after.
+#include "Bench.h"
+#include "platform/report/Form2.h"
+#include "platform/report/PrintSteps.h"
+#include "platform/report/Printer.h"
+#include "platform/report/ReportControl.h"
+#include "platform/report/ReportDefinition.h"
+#include "platform/report/ReportDocument.h"
+#include "platform/report/ReportPreview.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/Windows.h"
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QTemporaryDir>
+#include <cstdio>
+
+namespace bench {
+
+namespace {
+
+const QString InventoryReport = QStringLiteral("k4inve.rpt");
+
+// The report definitions are installed in the data folder's "reports" as the run command does.
+bool installReport(const QString& fileName) {
+    if (!report::ReportDefinition::resolve(fileName).isEmpty()) return true;
+    const QString source = QDir(QCoreApplication::applicationDirPath())
+                               .filePath(QStringLiteral("../../resources/reports/") + fileName);
+    QDir().mkpath(QStringLiteral("reports"));
+    return QFile::copy(source, QDir(QStringLiteral("reports")).filePath(fileName));
+}
+
+void settle() {
+    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+    for (int i = 0; i < 1000; ++i) {
+        QCoreApplication::sendPostedEvents();
+        if (!dispatcher->processEvents(QEventLoop::AllEvents)) break;
+    }
+}
+
+// Runs the command and the event loop until the preview has drawn its page `page` (from 1), or the
+// last page once every page is laid out when `page` is 0.
+void openPreview(report::ReportControl& cri, int page) {
+    report::preview(cri);
+    report::ReportPreview* preview = report::Form2::instance()->preview();
+    bool drawn = false;
+    QObject::connect(preview->view(), &report::PageView::pagePainted, preview,
+                     [&](int painted) { drawn = drawn || painted == page || page == 0; });
+    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+    if (page == 0) {
+        while (!preview->layoutComplete())
+            dispatcher->processEvents(QEventLoop::AllEvents);
+        preview->view()->setCurrentPage(preview->pageCount());
+        drawn = false;
+    }
+    while (!drawn)
+        dispatcher->processEvents(QEventLoop::AllEvents);
+}
+
+// The process's resident memory and its peak since the last reset, in MB (Linux).
+std::pair<double, double> residentMemory() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    double rss = 0, peak = 0;
+    if (!status.open(QIODevice::ReadOnly)) return {0, 0};
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        const QList<QByteArray> parts = line.simplified().split(' ');
+        if (parts.size() < 2) continue;
+        if (parts[0] == "VmRSS:") rss = parts[1].toDouble() / 1024;
+        if (parts[0] == "VmHWM:") peak = parts[1].toDouble() / 1024;
+    }
+    return {rss, peak};
+}
+
+void resetPeakMemory() {
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly)) clear.write("5");
+}
+
+} // namespace
+
+void reportOperations(Bench& b) {
+    if (!b.wanted(QStringLiteral("inventory preview: first page")) &&
+        !b.wanted(QStringLiteral("inventory preview: every page")) &&
+        !b.wanted(QStringLiteral("inventory preview: memory")))
+        return;
+    if (!installReport(InventoryReport)) {
+        std::printf("inventory preview: %s not found\n", qPrintable(InventoryReport));
+        return;
+    }
+    const db::DatabasePtr d = b.database();
+    const QString plainSql =
+        QStringLiteral("SELECT codice, descrizione, categoria, fornitore, costoeuro, esistenza, "
+                       "round(ifnull(costoeuro, 0) * esistenza, 2) AS valore FROM articoli WHERE esistenza > "
+                       "0 ORDER BY codice");
+    const auto plain = [&] { rawRows(*d, plainSql); };
+
+    QMainWindow main;
+    auto* area = new QMdiArea(&main);
+    main.setCentralWidget(area);
+    main.resize(1024, 768);
+    ui::Windows::setMainWindow(&main);
+    ui::Windows::setMdiArea(area);
+    ui::Messages::startScript();
+    main.show();
+    settle();
+
+    report::ReportControl cri;
+    cri.setReportFileName(InventoryReport);
+    // One preview opened, read to its last page and closed, as a user does: the resident memory
+    // before it, at its peak and after it closes.
+    if (b.wanted(QStringLiteral("inventory preview: memory"))) {
+        const double before = residentMemory().first;
+        resetPeakMemory();
+        openPreview(cri, 0);
+        report::Form2::closeIfOpen();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        settle();
+        const auto [after, peak] = residentMemory();
+        std::printf("inventory preview: memory | %.0f MB before | %.0f MB peak | %.0f MB after closing\n",
+                    before, peak, after);
+    }
+    const auto close = [] {
+        report::Form2::closeIfOpen();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        settle();
+    };
+    b.compareWindow(
+        "inventory preview: first page", 3, [&] { openPreview(cri, 1); }, close, plain);
+
+    QTemporaryDir scratch;
+    const QString pdf = scratch.filePath(QStringLiteral("inventario.pdf"));
+    b.compare(
+        "inventory preview: every page", 3,
+        [&] {
+            const report::ReportDocument document =
+                report::ReportDocument::build(*d, report::ReportDefinition::load(InventoryReport), {});
+            report::savePdf(document, pdf);
+        },
+        plain);
+
+    ui::Messages::stopScript();
+    ui::Windows::setMdiArea(nullptr);
+    ui::Windows::setMainWindow(nullptr);
+}
+
+} // namespace bench
