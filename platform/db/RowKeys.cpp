@@ -18,7 +18,6 @@ namespace {
 using caps::kFirstPage;
 using caps::kKeyPage;
 using caps::kRowBlock;
-using caps::kSmallSet;
 
 QString bracket(const QString& name) {
     return u'[' + name + u']';
@@ -118,7 +117,8 @@ void RowKeys::countAll(bool opening) const {
         // A set counted before anything moved it is mostly about to be shown from its first row:
         // its first block of rows comes with their ids, and a set of fewer rows is counted by them.
         // A full block leaves its statement short of its end, which holds the file's snapshot: the
-        // count, and the rest of a set of at most kSmallSet rows, are read in that same snapshot.
+        // count is read in that same snapshot. The rows past the block are read when asked for,
+        // as in any bigger set: a first screen reads no row more than it shows.
         m_started = true;
         m_keys.clear();
         m_unknownKeys = 0;
@@ -130,21 +130,20 @@ void RowKeys::countAll(bool opening) const {
         }
         m_counted = int(m_keys.size()) < kRowBlock;
         if (m_onStart) m_onStart();
-        if (!m_counted) countRest(true);
+        if (!m_counted) countRest();
         return;
     }
     start();
-    if (!m_counted) countRest(false);
+    if (!m_counted) countRest();
 }
 
-void RowKeys::countRest(bool firstBlockRead) const {
+void RowKeys::countRest() const {
     m_counted = true;
     Statement counter = preparedOver(m_db, m_plan->count, m_params);
     const int total = counter.next() ? int(counter.int64(0)) : 0;
     if (total <= int(m_keys.size())) return;
     m_unknownKeys = total - int(m_keys.size());
     m_keys.resize(size_t(total), kUnknown);
-    if (firstBlockRead && total <= kSmallSet) readRowsPage(kRowBlock);
 }
 
 void RowKeys::complete() const {
