@@ -9,6 +9,8 @@ inline constexpr int kKeyPage = 256;
 inline constexpr int kRowBlock = 40;
 // Row ids read on opening a set: whether it holds a row, and its first.
 inline constexpr int kFirstPage = 1;
+// A set just opened and counted of at most this many rows is read whole in one read.
+inline constexpr int kSmallSet = 64;
 // Ids a set looks a row up among by walking them; a set with more, all read, builds a map once.
 inline constexpr int kWalkedIds = kKeyPage;
 // Rows a record set keeps read; past it, it forgets them all and reads again as asked.

@@ -18,6 +18,7 @@ namespace {
 using caps::kFirstPage;
 using caps::kKeyPage;
 using caps::kRowBlock;
+using caps::kSmallSet;
 
 QString bracket(const QString& name) {
     return u'[' + name + u']';
@@ -117,12 +118,12 @@ void RowKeys::countAll(bool opening) const {
         // A set counted before anything moved it is mostly about to be shown from its first row:
         // its first block of rows comes with their ids, and a set of fewer rows is counted by them.
         // A full block leaves its statement short of its end, which holds the file's snapshot: the
-        // count is read in that same snapshot. The rows past the block are read when asked for,
-        // as in any bigger set: a first screen reads no row more than it shows.
+        // count is read in that same snapshot, and the statement goes on to the rest of a set of at
+        // most kSmallSet rows. A bigger set reads no row past its first screen.
         m_started = true;
         m_keys.clear();
         m_unknownKeys = 0;
-        Statement st = preparedOver(m_db, m_plan->rowsPage[0], m_params + QVariantList{kRowBlock, 0});
+        Statement st = preparedOver(m_db, m_plan->rowsPage[0], m_params + QVariantList{kSmallSet + 1, 0});
         m_cache.freshen(m_db.generation());
         while (m_keys.size() < size_t(kRowBlock) && st.next()) {
             m_keys.push_back(st.int64(0));
@@ -130,7 +131,11 @@ void RowKeys::countAll(bool opening) const {
         }
         m_counted = int(m_keys.size()) < kRowBlock;
         if (m_onStart) m_onStart();
-        if (!m_counted) countRest();
+        if (m_counted) return;
+        countRest();
+        if (int(m_keys.size()) <= kSmallSet)
+            for (int at = kRowBlock; at < int(m_keys.size()) && st.next(); ++at)
+                keepRowAt(at, st);
         return;
     }
     start();
