@@ -8,6 +8,7 @@
 #include <QVariantList>
 #include <functional>
 #include <memory>
+#include <vector>
 
 struct sqlite3;
 
@@ -50,6 +51,9 @@ public:
     // query that fills the same first screen is printed beside it.
     void compareWindow(const QString& name, int repeats, const std::function<void()>& open,
                        const std::function<void()>& close, const std::function<void()>& raw);
+    // Prints and keeps the medians of pairs timed by the caller, for an operation each run of which
+    // needs an untimed preparation of its own: the k-th times of `ours` and `plain` are a pair.
+    void record(const QString& name, const std::vector<double>& ours, const std::vector<double>& plain);
     // Whether an operation of that name is to be timed (see setOnly).
     bool wanted(const QString& name) const;
     // Times only the operations whose name holds `text` (all when empty).
@@ -87,8 +91,8 @@ int rawRows(db::Database& d, const QString& sql, const QVariantList& params = {}
 // What a list shows in plain SQLite: how many rows it holds (its scroll bar) and the first 40.
 void rawScreenful(db::Database& d, const QString& sql, const QVariantList& params = {});
 // A second connection on the file of `database` with nothing of the program's on it but the
-// collation the file's indexes are built with: SQLite's own functions, its LIKE among them, are
-// timed there.
+// collation the file's indexes are built with and the program's cache and memory-map settings:
+// SQLite's own functions, its LIKE among them, are timed there.
 class PlainConnection {
 public:
     explicit PlainConnection(const db::Database& database);

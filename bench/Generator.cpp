@@ -245,9 +245,10 @@ void documents(db::Database& d, QRandomGenerator& rng, const Sizes& sizes, const
     tx.commit();
 }
 
-// Register and cash-book rows, as closing documents posts them.
-void payments(db::Database& d, QRandomGenerator& rng, const Sizes& sizes) {
-    if (count(d, QStringLiteral("PagamentiClienti")) > 0) return;
+// Register and cash-book rows, as closing documents posts them: `perYear` rows in each of the
+// years, ids from `firstId` on, in Lire before 2002.
+void postPayments(db::Database& d, QRandomGenerator& rng, const Sizes& sizes, const QList<int>& years,
+                  int perYear, int firstId) {
     db::Transaction tx(d);
     db::Statement pay(d, QStringLiteral("INSERT INTO [PagamentiClienti] ([id fattura], [id_paziente], "
                                         "[nominativo], [tipo_documento], [n_documento], "
@@ -258,10 +259,9 @@ void payments(db::Database& d, QRandomGenerator& rng, const Sizes& sizes) {
         d, QStringLiteral("INSERT INTO [Primanota] ([id fattura], [data_reg], [data doc], [tipo], "
                           "[N_movimento], [riferimento], [credito], [debito], [inlire], "
                           "[cliente], [anno], [mese]) VALUES (?,?,?,?,?,?,?,0,?,1,?,?)"));
-    const int lastYear = QDate::currentDate().year();
-    int id = 0;
-    for (int year = lastYear - 4; year <= lastYear; ++year) {
-        for (int i = 0; i < sizes.paymentsPerYear; ++i) {
+    int id = firstId - 1;
+    for (const int year : years) {
+        for (int i = 0; i < perYear; ++i) {
             ++id;
             const QDate date = QDate(year, 1, 1).addDays(rng.bounded(365));
             const bool lire = year < 2002;
@@ -283,6 +283,25 @@ void payments(db::Database& d, QRandomGenerator& rng, const Sizes& sizes) {
         }
     }
     tx.commit();
+}
+
+// Five years of the register up to the current one.
+void payments(db::Database& d, QRandomGenerator& rng, const Sizes& sizes) {
+    if (count(d, QStringLiteral("PagamentiClienti")) > 0) return;
+    const int lastYear = QDate::currentDate().year();
+    postPayments(d, rng, sizes, {lastYear - 4, lastYear - 3, lastYear - 2, lastYear - 1, lastYear},
+                 sizes.paymentsPerYear, 1);
+}
+
+// The register's last year in Lire, kLireYear, with a quarter of a year's rows. Drawn from a
+// generator of its own, so that adding them to older data leaves every other row as it was.
+void lirePayments(db::Database& d, const Sizes& sizes) {
+    if (d.scalar(QStringLiteral("SELECT count(*) FROM [PagamentiClienti] WHERE [inlire] <> 0")).toInt() > 0)
+        return;
+    QRandomGenerator rng(kLireYear);
+    const int first =
+        d.scalar(QStringLiteral("SELECT ifnull(max([id fattura]), 0) FROM [PagamentiClienti]")).toInt();
+    postPayments(d, rng, sizes, {kLireYear}, std::max(1, sizes.paymentsPerYear / 4), first + 1);
 }
 
 } // namespace
@@ -316,6 +335,7 @@ void generate(db::Database& d, const Sizes& sizes) {
     components(d, rng, sizes);
     invoices(d, rng, sizes);
     payments(d, rng, sizes);
+    lirePayments(d, sizes);
     parties(d, rng, sizes.suppliers,
             {.table = "fornitori",
              .namePattern = "Ditta %1 & %2 S.r.l. %3",

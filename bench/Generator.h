@@ -26,12 +26,14 @@ inline constexpr int kBigInvoiceLines = 200;
 // The year the other documents are dated in, and the lines of each table's last document of that year.
 inline constexpr int kDocumentYear = kInvoiceYear;
 inline constexpr int kBigDocumentLines = 200;
+// The register's year in Lire, before the Euro.
+inline constexpr int kLireYear = 2001;
 
 // Fills the database in the working folder with what is missing of a big firm's data, in the tables
 // of the program's schema: customers, suppliers, articles with the components of the composite ones,
-// a year's invoices and their lines, the payment registers and the cash book, and a year of delivery
-// notes, receipts, quotes, customer and supplier orders with their lines. Italian names and
-// descriptions in mixed case with accents.
+// a year's invoices and their lines, the payment registers and the cash book (five years in Euro and
+// one in Lire), and a year of delivery notes, receipts, quotes, customer and supplier orders with
+// their lines. Italian names and descriptions in mixed case with accents.
 void generate(db::Database& d, const Sizes& sizes);
 
 } // namespace bench

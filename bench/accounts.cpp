@@ -1,5 +1,6 @@
 // The payment registers, the cash book and the upcoming due dates.
 #include "Bench.h"
+#include "PlainQueries.h"
 #include "accounts/RegisterSums.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Statement.h"
@@ -26,14 +27,7 @@ void accountOperations(Bench& b) {
     b.compare(
         QStringLiteral("customer payments: Calcolo Totali"), 9,
         [&] { (void)accounts::registerTotals(d, accounts::CustomerQueries); },
-        [&] {
-            db::Statement st(
-                *d, QStringLiteral(
-                        "SELECT tipo_documento, inlire, total([da riscuotere]) FROM PagamentiClienti "
-                        "WHERE tipo_documento IN ('FT', 'RF', 'NC') GROUP BY tipo_documento, inlire"));
-            while (st.next())
-                (void)st.value(2);
-        });
+        [&] { (void)plain::registerTotals(*d); });
     b.compare(
         QStringLiteral("cash book: open on a month, first screen"), 9,
         [&] {

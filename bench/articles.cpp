@@ -1,5 +1,6 @@
 // The articles: the product list by code, the searches by code and description, and a repricing.
 #include "Bench.h"
+#include "PlainQueries.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Transaction.h"
 #include "products/Repricing.h"
@@ -86,9 +87,7 @@ void articleOperations(Bench& b) {
         "markup repricing of one list", 3, [&] { products::repriceList(*d, 2, 35); },
         [&] {
             db::Transaction tx(*d);
-            d->executeScript(QStringLiteral("UPDATE articoli SET ric2 = 35, pre2 = CAST(costo / 100.0 * 35 + costo "
-                                            "AS INTEGER), euro2 = round(costoeuro / 100.0 * 35 + costoeuro, 2), "
-                                            "man2 = 0; UPDATE Numerazioni SET ricarico1 = 35;"));
+            d->executeScript(plain::repricing(2, 35));
             tx.commit();
         });
 }

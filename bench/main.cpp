@@ -110,6 +110,17 @@ void Bench::run(const QString& name, int repeats, Clock clock, const std::functi
     m_results << r;
 }
 
+void Bench::record(const QString& name, const std::vector<double>& ours, const std::vector<double>& plain) {
+    if (ours.empty() || ours.size() != plain.size()) return;
+    std::vector<double> ratios;
+    for (size_t i = 0; i < ours.size(); ++i)
+        ratios.push_back(ours[i] / std::max(plain[i], 0.001));
+    const Result r{name, median(ours), median(plain), median(ratios), false};
+    std::printf("%s | %.2f | %.2f | %.1f\n", qPrintable(r.name), r.ms, r.raw, r.ratio);
+    std::fflush(stdout);
+    m_results << r;
+}
+
 void Bench::printWorst() const {
     if (m_results.isEmpty()) return;
     // A window's opening builds its widgets, which no query does: it is held to kWindowMs instead.
@@ -163,6 +174,9 @@ void rawScreenful(db::Database& d, const QString& sql, const QVariantList& param
 
 PlainConnection::PlainConnection(const db::Database& database) {
     sqlite3_open_v2(database.path().toUtf8().constData(), &m_handle, SQLITE_OPEN_READONLY, nullptr);
+    // The program's page cache and memory map: a plain query is not timed slower for want of them.
+    sqlite3_exec(m_handle, "PRAGMA cache_size=-65536; PRAGMA mmap_size=268435456; PRAGMA temp_store=MEMORY",
+                 nullptr, nullptr, nullptr);
     sqlite3_create_collation_v2(
         m_handle, "ITALIAN", SQLITE_UTF8, nullptr,
         [](void*, int na, const void* a, int nb, const void* b) {

@@ -1,17 +1,19 @@
 // The customer, turnover and article statistics, the document list and the purge of a year.
 #include "Bench.h"
 #include "Generator.h"
+#include "PlainQueries.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Statement.h"
 #include "platform/db/TextRules.h"
 #include "platform/db/Transaction.h"
 #include "reports/Purge.h"
-#include "reports/StatiCli.h"
 #include "reports/StatArticolo.h"
+#include "reports/StatiCli.h"
 #include "reports/Turnover.h"
 #include "schema/Schema.h"
 
 #include <QDate>
+#include <QElapsedTimer>
 #include <QFile>
 
 namespace bench {
@@ -62,18 +64,14 @@ void statisticsOperations(Bench& b) {
                     yearText);
         });
 
-    // The turnover window's year in each currency. Plainly, one pass over the year's range of the
-    // index on the year and the currency gives the months, and the year's total is their sum.
+    // The turnover window's year in each currency: the Euro of the current year, the Lire of the
+    // register's year in Lire.
     for (const bool lire : {false, true})
         b.compare(
-            QStringLiteral("Statfatt: a year in %1").arg(lire ? QStringLiteral("Lire") : QStringLiteral("Euro")), 9,
-            [&] { (void)reports::computeTurnover(*d, year, lire); },
-            [&] {
-                rawRows(*d,
-                        QStringLiteral("SELECT substr(data_documento, 6, 2), total(Importo) FROM PagamentiClienti "
-                                       "WHERE anno = ? AND inlire = ? AND tipo_documento <> 'NC' GROUP BY 1"),
-                        {year, lire});
-            });
+            QStringLiteral("Statfatt: a year in %1")
+                .arg(lire ? QStringLiteral("Lire") : QStringLiteral("Euro")),
+            9, [&] { (void)reports::computeTurnover(*d, lire ? kLireYear : year, lire); },
+            [&] { (void)plain::turnover(*d, lire ? kLireYear : year, lire); });
 
     const QVariantList invoiceYear = {kInvoiceYear};
     const QString invoiceTotals = QStringLiteral("totali_articolo_fattura");
@@ -147,82 +145,47 @@ void statisticsOperations(Bench& b) {
                          invoiceYear);
         });
 
-    // The purge runs on a copy of the file, each time inside a guard that is rolled back, so every
-    // run deletes the same year; the file is copied only when the purge is timed.
-    const QString purgeName = QStringLiteral("Eliminazioni: the purge of a year of every kind (rolled back)");
+    // The purge as the user meets it: committed, on the file as it is before any purge. Each run,
+    // of either side, gets a fresh copy of the file, copied and opened untimed; the two sides of a
+    // pair alternate which goes first.
+    const QString purgeName = QStringLiteral("Eliminazioni: the purge of a year of every kind, committed");
     if (!b.wanted(purgeName)) return;
     (void)d->scalar(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    const QString source = db::Database::resolve(schema::kAmbrevoFile);
     const QString copyName = QStringLiteral("purge-copy.mdb");
-    QFile::remove(copyName);
-    if (!QFile::copy(db::Database::resolve(schema::kAmbrevoFile), copyName)) return;
-    db::DatabasePtr copy = db::Database::open(copyName);
+    const auto removeCopy = [&] {
+        db::Database::closeAll();
+        for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
+            QFile::remove(copyName + suffix);
+    };
     const QSet<int> everything = {0, 1, 2, 4, 5, 6, 7, 8, 9, 10, 11};
-    const QDate from(kInvoiceYear, 1, 1), to(kInvoiceYear, 12, 31);
-    b.compare(
-        purgeName, 5,
-        [&] {
-            db::Transaction outer(*copy);
-            reports::purge(*copy, everything, from, to);
-        },
-        [&] {
-            db::Transaction outer(*copy);
-            const QVariantList range = {QStringLiteral("%1-01-01").arg(kInvoiceYear),
-                                        QStringLiteral("%1-01-01").arg(kInvoiceYear + 1)};
-            // The per-article totals: not kept line by line while the documents go, worked out
-            // afresh for the years of the deleted invoices and receipts; a table left with no other
-            // year is emptied whole.
-            QList<std::pair<QString, QVariantList>> years;
-            for (const QString& kind : {QStringLiteral("fattura"), QStringLiteral("ricevuta")}) {
-                db::Statement st(
-                    *copy, QStringLiteral("SELECT DISTINCT anno_fattura FROM %1 WHERE data_fattura >= ? "
-                                          "AND data_fattura < ?")
-                               .arg(kind));
-                st.bindAll(range);
-                QVariantList found;
-                while (st.next())
-                    found << st.value(0);
-                if (!found.isEmpty()) years.push_back({QStringLiteral("totali_articolo_") + kind, found});
-            }
-            copy->execute(QStringLiteral("INSERT INTO totali_articolo_sospesi VALUES (1)"));
-            for (const reports::PurgeStatement& s : reports::purgeStatements()) {
-                QString sql =
-                    QStringLiteral("DELETE FROM [%1] WHERE [%2] >= ? AND [%2] < ?").arg(s.table, s.dateField);
-                QVariantList params = {QStringLiteral("%1-01-01").arg(kInvoiceYear),
-                                       QStringLiteral("%1-01-01").arg(kInvoiceYear + 1)};
-                if (!s.kind.isEmpty()) {
-                    sql += QStringLiteral(" AND [%1] = ?").arg(s.kindField);
-                    params << s.kind;
-                }
-                db::Statement st(*copy, sql);
-                st.bindAll(params);
-                while (st.next()) {
-                }
-            }
-            for (const auto& [totals, concerned] : years) {
-                qint64 inYears = 0;
-                for (const QVariant& year : concerned)
-                    inYears += copy->scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE Anno_fattura IS ?")
-                                                .arg(totals),
-                                            {year})
-                                   .toLongLong();
-                if (inYears == copy->scalar(QStringLiteral("SELECT count(*) FROM %1").arg(totals)).toLongLong())
-                    copy->execute(QStringLiteral("DELETE FROM %1").arg(totals));
-                else
-                    for (const QVariant& year : concerned)
-                        copy->execute(QStringLiteral("DELETE FROM %1 WHERE Anno_fattura IS ?").arg(totals),
-                                      {year});
-                for (const QVariant& year : concerned)
-                    copy->execute(
-                        QStringLiteral("INSERT INTO %1 SELECT * FROM %1_dalle_righe WHERE Anno_fattura IS ?")
-                            .arg(totals),
-                        {year});
-            }
-            copy->execute(QStringLiteral("DELETE FROM totali_articolo_sospesi"));
-        });
-    copy.reset();
-    db::Database::closeAll();
-    for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
-        QFile::remove(copyName + suffix);
+    const auto timedOnCopy = [&](const std::function<void(db::Database&)>& purge) {
+        removeCopy();
+        if (!QFile::copy(source, copyName)) return 0.0;
+        db::DatabasePtr copy = db::Database::open(copyName);
+        QElapsedTimer t;
+        t.start();
+        purge(*copy);
+        const double ms = t.nsecsElapsed() / 1e6;
+        copy.reset();
+        removeCopy();
+        return ms;
+    };
+    const auto ours = [&](db::Database& copy) {
+        reports::purge(copy, everything, QDate(kInvoiceYear, 1, 1), QDate(kInvoiceYear, 12, 31));
+    };
+    const auto raw = [&](db::Database& copy) { plain::purgeYear(copy, kInvoiceYear); };
+    std::vector<double> oursMs, plainMs;
+    for (int i = 0; i < 3; ++i) {
+        if (i % 2 == 0) {
+            oursMs.push_back(timedOnCopy(ours));
+            plainMs.push_back(timedOnCopy(raw));
+        } else {
+            plainMs.push_back(timedOnCopy(raw));
+            oursMs.push_back(timedOnCopy(ours));
+        }
+    }
+    b.record(purgeName, oursMs, plainMs);
 }
 
 } // namespace bench

@@ -15,32 +15,28 @@ std::optional<Turnover> computeTurnover(db::Database& database, int year, bool l
     any.bindAll({year});
     if (!any.next()) return std::nullopt;
     // The total counts the documents of the year's number, the months those dated in the year:
-    // nearly always the same rows. One statement reads the year's dates in the currency, on an index
-    // that holds every value read, for the months and the part of the total dated in the year; the
-    // documents of the year dated before it, after it or not at all (three empty ranges as a rule)
-    // come along without a month and count in the total only.
+    // nearly always the same rows, read apart, each on an index that holds every value read. The
+    // year's dates in the currency are one range of the index on the currency and the date, read in
+    // date order: grouped by date first, in that order, without sorting, then the few days by month.
+    // The total is the range of the index on the year and the currency.
     std::array<QVariant, 12> sums;
-    QVariant total;
     db::Statement months(
         database,
         QStringLiteral(
-            "SELECT CAST(substr([data_documento], 6, 2) AS INTEGER), sum([Importo]), "
-            "sum(CASE WHEN [anno] = ?1 THEN [Importo] END) FROM ("
-            "SELECT [data_documento], [anno], [Importo] FROM [PagamentiClienti] WHERE [inlire] = ?2 AND "
-            "[data_documento] >= ?3 AND [data_documento] < ?4 AND [tipo_documento] <> 'NC' UNION ALL "
-            "SELECT NULL, [anno], [Importo] FROM [PagamentiClienti] WHERE [anno] = ?1 AND [inlire] = ?2 AND "
-            "[data_documento] < ?3 AND [tipo_documento] <> 'NC' UNION ALL "
-            "SELECT NULL, [anno], [Importo] FROM [PagamentiClienti] WHERE [anno] = ?1 AND [inlire] = ?2 AND "
-            "[data_documento] >= ?4 AND [tipo_documento] <> 'NC' UNION ALL "
-            "SELECT NULL, [anno], [Importo] FROM [PagamentiClienti] WHERE [anno] = ?1 AND [inlire] = ?2 AND "
-            "[data_documento] IS NULL AND [tipo_documento] <> 'NC') GROUP BY 1"));
-    months.bindAll({year, lire, money::isoDate(QDate(year, 1, 1)), money::isoDate(QDate(year + 1, 1, 1))});
+            "SELECT CAST(substr([giorno], 6, 2) AS INTEGER), sum([somma]) FROM ("
+            "SELECT [data_documento] AS [giorno], sum([Importo]) AS [somma] FROM [PagamentiClienti] "
+            "WHERE [inlire] = ?1 AND [data_documento] >= ?2 AND [data_documento] < ?3 AND "
+            "[tipo_documento] <> 'NC' GROUP BY [data_documento]) GROUP BY 1"));
+    months.bindAll({lire, money::isoDate(QDate(year, 1, 1)), money::isoDate(QDate(year + 1, 1, 1))});
     while (months.next()) {
         const int m = months.value(0).toInt();
         if (m >= 1 && m <= 12 && !months.isNull(0)) sums[m - 1] = months.value(1);
-        if (const QVariant part = months.value(2); !part.isNull())
-            total = total.isNull() ? part.toDouble() : total.toDouble() + part.toDouble();
     }
+    db::Statement yearTotal(database,
+                            QStringLiteral("SELECT sum([Importo]) FROM [PagamentiClienti] WHERE "
+                                           "[anno] = ? AND [inlire] = ? AND [tipo_documento] <> 'NC'"));
+    yearTotal.bindAll({year, lire});
+    const QVariant total = yearTotal.next() ? yearTotal.value(0) : QVariant();
     Turnover result;
     result.total = total.isNull() ? QString(lire ? QStringLiteral("0") : QStringLiteral("0,00"))
                                   : money::formatAmount(total.toDouble(), lire);

@@ -114,36 +114,41 @@ void RowKeys::start() const {
 }
 
 void RowKeys::countAll(bool opening) const {
-    std::optional<ReadTransaction> read;
     if (!m_started && opening) {
         // A set counted before anything moved it is mostly about to be shown from its first row:
         // its first block of rows comes with their ids, and a set of fewer rows is counted by them.
-        // A full block goes on in the same read (begun while the statement still holds it): the
-        // count, and the rest of a set of at most kSmallSet rows.
+        // A full block leaves its statement short of its end, which holds the file's snapshot: the
+        // count is read in that same snapshot, and the statement goes on to the rest of a set of at
+        // most kSmallSet rows. A bigger set reads no row past its first screen.
         m_started = true;
         m_keys.clear();
         m_unknownKeys = 0;
-        {
-            Statement st = preparedOver(m_db, m_plan->rowsPage[0], m_params + QVariantList{kRowBlock, 0});
-            m_cache.freshen(m_db.generation());
-            while (st.next()) {
-                m_keys.push_back(st.int64(0));
-                keep(m_keys.back(), st, 1);
-                if (m_keys.size() == size_t(kRowBlock)) read.emplace(m_db);
-            }
+        Statement st = preparedOver(m_db, m_plan->rowsPage[0], m_params + QVariantList{kSmallSet + 1, 0});
+        m_cache.freshen(m_db.generation());
+        while (m_keys.size() < size_t(kRowBlock) && st.next()) {
+            m_keys.push_back(st.int64(0));
+            keep(m_keys.back(), st, 1);
         }
         m_counted = int(m_keys.size()) < kRowBlock;
         if (m_onStart) m_onStart();
+        if (m_counted) return;
+        countRest();
+        if (int(m_keys.size()) <= kSmallSet)
+            for (int at = kRowBlock; at < int(m_keys.size()) && st.next(); ++at)
+                keepRowAt(at, st);
+        return;
     }
     start();
-    if (m_counted) return;
+    if (!m_counted) countRest();
+}
+
+void RowKeys::countRest() const {
     m_counted = true;
     Statement counter = preparedOver(m_db, m_plan->count, m_params);
     const int total = counter.next() ? int(counter.int64(0)) : 0;
     if (total <= int(m_keys.size())) return;
     m_unknownKeys = total - int(m_keys.size());
     m_keys.resize(size_t(total), kUnknown);
-    if (read && total <= kSmallSet) readRowsPage(kRowBlock);
 }
 
 void RowKeys::complete() const {

@@ -78,6 +78,8 @@ public:
 
 private:
     void countAll(bool opening) const;
+    // Counts the rows beyond those read.
+    void countRest() const;
     void loadPage(int row) const;
     qint64 seekLast() const;
     bool rowsBeyond(qint64 id, bool before, QStringList& conditions, QList<QVariantList>& params) const;

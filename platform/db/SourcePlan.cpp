@@ -65,6 +65,19 @@ OneTableSelect splitOneTableSelect(const QString& sql) {
     return shape;
 }
 
+// Whether a select list is "*" or names columns of `table` only, each as it is called there.
+bool namesOwnColumns(const QString& list, const TableInfo& table) {
+    if (list == u"*") return true;
+    static const QRegularExpression column(QStringLiteral(R"(^\s*\[([^\]]+)\]\s*$|^\s*(\w+)\s*$)"),
+                                           QRegularExpression::UseUnicodePropertiesOption);
+    for (const QString& item : list.split(u',')) {
+        const auto m = column.match(item);
+        if (!m.hasMatch() || table.indexOf(m.captured(1).isEmpty() ? m.captured(2) : m.captured(1)) < 0)
+            return false;
+    }
+    return true;
+}
+
 // The terms of "ORDER BY a, b DESC, t.rowid": each expression with whether it is descending.
 QList<OrderTerm> splitOrderTerms(const QString& order) {
     QList<SqlToken> toks = lexSql(order);
@@ -196,8 +209,36 @@ std::shared_ptr<const SourcePlan> planSource(Database& d, const QString& source)
         select = plan->sql;
     }
     if (!select.isEmpty()) {
-        const OneTableSelect shape = splitOneTableSelect(select);
+        OneTableSelect shape = splitOneTableSelect(select);
         const TableInfo* info = shape.table.isEmpty() ? nullptr : d.tableInfo(shape.table);
+        if (info && info->isView && shape.list == u"*" && shape.limit.isEmpty()) {
+            // Every column of a saved query over one table, picked by a condition of its own: read
+            // like the saved query's select with both conditions, so that its first screen and its
+            // count come from the table's indexes instead of a copy of every row. The saved query's
+            // columns are the table's own, so both conditions name the same fields; its order
+            // settles the rows the select's order leaves equal, as it did inside the saved query.
+            const OneTableSelect inner = splitOneTableSelect(d.viewSelect(info->name));
+            const TableInfo* base = inner.table.isEmpty() ? nullptr : d.tableInfo(inner.table);
+            if (base && !base->isView && inner.limit.isEmpty() && namesOwnColumns(inner.list, *base)) {
+                const auto both = [](const QString& a, const QString& b) {
+                    return a.isEmpty() || b.isEmpty() ? a + b
+                                                      : u'(' + a + QStringLiteral(") AND (") + b + u')';
+                };
+                static const QRegularExpression orderBy(QStringLiteral(R"(^order\s+by\s+)"),
+                                                        QRegularExpression::CaseInsensitiveOption);
+                QString order = shape.order;
+                if (!inner.order.isEmpty())
+                    order = order.isEmpty()
+                                ? inner.order
+                                : order + QStringLiteral(", ") + QString(inner.order).remove(orderBy);
+                shape = {.table = inner.table,
+                         .list = inner.list,
+                         .where = both(inner.where, shape.where),
+                         .order = order};
+                info = base;
+                plan->readOnly = true;
+            }
+        }
         if (info && !info->isView) {
             plan->keyset = true;
             plan->table = info->name;

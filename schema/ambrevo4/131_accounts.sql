@@ -58,20 +58,40 @@ CREATE INDEX [PagamentiClienti_tipo] ON [PagamentiClienti] ([tipo_documento], [i
 CREATE INDEX [Primanota_anno_mese_data] ON [Primanota] ([anno], [mese], [data_reg]);
 CREATE INDEX [Primanota_anno_data] ON [Primanota] ([anno], [data_reg]);
 
--- Customer register totals per currency: invoices and receipts, and credit notes apart. Each kind
--- of document is summed per currency apart, reading its range of [PagamentiClienti_tipo] in order
--- without sorting the register; the few sums are then added per currency.
+-- Customer register totals per currency: invoices and receipts, and credit notes apart. Most
+-- entries of [PagamentiClienti_tipo] are settled (0) and add nothing: each kind of document and
+-- currency is read as the two ranges of that index still owed, below 0 and above 0, each summed per
+-- currency in the index's order without sorting; the few sums are then added per currency. A
+-- missing currency counts as Euro: its entries, none as a rule, are one more range of each kind.
 CREATE VIEW [pagaclitot] AS
   SELECT ifnull([inlire], 0) AS [inlire], total([somma]) AS [Sommadida riscuotere]
   FROM (SELECT [inlire], total([da riscuotere]) AS [somma] FROM [PagamentiClienti]
-        WHERE [tipo_documento] = 'FT' GROUP BY [inlire]
+        WHERE [tipo_documento] = 'FT' AND [inlire] IN (0, 1) AND [da riscuotere] < 0 GROUP BY [inlire]
         UNION ALL
         SELECT [inlire], total([da riscuotere]) FROM [PagamentiClienti]
-        WHERE [tipo_documento] = 'RF' GROUP BY [inlire])
+        WHERE [tipo_documento] = 'FT' AND [inlire] IN (0, 1) AND [da riscuotere] > 0 GROUP BY [inlire]
+        UNION ALL
+        SELECT [inlire], total([da riscuotere]) FROM [PagamentiClienti]
+        WHERE [tipo_documento] = 'RF' AND [inlire] IN (0, 1) AND [da riscuotere] < 0 GROUP BY [inlire]
+        UNION ALL
+        SELECT [inlire], total([da riscuotere]) FROM [PagamentiClienti]
+        WHERE [tipo_documento] = 'RF' AND [inlire] IN (0, 1) AND [da riscuotere] > 0 GROUP BY [inlire]
+        UNION ALL
+        SELECT [inlire], total([da riscuotere]) FROM [PagamentiClienti]
+        WHERE [tipo_documento] IN ('FT', 'RF') AND [inlire] IS NULL AND [da riscuotere] <> 0
+        GROUP BY [inlire])
   GROUP BY ifnull([inlire], 0);
 CREATE VIEW [CliNC] AS
-  SELECT ifnull([inlire], 0) AS [inlire], total([da riscuotere]) AS [Sommadida riscuotere]
-  FROM [PagamentiClienti] WHERE [tipo_documento] = 'NC' GROUP BY ifnull([inlire], 0);
+  SELECT ifnull([inlire], 0) AS [inlire], total([somma]) AS [Sommadida riscuotere]
+  FROM (SELECT [inlire], total([da riscuotere]) AS [somma] FROM [PagamentiClienti]
+        WHERE [tipo_documento] = 'NC' AND [inlire] IN (0, 1) AND [da riscuotere] < 0 GROUP BY [inlire]
+        UNION ALL
+        SELECT [inlire], total([da riscuotere]) FROM [PagamentiClienti]
+        WHERE [tipo_documento] = 'NC' AND [inlire] IN (0, 1) AND [da riscuotere] > 0 GROUP BY [inlire]
+        UNION ALL
+        SELECT [inlire], total([da riscuotere]) FROM [PagamentiClienti]
+        WHERE [tipo_documento] = 'NC' AND [inlire] IS NULL AND [da riscuotere] <> 0 GROUP BY [inlire])
+  GROUP BY ifnull([inlire], 0);
 -- What one customer still has to pay per currency: invoices and receipts less credit notes.
 CREATE VIEW [Singlepaga] AS
   SELECT [id_paziente], ifnull([inlire], 0) AS [inlire],

@@ -25,6 +25,11 @@ void TestRowKeys::followTheSourceOrder_data() {
                                                      << "SELECT id FROM t ORDER BY a DESC, b, id";
     QTest::newRow("condition, order SQLite sorts") << "select * from t where [a] > 3 order by [c]"
                                                    << "SELECT id FROM t WHERE a > 3 ORDER BY c, id";
+    // A select over a saved query of one table: both conditions, the rows its order leaves equal in
+    // the saved query's order.
+    QTest::newRow("select over a saved query")
+        << "select * from v where [a] > 3 order by [a] desc"
+        << "SELECT id FROM t WHERE c > 10 AND a > 3 ORDER BY a DESC, b, id";
 }
 
 void TestRowKeys::followTheSourceOrder() {
@@ -33,7 +38,8 @@ void TestRowKeys::followTheSourceOrder() {
     Scratch s;
     DatabasePtr d = Database::create(QStringLiteral("keys.mdb"));
     d->executeScript(QStringLiteral("CREATE TABLE t (id INTEGER PRIMARY KEY, a INTEGER, b TEXT, c INTEGER);"
-                                    "CREATE INDEX t_ab ON t (a, b);"));
+                                    "CREATE INDEX t_ab ON t (a, b);"
+                                    "CREATE VIEW v AS SELECT id, [a], b, c FROM t WHERE c > 10 ORDER BY b;"));
     // Enough rows for several pages of ids; every seventh row has no [a].
     Statement insert(*d, QStringLiteral("INSERT INTO t (a, b, c) VALUES (?, ?, ?)"));
     for (int i = 0; i < 700; ++i) {
