@@ -50,6 +50,11 @@ public:
     // query that fills the same first screen is printed beside it.
     void compareWindow(const QString& name, int repeats, const std::function<void()>& open,
                        const std::function<void()>& close, const std::function<void()>& raw);
+    // A window opening timed elsewhere (in a process of its own): printed and held to kWindowMs;
+    // `wallMs` is printed beside it.
+    void addWindowResult(const QString& name, double ms, double wallMs);
+    // An operation timed elsewhere (in processes of its own): printed and held to the ratio.
+    void addResult(const QString& name, double ms, double raw, double ratio);
     // Whether an operation of that name is to be timed (see setOnly).
     bool wanted(const QString& name) const;
     // Times only the operations whose name holds `text` (all when empty).
@@ -168,5 +173,7 @@ void cardOperations(Bench& b);
 void statisticsOperations(Bench& b);
 void stockOperations(Bench& b);
 void windowOperations(Bench& b);
+// The program started to its main window, against a trivial Qt Widgets window.
+void startupOperation(Bench& b);
 
 } // namespace bench

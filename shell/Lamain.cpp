@@ -69,10 +69,14 @@ QIcon toolbarIcon(const Command& command) {
         {21, QStyle::SP_DialogCloseButton},
         {22, QStyle::SP_DirIcon},
     };
-    QIcon standard = command.kind == CommandKind::Exit ? ui::icon(QStringLiteral("exit")) : QIcon();
-    if (standard.isNull())
-        standard = QApplication::style()->standardIcon(fallback.value(command.toolbar, QStyle::SP_FileIcon));
-    return QIcon::fromTheme(command.icon, standard);
+    // The standard picture is made only when the theme has none: making one decodes all its sizes.
+    return ui::themeIconOr(command.icon, [&] {
+        QIcon standard = command.kind == CommandKind::Exit ? ui::icon(QStringLiteral("exit")) : QIcon();
+        if (standard.isNull())
+            standard =
+                QApplication::style()->standardIcon(fallback.value(command.toolbar, QStyle::SP_FileIcon));
+        return standard;
+    });
 }
 
 } // namespace

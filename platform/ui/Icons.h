@@ -2,6 +2,7 @@
 
 #include <QIcon>
 #include <QString>
+#include <functional>
 
 namespace ui {
 
@@ -10,5 +11,7 @@ namespace ui {
 // first, last, preview, print, exit, ok, cancel, open, refresh, help, up, down, calendar). An empty
 // icon for a name with neither.
 QIcon icon(const QString& name);
+// The desktop theme's picture of that name, else what `fallback` makes (made only then).
+QIcon themeIconOr(const QString& themeName, const std::function<QIcon()>& fallback);
 
 } // namespace ui
