@@ -137,6 +137,13 @@ namespace {
 // process of its own.
 constexpr const char* kFreshProcess = "AMBREVO_BENCH_FIRST_OPENING";
 constexpr const char* kFirstLine = "first opening in a fresh process: ";
+// How long the main window stays on screen before the first window is opened in such a process: less
+// than anyone takes to read it and press a key.
+constexpr qint64 kLookAtMainWindowMs = 500;
+
+QString freshOnlyName() {
+    return qEnvironmentVariable(kFreshProcess);
+}
 
 double threadMs() {
     timespec t{};
@@ -157,7 +164,8 @@ void timeFirstOpening(const std::function<void()>& open) {
 }
 
 // The first opening of the window in a process of its own (the bench started again on the same
-// folder and platform, the program's main window shown first), the median of three such processes:
+// folder and platform, the program's main window shown first and left idle for half a second, as a
+// user looks at it before the first command), the median of three such processes:
 // what a user meets the first time after starting the program. Printed and kept as an operation of
 // its own, "<name> (first)", its time the main thread's CPU time, the wall time beside it.
 void firstInFreshProcess(Bench& b, const QString& name) {
@@ -240,6 +248,16 @@ void windowOperations(Bench& b) {
                 qPrintable(QGuiApplication::platformName()));
 
     ProgramWindow frame(d);
+    if (!freshOnlyName().isEmpty()) {
+        // A user sees the main window before giving the first command: the program's event loop runs
+        // idle meanwhile, as it does for anyone who has just started it.
+        QElapsedTimer looked;
+        looked.start();
+        while (looked.elapsed() < kLookAtMainWindowMs)
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents,
+                                            int(kLookAtMainWindowMs - looked.elapsed()));
+        settle();
+    }
 
     const auto openWindow = [](const QString& className) { settleShown(ui::Windows::openByName(className)); };
     const QString freshOnly = qEnvironmentVariable(kFreshProcess);

@@ -16,6 +16,7 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/Pictures.h"
 #include "platform/ui/ToolBar.h"
+#include "platform/ui/WarmUp.h"
 #include "platform/ui/Windows.h"
 
 #include <QApplication>
@@ -132,6 +133,8 @@ Lamain::Lamain(db::DatabasePtr database, QWidget* parent)
     });
 
     resize(1024, 700);
+    // The first opening of any window then finds the toolbar pictures and the hourglass made.
+    ui::warmUpWhenShown(this);
 }
 
 Lamain::~Lamain() {

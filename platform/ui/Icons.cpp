@@ -132,6 +132,10 @@ QIcon themeIconOr(const QString& themeName, const std::function<QIcon()>& fallba
     return fallback();
 }
 
+QStringList standardPictureNames() {
+    return standardPictures().keys();
+}
+
 QIcon icon(const QString& name) {
     // Each picture is made once: every window's toolbar asks for the same few, and making one reads
     // files of the theme or the style. The pictures of a run do not change; they are kept until the
