@@ -3,6 +3,7 @@
 // AMBREVO_REPORT_START: "shown <CPU ms> <largest resident KiB>" once the window is painted and idle.
 #include <QApplication>
 #include <QMainWindow>
+#include <QScreen>
 #include <QTimer>
 #include <QWindow>
 
@@ -14,6 +15,9 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QMainWindow window;
     window.setWindowTitle(QStringLiteral("Finestra"));
+    // As the program does: without a window manager to maximise it, the window still covers the
+    // screen's free area, so both paint the same surface.
+    if (QScreen* screen = QGuiApplication::primaryScreen()) window.setGeometry(screen->availableGeometry());
     window.showMaximized();
     QTimer poll;
     poll.setInterval(1);
