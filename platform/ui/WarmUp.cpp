@@ -34,8 +34,9 @@ struct WarmUp {
             icon(names[next++]);
             return true;
         }
-        if (next++ == names.size() && window && !window->testAttribute(Qt::WA_SetCursor) &&
-            !QApplication::overrideCursor()) {
+        const bool ownPointer =
+            window && window->testAttribute(Qt::WA_SetCursor) && window->cursor().shape() != Qt::ArrowCursor;
+        if (next++ == names.size() && window && !ownPointer && !QApplication::overrideCursor()) {
             // The platform keeps each pointer it has loaded: shown on the window and taken back in the
             // same event, it is never seen. A window that has a pointer of its own (a command under
             // way) is left as it is.
