@@ -54,6 +54,11 @@ public:
     // Prints and keeps the medians of pairs timed by the caller, for an operation each run of which
     // needs an untimed preparation of its own: the k-th times of `ours` and `plain` are a pair.
     void record(const QString& name, const std::vector<double>& ours, const std::vector<double>& plain);
+    // A window opening timed elsewhere (in a process of its own): printed and held to kWindowMs;
+    // `wallMs` is printed beside it.
+    void addWindowResult(const QString& name, double ms, double wallMs);
+    // An operation timed elsewhere (in processes of its own): printed and held to the ratio.
+    void addResult(const QString& name, double ms, double raw, double ratio);
     // Whether an operation of that name is to be timed (see setOnly).
     bool wanted(const QString& name) const;
     // Times only the operations whose name holds `text` (all when empty).
@@ -173,5 +178,7 @@ void statisticsOperations(Bench& b);
 void stockOperations(Bench& b);
 void reportOperations(Bench& b);
 void windowOperations(Bench& b);
+// The program started to its main window, against a trivial Qt Widgets window.
+void startupOperation(Bench& b);
 
 } // namespace bench

@@ -5,7 +5,8 @@
 // --scale=N multiplies every count of rows by N ("2", "1/20"; --small is 1/20, for trying operations
 // out); --growth=M also times every operation on the data M times bigger, kept in <folder>/xM, and
 // prints each operation's time at both sizes; with --only=TEXT only the operations whose name holds
-// TEXT are timed. The window openings run offscreen unless QT_QPA_PLATFORM says otherwise.
+// TEXT are timed. The window openings run offscreen unless `-platform NAME` or QT_QPA_PLATFORM says
+// otherwise (`-platform xcb` under an X server times them as the user sees them).
 // Each operation is timed against the best plain SQLite query giving the user the same answer on the
 // same file, alternating the two; one line per operation "name | ms | raw ms | ratio" (medians), then
 // the operations above 2 and the worst ratio.
@@ -115,10 +116,19 @@ void Bench::record(const QString& name, const std::vector<double>& ours, const s
     std::vector<double> ratios;
     for (size_t i = 0; i < ours.size(); ++i)
         ratios.push_back(ours[i] / std::max(plain[i], 0.001));
-    const Result r{name, median(ours), median(plain), median(ratios), false};
-    std::printf("%s | %.2f | %.2f | %.1f\n", qPrintable(r.name), r.ms, r.raw, r.ratio);
+    addResult(name, median(ours), median(plain), median(ratios));
+}
+
+void Bench::addWindowResult(const QString& name, double ms, double wallMs) {
+    std::printf("%s | %.2f | wall %.2f\n", qPrintable(name), ms, wallMs);
     std::fflush(stdout);
-    m_results << r;
+    m_results << Result{name, ms, 0, 0, true};
+}
+
+void Bench::addResult(const QString& name, double ms, double raw, double ratio) {
+    std::printf("%s | %.2f | %.2f | %.1f\n", qPrintable(name), ms, raw, ratio);
+    std::fflush(stdout);
+    m_results << Result{name, ms, raw, ratio, false};
 }
 
 void Bench::printWorst() const {
@@ -292,6 +302,7 @@ QList<bench::Result> runAll(const QString& only) {
     std::printf("operation | ms | raw ms | ratio\n");
     bench::Bench b(d);
     b.setOnly(only);
+    bench::startupOperation(b);
     bench::windowOperations(b);
     bench::customerOperations(b);
     bench::articleOperations(b);

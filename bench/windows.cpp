@@ -1,9 +1,14 @@
-// The big windows opened to their first screen as a user meets them, inside the main window's area:
-// the product list, the customer list, the invoice window on a year of invoices, the customer card
-// and the article picker over an invoice. Each is timed until the event loop is idle, against the
-// plain queries that fill the same first screen.
+// The big windows opened to their first screen as a user meets them, inside the program's own main
+// window (menus, toolbar, status bar) shown on the platform the bench runs on (`-platform xcb` under an
+// X server, offscreen when none is named): the product list, the customer list, the invoice window on a
+// year of invoices, the customer card, the article picker over an invoice, the upcoming due dates, the
+// customers' payments and the three statistics of a year. Each is timed until it is painted and the
+// event loop is idle, its first opening in the run included, against the plain queries that fill the
+// same first screen.
+#include "platform/ui/Windows.h"
 #include "Bench.h"
 #include "Generator.h"
+#include "accounts/registerWindows.h"
 #include "contacts/registerWindows.h"
 #include "documents/frame/DocumentEditor.h"
 #include "documents/frame/FrameServices.h"
@@ -11,15 +16,26 @@
 #include "documents/pickers/Selezionaartixdocu.h"
 #include "documents/receipt/registerWindows.h"
 #include "platform/ui/Messages.h"
-#include "platform/ui/Windows.h"
 #include "products/registerWindows.h"
+#include "reports/registerWindows.h"
+#include "shell/Lamain.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QMdiArea>
+#include <QProcess>
 #include <QTabWidget>
+#include <QWindow>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
 #include <memory>
+#include <vector>
 
 namespace bench {
 
@@ -32,6 +48,22 @@ void settle() {
         QCoreApplication::sendPostedEvents();
         if (!dispatcher->processEvents(QEventLoop::AllEvents)) break;
     }
+}
+
+// Settles, and when `window` is a window of its own (not a child of the main window's area), waits
+// until the platform has shown it, so that its first painting is part of the opening; the waiting
+// for the display itself takes no time of the program's thread.
+void settleShown(QWidget* window) {
+    settle();
+    QWindow* handle = window ? window->window()->windowHandle() : nullptr;
+    if (!handle) return;
+    QElapsedTimer waited;
+    waited.start();
+    while (!handle->isExposed() && waited.elapsed() < 2000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
+        settle();
+    }
+    settle();
 }
 
 void closeWindow(const QString& className) {
@@ -99,26 +131,146 @@ void EditorWindow::closeShown() {
     editor->runCommand(docframe::DocumentEditor::CloseDocumentCmd);
 }
 
+namespace {
+
+// Set in a bench started again to time the first opening of one window (the operation's name) in a
+// process of its own.
+constexpr const char* kFreshProcess = "AMBREVO_BENCH_FIRST_OPENING";
+constexpr const char* kFirstLine = "first opening in a fresh process: ";
+// How long the main window stays on screen before the first window is opened in such a process: less
+// than anyone takes to read it and press a key.
+constexpr qint64 kLookAtMainWindowMs = 500;
+
+QString freshOnlyName() {
+    return qEnvironmentVariable(kFreshProcess);
+}
+
+double threadMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+// In the bench started for one window: its first opening, printed for the bench that started it.
+void timeFirstOpening(const std::function<void()>& open) {
+    QElapsedTimer wall;
+    wall.start();
+    const double start = threadMs();
+    open();
+    std::printf("%s%.2f %.2f\n", kFirstLine, threadMs() - start, wall.nsecsElapsed() / 1e6);
+    std::fflush(stdout);
+    // Nothing else of the run is wanted from this process.
+    std::_Exit(0);
+}
+
+// The first opening of the window in a process of its own (the bench started again on the same
+// folder and platform, the program's main window shown first and left idle for half a second, as a
+// user looks at it before the first command), the median of three such processes:
+// what a user meets the first time after starting the program. Printed and kept as an operation of
+// its own, "<name> (first)", its time the main thread's CPU time, the wall time beside it.
+void firstInFreshProcess(Bench& b, const QString& name) {
+    std::vector<double> cpu, wall;
+    for (int i = 0; i < 3; ++i) {
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QString::fromLatin1(kFreshProcess), name);
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QGuiApplication::platformName());
+        child.setProcessEnvironment(env);
+        child.setProcessChannelMode(QProcess::SeparateChannels);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("run"), QDir::currentPath(), QStringLiteral("--only=") + name});
+        child.waitForFinished(120'000);
+        for (const QString& line : QString::fromUtf8(child.readAllStandardOutput()).split(u'\n')) {
+            if (!line.startsWith(QLatin1String(kFirstLine))) continue;
+            const QStringList parts = line.mid(qsizetype(strlen(kFirstLine))).split(u' ');
+            cpu.push_back(parts.value(0).toDouble());
+            wall.push_back(parts.value(1).toDouble());
+        }
+    }
+    if (cpu.empty()) {
+        std::printf("%s (first) | no result\n", qPrintable(name));
+        return;
+    }
+    std::sort(cpu.begin(), cpu.end());
+    std::sort(wall.begin(), wall.end());
+    b.addWindowResult(name + QStringLiteral(" (first)"), cpu[cpu.size() / 2], wall[wall.size() / 2]);
+}
+
+// The program's main window, shown as the program shows it, its area holding the windows opened.
+class ProgramWindow {
+public:
+    explicit ProgramWindow(const db::DatabasePtr& d) : m_main(d) {
+        static bool registered = false;
+        if (!registered) {
+            contacts::registerWindows();
+            products::registerWindows();
+            invoice::registerWindows();
+            receipt::registerWindows();
+            accounts::registerWindows();
+            reports::registerWindows();
+            registered = true;
+        }
+        ui::Messages::startScript();
+        // Loaded as the program loads it at start: its settings, counters and company rows.
+        m_main.load();
+        m_main.resize(1280, 900);
+        m_main.show();
+        settleShown(&m_main);
+    }
+    ~ProgramWindow() {
+        ui::Windows::setMdiArea(nullptr);
+        ui::Windows::setMainWindow(nullptr);
+        ui::Messages::stopScript();
+    }
+    ProgramWindow(const ProgramWindow&) = delete;
+    ProgramWindow& operator=(const ProgramWindow&) = delete;
+    QMainWindow* widget() { return &m_main; }
+
+private:
+    shell::Lamain m_main;
+};
+
+} // namespace
+
 void windowOperations(Bench& b) {
     const db::DatabasePtr d = b.database();
-    const QStringList names = {QStringLiteral("Gestione Prodotti"), QStringLiteral("Elenco Clienti"),
-                               QStringLiteral("invoice window"), QStringLiteral("customer card"),
-                               QStringLiteral("article picker")};
+    const QStringList names = {
+        QStringLiteral("Gestione Prodotti"),    QStringLiteral("Elenco Clienti"),
+        QStringLiteral("invoice window"),       QStringLiteral("customer card"),
+        QStringLiteral("article picker"),       QStringLiteral("Scadenze prossime"),
+        QStringLiteral("Pagamenti Clienti"),    QStringLiteral("Statistica Cliente"),
+        QStringLiteral("Statistica Fatturato"), QStringLiteral("Statistica per Articolo")};
     bool any = false;
     for (const QString& n : names)
         any |= b.wanted(QStringLiteral("open window: ") + n);
     if (!any) return;
+    std::printf("window openings: shown and painted on the platform \"%s\", main-thread CPU time\n",
+                qPrintable(QGuiApplication::platformName()));
 
-    MainWindow frame;
-
-    const auto openWindow = [](const QString& className) {
-        ui::Windows::openByName(className);
+    ProgramWindow frame(d);
+    if (!freshOnlyName().isEmpty()) {
+        // A user sees the main window before giving the first command: the program's event loop runs
+        // idle meanwhile, as it does for anyone who has just started it.
+        QElapsedTimer looked;
+        looked.start();
+        while (looked.elapsed() < kLookAtMainWindowMs)
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents,
+                                            int(kLookAtMainWindowMs - looked.elapsed()));
         settle();
-    };
-    const auto window = [&](const QString& label, const QString& className, const std::function<void()>& raw) {
+    }
+
+    const auto openWindow = [](const QString& className) { settleShown(ui::Windows::openByName(className)); };
+    const QString freshOnly = qEnvironmentVariable(kFreshProcess);
+    const auto window = [&](const QString& label, const QString& className,
+                            const std::function<void()>& raw) {
+        const QString name = QStringLiteral("open window: ") + label;
+        if (!freshOnly.isEmpty()) {
+            if (freshOnly == name) timeFirstOpening([&] { openWindow(className); });
+            return;
+        }
         b.compareWindow(
-            QStringLiteral("open window: ") + label, 9, [&] { openWindow(className); },
-            [&] { closeWindow(className); }, raw);
+            name, 9, [&] { openWindow(className); }, [&] { closeWindow(className); }, raw);
+        firstInFreshProcess(b, name);
     };
 
     window(QStringLiteral("Gestione Prodotti"), QStringLiteral("GestioneProdotti"),
@@ -129,8 +281,39 @@ void windowOperations(Bench& b) {
         rawRows(*d, QStringLiteral("SELECT * FROM clienti ORDER BY nominativo LIMIT 1"));
     });
 
-    // The invoice window opens on today's year: the year of the generated invoices.
+    // The invoice window opens on the program's today: the year of the generated invoices.
     docframe::setToday(QDate(kInvoiceYear, 12, 31));
+    window(QStringLiteral("Scadenze prossime"), QStringLiteral("scadenzepro"), [&] {
+        rawRows(*d, QStringLiteral("SELECT count(*) FROM Lescadenze"));
+        rawRows(*d, QStringLiteral("SELECT * FROM Lescadenze LIMIT 1"));
+    });
+    window(QStringLiteral("Pagamenti Clienti"), QStringLiteral("Pagaeci"), [&] {
+        rawScreenful(*d, QStringLiteral("SELECT * FROM PagamentiClienti ORDER BY data_documento DESC"));
+    });
+    // The statistics open on the calendar's year.
+    const QVariantList thisYear = {QDate::currentDate().year()};
+    window(QStringLiteral("Statistica Cliente"), QStringLiteral("StatiCli"), [&] {
+        rawScreenful(*d,
+                     QStringLiteral("SELECT * FROM CustomerYearSales WHERE anno = ? ORDER BY nominativo, "
+                                    "id_paziente, inlire"),
+                     {QString::number(QDate::currentDate().year())});
+    });
+    window(QStringLiteral("Statistica Fatturato"), QStringLiteral("Statfatt"), [&] {
+        // It opens on the year in Lire.
+        rawRows(
+            *d,
+            QStringLiteral("SELECT substr(data_documento, 6, 2), sum(Importo) FROM PagamentiClienti WHERE "
+                           "anno = ? AND inlire = 1 AND tipo_documento <> 'NC' GROUP BY 1"),
+            thisYear);
+    });
+    window(QStringLiteral("Statistica per Articolo"), QStringLiteral("StatArticolo"), [&] {
+        for (const char* totals : {"totali_articolo_fattura", "totali_articolo_ricevuta"})
+            rawScreenful(*d,
+                         QStringLiteral("SELECT * FROM %1 WHERE anno_fattura = ? ORDER BY primodicodice, "
+                                        "rifarticolo, inlire")
+                             .arg(QLatin1String(totals)),
+                         thisYear);
+    });
     const QVariantList year = {kInvoiceYear};
     window(QStringLiteral("invoice window"), QStringLiteral("DFattura"), [&] {
         rawRows(*d, QStringLiteral("SELECT * FROM fattura WHERE anno_fattura = ? ORDER BY fattura_n DESC LIMIT 1"),
@@ -138,26 +321,34 @@ void windowOperations(Bench& b) {
     });
 
     // The picker is opened from the invoice window on its document.
-    if (b.wanted(QStringLiteral("open window: article picker"))) {
+    const QString picker = QStringLiteral("open window: article picker");
+    if (b.wanted(picker) && (freshOnly.isEmpty() || freshOnly == picker)) {
         openWindow(QStringLiteral("DFattura"));
         auto* editor = qobject_cast<docframe::DocumentEditor*>(ui::Windows::instanceByName(QStringLiteral("DFattura")));
-        std::unique_ptr<pickers::Selezionaartixdocu> picker;
-        b.compareWindow(
-            QStringLiteral("open window: article picker"), 9,
-            [&] {
-                picker = std::make_unique<pickers::Selezionaartixdocu>(frame.widget());
-                if (editor) picker->setTarget(*editor);
-                picker->show();
-                settle();
-            },
-            [&] {
-                picker.reset();
-                settle();
-            },
-            [&] {
-                rawScreenful(*d,
-                             QStringLiteral("SELECT * FROM articoli WHERE articolocomposto = 0 ORDER BY codice"));
-            });
+        std::unique_ptr<pickers::Selezionaartixdocu> shown;
+        const auto open = [&] {
+            shown = std::make_unique<pickers::Selezionaartixdocu>(frame.widget());
+            if (editor) shown->setTarget(*editor);
+            shown->show();
+            settleShown(shown.get());
+        };
+        if (!freshOnly.isEmpty()) {
+            timeFirstOpening(open);
+        } else {
+            b.compareWindow(
+                picker, 9, open,
+                [&] {
+                    shown.reset();
+                    settle();
+                },
+                [&] {
+                    rawScreenful(
+                        *d,
+                        QStringLiteral("SELECT * FROM articoli WHERE articolocomposto = 0 ORDER BY codice"));
+                });
+            firstInFreshProcess(b, picker);
+        }
+        shown.reset();
         closeWindow(QStringLiteral("DFattura"));
     }
     docframe::setToday(std::nullopt);

@@ -3,10 +3,13 @@
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QSet>
+
+#include <sqlite3.h>
 
 namespace schema {
 
@@ -30,9 +33,64 @@ QString afterHead(const QString& create) {
     return text.remove(head).trimmed();
 }
 
+// Raised whenever statements() or apply() change how the same SQL text becomes the file's schema:
+// a file stamped by the earlier rules is then checked again.
+constexpr int kSchemaRules = 1;
+
+qint64 pragmaValue(db::Database& database, const QString& name) {
+    db::Statement st(database, QStringLiteral("PRAGMA ") + name);
+    return st.next() ? st.int64(0) : -1;
+}
+
+// The stamp of a file that apply() has brought up to the program's schema `which`: a digest of the
+// schema's SQL text and of the file's schema version (which SQLite raises with every change of the
+// file's tables, indexes, views and triggers, by whichever program), kept in the file's user_version.
+// A file still carrying it has not changed its schema since apply() left it, so apply() would
+// change nothing. Any other file (older, changed since, made by another program version) is checked.
+int stampOf(db::Database& database, const QString& which) {
+    QCryptographicHash digest(QCryptographicHash::Sha1);
+    digest.addData(QStringLiteral("%1 %2 %3\n")
+                       .arg(which)
+                       .arg(kSchemaRules)
+                       .arg(pragmaValue(database, QStringLiteral("schema_version")))
+                       .toUtf8());
+    QDir dir(QStringLiteral(":/schema/") + which);
+    for (const QString& name :
+         dir.entryList(QStringList() << QStringLiteral("*.sql"), QDir::Files, QDir::Name)) {
+        QFile f(dir.filePath(name));
+        if (!f.open(QIODevice::ReadOnly)) continue;
+        digest.addData(name.toUtf8() + '\n');
+        digest.addData(f.readAll());
+    }
+    const QByteArray sum = digest.result();
+    // Positive and never 0, the user_version of a file nobody stamped.
+    return int((quint32(uchar(sum[0])) << 24 | quint32(uchar(sum[1])) << 16 | quint32(uchar(sum[2])) << 8 |
+                quint32(uchar(sum[3]))) &
+               0x7fffffff) |
+           1;
+}
+
+bool stamped(db::Database& database, const QString& which) {
+    return pragmaValue(database, QStringLiteral("user_version")) == stampOf(database, which);
+}
+
+// Leaves the stamp after apply(); a file that cannot take it now (read-only, locked by another
+// program) is simply checked again at its next opening.
+void stamp(db::Database& database, const QString& which) {
+    if (sqlite3_db_readonly(database.handle(), "main") == 1) return;
+    try {
+        db::Statement st(database, QStringLiteral("PRAGMA user_version = %1").arg(stampOf(database, which)));
+        st.next();
+    } catch (const db::DbError&) {
+    }
+}
+
 db::DatabasePtr openOrCreate(const QString& fileName, const QString& which) {
     const bool fresh = db::Database::resolve(fileName).isEmpty();
     db::DatabasePtr database = fresh ? db::Database::create(fileName) : db::Database::open(fileName);
+    // Checking every table, index, saved query and trigger of the schema against the file is a good
+    // part of the start: a file whose schema has not changed since the last check is not checked again.
+    if (!fresh && stamped(*database, which)) return database;
     try {
         apply(*database, which, fresh);
     } catch (const db::DbError&) {
@@ -40,6 +98,7 @@ db::DatabasePtr openOrCreate(const QString& fileName, const QString& which) {
         if (fresh) db::Database::discardCreated(std::move(database));
         throw;
     }
+    stamp(*database, which);
     return database;
 }
 
@@ -65,6 +124,7 @@ QString eachInstance(const QString& text) {
 
 QStringList upgradeOwnedTables() { return {QStringLiteral("Versione"), QStringLiteral("articoli_famiglia")}; }
 
+// How the files' text becomes statements is part of the stamp's rules (kSchemaRules).
 QStringList statements(const QString& which) {
     QDir dir(QStringLiteral(":/schema/") + which);
     QStringList files = dir.entryList(QStringList() << QStringLiteral("*.sql"), QDir::Files, QDir::Name);

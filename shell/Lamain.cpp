@@ -16,6 +16,7 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/Pictures.h"
 #include "platform/ui/ToolBar.h"
+#include "platform/ui/WarmUp.h"
 #include "platform/ui/Windows.h"
 
 #include <QApplication>
@@ -69,10 +70,14 @@ QIcon toolbarIcon(const Command& command) {
         {21, QStyle::SP_DialogCloseButton},
         {22, QStyle::SP_DirIcon},
     };
-    QIcon standard = command.kind == CommandKind::Exit ? ui::icon(QStringLiteral("exit")) : QIcon();
-    if (standard.isNull())
-        standard = QApplication::style()->standardIcon(fallback.value(command.toolbar, QStyle::SP_FileIcon));
-    return QIcon::fromTheme(command.icon, standard);
+    // The standard picture is made only when the theme has none: making one decodes all its sizes.
+    return ui::themeIconOr(command.icon, [&] {
+        QIcon standard = command.kind == CommandKind::Exit ? ui::icon(QStringLiteral("exit")) : QIcon();
+        if (standard.isNull())
+            standard =
+                QApplication::style()->standardIcon(fallback.value(command.toolbar, QStyle::SP_FileIcon));
+        return standard;
+    });
 }
 
 } // namespace
@@ -128,6 +133,8 @@ Lamain::Lamain(db::DatabasePtr database, QWidget* parent)
     });
 
     resize(1024, 700);
+    // The first opening of any window then finds the toolbar pictures and the hourglass made.
+    ui::warmUpWhenShown(this);
 }
 
 Lamain::~Lamain() {

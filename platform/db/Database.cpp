@@ -301,37 +301,48 @@ QVariant Database::scalar(const QString& dialectSql, const QVariantList& params)
     return st.next() ? st.value(0) : QVariant();
 }
 
-void Database::loadTables() {
-    m_tables.clear();
+std::optional<TableInfo> Database::readTable(const QString& name) {
+    // Only the table asked for is read: a window's first opening (and the start) reads the columns of
+    // the tables it uses, not of the whole schema.
+    std::optional<TableInfo> found;
     Statement list(*this,
                    QStringLiteral("SELECT name, type FROM sqlite_master WHERE type IN ('table','view') "
-                                  "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'"));
-    QList<TableInfo> infos;
-    while (list.next()) {
-        TableInfo info;
-        info.name = list.value(0).toString();
-        info.isView = list.value(1).toString() == QLatin1String("view");
-        infos.push_back(info);
-    }
-    for (TableInfo& info : infos) {
-        Statement cols(*this, QStringLiteral("SELECT name, type, pk FROM pragma_table_info(?)"));
-        cols.bind(0, info.name);
-        while (cols.next()) {
-            ColumnInfo c;
-            c.name = cols.value(0).toString();
-            const QString type = cols.value(1).toString();
-            c.kind = kindOfDeclaredType(type);
-            static const QRegularExpression width(QStringLiteral(R"(\(\s*(\d+)\s*\))"));
-            if (c.kind == FieldKind::Text) {
-                const auto m = width.match(type);
-                if (m.hasMatch()) c.width = m.captured(1).toInt();
-            }
-            c.primaryKey = cols.value(2).toInt() > 0;
-            info.columns.push_back(c);
+                                  "AND name = ? COLLATE NOCASE"));
+    list.bind(0, name);
+    if (list.next()) {
+        found.emplace();
+        found->name = list.value(0).toString();
+        found->isView = list.value(1).toString() == QLatin1String("view");
+    } else {
+        // A name whose letters beyond ASCII differ in case only: matched as the names are keyed.
+        Statement all(*this,
+                      QStringLiteral("SELECT name, type FROM sqlite_master WHERE type IN ('table','view') "
+                                     "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'"));
+        while (all.next()) {
+            if (lowerKey(all.value(0).toString()) != lowerKey(name)) continue;
+            found.emplace();
+            found->name = all.value(0).toString();
+            found->isView = all.value(1).toString() == QLatin1String("view");
+            break;
         }
-        m_tables.insert(lowerKey(info.name), info);
     }
-    m_tablesLoaded = true;
+    if (!found) return found;
+    Statement cols(*this, QStringLiteral("SELECT name, type, pk FROM pragma_table_info(?)"));
+    cols.bind(0, found->name);
+    while (cols.next()) {
+        ColumnInfo c;
+        c.name = cols.value(0).toString();
+        const QString type = cols.value(1).toString();
+        c.kind = kindOfDeclaredType(type);
+        static const QRegularExpression width(QStringLiteral(R"(\(\s*(\d+)\s*\))"));
+        if (c.kind == FieldKind::Text) {
+            const auto m = width.match(type);
+            if (m.hasMatch()) c.width = m.captured(1).toInt();
+        }
+        c.primaryKey = cols.value(2).toInt() > 0;
+        found->columns.push_back(c);
+    }
+    return found;
 }
 
 sqlite3_stmt* Database::takeStatement(const QByteArray& sqliteSql) {
@@ -365,7 +376,6 @@ void Database::keepSourcePlan(const QString& source, std::shared_ptr<const Sourc
 
 void Database::schemaChanged() {
     finaliseStatements();
-    m_tablesLoaded = false;
     m_tables.clear();
 }
 
@@ -384,11 +394,12 @@ QString Database::viewSelect(const QString& name) {
 }
 
 const TableInfo* Database::tableInfo(const QString& name) {
-    if (!m_tablesLoaded) loadTables();
     QString key = name.trimmed();
     if (key.startsWith(u'[') && key.endsWith(u']')) key = key.mid(1, key.size() - 2);
-    auto it = m_tables.constFind(lowerKey(key));
-    return it == m_tables.constEnd() ? nullptr : &it.value();
+    const QString lower = lowerKey(key);
+    auto it = m_tables.find(lower);
+    if (it == m_tables.end()) it = m_tables.emplace(lower, readTable(key)).first;
+    return it->second ? &*it->second : nullptr;
 }
 
 bool Database::inTransaction() const {

@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -138,14 +139,15 @@ private:
     QString m_path;
     sqlite3* m_handle = nullptr;
     quint64 m_generation = 0;
-    QHash<QString, TableInfo> m_tables; // lower-case name -> info
+    // Lower-case name -> info, read the first time each name is asked for; an absent table is kept as
+    // absent. A map, so that the info handed out stays where it is as other names join it.
+    std::map<QString, std::optional<TableInfo>> m_tables;
     std::map<int, std::function<void()>> m_rollbackListeners;
     std::map<int, std::function<void()>> m_writeListeners;
     int m_nextListener = 0;
-    bool m_tablesLoaded = false;
     QHash<QByteArray, sqlite3_stmt*> m_statements;
     QHash<QString, std::shared_ptr<const SourcePlan>> m_plans;
-    void loadTables();
+    std::optional<TableInfo> readTable(const QString& name);
     void finaliseStatements();
 };
 

@@ -118,11 +118,23 @@ QIcon makeIcon(const QString& name) {
         if (const QIcon drawn = drawnIcon(name.toLower()); !drawn.isNull()) return drawn;
     const auto it = standardPictures().constFind(name.toLower());
     if (it == standardPictures().constEnd()) return {};
-    return QIcon::fromTheme(QString::fromLatin1(it->themeName),
-                            QApplication::style()->standardIcon(it->fallback));
+    return themeIconOr(QString::fromLatin1(it->themeName),
+                       [&] { return QApplication::style()->standardIcon(it->fallback); });
 }
 
 } // namespace
+
+QIcon themeIconOr(const QString& themeName, const std::function<QIcon()>& fallback) {
+    // As QIcon::fromTheme(name, fallback), but the fallback is made only when the theme lacks the
+    // picture: a standard picture of the style decodes every size of it at once.
+    QIcon themed = QIcon::fromTheme(themeName);
+    if (!themed.isNull() && !themed.availableSizes().isEmpty()) return themed;
+    return fallback();
+}
+
+QStringList standardPictureNames() {
+    return standardPictures().keys();
+}
 
 QIcon icon(const QString& name) {
     // Each picture is made once: every window's toolbar asks for the same few, and making one reads

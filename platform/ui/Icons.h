@@ -2,6 +2,8 @@
 
 #include <QIcon>
 #include <QString>
+#include <QStringList>
+#include <functional>
 
 namespace ui {
 
@@ -10,5 +12,9 @@ namespace ui {
 // first, last, preview, print, exit, ok, cancel, open, refresh, help, up, down, calendar). An empty
 // icon for a name with neither.
 QIcon icon(const QString& name);
+// The names above that are standard pictures: the ones whose first making costs most.
+QStringList standardPictureNames();
+// The desktop theme's picture of that name, else what `fallback` makes (made only then).
+QIcon themeIconOr(const QString& themeName, const std::function<QIcon()>& fallback);
 
 } // namespace ui

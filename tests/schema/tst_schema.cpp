@@ -5,6 +5,8 @@
 
 #include <QtTest>
 
+#include <sqlite3.h>
+
 using namespace db;
 
 class TestSchema : public QObject {
@@ -14,6 +16,8 @@ private slots:
     void existingFileKeepsItsData();
     void notADatabaseIsNeverOverwritten();
     void upToDateFileIsLeftAsItIs();
+    void fileChangedByAnotherProgramIsRepaired_data();
+    void fileChangedByAnotherProgramIsRepaired();
 };
 
 void TestSchema::newFileHasTheSingleRows() {
@@ -99,6 +103,44 @@ void TestSchema::upToDateFileIsLeftAsItIs() {
     d->execute("INSERT INTO fattura ([id fattura], anno_fattura, inlire) VALUES (1, 2003, 0)");
     d->execute("INSERT INTO fattura_voci ([id fattura], codice, rifarticolo, [qtà]) VALUES (1, 'A', 5, 2)");
     QCOMPARE(d->scalar("SELECT SommaDiqtà FROM PerProdottoFat WHERE Rifarticolo = 5").toDouble(), 2.0);
+}
+
+// A file the program has checked and left is changed by another program (an object dropped, the
+// schema version raised as SQLite always does): the next opening checks it again and makes what it
+// lacks, its data kept.
+void TestSchema::fileChangedByAnotherProgramIsRepaired_data() {
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("index") << "DROP INDEX clienti_nominativo"
+                           << "clienti_nominativo";
+    QTest::newRow("saved query") << "DROP VIEW sottoscorta"
+                                 << "sottoscorta";
+    QTest::newRow("trigger") << "DROP TRIGGER fattura_voci_totali_nuova"
+                             << "fattura_voci_totali_nuova";
+    QTest::newRow("table") << "DROP TABLE TabeAliquote"
+                           << "TabeAliquote";
+}
+
+void TestSchema::fileChangedByAnotherProgramIsRepaired() {
+    QFETCH(QString, change);
+    QFETCH(QString, name);
+    Scratch s;
+    schema::openAmbrevo()->execute("INSERT INTO clienti (nominativo) VALUES ('Rossi')");
+    Database::closeAll();
+    // Opened again unchanged: left as it is.
+    schema::openAmbrevo();
+    Database::closeAll();
+
+    sqlite3* other = nullptr;
+    QCOMPARE(sqlite3_open(s.file("ambrevo4.mdb").toUtf8().constData(), &other), SQLITE_OK);
+    const int done = sqlite3_exec(other, change.toUtf8().constData(), nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    QCOMPARE(done, SQLITE_OK);
+
+    DatabasePtr d = schema::openAmbrevo();
+    QCOMPARE(d->scalar("SELECT count(*) FROM sqlite_master WHERE name = ? COLLATE NOCASE", {name}).toInt(),
+             1);
+    QCOMPARE(d->scalar("SELECT nominativo FROM clienti").toString(), QStringLiteral("Rossi"));
 }
 
 QTEST_MAIN(TestSchema)

@@ -1,5 +1,7 @@
 #include "platform/ui/AccessKeys.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/WaitCursor.h"
+#include "platform/ui/WarmUp.h"
 #include "platform/ui/Windows.h"
 
 #include <QCheckBox>
@@ -13,6 +15,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <optional>
 
 using ui::Windows;
 
@@ -96,6 +99,28 @@ private:
     int subWindowCount() const { return area_ ? int(area_->subWindowList().size()) : 0; }
 
 private slots:
+    // What is made once the main window has been on screen a moment leaves its pointer as it was:
+    // the ordinary one, or the hourglass of a command still under way.
+    void warmUpLeavesThePointerAsItWas_data() {
+        QTest::addColumn<bool>("busy");
+        QTest::newRow("idle") << false;
+        QTest::newRow("command under way") << true;
+    }
+    void warmUpLeavesThePointerAsItWas() {
+        QFETCH(bool, busy);
+        QWidget main;
+        main.resize(400, 300);
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        std::optional<ui::BusyPointer> command;
+        if (busy) command.emplace(&main);
+        ui::warmUpWhenShown(&main);
+        QTest::qWait(600);
+        QCOMPARE(main.cursor().shape(), busy ? Qt::WaitCursor : Qt::ArrowCursor);
+        command.reset();
+        QCOMPARE(main.cursor().shape(), Qt::ArrowCursor);
+    }
+
     // Every test runs with and without the main window's MDI area.
     void initTestCase_data() {
         QTest::addColumn<bool>("mdi");
