@@ -27,6 +27,8 @@ struct Result {
     QString name;
     double ms = 0, raw = 0, ratio = 0;
     bool window = false; // a window opening: held to kWindowMs, not to the ratio
+    double ownLimitMs = 0; // held to an aim of its own (in ms, 0 for none) instead of the ratio and kWindowMs
+    bool ownAim = false;
 };
 
 // What a window opening or a search may take at most, in milliseconds.
@@ -59,6 +61,10 @@ public:
     void addWindowResult(const QString& name, double ms, double wallMs);
     // An operation timed elsewhere (in processes of its own): printed and held to the ratio.
     void addResult(const QString& name, double ms, double raw, double ratio);
+    // Holds the operation already timed under that name to an aim of its own instead of the ratio
+    // and kWindowMs (a report laid out page by page does work no query does): at most `limitMs`
+    // (0: printed only).
+    void holdToOwnAim(const QString& name, double limitMs);
     // Whether an operation of that name is to be timed (see setOnly).
     bool wanted(const QString& name) const;
     // Times only the operations whose name holds `text` (all when empty).

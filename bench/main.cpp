@@ -131,23 +131,38 @@ void Bench::addResult(const QString& name, double ms, double raw, double ratio) 
     m_results << Result{name, ms, raw, ratio, false};
 }
 
+void Bench::holdToOwnAim(const QString& name, double limitMs) {
+    for (Result& r : m_results)
+        if (r.name == name) {
+            r.ownAim = true;
+            r.ownLimitMs = limitMs;
+        }
+}
+
 void Bench::printWorst() const {
     if (m_results.isEmpty()) return;
     // A window's opening builds its widgets, which no query does: it is held to kWindowMs instead.
     std::printf("above 2:\n");
     const Result* worst = nullptr;
     for (const Result& r : m_results) {
-        if (r.window) continue;
+        if (r.window || r.ownAim) continue;
         if (r.ratio > 2.0) std::printf("  %s | %.1f\n", qPrintable(r.name), r.ratio);
         if (!worst || r.ratio > worst->ratio) worst = &r;
     }
     if (worst) std::printf("worst ratio: %.1f (%s)\n", worst->ratio, qPrintable(worst->name));
     std::printf("window openings:\n");
     for (const Result& r : m_results)
-        if (r.window) std::printf("  %s | %.1f ms%s\n", qPrintable(r.name), r.ms, r.ms > kWindowMs ? " (over)" : "");
+        if (r.window && !r.ownAim) std::printf("  %s | %.1f ms%s\n", qPrintable(r.name), r.ms, r.ms > kWindowMs ? " (over)" : "");
     std::printf("above %.0f ms:\n", kWindowMs);
     for (const Result& r : m_results)
-        if (r.ms > kWindowMs) std::printf("  %s | %.1f ms\n", qPrintable(r.name), r.ms);
+        if (!r.ownAim && r.ms > kWindowMs) std::printf("  %s | %.1f ms\n", qPrintable(r.name), r.ms);
+    std::printf("aims of their own:\n");
+    for (const Result& r : m_results) {
+        if (!r.ownAim) continue;
+        std::printf("  %s | %.1f ms", qPrintable(r.name), r.ms);
+        if (r.ownLimitMs > 0) std::printf(" (aim %.0f ms%s)", r.ownLimitMs, r.ms > r.ownLimitMs ? ", over" : "");
+        std::printf("\n");
+    }
 }
 
 int rawRows(db::Database& d, const QString& sql, const QVariantList& params) {

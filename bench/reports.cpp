@@ -29,6 +29,9 @@ namespace bench {
 namespace {
 
 const QString InventoryReport = QStringLiteral("k4inve.rpt");
+// What page 1 of the inventory may take, at most and as a share of every page.
+constexpr double kFirstPageMs = 300;
+constexpr double kFirstPageShare = 5;
 
 // The report definitions are installed in the data folder's "reports" as the run command does.
 bool installReport(const QString& fileName) {
@@ -146,6 +149,18 @@ void reportOperations(Bench& b) {
             report::savePdf(document, pdf);
         },
         plain);
+    // Laying out and painting pages is work no query does: the two are held to their own aims, the first
+    // page quick and a small part of the whole, not to the ratio with the rows' read.
+    b.holdToOwnAim(QStringLiteral("inventory preview: first page"), kFirstPageMs);
+    b.holdToOwnAim(QStringLiteral("inventory preview: every page"), 0);
+    double first = 0, every = 0;
+    for (const Result& r : b.results()) {
+        if (r.name == QLatin1String("inventory preview: first page")) first = r.ms;
+        if (r.name == QLatin1String("inventory preview: every page")) every = r.ms;
+    }
+    if (first > 0 && every > 0)
+        std::printf("inventory preview: the first page takes %.1f %% of every page (aim %.0f %%)\n",
+                    100 * first / every, kFirstPageShare);
 
     ui::Messages::stopScript();
     ui::Windows::setMdiArea(nullptr);
