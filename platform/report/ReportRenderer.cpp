@@ -98,15 +98,15 @@ public:
     WidthBound(const QFont& font, QPaintDevice& device) {
         const QFontMetricsF metrics(font, &device);
         for (int c = 0; c < int(m_advances.size()); ++c)
-            m_advances[c] = metrics.horizontalAdvance(QChar(c));
+            m_advances[c] = QChar(c).isPrint() ? metrics.horizontalAdvance(QChar(c))
+                                               : std::numeric_limits<double>::infinity();
     }
 
     double widthBound(QStringView word) const {
         double width = 0;
         for (const QChar c : word) {
-            if (c.unicode() >= m_advances.size() || !c.isPrint())
-                return std::numeric_limits<double>::infinity();
-            width += m_advances[c.unicode()];
+            if (c.unicode() >= m_advances.size()) return std::numeric_limits<double>::infinity();
+            width += m_advances[c.unicode()]; // infinite for a control character
         }
         return width * 1.05; // room for a pair that the font sets wider than its two characters
     }
@@ -115,7 +115,7 @@ public:
     double widest(QStringView chars) const {
         double most = 0;
         for (const QChar c : chars) {
-            if (c.unicode() >= m_advances.size() || !c.isPrint()) return std::numeric_limits<double>::infinity();
+            if (c.unicode() >= m_advances.size()) return std::numeric_limits<double>::infinity();
             most = std::max(most, m_advances[c.unicode()]);
         }
         return most;
@@ -169,7 +169,8 @@ public:
         if (value.isNull()) return true;
         switch (value.typeId()) {
         case QMetaType::QString:
-            return k.kind == Kind::Stored ? storedTextFits(value.toString(), width) : false;
+            return k.kind == Kind::Stored &&
+                   storedTextFits(*static_cast<const QString*>(value.constData()), width);
         case QMetaType::Int:
         case QMetaType::LongLong:
             if (k.kind == Kind::Stored) {
