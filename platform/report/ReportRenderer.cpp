@@ -69,12 +69,14 @@ struct PageStart {
     ListState state;
 };
 
-// What a list needs before its first row, worked out once for the whole report: the texts of its
-// rows and each column's size (see sizeColumns()).
+// What a list needs before its first row, worked out once for the whole report: each column's size
+// (see sizeColumns()). The texts of its rows are made when a row is first laid out and kept for the
+// builders of the same report that lay it out again (a page drawn again, the pages printed after
+// they were counted).
 struct ListSizes {
-    QList<QStringList> texts;
     QList<double> columnPoints;
     int shortened = 0;
+    mutable QList<QStringList> texts; // by row; empty until the row is laid out
 };
 
 // How a text is set in its cell so that it prints whole: on one line, in a smaller font, or run on
@@ -96,21 +98,170 @@ public:
     WidthBound(const QFont& font, QPaintDevice& device) {
         const QFontMetricsF metrics(font, &device);
         for (int c = 0; c < int(m_advances.size()); ++c)
-            m_advances[c] = metrics.horizontalAdvance(QChar(c));
+            m_advances[c] = QChar(c).isPrint() ? metrics.horizontalAdvance(QChar(c))
+                                               : std::numeric_limits<double>::infinity();
     }
 
     double widthBound(QStringView word) const {
         double width = 0;
         for (const QChar c : word) {
-            if (c.unicode() >= m_advances.size() || !c.isPrint())
-                return std::numeric_limits<double>::infinity();
-            width += m_advances[c.unicode()];
+            if (c.unicode() >= m_advances.size()) return std::numeric_limits<double>::infinity();
+            width += m_advances[c.unicode()]; // infinite for a control character
         }
         return width * 1.05; // room for a pair that the font sets wider than its two characters
     }
 
+    // The widest advance among `chars`; infinity where one of them has no bound.
+    double widest(QStringView chars) const {
+        double most = 0;
+        for (const QChar c : chars) {
+            if (c.unicode() >= m_advances.size()) return std::numeric_limits<double>::infinity();
+            most = std::max(most, m_advances[c.unicode()]);
+        }
+        return most;
+    }
+
 private:
     std::array<double, 256> m_advances{};
+};
+
+// Figures: numbers, amounts, percentages and dates (no letters in them).
+bool isFigure(QStringView text) {
+    bool digit = false;
+    for (const QChar c : text) {
+        if (c.isLetter()) return false;
+        digit = digit || c.isDigit();
+    }
+    return digit;
+}
+
+// Tells, without making its text, that a cell of a list holds nothing wider than `width` at the body's
+// size, by the bound of WidthBound: a stored text whose words (or, for a figure, the whole) are plainly
+// narrower, or a number whose text in its pattern has too few characters to be wider. Every other
+// cell is left to be measured. The figures of a column differ only in their digits: the most
+// characters a number's text can have follows from its size and the pattern.
+class PlainCells {
+public:
+    PlainCells(const QList<ColumnDef>& columns, const ReportTable& table, const WidthBound& bound)
+        : m_table(table), m_bound(bound) {
+        for (const ColumnDef& c : columns) {
+            Column k;
+            if (c.value.fields.size() == 1 && c.value.lireField.isEmpty()) {
+                k.index = table.indexOf(c.value.fields.first());
+                const QString format = c.value.formatOf(0);
+                if (format.isEmpty()) {
+                    k.kind = Kind::Stored;
+                    k.widest = bound.widest(u"0123456789-");
+                } else if (ValueFormat::isNumberFormat(format) &&
+                           format.compare(QLatin1String("number"), Qt::CaseInsensitive) != 0) {
+                    setPattern(k, format);
+                }
+            }
+            m_columns << k;
+        }
+    }
+
+    bool plainlyFits(int r, int column, double width) const {
+        const Column& k = m_columns.at(column);
+        if (k.kind == Kind::Measured) return false;
+        if (k.index < 0) return true; // an absent field prints empty
+        const QVariant& value = m_table.row(r).at(k.index);
+        if (value.isNull()) return true;
+        switch (value.typeId()) {
+        case QMetaType::QString:
+            return k.kind == Kind::Stored &&
+                   storedTextFits(*static_cast<const QString*>(value.constData()), width);
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+            if (k.kind == Kind::Stored) {
+                const qlonglong n = value.toLongLong();
+                return k.widest * (digits(n) + (n < 0 ? 1 : 0)) * 1.05 <= width;
+            }
+            return patternFits(value.toDouble(), k, width);
+        case QMetaType::Double:
+            return k.kind == Kind::Pattern && patternFits(value.toDouble(), k, width);
+        default:
+            return false;
+        }
+    }
+
+private:
+    enum class Kind { Measured, Stored, Pattern };
+    struct Column {
+        Kind kind = Kind::Measured;
+        int index = -1;
+        double widest = 0;     // the widest character the cell's text can hold
+        int literals = 0;      // characters of the pattern written as they stand
+        int decimals = 0;      // the most decimal places written
+        int leastIntegers = 0; // the integer digits always written
+        bool grouping = false;
+    };
+
+    static int digits(qlonglong n) {
+        int count = 1;
+        for (n = n < 0 ? -(n / 10) : n / 10; n > 0; n /= 10)
+            ++count;
+        return count;
+    }
+
+    // The pattern read as money::formatPattern() reads it; a pattern it cannot bound stays measured.
+    void setPattern(Column& k, const QString& pattern) const {
+        qsizetype first = -1, last = -1;
+        for (qsizetype i = 0; i < pattern.size(); ++i) {
+            if (pattern.at(i) == u'0' || pattern.at(i) == u'#') {
+                if (first < 0) first = i;
+                last = i;
+            }
+        }
+        if (first < 0) return;
+        if (first > 0 && pattern.at(first - 1) == u'.') --first;
+        const QStringView prefix = QStringView(pattern).left(first);
+        const QStringView suffix = QStringView(pattern).mid(last + 1);
+        if (prefix.contains(u'.') || suffix.contains(u'.')) return;
+        bool point = false;
+        for (qsizetype i = first; i <= last; ++i) {
+            const QChar c = pattern.at(i);
+            if (c == u'.') point = true;
+            else if (c == u',' && !point) k.grouping = true;
+            else if (c == u'0' && !point) ++k.leastIntegers;
+            else if ((c == u'0' || c == u'#') && point) ++k.decimals;
+        }
+        k.literals = int(prefix.size() + suffix.size());
+        k.widest = std::max({m_bound.widest(u"0123456789.,-"), m_bound.widest(prefix), m_bound.widest(suffix)});
+        k.kind = Kind::Pattern;
+    }
+
+    bool patternFits(double x, const Column& k, double width) const {
+        if (!std::isfinite(x) || std::abs(x) >= 1e15) return false;
+        // Rounding can carry into one more integer digit, never more.
+        const int integers =
+            std::max(k.leastIntegers, digits(qlonglong(std::floor(std::abs(x))) + 1));
+        const int length = (x < 0 ? 1 : 0) + k.literals + integers + (k.grouping ? (integers - 1) / 3 : 0) +
+                           (k.decimals > 0 ? 1 + k.decimals : 0);
+        return k.widest * length * 1.05 <= width;
+    }
+
+    // A stored text, as the cell writes it (trimmed): a figure whole, other text word by word.
+    bool storedTextFits(const QString& stored, double width) const {
+        const QStringView text = QStringView(stored).trimmed();
+        if (isFigure(text) && !text.contains(u'\n')) return m_bound.widthBound(text) <= width;
+        qsizetype start = -1;
+        for (qsizetype i = 0; i <= text.size(); ++i) {
+            const bool gap =
+                i == text.size() || text.at(i) == u' ' || text.at(i) == u'\n' || text.at(i) == u'\r';
+            if (gap && start >= 0) {
+                if (m_bound.widthBound(text.mid(start, i - start)) > width) return false;
+                start = -1;
+            } else if (!gap && start < 0) {
+                start = i;
+            }
+        }
+        return true;
+    }
+
+    const ReportTable& m_table;
+    const WidthBound& m_bound;
+    QList<Column> m_columns;
 };
 
 Qt::Alignment alignmentOf(Align a) {
@@ -383,16 +534,6 @@ private:
         }
     }
 
-    // Figures: numbers, amounts, percentages and dates (no letters in them).
-    static bool isFigure(const QString& text) {
-        bool digit = false;
-        for (const QChar c : text) {
-            if (c.isLetter()) return false;
-            digit = digit || c.isDigit();
-        }
-        return digit;
-    }
-
     // ---- page header ----
 
     QString pageNumberText(int page) const {
@@ -513,6 +654,17 @@ private:
     // only: a word that does not fit even there is broken (see fitColumns()).
     void sizeColumns(const QList<ColumnDef>& columns, const QList<QStringList>& rows,
                      const QStringList& totals) {
+        sizeColumns(
+            columns, int(rows.size()), [&](int r, int i) { return rows.at(r).at(i); },
+            [](int, int, double) { return false; }, totals);
+    }
+
+    // The same over `rowCount` rows whose cell texts `textOf(row, column)` gives; a cell for which
+    // `plainlyFits(row, column, width)` is true holds nothing wider than its column at the body's size, and
+    // is passed over without its text being made.
+    void sizeColumns(const QList<ColumnDef>& columns, int rowCount,
+                     const std::function<QString(int, int)>& textOf,
+                     const std::function<bool(int, int, double)>& plainlyFits, const QStringList& totals) {
         const QList<QRectF> cells = columnCells(columns, QRectF(m_page.left(), 0, m_page.width(), 1));
         m_columnPoints.clear();
         for (int i = 0; i < columns.size(); ++i) {
@@ -528,8 +680,9 @@ private:
             };
             for (const QString& word : columns.at(i).title.split(u' ', Qt::SkipEmptyParts))
                 holdWhole(word, m_bold);
-            for (const QStringList& row : rows) {
-                const QString& text = row.at(i);
+            for (int r = 0; r < rowCount; ++r) {
+                if (plainlyFits(r, i, inner)) continue;
+                const QString text = textOf(r, i);
                 if (isFigure(text) && !text.contains(u'\n')) {
                     holdWhole(text, m_body);
                     continue;
@@ -758,10 +911,15 @@ private:
         case Layout::List:
             if (!sizes) {
                 auto made = std::make_shared<ListSizes>();
-                made->texts = tableTexts(def.columns, m_doc.rows);
+                made->texts.resize(rows);
                 const int before = m_shortened;
-                sizeColumns(def.columns, made->texts,
-                            totalTexts(def.columns, def.totals, sumsOf(m_doc.rows, def.totals)));
+                // Only the cells that may be too wide for their column are written out and measured.
+                const PlainCells plain(def.columns, m_doc.rows, m_bodyAdvances);
+                sizeColumns(
+                    def.columns, rows,
+                    [&](int r, int i) { return ValueFormat::text(m_doc.rows, r, def.columns.at(i).value); },
+                    [&](int r, int i, double width) { return plain.plainlyFits(r, i, width); },
+                    totalTexts(def.columns, def.totals, sumsOf(m_doc.rows, def.totals)));
                 made->columnPoints = m_columnPoints;
                 made->shortened = m_shortened - before;
                 sizes = std::move(made);
@@ -973,8 +1131,9 @@ private:
             addGroupHeading(groupText(def.groups.at(level), r), level, heading);
             m_state.stripe = 0;
         }
-        const QList<QStringList>& texts = m_listSizes->texts;
-        addRow(def.columns, texts.at(r), heading, m_state.stripe++ % 2 == 1);
+        QStringList& texts = m_listSizes->texts[r];
+        if (texts.isEmpty()) texts = rowTexts(def.columns, rows, r);
+        addRow(def.columns, texts, heading, m_state.stripe++ % 2 == 1);
         for (int k = 0; k < totals; ++k) {
             const double x = ValueFormat::number(rows.value(r, def.totals.at(k))).value_or(0.0);
             for (int level = 0; level <= levels; ++level)

@@ -10,6 +10,9 @@ ReportTable::ReportTable(const QStringList& columns) : m_columns(columns) {
 }
 
 int ReportTable::indexOf(const QString& column) const {
+    // The names a report gives are mostly written as stored: those are found without a lowered copy.
+    const auto found = m_index.constFind(column);
+    if (found != m_index.constEnd()) return *found;
     return m_index.value(column.toLower(), -1);
 }
 

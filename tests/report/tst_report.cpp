@@ -723,6 +723,58 @@ class TestReport : public QObject {
             if (!text.isEmpty() && text.at(0).isDigit()) QVERIFY2(!text.contains(QChar(0x2026)), qPrintable(text));
     }
 
+    // One figure too wide for its column, in the last row, makes the whole column smaller (its heading
+    // too), however it is stored and written: the narrower rows before it do not hide it.
+    void wideFigureSizesItsColumn_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<QString>("printed");
+        QTest::newRow("amount") << "fido"
+                                << "#,##0.00" << QVariant(123456789.5) << "123.456.789,50";
+        QTest::newRow("negative amount") << "fido"
+                                         << "#,##0.00" << QVariant(-98765432.25) << "-98.765.432,25";
+        QTest::newRow("optional decimals") << "fido"
+                                           << "#,##0.###" << QVariant(123456789.125) << "123.456.789,125";
+        QTest::newRow("whole number") << "intero"
+                                      << "" << QVariant(123456789012.0) << "123456789012";
+        QTest::newRow("negative whole number") << "intero"
+                                               << "" << QVariant(-12345678901.0) << "-12345678901";
+        QTest::newRow("figure stored as text")
+            << "pr"
+            << "" << QVariant(QStringLiteral("12345678901234")) << "12345678901234";
+    }
+    void wideFigureSizesItsColumn() {
+        QFETCH(QString, field);
+        QFETCH(QString, format);
+        QFETCH(QVariant, stored);
+        QFETCH(QString, printed);
+        const QString column = field == QLatin1String("pr") ? field : QStringLiteral("fido");
+        m_db->execute(QStringLiteral("update clienti set [%1] = ? where [id cliente] = 5").arg(column),
+                      {stored});
+        const QString formatKey =
+            format.isEmpty() ? QString() : QStringLiteral(", \"format\": \"%1\"").arg(format);
+        const QString definition =
+            QStringLiteral("{\"title\": \"Cifre\", \"layout\": \"list\", \"from\": \"clienti\", "
+                           "\"select\": \"nome, pr, fido, cast(fido as integer) as intero\", "
+                           "\"orderBy\": \"[id cliente]\", \"columns\": ["
+                           "{\"title\": \"Nome\", \"field\": \"nome\", \"width\": 6}, "
+                           "{\"title\": \"Cifra\", \"field\": \"%1\"%2, \"width\": 1}]}")
+                .arg(field, formatKey);
+        const report::ReportDocument doc = build(definition.toUtf8());
+        PaintedText device(m_scratch->file(QStringLiteral("cifre.pdf")));
+        report::ReportRenderer::setUpPage(device, doc.definition.orientation);
+        report::ReportRenderer(doc).render(device);
+        const QStringList texts = device.texts();
+        const QList<double> points = device.points();
+        const QString all = texts.join(u'|');
+        const qsizetype figure = texts.indexOf(printed);
+        QVERIFY2(figure >= 0, qPrintable(all)); // whole, on one line
+        QVERIFY2(points.at(figure) < 9, qPrintable(QString::number(points.at(figure))));
+        QCOMPARE(points.at(texts.indexOf(QStringLiteral("Cifra"))), points.at(figure));
+        QCOMPARE(points.at(texts.indexOf(QStringLiteral("Nome"))), 9.0);
+    }
+
     // A word (a tax code, a code) is never broken: its column, heading included, is written smaller
     // until the word fits on one line, in lists and in a document's lines alike. Words separated by
     // blanks still run on over more lines; only a word too long even in the readable size is broken,
