@@ -6,6 +6,7 @@
 #include "platform/money/Money.h"
 #include "platform/system/AppSettings.h"
 #include "platform/system/SingleInstance.h"
+#include "platform/system/StartReport.h"
 #include "platform/system/TerminationSignals.h"
 #include "platform/ui/DataErrors.h"
 #include "platform/ui/Messages.h"
@@ -23,8 +24,6 @@
 #include <QWindow>
 
 #include <cstdio>
-#include <cstdlib>
-#include <sys/resource.h>
 
 namespace shell {
 
@@ -57,11 +56,9 @@ void foldJournalsAtEnd(bool endedBySystem) {
     }
 }
 
-// Set by the benchmark (bench/startup.cpp): once the main window is shown and painted and the event
-// loop has nothing left to do, the program prints the CPU time it has used and its largest resident
-// size, "shown <ms> <KiB>", and ends at once, its files untouched since the start.
-constexpr const char* kReportStart = "AMBREVO_REPORT_START";
-
+// Asked by the benchmark (bench/startup.cpp) through sys::kReportStart: once the main window is shown
+// and painted and the event loop has nothing left to do, the program gives the start-up report
+// (sys::reportStartAndExit) and ends at once, its files untouched since the start.
 void reportWhenShown(const Startup& startup) {
     auto* poll = new QTimer(qApp);
     poll->setInterval(1);
@@ -72,21 +69,7 @@ void reportWhenShown(const Startup& startup) {
         poll->stop();
         // A zero timer runs once the events already waiting, the painting among them, are done.
         QTimer::singleShot(0, qApp, [] {
-            rusage use{};
-            getrusage(RUSAGE_SELF, &use);
-            const double cpu = (use.ru_utime.tv_sec + use.ru_stime.tv_sec) * 1e3 +
-                               (use.ru_utime.tv_usec + use.ru_stime.tv_usec) / 1e3;
-            // The largest resident size of this program: ru_maxrss would count the parent's from before exec.
-            long peakKiB = 0;
-            if (FILE* status = std::fopen("/proc/self/status", "r")) {
-                char line[256];
-                while (std::fgets(line, sizeof line, status))
-                    if (std::sscanf(line, "VmHWM: %ld", &peakKiB) == 1) break;
-                std::fclose(status);
-            }
-            std::printf("shown %.2f %ld\n", cpu, peakKiB);
-            std::fflush(stdout);
-            std::_Exit(0);
+            sys::reportStartAndExit();
         });
     });
     poll->start();
@@ -120,7 +103,7 @@ int runApplication(int argc, char** argv, const std::function<void()>& registerS
         else
             QCoreApplication::exit(0);
     });
-    if (qEnvironmentVariableIsSet(kReportStart)) reportWhenShown(startup);
+    if (qEnvironmentVariableIsSet(sys::kReportStart)) reportWhenShown(startup);
     if (!startup.run()) return startup.exitCode();
     // A signal that came during the start-up ended its waits but must still end the program.
     if (ending.requested()) {
