@@ -72,6 +72,19 @@ void closeWindow(const QString& className) {
     settle();
 }
 
+// The windows the bench opens, registered once for the run.
+void registerBenchWindows() {
+    static bool registered = false;
+    if (registered) return;
+    contacts::registerWindows();
+    products::registerWindows();
+    invoice::registerWindows();
+    receipt::registerWindows();
+    accounts::registerWindows();
+    reports::registerWindows();
+    registered = true;
+}
+
 } // namespace
 
 // The main window with its area for child windows, shown offscreen while it lives; the windows the
@@ -79,14 +92,7 @@ void closeWindow(const QString& className) {
 class MainWindow {
 public:
     MainWindow() {
-        static bool registered = false;
-        if (!registered) {
-            contacts::registerWindows();
-            products::registerWindows();
-            invoice::registerWindows();
-            receipt::registerWindows();
-            registered = true;
-        }
+        registerBenchWindows();
         ui::Messages::startScript();
         auto* area = new QMdiArea(&m_main);
         m_main.setCentralWidget(area);
@@ -200,16 +206,7 @@ void firstInFreshProcess(Bench& b, const QString& name) {
 class ProgramWindow {
 public:
     explicit ProgramWindow(const db::DatabasePtr& d) : m_main(d) {
-        static bool registered = false;
-        if (!registered) {
-            contacts::registerWindows();
-            products::registerWindows();
-            invoice::registerWindows();
-            receipt::registerWindows();
-            accounts::registerWindows();
-            reports::registerWindows();
-            registered = true;
-        }
+        registerBenchWindows();
         ui::Messages::startScript();
         // Loaded as the program loads it at start: its settings, counters and company rows.
         m_main.load();
