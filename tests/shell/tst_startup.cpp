@@ -246,6 +246,19 @@ private slots:
         QVERIFY(QFile::setPermissions(home, all));
         QVERIFY(QFile::setPermissions(data, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther |
                                                 QFile::ExeOther));
+        if (::geteuid() == 0) {
+            // The program is started as user nobody: where the build lies in a folder that user
+            // cannot enter (a root's home), the case cannot be shown here.
+            QProcess probe;
+            probe.start(QStringLiteral("setpriv"),
+                        {"--reuid=65534", "--regid=65534", "--clear-groups", "/bin/sh", "-c",
+                         "test -x \"$1\" && cd \"$2\"", "sh", QCoreApplication::applicationFilePath(), data});
+            if (!probe.waitForFinished(30000) || probe.exitStatus() != QProcess::NormalExit ||
+                probe.exitCode() != 0) {
+                QFile::setPermissions(data, all);
+                QSKIP("user nobody cannot reach the program or the data folder here");
+            }
+        }
         const ProgramRun run = runProgram(data, home, true);
         QFile::setPermissions(data, all);
         QVERIFY(!run.crashed);
