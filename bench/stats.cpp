@@ -147,9 +147,11 @@ void statisticsOperations(Bench& b) {
 
     // The purge as the user meets it: committed, on the file as it is before any purge. Each run,
     // of either side, gets a fresh copy of the file, copied and opened untimed; the two sides of a
-    // pair alternate which goes first.
+    // pair alternate which goes first. The earlier row, the purge rolled back on a warm copy, is kept
+    // beside it for comparison with earlier runs.
+    const QString rolledBackName = QStringLiteral("Eliminazioni: the purge of a year of every kind (rolled back)");
     const QString purgeName = QStringLiteral("Eliminazioni: the purge of a year of every kind, committed");
-    if (!b.wanted(purgeName)) return;
+    if (!b.wanted(purgeName) && !b.wanted(rolledBackName)) return;
     (void)d->scalar(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
     const QString source = db::Database::resolve(schema::kAmbrevoFile);
     const QString copyName = QStringLiteral("purge-copy.mdb");
@@ -159,6 +161,24 @@ void statisticsOperations(Bench& b) {
             QFile::remove(copyName + suffix);
     };
     const QSet<int> everything = {0, 1, 2, 4, 5, 6, 7, 8, 9, 10, 11};
+    if (b.wanted(rolledBackName)) {
+        removeCopy();
+        if (QFile::copy(source, copyName)) {
+            db::DatabasePtr copy = db::Database::open(copyName);
+            b.compare(
+                rolledBackName, 5,
+                [&] {
+                    db::Transaction outer(*copy);
+                    reports::purge(*copy, everything, QDate(kInvoiceYear, 1, 1), QDate(kInvoiceYear, 12, 31));
+                },
+                [&] {
+                    db::Transaction outer(*copy);
+                    plain::purgeYear(*copy, kInvoiceYear);
+                });
+        }
+        removeCopy();
+    }
+    if (!b.wanted(purgeName)) return;
     const auto timedOnCopy = [&](const std::function<void(db::Database&)>& purge) {
         removeCopy();
         if (!QFile::copy(source, copyName)) return 0.0;

@@ -7,6 +7,7 @@
 // same first screen.
 #include "platform/ui/Windows.h"
 #include "Bench.h"
+#include "app/ProgramMainWindow.h"
 #include "Generator.h"
 #include "accounts/registerWindows.h"
 #include "contacts/registerWindows.h"
@@ -18,7 +19,6 @@
 #include "platform/ui/Messages.h"
 #include "products/registerWindows.h"
 #include "reports/registerWindows.h"
-#include "shell/Lamain.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -205,14 +205,14 @@ void firstInFreshProcess(Bench& b, const QString& name) {
 // The program's main window, shown as the program shows it, its area holding the windows opened.
 class ProgramWindow {
 public:
-    explicit ProgramWindow(const db::DatabasePtr& d) : m_main(d) {
+    explicit ProgramWindow(const db::DatabasePtr& d) {
         registerBenchWindows();
         ui::Messages::startScript();
         // Loaded as the program loads it at start: its settings, counters and company rows.
-        m_main.load();
-        m_main.resize(1280, 900);
-        m_main.show();
-        settleShown(&m_main);
+        m_main = app::makeProgramMainWindow(d);
+        m_main->resize(1280, 900);
+        m_main->show();
+        settleShown(m_main.get());
     }
     ~ProgramWindow() {
         ui::Windows::setMdiArea(nullptr);
@@ -221,10 +221,10 @@ public:
     }
     ProgramWindow(const ProgramWindow&) = delete;
     ProgramWindow& operator=(const ProgramWindow&) = delete;
-    QMainWindow* widget() { return &m_main; }
+    QMainWindow* widget() { return m_main.get(); }
 
 private:
-    shell::Lamain m_main;
+    std::unique_ptr<QMainWindow> m_main;
 };
 
 } // namespace
@@ -265,6 +265,7 @@ void windowOperations(Bench& b) {
             if (freshOnly == name) timeFirstOpening([&] { openWindow(className); });
             return;
         }
+        if (!b.wanted(name)) return;
         b.compareWindow(
             name, 9, [&] { openWindow(className); }, [&] { closeWindow(className); }, raw);
         firstInFreshProcess(b, name);
