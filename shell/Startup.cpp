@@ -9,6 +9,7 @@
 #include "platform/system/StartReport.h"
 #include "platform/system/TerminationSignals.h"
 #include "platform/ui/DataErrors.h"
+#include "platform/ui/Icons.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Pictures.h"
 #include "platform/ui/Translations.h"
@@ -85,7 +86,7 @@ int runApplication(int argc, char** argv, const std::function<void()>& registerS
     // Numbers and dates are formatted through money::italian(), passed explicitly; the default locale
     // is set as well so that Qt's own widgets (date editors, spin boxes) read the Italian way.
     QLocale::setDefault(money::italian());
-    QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
+    ui::chooseIconTheme();
     QApplication::setWindowIcon(ui::programIcon());
 
     registerWindows();

@@ -124,6 +124,13 @@ QIcon makeIcon(const QString& name) {
 
 } // namespace
 
+void chooseIconTheme() {
+    const QString adwaita = QStringLiteral("Adwaita");
+    QIcon::setFallbackThemeName(adwaita);
+    const QString desktop = QIcon::themeName();
+    if (desktop.isEmpty() || desktop == QLatin1String("hicolor")) QIcon::setThemeName(adwaita);
+}
+
 QIcon themeIconOr(const QString& themeName, const std::function<QIcon()>& fallback) {
     // As QIcon::fromTheme(name, fallback), but the fallback is made only when the theme lacks the
     // picture: a standard picture of the style decodes every size of it at once.

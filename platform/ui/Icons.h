@@ -14,6 +14,10 @@ namespace ui {
 QIcon icon(const QString& name);
 // The names above that are standard pictures: the ones whose first making costs most.
 QStringList standardPictureNames();
+// The icon theme of the program's pictures: the desktop's own, or Adwaita where the desktop names
+// none (the platform then gives "hicolor", a theme of application icons only, whose large index
+// would be read on every start before Adwaita is looked at). Adwaita is the fallback either way.
+void chooseIconTheme();
 // The desktop theme's picture of that name, else what `fallback` makes (made only then).
 QIcon themeIconOr(const QString& themeName, const std::function<QIcon()>& fallback);
 

@@ -1,9 +1,10 @@
 #include "platform/ui/Pictures.h"
 
 #include <QFont>
-#include <QLinearGradient>
+#include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
 
 namespace ui {
 
@@ -16,14 +17,62 @@ QPixmap paintedPicture(const QSize& size, const std::function<void(QPainter&)>& 
     return picture;
 }
 
+namespace {
+
+// The emblem's square, shaded from mid blue at the top left to deep blue at the bottom right, on a
+// transparent canvas of that size. The shade is worked out per pixel from the square's antialiased
+// coverage: the painter's own gradient fill hands its spans to a pool of threads, whose starting costs
+// the program's start several milliseconds, five times what the pictures themselves take.
+QImage shadedSquare(const QSize& canvas, const QRectF& box, qreal radius) {
+    QImage square(canvas, QImage::Format_ARGB32_Premultiplied);
+    square.fill(Qt::transparent);
+    {
+        QPainter coverage(&square);
+        coverage.setRenderHint(QPainter::Antialiasing);
+        coverage.setPen(Qt::NoPen);
+        coverage.setBrush(Qt::white);
+        coverage.drawRoundedRect(box, radius, radius);
+    }
+    const QPointF from = box.topLeft();
+    const QPointF axis = box.bottomRight() - from;
+    const qreal length2 = QPointF::dotProduct(axis, axis);
+    for (int y = 0; y < square.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(square.scanLine(y));
+        for (int x = 0; x < square.width(); ++x) {
+            const int alpha = qAlpha(line[x]);
+            if (alpha == 0) continue;
+            const qreal t =
+                std::clamp(QPointF::dotProduct(QPointF(x + 0.5, y + 0.5) - from, axis) / length2, 0.0, 1.0);
+            const auto mix = [t](int a, int b) { return int(a + (b - a) * t + 0.5); };
+            line[x] = qPremultiply(qRgba(mix(emblemMidBlue.red(), emblemDeepBlue.red()),
+                                         mix(emblemMidBlue.green(), emblemDeepBlue.green()),
+                                         mix(emblemMidBlue.blue(), emblemDeepBlue.blue()), alpha));
+        }
+    }
+    return square;
+}
+
+} // namespace
+
 void drawEmblem(QPainter& p, const QRectF& box) {
     const qreal r = box.width() * 0.22;
-    QLinearGradient fill(box.topLeft(), box.bottomRight());
-    fill.setColorAt(0, emblemMidBlue);
-    fill.setColorAt(1, emblemDeepBlue);
-    p.setPen(Qt::NoPen);
-    p.setBrush(fill);
-    p.drawRoundedRect(box, r, r);
+    // The square is shaded on a canvas of its own, as large as the painter's, and laid on the picture.
+    const QTransform toDevice = p.worldTransform();
+    const QRectF onDevice = toDevice.mapRect(box);
+    const QRect canvas = onDevice.toAlignedRect();
+    if (!canvas.isEmpty()) {
+        // Shaded at the device's own resolution, so that a high-density screen shows it sharp.
+        const qreal dpr = p.device() ? p.device()->devicePixelRatio() : 1.0;
+        const qreal scale = onDevice.width() / box.width() * dpr;
+        const QRectF inCanvas = onDevice.translated(-canvas.topLeft());
+        QImage square = shadedSquare((QSizeF(canvas.size()) * dpr).toSize(),
+                                     QRectF(inCanvas.topLeft() * dpr, inCanvas.size() * dpr), r * scale);
+        square.setDevicePixelRatio(dpr);
+        p.save();
+        p.resetTransform();
+        p.drawImage(canvas.topLeft(), square);
+        p.restore();
+    }
 
     const qreal w = box.width();
     QPainterPath letter;
@@ -39,12 +88,18 @@ void drawEmblem(QPainter& p, const QRectF& box) {
 }
 
 QIcon programIcon() {
-    QIcon icon;
-    for (int side : {16, 24, 32, 48, 64}) {
-        icon.addPixmap(paintedPicture(
-            QSize(side, side), [side](QPainter& p) { drawEmblem(p, QRectF(0.5, 0.5, side - 1, side - 1)); }));
-    }
-    return icon;
+    // Drawn once: the application, the main window and the splash all show it. Kept until the process
+    // ends, never destroyed after the application object.
+    static const QIcon* const icon = new QIcon([] {
+        QIcon sizes;
+        for (int side : {16, 24, 32, 48, 64}) {
+            sizes.addPixmap(paintedPicture(QSize(side, side), [side](QPainter& p) {
+                drawEmblem(p, QRectF(0.5, 0.5, side - 1, side - 1));
+            }));
+        }
+        return sizes;
+    }());
+    return *icon;
 }
 
 QPixmap bellPicture() {

@@ -1,5 +1,6 @@
 #include "platform/ui/AccessKeys.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/Pictures.h"
 #include "platform/ui/WaitCursor.h"
 #include "platform/ui/WarmUp.h"
 #include "platform/ui/Windows.h"
@@ -119,6 +120,31 @@ private slots:
         QCOMPARE(main.cursor().shape(), busy ? Qt::WaitCursor : Qt::ArrowCursor);
         command.reset();
         QCOMPARE(main.cursor().shape(), Qt::ArrowCursor);
+    }
+
+    // The window icon at every size: a rounded square shaded from mid blue (top left) to deep blue
+    // (bottom right), its corners left transparent, the white letter over it.
+    void programIconIsTheShadedEmblem() {
+        const QIcon icon = ui::programIcon();
+        for (int side : {16, 24, 32, 48, 64}) {
+            const QImage picture = icon.pixmap(side).toImage().convertToFormat(QImage::Format_ARGB32);
+            QCOMPARE(picture.size(), QSize(side, side));
+            const auto at = [&](qreal fx, qreal fy) {
+                return QColor::fromRgba(picture.pixel(int(fx * side), int(fy * side)));
+            };
+            QCOMPARE(at(0, 0).alpha(), 0);
+            QCOMPARE(at(0.99, 0.99).alpha(), 0);
+            const QColor topLeft = at(0.13, 0.3), bottomRight = at(0.9, 0.62);
+            QCOMPARE(topLeft.alpha(), 255);
+            QCOMPARE(bottomRight.alpha(), 255);
+            QVERIFY2(qAbs(topLeft.blue() - ui::emblemMidBlue.blue()) <
+                         qAbs(topLeft.blue() - ui::emblemDeepBlue.blue()),
+                     qPrintable(topLeft.name()));
+            QVERIFY2(qAbs(bottomRight.blue() - ui::emblemDeepBlue.blue()) <
+                         qAbs(bottomRight.blue() - ui::emblemMidBlue.blue()),
+                     qPrintable(bottomRight.name()));
+            QCOMPARE(at(0.5, 0.25), QColor(Qt::white)); // the letter's apex
+        }
     }
 
     // Every test runs with and without the main window's MDI area.
