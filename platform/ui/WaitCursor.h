@@ -3,17 +3,33 @@
 #include <QApplication>
 #include <QPointer>
 #include <QWidget>
+#include <QWindow>
+#include <algorithm>
 
 namespace ui {
 
 // The hourglass pointer for the lifetime of the object: shown while a window opens or a long
-// operation runs, and restored however the scope is left.
+// operation runs, and restored however the scope is left. While no window of the program is on
+// screen yet (the tip of the day opening at start) there is nothing to show it over, and it is not
+// set: loading the pointer's pictures from the desktop's theme would only delay the first window.
 class WaitCursor {
 public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor() : m_set(anyWindowOnScreen()) {
+        if (m_set) QApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+    ~WaitCursor() {
+        if (m_set) QApplication::restoreOverrideCursor();
+    }
     WaitCursor(const WaitCursor&) = delete;
     WaitCursor& operator=(const WaitCursor&) = delete;
+
+private:
+    static bool anyWindowOnScreen() {
+        const QWindowList windows = QGuiApplication::topLevelWindows();
+        return std::any_of(windows.cbegin(), windows.cend(),
+                           [](const QWindow* w) { return w->isVisible() && w->isExposed(); });
+    }
+    bool m_set;
 };
 
 // The hourglass over one window only, for the lifetime of the object: the main window shows it while a

@@ -94,6 +94,8 @@ class TestUiWindows : public QObject {
 
 private:
     std::unique_ptr<QMdiArea> area_;
+    // Without the MDI area, the program's main window on screen stands behind the windows opened.
+    std::unique_ptr<QWidget> mainOnScreen_;
 
     static void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
@@ -163,7 +165,13 @@ private slots:
             area_ = std::make_unique<QMdiArea>();
             area_->resize(800, 600);
             area_->show();
+            QVERIFY(QTest::qWaitForWindowExposed(area_.get()));
             Windows::setMdiArea(area_.get());
+        } else {
+            mainOnScreen_ = std::make_unique<QWidget>();
+            mainOnScreen_->resize(800, 600);
+            mainOnScreen_->show();
+            QVERIFY(QTest::qWaitForWindowExposed(mainOnScreen_.get()));
         }
     }
 
@@ -176,6 +184,27 @@ private slots:
         flushDeletes();
         Windows::setMdiArea(nullptr);
         area_.reset();
+        mainOnScreen_.reset();
+    }
+
+    // The hourglass shows over the program's windows; before any is on screen (the tip of the day at
+    // start) there is nothing to show it over and no pointer is loaded.
+    void hourglassOnlyOnceAWindowIsOnScreen() {
+        QWidget* onScreen = area_ ? static_cast<QWidget*>(area_.get()) : mainOnScreen_.get();
+        onScreen->hide();
+        {
+            ui::WaitCursor atStart;
+            QVERIFY(!QApplication::overrideCursor());
+        }
+        QVERIFY(!QApplication::overrideCursor());
+        onScreen->show();
+        QVERIFY(QTest::qWaitForWindowExposed(onScreen));
+        {
+            ui::WaitCursor later;
+            QVERIFY(QApplication::overrideCursor());
+            QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+        }
+        QVERIFY(!QApplication::overrideCursor());
     }
 
     void openKeepsOneInstanceAndDoesNotReload() {
