@@ -54,13 +54,12 @@ void statisticsOperations(Bench& b) {
                 QStringLiteral("SELECT * FROM CustomerYearSales WHERE anno COLLATE ITALIAN = ? ORDER BY "
                                "SommaDiImporto DESC, Id_paziente, Nominativo, InLire"),
                 yearText);
-            // Both totals in one pass over the year's range of the index on the year's text.
+            // Both totals in one pass over the year's range of the customers' index by currency.
             rawRows(*d,
                     QStringLiteral(
-                        "SELECT count(CASE WHEN inlire <> 0 THEN 1 END), SUM(CASE WHEN inlire <> 0 THEN "
-                        "Importo END), count(CASE WHEN inlire = 0 THEN 1 END), SUM(CASE WHEN inlire = 0 "
-                        "THEN Importo END) FROM PagamentiClienti WHERE CAST(anno AS TEXT) COLLATE ITALIAN "
-                        "= ? AND tipo_documento <> 'NC'"),
+                        "SELECT count(CASE WHEN InLire <> 0 THEN 1 END), SUM(CASE WHEN InLire <> 0 THEN "
+                        "SommaDiImporto END), count(CASE WHEN InLire = 0 THEN 1 END), SUM(CASE WHEN InLire = 0 "
+                        "THEN SommaDiImporto END) FROM CustomerYearSales WHERE anno = ?"),
                     yearText);
         });
 

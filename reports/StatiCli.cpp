@@ -40,14 +40,16 @@ enum Column { Nominativo = 1, Importo = 3 };
 } // namespace
 
 CustomerYearTotals customerYearTotals(db::Database& database, const QString& yearText) {
-    // Both currencies in one pass over the year's range of the index on the year's text.
+    // Read from the year's customers as the list shows them (kept by the payments' triggers, credit
+    // notes left out): one pass over the year's range of its index by currency, a row per customer
+    // rather than per payment.
     db::Statement st(
         database,
-        QStringLiteral("SELECT count(CASE WHEN [inlire] <> 0 THEN 1 END), "
-                       "sum(CASE WHEN [inlire] <> 0 THEN [Importo] END), "
-                       "count(CASE WHEN [inlire] = 0 THEN 1 END), "
-                       "sum(CASE WHEN [inlire] = 0 THEN [Importo] END) FROM [PagamentiClienti] "
-                       "WHERE CAST([anno] AS TEXT) COLLATE ITALIAN = ? AND [tipo_documento] <> 'NC'"));
+        QStringLiteral("SELECT count(CASE WHEN [InLire] <> 0 THEN 1 END), "
+                       "sum(CASE WHEN [InLire] <> 0 THEN [SommaDiImporto] END), "
+                       "count(CASE WHEN [InLire] = 0 THEN 1 END), "
+                       "sum(CASE WHEN [InLire] = 0 THEN [SommaDiImporto] END) FROM [CustomerYearSales] "
+                       "WHERE [anno] = ?"));
     st.bindAll({yearText});
     CustomerYearTotals totals{QStringLiteral("0"), QStringLiteral("0")};
     if (!st.next()) return totals;
