@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QResource>
 #include <QSet>
 
 #include <sqlite3.h>
@@ -54,13 +55,16 @@ int stampOf(db::Database& database, const QString& which) {
                        .arg(kSchemaRules)
                        .arg(pragmaValue(database, QStringLiteral("schema_version")))
                        .toUtf8());
-    QDir dir(QStringLiteral(":/schema/") + which);
-    for (const QString& name :
-         dir.entryList(QStringList() << QStringLiteral("*.sql"), QDir::Files, QDir::Name)) {
-        QFile f(dir.filePath(name));
-        if (!f.open(QIODevice::ReadOnly)) continue;
-        digest.addData(name.toUtf8() + '\n');
-        digest.addData(f.readAll());
+    // The schema's files as the program carries them (compressed or not): the same text gives the same
+    // bytes, and reading them so costs the start no decompression.
+    const QString folder = QStringLiteral(":/schema/") + which;
+    QStringList names = QDir(folder).entryList(QDir::Files, QDir::Unsorted);
+    names.sort();
+    for (const QString& name : names) {
+        if (!name.endsWith(QLatin1String(".sql"))) continue;
+        const QResource file(folder + u'/' + name);
+        digest.addData(name.toUtf8() + ' ' + QByteArray::number(int(file.compressionAlgorithm())) + '\n');
+        digest.addData(QByteArrayView(file.data(), file.size()));
     }
     const QByteArray sum = digest.result();
     // Positive and never 0, the user_version of a file nobody stamped.
