@@ -56,7 +56,7 @@ QImage shadedSquare(const QSize& canvas, const QRectF& box, qreal radius) {
 
 void drawEmblem(QPainter& p, const QRectF& box) {
     const qreal r = box.width() * 0.22;
-    // The square is shaded on a canvas of its own, as large as the painter's, and laid on the picture.
+    // The square is shaded on a canvas of its own, the size it takes on the device, and laid on the picture.
     const QTransform toDevice = p.worldTransform();
     const QRectF onDevice = toDevice.mapRect(box);
     const QRect canvas = onDevice.toAlignedRect();
