@@ -4,13 +4,9 @@
 
 #include "platform/ui/DialogButtons.h"
 
-#include <QChart>
-#include <QChartView>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPieSeries>
-#include <QPieSlice>
 #include <QVBoxLayout>
 
 namespace reports {
@@ -19,13 +15,11 @@ LATORTA::LATORTA(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Grafico Incidenza sul Totale"));
     setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     auto* layout = new QVBoxLayout(this);
-    m_chart = new QChart;
-    m_chart->legend()->setAlignment(Qt::AlignRight);
-    auto* view = new QChartView(m_chart, this);
-    view->setObjectName(QStringLiteral("Graph1"));
-    view->setRenderHint(QPainter::Antialiasing);
-    view->setMinimumSize(420, 280);
-    layout->addWidget(view);
+    m_chart = charts::makeChartPanel(this, 420, 280);
+    if (m_chart) {
+        m_chart->setLegendAtRight(true);
+        layout->addWidget(m_chart->view());
+    }
 
     auto* fields = new QGridLayout;
     const QStringList labels = {QStringLiteral("Totale Generale"), QStringLiteral("Cliente considerato"),
@@ -52,12 +46,9 @@ void LATORTA::draw() {
     // The pie is drawn from the two figures as the fields show them.
     const double total = shownNumber(m_text1[0]->text());
     const double customer = shownNumber(m_text1[1]->text());
-    m_chart->removeAllSeries();
-    auto* series = new QPieSeries;
-    series->append(QStringLiteral("Altri clienti"), total - customer);
-    QPieSlice* slice = series->append(m_text1[3]->text(), customer);
-    slice->setExploded(true);
-    m_chart->addSeries(series);
+    if (m_chart)
+        m_chart->showPie(
+            {{QStringLiteral("Altri clienti"), total - customer}, {m_text1[3]->text(), customer}}, 1);
 }
 
 } // namespace reports

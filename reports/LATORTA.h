@@ -1,9 +1,11 @@
 #pragma once
 
+#include "platform/charts/ChartPanel.h"
+
 #include <QDialog>
 #include <QList>
+#include <memory>
 
-class QChart;
 class QLineEdit;
 
 namespace reports {
@@ -16,7 +18,8 @@ public:
     explicit LATORTA(QWidget* parent = nullptr);
 
     QLineEdit* text1(int index) const { return m_text1.value(index); }
-    QChart* chart() const { return m_chart; }
+    // The chart drawn (a QChart); null when the charts cannot be drawn.
+    QObject* chart() const { return m_chart ? m_chart->chart() : nullptr; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -25,7 +28,7 @@ private:
     void draw();
 
     QList<QLineEdit*> m_text1;
-    QChart* m_chart = nullptr;
+    std::unique_ptr<charts::ChartPanel> m_chart;
 };
 
 } // namespace reports

@@ -11,11 +11,6 @@
 #include "platform/ui/YearList.h"
 #include "schema/Schema.h"
 
-#include <QBarCategoryAxis>
-#include <QBarSeries>
-#include <QBarSet>
-#include <QChart>
-#include <QChartView>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -23,7 +18,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <QValueAxis>
 
 namespace reports {
 
@@ -78,13 +72,11 @@ Statfatt::Statfatt(QWidget* parent) : QWidget(parent) {
     m_text2->setObjectName(QStringLiteral("Text2"));
     m_text2->hide();
 
-    m_chart = new QChart;
-    m_chart->legend()->hide();
-    auto* view = new QChartView(m_chart, this);
-    view->setObjectName(QStringLiteral("Graph1"));
-    view->setRenderHint(QPainter::Antialiasing);
-    view->setMinimumSize(560, 300);
-    layout->addWidget(view);
+    m_chart = charts::makeChartPanel(this, 560, 300);
+    if (m_chart) {
+        m_chart->setLegendAtRight(false);
+        layout->addWidget(m_chart->view());
+    }
 
     connect(m_combo1, &QComboBox::activated, this, [this] { yearChosen(); });
     ui::makeFixedChild(this);
@@ -116,27 +108,15 @@ void Statfatt::yearChosen() {
 
 void Statfatt::drawChart() {
     const bool lire = windowTitle() == lireCaption;
-    m_chart->removeAllSeries();
-    for (QAbstractAxis* axis : m_chart->axes())
-        m_chart->removeAxis(axis);
-    auto* set = new QBarSet(QStringLiteral("Fatturato"));
+    if (!m_chart) return;
     QStringList categories;
+    QList<double> values;
     for (int m = 0; m < 12; ++m) {
-        set->append(chartValue(m_text1[m]->text(), lire));
+        values << chartValue(m_text1[m]->text(), lire);
         categories << QString::number(m + 1);
     }
-    auto* series = new QBarSeries;
-    series->append(set);
-    m_chart->addSeries(series);
-    auto* months = new QBarCategoryAxis;
-    months->append(categories);
-    m_chart->addAxis(months, Qt::AlignBottom);
-    series->attachAxis(months);
-    auto* values = new QValueAxis;
-    values->setLabelFormat(QStringLiteral("%.0f"));
-    m_chart->addAxis(values, Qt::AlignLeft);
-    series->attachAxis(values);
-    m_chart->setTitle(lire ? QStringLiteral("Fatturato in migliaia di Lire")
+    m_chart->showBars(QStringLiteral("Fatturato"), categories, values,
+                      lire ? QStringLiteral("Fatturato in migliaia di Lire")
                            : QStringLiteral("Fatturato in Euro"));
 }
 

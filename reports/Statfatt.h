@@ -1,10 +1,11 @@
 #pragma once
 
+#include "platform/charts/ChartPanel.h"
+
 #include <QList>
 #include <QWidget>
+#include <memory>
 
-class QBarSet;
-class QChart;
 class QComboBox;
 class QLineEdit;
 
@@ -17,7 +18,8 @@ public:
     explicit Statfatt(QWidget* parent = nullptr);
 
     void compute(bool lire); // bottone(0) "In Lire", bottone(1) "In Euro"
-    QChart* chart() const { return m_chart; }
+    // The chart drawn (a QChart); null when the charts cannot be drawn.
+    QObject* chart() const { return m_chart ? m_chart->chart() : nullptr; }
 
 private:
     void yearChosen();
@@ -26,7 +28,7 @@ private:
     QComboBox* m_combo1 = nullptr;
     QList<QLineEdit*> m_text1;
     QLineEdit* m_text2 = nullptr;
-    QChart* m_chart = nullptr;
+    std::unique_ptr<charts::ChartPanel> m_chart;
 };
 
 } // namespace reports

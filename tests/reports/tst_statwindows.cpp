@@ -231,7 +231,7 @@ private slots:
         onModal<reports::LATORTA>([&](reports::LATORTA* pie) {
             for (int i = 0; i < 4; ++i)
                 shown << pie->text1(i)->text();
-            auto* series = qobject_cast<QPieSeries*>(pie->chart()->series().value(0));
+            auto* series = qobject_cast<QPieSeries*>(qobject_cast<QChart*>(pie->chart())->series().value(0));
             if (!series || series->count() != 2) return;
             slices[0] = series->slices()[0]->value();
             slices[1] = series->slices()[1]->value();
