@@ -159,4 +159,30 @@ bool Statement::isNull(int i) const {
     return sqlite3_column_type(m_stmt, i) == SQLITE_NULL;
 }
 
+Statement::Type Statement::type(int i) const {
+    switch (sqlite3_column_type(m_stmt, i)) {
+    case SQLITE_INTEGER:
+        return Type::Integer;
+    case SQLITE_FLOAT:
+        return Type::Real;
+    case SQLITE_TEXT:
+        return Type::Text;
+    case SQLITE_BLOB:
+        return Type::Blob;
+    default:
+        return Type::Null;
+    }
+}
+
+double Statement::real(int i) const {
+    return sqlite3_column_double(m_stmt, i);
+}
+
+QByteArrayView Statement::utf8(int i) const {
+    // The text first, then its length: asking for the bytes after the text keeps SQLite from
+    // converting it again.
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, i));
+    return QByteArrayView(text, sqlite3_column_bytes(m_stmt, i));
+}
+
 } // namespace db

@@ -142,12 +142,27 @@ ReportTable ReportQuery::fetch(const SqlCondition& extra) const {
         for (int i = 0; i < statement.columnCount(); ++i)
             columns << statement.columnName(i);
         ReportTable table(columns);
+        const int count = int(columns.size());
         while (statement.next()) {
-            QVariantList row;
-            row.reserve(columns.size());
-            for (int i = 0; i < columns.size(); ++i)
-                row << statement.value(i);
-            table.append(std::move(row));
+            for (int i = 0; i < count; ++i) {
+                switch (statement.type(i)) {
+                case db::Statement::Type::Integer:
+                    table.appendInteger(statement.int64(i));
+                    break;
+                case db::Statement::Type::Real:
+                    table.appendReal(statement.real(i));
+                    break;
+                case db::Statement::Type::Text:
+                    table.appendText(statement.utf8(i));
+                    break;
+                case db::Statement::Type::Blob:
+                    table.appendOther(statement.value(i));
+                    break;
+                case db::Statement::Type::Null:
+                    table.appendNull();
+                    break;
+                }
+            }
         }
         return table;
     } catch (const db::DbError& e) {

@@ -12,6 +12,7 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QVarLengthArray>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -165,24 +166,23 @@ public:
         const Column& k = m_columns.at(column);
         if (k.kind == Kind::Measured) return false;
         if (k.index < 0) return true; // an absent field prints empty
-        const QVariant& value = m_table.row(r).at(k.index);
-        if (value.isNull()) return true;
-        switch (value.typeId()) {
-        case QMetaType::QString:
-            return k.kind == Kind::Stored &&
-                   storedTextFits(*static_cast<const QString*>(value.constData()), width);
-        case QMetaType::Int:
-        case QMetaType::LongLong:
+        switch (m_table.kind(r, k.index)) {
+        case ReportTable::Kind::Null:
+            return true;
+        case ReportTable::Kind::Text:
+            return k.kind == Kind::Stored && storedTextFits(m_table.utf8(r, k.index), width);
+        case ReportTable::Kind::Integer:
             if (k.kind == Kind::Stored) {
-                const qlonglong n = value.toLongLong();
+                const qlonglong n = m_table.integer(r, k.index);
                 return k.widest * (digits(n) + (n < 0 ? 1 : 0)) * 1.05 <= width;
             }
-            return patternFits(value.toDouble(), k, width);
-        case QMetaType::Double:
-            return k.kind == Kind::Pattern && patternFits(value.toDouble(), k, width);
-        default:
-            return false;
+            return patternFits(double(m_table.integer(r, k.index)), k, width);
+        case ReportTable::Kind::Real:
+            return k.kind == Kind::Pattern && patternFits(m_table.real(r, k.index), k, width);
+        case ReportTable::Kind::Other:
+            break;
         }
+        return false;
     }
 
 private:
@@ -242,8 +242,21 @@ private:
     }
 
     // A stored text, as the cell writes it (trimmed): a figure whole, other text word by word.
-    bool storedTextFits(const QString& stored, double width) const {
-        const QStringView text = QStringView(stored).trimmed();
+    bool storedTextFits(QByteArrayView utf8, double width) const {
+        // Read as Latin-1, the characters WidthBound knows: a text with any other is measured.
+        QVarLengthArray<QChar, 256> latin1;
+        for (qsizetype i = 0; i < utf8.size(); ++i) {
+            const auto byte = uchar(utf8[i]);
+            if (byte < 0x80) {
+                latin1.append(QChar(byte));
+            } else if ((byte == 0xC2 || byte == 0xC3) && i + 1 < utf8.size() &&
+                       (uchar(utf8[i + 1]) & 0xC0) == 0x80) {
+                latin1.append(QChar(((byte & 0x1F) << 6) | (uchar(utf8[++i]) & 0x3F)));
+            } else {
+                return false;
+            }
+        }
+        const QStringView text = QStringView(latin1.data(), latin1.size()).trimmed();
         if (isFigure(text) && !text.contains(u'\n')) return m_bound.widthBound(text) <= width;
         qsizetype start = -1;
         for (qsizetype i = 0; i <= text.size(); ++i) {
