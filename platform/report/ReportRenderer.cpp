@@ -12,7 +12,6 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QRegularExpression>
-#include <QVarLengthArray>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -111,6 +110,9 @@ public:
         }
         return width * 1.05; // room for a pair that the font sets wider than its two characters
     }
+
+    // The advance of one Latin-1 character; infinite for a control character.
+    double advance(char16_t latin1) const { return m_advances[latin1]; }
 
     // The widest advance among `chars`; infinity where one of them has no bound.
     double widest(QStringView chars) const {
@@ -241,35 +243,43 @@ private:
         return k.widest * length * 1.05 <= width;
     }
 
-    // A stored text, as the cell writes it (trimmed): a figure whole, other text word by word.
+    // A stored text, as the cell writes it (trimmed): a figure whole, other text word by word. It is
+    // read from its UTF-8 in one pass, as Latin-1, the characters WidthBound knows: a text holding any
+    // other is left to be measured.
     bool storedTextFits(QByteArrayView utf8, double width) const {
-        // Read as Latin-1, the characters WidthBound knows: a text with any other is measured.
-        QVarLengthArray<QChar, 256> latin1;
-        for (qsizetype i = 0; i < utf8.size(); ++i) {
-            const auto byte = uchar(utf8[i]);
-            if (byte < 0x80) {
-                latin1.append(QChar(byte));
-            } else if ((byte == 0xC2 || byte == 0xC3) && i + 1 < utf8.size() &&
-                       (uchar(utf8[i + 1]) & 0xC0) == 0x80) {
-                latin1.append(QChar(((byte & 0x1F) << 6) | (uchar(utf8[++i]) & 0x3F)));
+        const auto* p = reinterpret_cast<const uchar*>(utf8.data());
+        const uchar* end = p + utf8.size();
+        // Trimmed of what QChar::isSpace() takes for white space in Latin-1.
+        const auto ascii = [](uchar c) { return c == ' ' || (c >= 0x09 && c <= 0x0D); };
+        const auto wide = [](const uchar* q) { return q[0] == 0xC2 && (q[1] == 0x85 || q[1] == 0xA0); };
+        while (p < end && (ascii(*p) || (end - p >= 2 && wide(p))))
+            p += ascii(*p) ? 1 : 2;
+        while (end > p && (ascii(end[-1]) || (end - p >= 2 && wide(end - 2))))
+            end -= ascii(end[-1]) ? 1 : 2;
+        // The sums run over the same characters in the same order as WidthBound::widthBound().
+        double whole = 0, word = 0;
+        bool letter = false, digit = false, newline = false, wordsFit = true;
+        while (p < end) {
+            char16_t c = *p++;
+            if (c >= 0x80) {
+                if ((c != 0xC2 && c != 0xC3) || p == end || (*p & 0xC0) != 0x80) return false;
+                c = char16_t(((c & 0x1F) << 6) | (*p++ & 0x3F));
+            }
+            const double advance = m_bound.advance(c);
+            whole += advance;
+            if (c == u' ' || c == u'\n' || c == u'\r') {
+                wordsFit = wordsFit && word * 1.05 <= width;
+                word = 0;
+                newline = newline || c == u'\n';
             } else {
-                return false;
+                word += advance;
             }
+            letter = letter || QChar(c).isLetter();
+            digit = digit || QChar(c).isDigit();
         }
-        const QStringView text = QStringView(latin1.data(), latin1.size()).trimmed();
-        if (isFigure(text) && !text.contains(u'\n')) return m_bound.widthBound(text) <= width;
-        qsizetype start = -1;
-        for (qsizetype i = 0; i <= text.size(); ++i) {
-            const bool gap =
-                i == text.size() || text.at(i) == u' ' || text.at(i) == u'\n' || text.at(i) == u'\r';
-            if (gap && start >= 0) {
-                if (m_bound.widthBound(text.mid(start, i - start)) > width) return false;
-                start = -1;
-            } else if (!gap && start < 0) {
-                start = i;
-            }
-        }
-        return true;
+        wordsFit = wordsFit && word * 1.05 <= width;
+        if (digit && !letter && !newline) return whole * 1.05 <= width; // a figure, as isFigure() tells
+        return wordsFit;
     }
 
     const ReportTable& m_table;
@@ -788,9 +798,12 @@ private:
 
     static QList<double> sumsOf(const ReportTable& table, const QStringList& fields) {
         QList<double> sums(fields.size(), 0.0);
-        for (int r = 0; r < table.rowCount(); ++r)
-            for (int k = 0; k < fields.size(); ++k)
-                sums[k] += ValueFormat::number(table.value(r, fields.at(k))).value_or(0.0);
+        for (int k = 0; k < fields.size(); ++k) {
+            const int c = table.indexOf(fields.at(k));
+            if (c < 0) continue; // an absent field sums to 0
+            for (int r = 0; r < table.rowCount(); ++r)
+                sums[k] += ValueFormat::number(table.value(r, c)).value_or(0.0);
+        }
         return sums;
     }
 

@@ -17,7 +17,7 @@ int ReportTable::indexOf(const QString& column) const {
 }
 
 QVariant ReportTable::value(int r, int column) const {
-    const Value& v = m_values.at(at(r, column));
+    const Value& v = valueAt(r, column);
     switch (kind(r, column)) {
     case Kind::Integer:
         return QVariant(qlonglong(v.integer));
@@ -40,7 +40,7 @@ QVariant ReportTable::value(int r, const QString& column) const {
 
 QByteArrayView ReportTable::utf8(int r, int column) const {
     if (kind(r, column) != Kind::Text) return {};
-    const qsizetype offset = m_values.at(at(r, column)).offset;
+    const qsizetype offset = valueAt(r, column).offset;
     const char* p = m_texts.at(offset >> 32).constData() + (offset & 0xFFFFFFFF);
     qsizetype size = 0;
     for (int shift = 0;; shift += 7) {
@@ -49,6 +49,19 @@ QByteArrayView ReportTable::utf8(int r, int column) const {
         if (byte < 0x80) break;
     }
     return QByteArrayView(p, size);
+}
+
+void ReportTable::append(Kind kind, Value value) {
+    if ((m_cellCount & BlockMask) == 0) {
+        Block block;
+        block.kinds.reserve(BlockMask + 1);
+        block.values.reserve(BlockMask + 1);
+        m_cells.append(std::move(block));
+    }
+    Block& block = m_cells.last();
+    block.kinds.append(quint8(kind));
+    block.values.append(value);
+    ++m_cellCount;
 }
 
 void ReportTable::appendText(QByteArrayView utf8) {
