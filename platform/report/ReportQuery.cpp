@@ -145,20 +145,21 @@ ReportTable ReportQuery::fetch(const SqlCondition& extra) const {
         const int count = int(columns.size());
         while (statement.next()) {
             for (int i = 0; i < count; ++i) {
-                switch (statement.type(i)) {
-                case db::Statement::Type::Integer:
-                    table.appendInteger(statement.int64(i));
+                const db::Statement::Cell cell = statement.cell(i);
+                switch (cell.type) {
+                case db::Statement::Cell::Type::Integer:
+                    table.appendInteger(cell.integer);
                     break;
-                case db::Statement::Type::Real:
-                    table.appendReal(statement.real(i));
+                case db::Statement::Cell::Type::Real:
+                    table.appendReal(cell.real);
                     break;
-                case db::Statement::Type::Text:
-                    table.appendText(statement.utf8(i));
+                case db::Statement::Cell::Type::Text:
+                    table.appendText(cell.bytes);
                     break;
-                case db::Statement::Type::Blob:
-                    table.appendOther(statement.value(i));
+                case db::Statement::Cell::Type::Blob:
+                    table.appendOther(QByteArray(cell.bytes.data(), cell.bytes.size()));
                     break;
-                case db::Statement::Type::Null:
+                case db::Statement::Cell::Type::Null:
                     table.appendNull();
                     break;
                 }

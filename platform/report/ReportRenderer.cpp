@@ -76,7 +76,7 @@ struct PageStart {
 struct ListSizes {
     QList<double> columnPoints;
     int shortened = 0;
-    mutable QList<QStringList> texts; // by row; empty until the row is laid out
+    mutable QList<QStringList> texts; // by row, as far as the rows are laid out; empty until then
 };
 
 // How a text is set in its cell so that it prints whole: on one line, in a smaller font, or run on
@@ -937,7 +937,6 @@ private:
         case Layout::List:
             if (!sizes) {
                 auto made = std::make_shared<ListSizes>();
-                made->texts.resize(rows);
                 const int before = m_shortened;
                 // Only the cells that may be too wide for their column are written out and measured.
                 const PlainCells plain(def.columns, m_doc.rows, m_bodyAdvances);
@@ -1157,7 +1156,9 @@ private:
             addGroupHeading(groupText(def.groups.at(level), r), level, heading);
             m_state.stripe = 0;
         }
-        QStringList& texts = m_listSizes->texts[r];
+        QList<QStringList>& kept = m_listSizes->texts;
+        if (kept.size() <= r) kept.resize(r + 1);
+        QStringList& texts = kept[r];
         if (texts.isEmpty()) texts = rowTexts(def.columns, rows, r);
         addRow(def.columns, texts, heading, m_state.stripe++ % 2 == 1);
         for (int k = 0; k < totals; ++k) {

@@ -53,9 +53,12 @@ QByteArrayView ReportTable::utf8(int r, int column) const {
 
 void ReportTable::append(Kind kind, Value value) {
     if ((m_cellCount & BlockMask) == 0) {
+        // The first block grows as a small table needs; the next ones, of a large table, are made whole.
         Block block;
-        block.kinds.reserve(BlockMask + 1);
-        block.values.reserve(BlockMask + 1);
+        if (!m_cells.isEmpty()) {
+            block.kinds.reserve(BlockMask + 1);
+            block.values.reserve(BlockMask + 1);
+        }
         m_cells.append(std::move(block));
     }
     Block& block = m_cells.last();
@@ -65,10 +68,13 @@ void ReportTable::append(Kind kind, Value value) {
 }
 
 void ReportTable::appendText(QByteArrayView utf8) {
-    // A block holds 1 MB of texts, or one longer text (SQLite's texts are below 2 GB).
+    // A block holds 1 MB of texts, or one longer text (SQLite's texts are below 2 GB). The first grows
+    // as a small table needs; the next ones, of a large table, are made whole.
     constexpr qsizetype BlockSize = 1 << 20;
     const qsizetype needed = utf8.size() + 5;
-    if (m_texts.isEmpty() || m_texts.last().size() + needed > m_texts.last().capacity()) {
+    if (m_texts.isEmpty()) {
+        m_texts.append(QByteArray());
+    } else if (m_texts.last().size() + needed > std::max(BlockSize, m_texts.last().capacity())) {
         m_texts.append(QByteArray());
         m_texts.last().reserve(std::max(BlockSize, needed));
     }
