@@ -12,8 +12,8 @@ namespace report {
 
 // The rows a report query returned, read once when the report runs. A report of a whole table holds
 // many rows, so a cell is kept as small as its value allows: a number as it stands, a text as the
-// database gave it (UTF-8) in large blocks shared by the whole table; a QVariant is made only when a
-// value is asked for.
+// database gave it (UTF-8) in blocks shared by the whole table; a QVariant is made only when a value
+// is asked for.
 class ReportTable {
 public:
     enum class Kind : quint8 { Null, Integer, Real, Text, Other };
@@ -71,8 +71,8 @@ private:
     // Cell by cell, row after row: what the cell holds, and its number or where its text is.
     QList<Block> m_cells;
     qsizetype m_cellCount = 0;
-    // The texts, each its length in bytes (7 bits a byte, low first), then its bytes, in blocks that
-    // are never moved: a cell's offset is its block (high 32 bits) and its place in it.
+    // The texts, each its length in bytes (7 bits a byte, low first), then its bytes, in blocks (see
+    // appendText()): a cell's offset is its block (high 32 bits) and its place in it.
     QList<QByteArray> m_texts;
     QList<QVariant> m_others; // blobs, rare in a report
 };
