@@ -251,10 +251,10 @@ private:
         const uchar* end = p + utf8.size();
         // Trimmed of what QChar::isSpace() takes for white space in Latin-1.
         const auto ascii = [](uchar c) { return c == ' ' || (c >= 0x09 && c <= 0x0D); };
-        const auto wide = [](const uchar* q) { return q[0] == 0xC2 && (q[1] == 0x85 || q[1] == 0xA0); };
-        while (p < end && (ascii(*p) || (end - p >= 2 && wide(p))))
+        const auto twoBytes = [](const uchar* q) { return q[0] == 0xC2 && (q[1] == 0x85 || q[1] == 0xA0); };
+        while (p < end && (ascii(*p) || (end - p >= 2 && twoBytes(p))))
             p += ascii(*p) ? 1 : 2;
-        while (end > p && (ascii(end[-1]) || (end - p >= 2 && wide(end - 2))))
+        while (end > p && (ascii(end[-1]) || (end - p >= 2 && twoBytes(end - 2))))
             end -= ascii(end[-1]) ? 1 : 2;
         // The sums run over the same characters in the same order as WidthBound::widthBound().
         double whole = 0, word = 0;
