@@ -159,4 +159,37 @@ bool Statement::isNull(int i) const {
     return sqlite3_column_type(m_stmt, i) == SQLITE_NULL;
 }
 
+Statement::Cell Statement::cell(int i) const {
+    // The program uses a connection from one thread only: the value is read in one call to the
+    // statement, not one for its type and more for its parts, each taking the connection's lock.
+    sqlite3_value* value = sqlite3_column_value(m_stmt, i);
+    Cell cell;
+    switch (sqlite3_value_type(value)) {
+    case SQLITE_INTEGER:
+        cell.type = Cell::Type::Integer;
+        cell.integer = sqlite3_value_int64(value);
+        break;
+    case SQLITE_FLOAT:
+        cell.type = Cell::Type::Real;
+        cell.real = sqlite3_value_double(value);
+        break;
+    case SQLITE_TEXT: {
+        cell.type = Cell::Type::Text;
+        // The text first, then its length: asking for the bytes after the text counts them as read.
+        const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+        cell.bytes = QByteArrayView(text, sqlite3_value_bytes(value));
+        break;
+    }
+    case SQLITE_BLOB: {
+        cell.type = Cell::Type::Blob;
+        const auto* blob = static_cast<const char*>(sqlite3_value_blob(value));
+        cell.bytes = QByteArrayView(blob, sqlite3_value_bytes(value));
+        break;
+    }
+    default:
+        break;
+    }
+    return cell;
+}
+
 } // namespace db

@@ -42,6 +42,15 @@ public:
     QVariant value(int i) const;         // the stored value, Null as an invalid QVariant
     qint64 int64(int i) const;
     bool isNull(int i) const;
+    // The stored value as SQLite holds it, for a reader that keeps many rows without a QVariant each:
+    // its type, then its number, or its bytes (a text's UTF-8, a blob's), valid until the next step.
+    struct Cell {
+        enum class Type { Null, Integer, Real, Text, Blob } type = Type::Null;
+        qint64 integer = 0;
+        double real = 0;
+        QByteArrayView bytes;
+    };
+    Cell cell(int i) const;
 
     sqlite3_stmt* handle() const { return m_stmt; }
 

@@ -142,12 +142,28 @@ ReportTable ReportQuery::fetch(const SqlCondition& extra) const {
         for (int i = 0; i < statement.columnCount(); ++i)
             columns << statement.columnName(i);
         ReportTable table(columns);
+        const int count = int(columns.size());
         while (statement.next()) {
-            QVariantList row;
-            row.reserve(columns.size());
-            for (int i = 0; i < columns.size(); ++i)
-                row << statement.value(i);
-            table.append(std::move(row));
+            for (int i = 0; i < count; ++i) {
+                const db::Statement::Cell cell = statement.cell(i);
+                switch (cell.type) {
+                case db::Statement::Cell::Type::Integer:
+                    table.appendInteger(cell.integer);
+                    break;
+                case db::Statement::Cell::Type::Real:
+                    table.appendReal(cell.real);
+                    break;
+                case db::Statement::Cell::Type::Text:
+                    table.appendText(cell.bytes);
+                    break;
+                case db::Statement::Cell::Type::Blob:
+                    table.appendOther(QByteArray(cell.bytes.data(), cell.bytes.size()));
+                    break;
+                case db::Statement::Cell::Type::Null:
+                    table.appendNull();
+                    break;
+                }
+            }
         }
         return table;
     } catch (const db::DbError& e) {

@@ -76,7 +76,7 @@ struct PageStart {
 struct ListSizes {
     QList<double> columnPoints;
     int shortened = 0;
-    mutable QList<QStringList> texts; // by row; empty until the row is laid out
+    mutable QList<QStringList> texts; // by row, as far as the rows are laid out; empty until then
 };
 
 // How a text is set in its cell so that it prints whole: on one line, in a smaller font, or run on
@@ -110,6 +110,9 @@ public:
         }
         return width * 1.05; // room for a pair that the font sets wider than its two characters
     }
+
+    // The advance of one Latin-1 character; infinite for a control character.
+    double advance(char16_t latin1) const { return m_advances[latin1]; }
 
     // The widest advance among `chars`; infinity where one of them has no bound.
     double widest(QStringView chars) const {
@@ -165,24 +168,23 @@ public:
         const Column& k = m_columns.at(column);
         if (k.kind == Kind::Measured) return false;
         if (k.index < 0) return true; // an absent field prints empty
-        const QVariant& value = m_table.row(r).at(k.index);
-        if (value.isNull()) return true;
-        switch (value.typeId()) {
-        case QMetaType::QString:
-            return k.kind == Kind::Stored &&
-                   storedTextFits(*static_cast<const QString*>(value.constData()), width);
-        case QMetaType::Int:
-        case QMetaType::LongLong:
+        switch (m_table.kind(r, k.index)) {
+        case ReportTable::Kind::Null:
+            return true;
+        case ReportTable::Kind::Text:
+            return k.kind == Kind::Stored && storedTextFits(m_table.utf8(r, k.index), width);
+        case ReportTable::Kind::Integer:
             if (k.kind == Kind::Stored) {
-                const qlonglong n = value.toLongLong();
+                const qlonglong n = m_table.integer(r, k.index);
                 return k.widest * (digits(n) + (n < 0 ? 1 : 0)) * 1.05 <= width;
             }
-            return patternFits(value.toDouble(), k, width);
-        case QMetaType::Double:
-            return k.kind == Kind::Pattern && patternFits(value.toDouble(), k, width);
-        default:
-            return false;
+            return patternFits(double(m_table.integer(r, k.index)), k, width);
+        case ReportTable::Kind::Real:
+            return k.kind == Kind::Pattern && patternFits(m_table.real(r, k.index), k, width);
+        case ReportTable::Kind::Other:
+            break;
         }
+        return false;
     }
 
 private:
@@ -241,22 +243,43 @@ private:
         return k.widest * length * 1.05 <= width;
     }
 
-    // A stored text, as the cell writes it (trimmed): a figure whole, other text word by word.
-    bool storedTextFits(const QString& stored, double width) const {
-        const QStringView text = QStringView(stored).trimmed();
-        if (isFigure(text) && !text.contains(u'\n')) return m_bound.widthBound(text) <= width;
-        qsizetype start = -1;
-        for (qsizetype i = 0; i <= text.size(); ++i) {
-            const bool gap =
-                i == text.size() || text.at(i) == u' ' || text.at(i) == u'\n' || text.at(i) == u'\r';
-            if (gap && start >= 0) {
-                if (m_bound.widthBound(text.mid(start, i - start)) > width) return false;
-                start = -1;
-            } else if (!gap && start < 0) {
-                start = i;
+    // A stored text, as the cell writes it (trimmed): a figure whole, other text word by word. It is
+    // read from its UTF-8 in one pass, as Latin-1, the characters WidthBound knows: a text holding any
+    // other is left to be measured.
+    bool storedTextFits(QByteArrayView utf8, double width) const {
+        const auto* p = reinterpret_cast<const uchar*>(utf8.data());
+        const uchar* end = p + utf8.size();
+        // Trimmed of what QChar::isSpace() takes for white space in Latin-1.
+        const auto ascii = [](uchar c) { return c == ' ' || (c >= 0x09 && c <= 0x0D); };
+        const auto twoBytes = [](const uchar* q) { return q[0] == 0xC2 && (q[1] == 0x85 || q[1] == 0xA0); };
+        while (p < end && (ascii(*p) || (end - p >= 2 && twoBytes(p))))
+            p += ascii(*p) ? 1 : 2;
+        while (end > p && (ascii(end[-1]) || (end - p >= 2 && twoBytes(end - 2))))
+            end -= ascii(end[-1]) ? 1 : 2;
+        // The sums run over the same characters in the same order as WidthBound::widthBound().
+        double whole = 0, word = 0;
+        bool letter = false, digit = false, newline = false, wordsFit = true;
+        while (p < end) {
+            char16_t c = *p++;
+            if (c >= 0x80) {
+                if ((c != 0xC2 && c != 0xC3) || p == end || (*p & 0xC0) != 0x80) return false;
+                c = char16_t(((c & 0x1F) << 6) | (*p++ & 0x3F));
             }
+            const double advance = m_bound.advance(c);
+            whole += advance;
+            if (c == u' ' || c == u'\n' || c == u'\r') {
+                wordsFit = wordsFit && word * 1.05 <= width;
+                word = 0;
+                newline = newline || c == u'\n';
+            } else {
+                word += advance;
+            }
+            letter = letter || QChar(c).isLetter();
+            digit = digit || QChar(c).isDigit();
         }
-        return true;
+        wordsFit = wordsFit && word * 1.05 <= width;
+        if (digit && !letter && !newline) return whole * 1.05 <= width; // a figure, as isFigure() tells
+        return wordsFit;
     }
 
     const ReportTable& m_table;
@@ -775,9 +798,12 @@ private:
 
     static QList<double> sumsOf(const ReportTable& table, const QStringList& fields) {
         QList<double> sums(fields.size(), 0.0);
-        for (int r = 0; r < table.rowCount(); ++r)
-            for (int k = 0; k < fields.size(); ++k)
-                sums[k] += ValueFormat::number(table.value(r, fields.at(k))).value_or(0.0);
+        for (int k = 0; k < fields.size(); ++k) {
+            const int c = table.indexOf(fields.at(k));
+            if (c < 0) continue; // an absent field sums to 0
+            for (int r = 0; r < table.rowCount(); ++r)
+                sums[k] += ValueFormat::number(table.value(r, c)).value_or(0.0);
+        }
         return sums;
     }
 
@@ -911,7 +937,6 @@ private:
         case Layout::List:
             if (!sizes) {
                 auto made = std::make_shared<ListSizes>();
-                made->texts.resize(rows);
                 const int before = m_shortened;
                 // Only the cells that may be too wide for their column are written out and measured.
                 const PlainCells plain(def.columns, m_doc.rows, m_bodyAdvances);
@@ -1131,7 +1156,9 @@ private:
             addGroupHeading(groupText(def.groups.at(level), r), level, heading);
             m_state.stripe = 0;
         }
-        QStringList& texts = m_listSizes->texts[r];
+        QList<QStringList>& kept = m_listSizes->texts;
+        if (kept.size() <= r) kept.resize(r + 1);
+        QStringList& texts = kept[r];
         if (texts.isEmpty()) texts = rowTexts(def.columns, rows, r);
         addRow(def.columns, texts, heading, m_state.stripe++ % 2 == 1);
         for (int k = 0; k < totals; ++k) {

@@ -807,6 +807,7 @@ class TestReport : public QObject {
         QTest::newRow("list, tax code") << list << taxCode << true;
         QTest::newRow("list, words") << list << blanks << true;
         QTest::newRow("list, too long") << list << tooLong << false;
+        QTest::newRow("list, accented code") << list << QStringLiteral("ÈÀÙÒÌÉÇÑÄËÏÖÜÂÊÎ") << true;
         QTest::newRow("lines, tax code") << lines << taxCode << true;
         QTest::newRow("lines, too long") << lines << tooLong << false;
     }
@@ -859,6 +860,117 @@ class TestReport : public QObject {
         }
         // The rest of the row keeps the body's size.
         QCOMPARE(points.at(painted.indexOf(QStringLiteral("Descrizione"))), 9.0);
+    }
+
+    // A list prints each stored value as it was stored, whatever its type: a column of SQLite holds
+    // any, and a report keeps its rows compactly by the type each cell has.
+    void storedValuesPrintAsStored_data() {
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("printed");
+        const QString pattern = QStringLiteral("#,##0.00");
+        const QString words = QStringLiteral("Città ").repeated(300).trimmed(); // over 127 bytes
+        QTest::newRow("null") << QVariant() << QString() << QString();
+        QTest::newRow("zero") << QVariant(0) << QString() << QStringLiteral("0");
+        QTest::newRow("empty text") << QVariant(QStringLiteral("")) << QString() << QString();
+        QTest::newRow("real") << QVariant(2.5) << QString() << QStringLiteral("2,50");
+        QTest::newRow("integer past a double's digits")
+            << QVariant(qlonglong(9007199254740993)) << QString() << QStringLiteral("9007199254740993");
+        QTest::newRow("negative integer, pattern")
+            << QVariant(qlonglong(-1234567)) << pattern << QStringLiteral("-1.234.567,00");
+        QTest::newRow("number as text, pattern")
+            << QVariant(QStringLiteral("12,5")) << pattern << QStringLiteral("12,50");
+        QTest::newRow("text, pattern") << QVariant(QStringLiteral("abc")) << pattern << QStringLiteral("abc");
+        QTest::newRow("date") << QVariant(QStringLiteral("2001-03-05")) << QStringLiteral("date")
+                              << QStringLiteral("05/03/2001");
+        QTest::newRow("blanks around")
+            << QVariant(QStringLiteral("  Forlì  ")) << QString() << QStringLiteral("Forlì");
+        QTest::newRow("accents") << QVariant(QStringLiteral("Perché ÈLITE più")) << QString()
+                                 << QStringLiteral("Perché ÈLITE più");
+        QTest::newRow("past Latin-1")
+            << QVariant(QStringLiteral("Ω 20 € ✓ 😀")) << QString() << QStringLiteral("Ω 20 € ✓ 😀");
+        QTest::newRow("long text") << QVariant(words) << QString() << words;
+        QTest::newRow("blob") << QVariant(QByteArray("abc")) << QString() << QStringLiteral("abc");
+    }
+    void storedValuesPrintAsStored() {
+        QFETCH(QVariant, stored);
+        QFETCH(QString, format);
+        QFETCH(QString, printed);
+        m_db->executeScript(QStringLiteral("CREATE TABLE valori (id INTEGER PRIMARY KEY, v);"));
+        m_db->execute(QStringLiteral("INSERT INTO valori (v) VALUES (?)"), {stored});
+        const QString column =
+            format.isEmpty() ? QString() : QStringLiteral(", \"format\": \"%1\"").arg(format);
+        const QString definition = QStringLiteral(R"({"title": "Valori", "layout": "list", "select": "id, v",
+          "from": "valori", "columns": [{"title": "Valore", "field": "v"%1}]})")
+                                       .arg(column);
+        const QList<QStringList> pages = pageTexts(build(definition.toUtf8()));
+        QCOMPARE(pages.size(), 1);
+        QStringList expected = {QStringLiteral("Valore")};
+        if (!printed.isEmpty()) expected << printed; // an empty row says nothing
+        QCOMPARE(pages.first().mid(1), expected);
+    }
+
+    // Null, an empty text and 0 are three values: grouped by them, a list has three groups.
+    void nullEmptyAndZeroGroupApart() {
+        m_db->executeScript(QStringLiteral("CREATE TABLE valori (id INTEGER PRIMARY KEY, v, n REAL);"));
+        const QVariantList values = {QVariant(), QVariant(), QStringLiteral(""), QStringLiteral(""), 0, 0};
+        for (int i = 0; i < values.size(); ++i)
+            m_db->execute(QStringLiteral("INSERT INTO valori (v, n) VALUES (?, ?)"), {values.at(i), 1 << i});
+        const QByteArray definition = R"({"title": "Valori", "layout": "list",
+          "select": "id, v, n", "from": "valori", "orderBy": "id",
+          "columns": [{"title": "Numero", "field": "id"}, {"title": "Importo", "field": "n", "format": "#,##0"}],
+          "groups": [{"field": "v", "title": "Gruppo"}], "totals": ["n"]})";
+        const QList<QStringList> pages = pageTexts(build(definition));
+        QCOMPARE(pages.size(), 1);
+        const QStringList expected = {
+            QStringLiteral("Valori | Pagina 1 di 1"),
+            QStringLiteral("Numero | Importo"),
+            QStringLiteral("Gruppo: "),
+            QStringLiteral("1 | 1"),
+            QStringLiteral("2 | 2"),
+            QStringLiteral("Totale  | 3"),
+            QStringLiteral("Gruppo: "),
+            QStringLiteral("3 | 4"),
+            QStringLiteral("4 | 8"),
+            QStringLiteral("Totale  | 12"),
+            QStringLiteral("Gruppo: 0"),
+            QStringLiteral("5 | 16"),
+            QStringLiteral("6 | 32"),
+            QStringLiteral("Totale 0 | 48"),
+            QStringLiteral("Totale generale | 63"),
+        };
+        QCOMPARE(pages.first(), expected);
+    }
+
+    // A list of many rows with many columns and long texts not shown prints each row's own values
+    // and their total, from the first row to the last.
+    void manyWideRowsPrintTheirOwnValues() {
+        const int rows = 700;
+        m_db->executeScript(
+            QStringLiteral("CREATE TABLE grandi (id INTEGER PRIMARY KEY, pad TEXT, nome TEXT);"));
+        m_db->execute(
+            QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                           "INSERT INTO grandi (pad, nome) SELECT replace(hex(zeroblob(1500)), '0', "
+                           "'x'), 'Articolo ' || i FROM n"),
+            {rows});
+        QStringList select = {QStringLiteral("id"), QStringLiteral("pad"), QStringLiteral("nome")};
+        for (int c = 1; c <= 100; ++c)
+            select << QStringLiteral("id * %1 AS c%1").arg(c);
+        const QString definition = QStringLiteral(R"({"title": "Grandi", "layout": "list", "select": "%1",
+          "from": "grandi", "orderBy": "id",
+          "columns": [{"title": "Nome", "field": "nome"}, {"title": "Cento", "field": "c100", "format": "0"}],
+          "totals": ["c100"]})")
+                                       .arg(select.join(QStringLiteral(", ")));
+        const QList<QStringList> pages = pageTexts(build(definition.toUtf8()));
+        QStringList printed;
+        for (const QStringList& page : pages)
+            for (const QString& line : page)
+                if (line.startsWith(QLatin1String("Articolo "))) printed << line;
+        QCOMPARE(printed.size(), rows);
+        for (int i = 1; i <= rows; ++i)
+            QCOMPARE(printed.at(i - 1), QStringLiteral("Articolo %1 | %2").arg(i).arg(i * 100));
+        QCOMPARE(pages.last().last(),
+                 QStringLiteral("Totale generale | %1").arg(100 * rows * (rows + 1) / 2));
     }
 
     void previewSavesPdf() {
