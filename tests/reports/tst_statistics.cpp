@@ -209,20 +209,16 @@ private slots:
         QCOMPARE(text(w, QStringLiteral("Text1_1")), QStringLiteral("0.00"));
         QCOMPARE(text(w, QStringLiteral("Text1_12")), QStringLiteral("0,00"));
         QCOMPARE(qobject_cast<QChart*>(w->chart())->title(), QStringLiteral("Fatturato in Euro"));
-        QCOMPARE(series = qobject_cast<QBarSeries*>(qobject_cast<QChart*>(w->chart())->series().value(0)),
-                 series);
-        QCOMPARE(qobject_cast<QBarSeries*>(qobject_cast<QChart*>(w->chart())->series().value(0))
-                     ->barSets()[0]
-                     ->at(1),
-                 0.0);
+        series = qobject_cast<QBarSeries*>(qobject_cast<QChart*>(w->chart())->series().value(0));
+        QVERIFY(series);
+        QCOMPARE(series->barSets()[0]->at(1), 0.0);
 
         // A year pick zeroes the figures and the chart until the next computation.
         emit combo->activated(combo->findText(QStringLiteral("2004")));
         QCOMPARE(text(w, QStringLiteral("Text1_12")), QStringLiteral("0"));
-        QCOMPARE(qobject_cast<QBarSeries*>(qobject_cast<QChart*>(w->chart())->series().value(0))
-                     ->barSets()[0]
-                     ->at(0),
-                 0.0);
+        series = qobject_cast<QBarSeries*>(qobject_cast<QChart*>(w->chart())->series().value(0));
+        QVERIFY(series);
+        QCOMPARE(series->barSets()[0]->at(0), 0.0);
     }
 
     void leapFebruaryAndYearWithoutRows() {
