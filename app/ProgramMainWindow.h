@@ -7,7 +7,13 @@
 #include <QMainWindow>
 #include <memory>
 
+class QApplication;
+
 namespace app {
+
+// The program's look on the application object, as the program sets it at start: Qt's own texts in
+// Italian, the Italian locale, the icon theme, the window icon.
+void applyProgramLook(QApplication& application);
 
 // The main window (menus, toolbar, status bar, the area for child windows) on `database`, loaded as
 // at start with its settings, counters and company rows; not yet shown.

@@ -10,6 +10,7 @@
 // Each operation is timed against the best plain SQLite query giving the user the same answer on the
 // same file, alternating the two; one line per operation "name | ms | raw ms | ratio" (medians), then
 // the operations above 2 and the worst ratio.
+#include "app/ProgramMainWindow.h"
 #include "Bench.h"
 #include "Generator.h"
 #include "platform/db/Recordset.h"
@@ -352,6 +353,8 @@ int main(int argc, char** argv) {
     // The windows are built and painted offscreen, as the tests do, unless a display is asked for.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // The windows timed look as in the program: its locale, texts, icon theme and window icon.
+    app::applyProgramLook(app);
     // The offscreen platform says so each time a window is shown: not the bench's output.
     static const QtMessageHandler previous = qInstallMessageHandler(nullptr);
     qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& text) {

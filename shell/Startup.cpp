@@ -78,16 +78,20 @@ void reportWhenShown(const Startup& startup) {
 
 } // namespace
 
-int runApplication(int argc, char** argv, const std::function<void()>& registerSubsystemWindows) {
-    ui::Application app(argc, argv);
-    // The program ends only through its own closing; the splash closing must not end it.
-    app.setQuitOnLastWindowClosed(false);
+void applyProgramLook(QApplication& app) {
     ui::installItalianTranslations(app);
     // Numbers and dates are formatted through money::italian(), passed explicitly; the default locale
     // is set as well so that Qt's own widgets (date editors, spin boxes) read the Italian way.
     QLocale::setDefault(money::italian());
     ui::chooseIconTheme();
     QApplication::setWindowIcon(ui::programIcon());
+}
+
+int runApplication(int argc, char** argv, const std::function<void()>& registerSubsystemWindows) {
+    ui::Application app(argc, argv);
+    // The program ends only through its own closing; the splash closing must not end it.
+    app.setQuitOnLastWindowClosed(false);
+    applyProgramLook(app);
 
     registerWindows();
     registerSubsystemWindows();

@@ -3,6 +3,8 @@
 #include <functional>
 #include <memory>
 
+class QApplication;
+
 namespace sys {
 class SingleInstance;
 }
@@ -16,6 +18,10 @@ class Lamain;
 // own and those the program hands over for the other subsystems), the start-up and the event loop.
 // Returns the program's exit code.
 int runApplication(int argc, char** argv, const std::function<void()>& registerSubsystemWindows);
+
+// What every window of the program looks like, set once on the application object: Qt's own texts
+// in Italian, the Italian locale, the icon theme, the program's window icon.
+void applyProgramLook(QApplication& app);
 
 // The start-up, once the application object exists and the windows are registered:
 // 1. a second copy of the program is refused before anything else (the database is not touched);
