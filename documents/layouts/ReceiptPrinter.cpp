@@ -115,17 +115,24 @@ bool pagesDetail(const ReceiptData& data, int r, const ReceiptKey* key) {
     return r == detailVoice(data) || (key && key->pageClass == PageClass::Detail);
 }
 
+// The detail lines voice r has room for: below its own box's top on the first page, below the
+// detail box's top on the next, down to the bottom of both boxes. There is a detail row.
+DetailPaging roomOf(const ReceiptData& data, int r) {
+    const LayoutVoice& v = data.voices[r];
+    const LayoutVoice& band = data.voices[detailVoice(data)];
+    const double bottom = std::min(v.yd.toDouble(), band.yd.toDouble());
+    return {.first = linesBetween(v.ys.toDouble(), bottom, lineHeight(v)),
+            .next = linesBetween(band.ys.toDouble(), bottom, lineHeight(v))};
+}
+
 DetailPaging detailPaging(const ReceiptData& data, bool inLire) {
-    const int d = detailVoice(data);
-    if (d < 0) return {};
-    const LayoutVoice& band = data.voices[d];
+    if (detailVoice(data) < 0) return {};
     DetailPaging paging{.first = std::numeric_limits<int>::max(), .next = std::numeric_limits<int>::max()};
     for (int r = 0; r < data.voices.size(); ++r) {
-        const LayoutVoice& v = data.voices[r];
-        if (!pagesDetail(data, r, keyOf(v, inLire))) continue;
-        const double bottom = std::min(v.yd.toDouble(), band.yd.toDouble());
-        paging.first = std::min(paging.first, linesBetween(v.ys.toDouble(), bottom, lineHeight(v)));
-        paging.next = std::min(paging.next, linesBetween(band.ys.toDouble(), bottom, lineHeight(v)));
+        if (!pagesDetail(data, r, keyOf(data.voices[r], inLire))) continue;
+        const DetailPaging room = roomOf(data, r);
+        paging.first = std::min(paging.first, room.first);
+        paging.next = std::min(paging.next, room.next);
     }
     return paging;
 }
@@ -409,20 +416,6 @@ ReceiptData loadReceiptData(qint64 receiptId) {
     return data;
 }
 
-namespace {
-
-// The fewest lines a detail voice has room for on a page: below its own box's top on the first, below
-// the detail box's top on the next, down to the bottom of both boxes.
-int roomOnEveryPage(const ReceiptData& data, int r) {
-    const LayoutVoice& v = data.voices[r];
-    const LayoutVoice& band = data.voices[detailVoice(data)];
-    const double bottom = std::min(v.yd.toDouble(), band.yd.toDouble());
-    return std::min(linesBetween(v.ys.toDouble(), bottom, lineHeight(v)),
-                    linesBetween(band.ys.toDouble(), bottom, lineHeight(v)));
-}
-
-} // namespace
-
 QString checkLayout(const ReceiptData& data, bool inLire) {
     if (data.voices.isEmpty())
         return QStringLiteral("Il modulo di stampa della Ricevuta Fiscale non contiene voci: impostarlo da "
@@ -451,7 +444,8 @@ QString checkLayout(const ReceiptData& data, bool inLire) {
                        "La voce %1 stampa le righe di dettaglio ma nel modulo di stampa non è impostata per "
                        "più righe !")
                 .arg(quoted(v.voce));
-        if ((detail || pagesTheLines) && hasLines && (capacity(v) < 1 || roomOnEveryPage(data, r) < 1))
+        if ((detail || pagesTheLines) && hasLines &&
+            (capacity(v) < 1 || roomOf(data, r).first < 1 || roomOf(data, r).next < 1))
             return QStringLiteral(
                        "La casella della voce %1 non contiene nemmeno una riga di dettaglio: allargarla in "
                        "Moduli di stampa !")

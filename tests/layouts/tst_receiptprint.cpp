@@ -468,6 +468,32 @@ private slots:
                  qPrintable(Messages::last().text));
     }
 
+    // A detail voice whose box starts where the detail box ends has no room for a line beside the
+    // detail box's lines: refused, naming it, before anything prints.
+    void detailVoiceBelowTheDetailBoxRefused() {
+        addVoice({.voce = QStringLiteral("Descrizione"),
+                  .key = QStringLiteral("grid.columns(2).text"),
+                  .xs = 1.0,
+                  .xd = 8.0,
+                  .ys = 2.0,
+                  .yd = 6.0,
+                  .righe = QStringLiteral("S")});
+        addVoice({.voce = QStringLiteral("Importo"),
+                  .key = QStringLiteral("grid.columns(9).text"),
+                  .xs = 9.0,
+                  .xd = 12.0,
+                  .ys = 6.0,
+                  .yd = 10.0,
+                  .righe = QStringLiteral("S")});
+        addLines(1, 2);
+        TestSource source;
+        RecordingSurface surface;
+        QCOMPARE(layouts::printReceiptOn(source, true, surface), ReceiptPrintResult::Refused);
+        QVERIFY(surface.texts().isEmpty());
+        QVERIFY2(Messages::last().text.contains(QStringLiteral("'Importo'")),
+                 qPrintable(Messages::last().text));
+    }
+
     // The receipt catalog offers every key the printing knows, save "nessuno" (added on request as
     // "Totale in Euro") and "text1(9)" (the receipt has no such box); detail keys take lines.
     void receiptCatalogMatchesTheKeys() {
