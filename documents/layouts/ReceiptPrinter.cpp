@@ -39,8 +39,8 @@ double lineHeight(const LayoutVoice& v) {
 }
 
 // Whole lines of `height` from `top` down to `bottom`: the last may have its top on the bottom edge.
-// The heights are stored in single precision, so a line that ends on the edge within a few
-// millionths of a line counts as whole.
+// The heights are stored in single precision, so a line that ends on the edge within a
+// ten-thousandth of a line counts as whole.
 int linesBetween(double top, double bottom, double height) {
     return int(std::floor((bottom - top) / height + 1e-4));
 }
