@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <memory>
 
 namespace layouts {
@@ -37,10 +38,38 @@ double lineHeight(const LayoutVoice& v) {
     return points(v) / PointsPerCm;
 }
 
-// Whole lines that fit the box's height, taken on the double as computed.
-int capacity(const LayoutVoice& v) {
-    return int(std::floor((v.yd.toDouble() - v.ys.toDouble()) / lineHeight(v)));
+// Whole lines of `height` from `top` down to `bottom`: the last may have its top on the bottom edge.
+// The heights are stored in single precision, so a line that ends on the edge within a
+// ten-thousandth of a line counts as whole.
+int linesBetween(double top, double bottom, double height) {
+    return int(std::floor((bottom - top) / height + 1e-4));
 }
+
+// Whole lines that fit the box's height.
+int capacity(const LayoutVoice& v) {
+    return linesBetween(v.ys.toDouble(), v.yd.toDouble(), lineHeight(v));
+}
+
+// How many detail lines go on a page. The detail lines fill the box of the detail row (the first
+// row set for more lines): line k of every detail voice on the same page, so that a line's
+// description and amount print together. On the first page a voice starts one line below its own
+// box's top, on the next pages one line below the detail box's top; it stops at the detail box's
+// bottom and at its own, whichever comes first. A page holds as many lines as the voice with the
+// least room holds, so no detail text prints below its box.
+struct DetailPaging {
+    int first = 0; // lines on the first page
+    int next = 0;  // lines on each following page
+
+    int pages(int lines) const {
+        if (lines <= first || next <= 0) return 1;
+        return 1 + (lines - first + next - 1) / next;
+    }
+    // The page (from 1) and the place on it (from 0) of line k (from 0).
+    std::pair<int, int> pageAndSlot(int k) const {
+        if (k < first || next <= 0) return {1, k};
+        return {2 + (k - first) / next, (k - first) % next};
+    }
+};
 
 bool hasWholeBox(const LayoutVoice& v) {
     return !v.xs.isNull() && !v.xd.isNull() && !v.ys.isNull() && !v.yd.isNull();
@@ -79,6 +108,33 @@ int detailVoice(const ReceiptData& data) {
     for (int r = 0; r < data.voices.size(); ++r)
         if (data.voices[r].detailRows) return r;
     return -1;
+}
+
+// Whether a voice prints the detail lines or is the detail row that pages them.
+bool pagesDetail(const ReceiptData& data, int r, const ReceiptKey* key) {
+    return r == detailVoice(data) || (key && key->pageClass == PageClass::Detail);
+}
+
+// The detail lines voice r has room for: below its own box's top on the first page, below the
+// detail box's top on the next, down to the bottom of both boxes. There is a detail row.
+DetailPaging roomOf(const ReceiptData& data, int r) {
+    const LayoutVoice& v = data.voices[r];
+    const LayoutVoice& band = data.voices[detailVoice(data)];
+    const double bottom = std::min(v.yd.toDouble(), band.yd.toDouble());
+    return {.first = linesBetween(v.ys.toDouble(), bottom, lineHeight(v)),
+            .next = linesBetween(band.ys.toDouble(), bottom, lineHeight(v))};
+}
+
+DetailPaging detailPaging(const ReceiptData& data, bool inLire) {
+    if (detailVoice(data) < 0) return {};
+    DetailPaging paging{.first = std::numeric_limits<int>::max(), .next = std::numeric_limits<int>::max()};
+    for (int r = 0; r < data.voices.size(); ++r) {
+        if (!pagesDetail(data, r, keyOf(data.voices[r], inLire))) continue;
+        const DetailPaging room = roomOf(data, r);
+        paging.first = std::min(paging.first, room.first);
+        paging.next = std::min(paging.next, room.next);
+    }
+    return paging;
 }
 
 // The last "pagina" voice gives the page number's box.
@@ -143,9 +199,10 @@ public:
     ReceiptPlan run() {
         const int lines = m_data.lines.size();
         const int d = detailVoice(m_data);
-        m_perPage = d >= 0 && lines > 0 ? capacity(m_data.voices[d]) : 0;
-        m_plan.pages = m_perPage > 0 ? (lines + m_perPage - 1) / m_perPage : 1;
+        m_paging = detailPaging(m_data, m_inLire);
+        m_plan.pages = m_paging.pages(lines);
         m_pageNumber = pageNumberVoice(m_data);
+        const double bandTop = d >= 0 ? m_data.voices[d].ys.toDouble() : 0;
 
         // What each voice's texts need, worked out once rather than for every text placed.
         for (const LayoutVoice& v : m_data.voices) {
@@ -157,7 +214,8 @@ public:
                                    .box = box,
                                    .roundedBox = roundedWidth(box),
                                    .left = v.xs.toDouble() + Inset - m_data.offsetLeft,
-                                   .top = v.ys.toDouble()};
+                                   .top = v.ys.toDouble(),
+                                   .bandTop = bandTop};
         }
 
         // Room for every text placed: each voice's on every page, the detail voices' once per line.
@@ -185,6 +243,10 @@ public:
             cells << fitted;
         }
 
+        // The detail lines of each page: from the first line of the page to the first of the next.
+        QList<int> firstLine(m_plan.pages + 1, lines);
+        for (int k = lines - 1; k >= 0; --k)
+            firstLine[m_paging.pageAndSlot(k).first - 1] = k;
         for (int page = 1; page <= m_plan.pages; ++page) {
             for (int r = 0; r < m_data.voices.size(); ++r) {
                 const LayoutVoice& v = m_data.voices[r];
@@ -192,15 +254,19 @@ public:
                 if (!m.key) continue;
                 switch (m.key->pageClass) {
                 case PageClass::EveryPage:
-                    place(page, v, m, cells[r].value(0), m.lineHeight);
+                    place(page, v, m, cells[r].value(0), m.top + m.lineHeight);
                     break;
                 case PageClass::LastPage:
-                    if (page == m_plan.pages) place(page, v, m, cells[r].value(0), m.lineHeight);
+                    if (page == m_plan.pages) place(page, v, m, cells[r].value(0), m.top + m.lineHeight);
                     break;
                 case PageClass::Detail:
-                    // Line k takes slot k mod (lines per page) of page k / (lines per page) + 1.
-                    for (int k = (page - 1) * m_perPage; k < std::min(page * m_perPage, lines); ++k)
-                        place(page, v, m, cells[r].value(k), (k % m_perPage + 1) * m.lineHeight);
+                    // The first page's lines start below the voice's own box's top, the next pages'
+                    // below the detail box's top; each line one line height below the one before.
+                    for (int k = firstLine[page - 1]; k < firstLine[page]; ++k) {
+                        const double top = page == 1 ? m.top : m.bandTop;
+                        place(page, v, m, cells[r].value(k),
+                              top + (m_paging.pageAndSlot(k).second + 1) * m.lineHeight);
+                    }
                     break;
                 case PageClass::None:
                 case PageClass::PageNumber:
@@ -221,14 +287,16 @@ private:
         double roundedBox = 0; // the same rounded to whole centimetres
         double left = 0;       // where its texts start on the page, the printer's offset applied
         double top = 0;        // the box's top
+        double bandTop = 0;    // the detail box's top, where detail lines start after the first page
     };
 
-    void place(int page, const LayoutVoice& v, const Measures& m, const Fitted& cell, double below) {
+    // Places a cell's text with its top at `y` on the layout, the printer's offset applied.
+    void place(int page, const LayoutVoice& v, const Measures& m, const Fitted& cell, double y) {
         if (cell.text.isEmpty()) return;
         const double shift = alignsRight(cell.text) ? m.roundedBox - cell.width : 0;
         m_plan.texts << PlacedText{.page = page,
                                    .x = m.left + shift,
-                                   .y = m.top + below - m_data.offsetTop,
+                                   .y = y - m_data.offsetTop,
                                    .font = v.font,
                                    .points = cell.points,
                                    .text = cell.text};
@@ -250,7 +318,7 @@ private:
     bool m_inLire;
     report::PageSurface& m_surface;
     ReceiptPlan m_plan;
-    int m_perPage = 0;
+    DetailPaging m_paging;
     const LayoutVoice* m_pageNumber = nullptr; // the voice of the page number's box
     QList<Measures> m_measures;                // per voice
 };
@@ -376,7 +444,8 @@ QString checkLayout(const ReceiptData& data, bool inLire) {
                        "La voce %1 stampa le righe di dettaglio ma nel modulo di stampa non è impostata per "
                        "più righe !")
                 .arg(quoted(v.voce));
-        if ((detail || pagesTheLines) && hasLines && capacity(v) < 1)
+        if ((detail || pagesTheLines) && hasLines &&
+            (capacity(v) < 1 || roomOf(data, r).first < 1 || roomOf(data, r).next < 1))
             return QStringLiteral(
                        "La casella della voce %1 non contiene nemmeno una riga di dettaglio: allargarla in "
                        "Moduli di stampa !")

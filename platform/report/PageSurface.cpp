@@ -35,6 +35,12 @@ PrinterSurface::PrinterSurface(const QString& documentName) : m_pdfPath(printToF
     }
     m_printer->setDocName(documentName);
     m_printer->setPageSize(QPageSize(QPageSize::A4));
+    // The layout is measured from the printable area's top-left corner: margins as narrow as the
+    // printer allows, so the printing library adds no margin of its own (a PDF file or a queue that
+    // prints the whole page has its origin on the sheet's corner).
+    QPageLayout page = m_printer->pageLayout();
+    page.setMargins(page.minimumMargins());
+    m_printer->setPageLayout(page);
     m_printer->setFullPage(false);
 }
 

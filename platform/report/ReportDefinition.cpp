@@ -92,33 +92,52 @@ public:
             col.width = c.value(QLatin1String("width")).toDouble(1);
             if (col.width <= 0)
                 fail(m_fileName, QStringLiteral("la larghezza di una colonna deve essere positiva"));
-            const QString align = text(c, "align").toLower();
-            if (align.isEmpty())
-                col.align = ValueFormat::isNumberFormat(col.value.format) ? Align::Right : Align::Left;
-            else if (align == u"left")
-                col.align = Align::Left;
-            else if (align == u"center")
-                col.align = Align::Center;
-            else if (align == u"right")
-                col.align = Align::Right;
-            else
-                fail(m_fileName, QStringLiteral("allineamento \"%1\" sconosciuto").arg(align));
+            col.align =
+                alignment(c, ValueFormat::isNumberFormat(col.value.format) ? Align::Right : Align::Left);
             col.onTextLine = c.value(QLatin1String("onTextLine")).toBool(false);
             out << col;
         }
         return out;
     }
 
-    QList<FieldDef> fields(const QJsonObject& o, const char* key) const {
-        QList<FieldDef> out;
+    Align alignment(const QJsonObject& o, Align fallback) const {
+        const QString align = text(o, "align").toLower();
+        if (align.isEmpty()) return fallback;
+        if (align == u"left") return Align::Left;
+        if (align == u"center") return Align::Center;
+        if (align == u"right") return Align::Right;
+        fail(m_fileName, QStringLiteral("allineamento \"%1\" sconosciuto").arg(align));
+    }
+
+    FieldList fields(const QJsonObject& o, const char* key) const {
+        FieldList out;
         for (const QJsonValue item : array(o, key)) {
             const QJsonObject f = object(item, key);
             FieldDef def;
             def.section = text(f, "section");
             def.label = text(f, "label");
             if (def.section.isEmpty() || f.contains(QLatin1String("field"))) def.value = value(f, key);
+            def.block = !def.section.isEmpty() || f.value(QLatin1String("block")).toBool(false);
+            def.wide = f.value(QLatin1String("wide")).toBool(false);
+            def.width = f.value(QLatin1String("width")).toDouble(1);
+            if (def.width <= 0)
+                fail(m_fileName, QStringLiteral("la larghezza di un blocco deve essere positiva"));
+            def.align = alignment(f, Align::Left);
             out << def;
         }
+        return out;
+    }
+
+    // A list of lines: an array of them, or an object holding them in "fields" and the number of
+    // blocks that stand side by side in "columns".
+    FieldList fieldBlocks(const QJsonObject& o, const char* key) const {
+        const QJsonValue v = o.value(QLatin1String(key));
+        if (!v.isObject()) return fields(o, key);
+        const QJsonObject list = v.toObject();
+        FieldList out = fields(list, "fields");
+        out.columns = list.value(QLatin1String("columns")).toInt(1);
+        if (out.columns < 1 || out.columns > 4)
+            fail(m_fileName, QStringLiteral("\"%1\" deve avere da 1 a 4 colonne").arg(key));
         return out;
     }
 
@@ -220,9 +239,9 @@ ReportDefinition ReportDefinition::parse(const QByteArray& json, const QString& 
         break;
     }
     case Layout::Document: {
-        const QJsonValue header = o.value(QLatin1String("header"));
-        if (!header.isObject()) fail(fileName, QStringLiteral("un documento deve avere \"header\""));
-        def.fields = r.fields(header.toObject(), "fields");
+        if (!o.value(QLatin1String("header")).isObject())
+            fail(fileName, QStringLiteral("un documento deve avere \"header\""));
+        def.fields = r.fieldBlocks(o, "header");
         const QJsonValue lines = o.value(QLatin1String("lines"));
         if (!lines.isObject()) fail(fileName, QStringLiteral("un documento deve avere \"lines\""));
         const QJsonObject l = lines.toObject();
@@ -234,7 +253,7 @@ ReportDefinition ReportDefinition::parse(const QByteArray& json, const QString& 
         if (def.lines.columns.isEmpty()) fail(fileName, QStringLiteral("\"lines\" deve avere \"columns\""));
         def.lines.totals = r.texts(l, "totals");
         def.lines.priceField = r.text(l, "priceField");
-        def.footer = r.fields(o, "footer");
+        def.footer = r.fieldBlocks(o, "footer");
         break;
     }
     }

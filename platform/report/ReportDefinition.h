@@ -41,10 +41,23 @@ struct ColumnDef {
 };
 
 // A line of a card: a label and its value, or (label empty, section set) a section heading.
+// Where a list of lines is laid out in blocks side by side (FieldList::columns above 1), a section,
+// or a line marked `block`, starts a block; its first line also gives the block's relative width and
+// whether it is `wide` (the whole width, its lines in columns of their own).
 struct FieldDef {
     QString label;
     QString section;
     ValueDef value;
+    bool block = false;        // starts a block (every section does)
+    bool wide = false;         // the block takes the whole width
+    double width = 1;          // the block's width, relative to the others beside it
+    Align align = Align::Left; // of the value
+};
+
+// The label/value lines of a card, a document's header or its footer, and how many blocks of them
+// stand side by side (1: one line under the other across the page).
+struct FieldList : QList<FieldDef> {
+    int columns = 1;
 };
 
 struct GroupDef {
@@ -81,9 +94,9 @@ struct ReportDefinition {
     QList<ColumnDef> columns; // list
     QList<GroupDef> groups;   // list
     QStringList totals;       // list: fields summed per group and at the end
-    QList<FieldDef> fields;   // card, and the header block of a document
+    FieldList fields;         // card, and the header block of a document
     LinesDef lines;           // document
-    QList<FieldDef> footer;   // document: label/value pairs after the lines (amounts, totals)
+    FieldList footer;         // document: label/value pairs after the lines (amounts, totals)
     LabelSheet labels;        // labels: the grid; `fields` are the lines of each label
 
     // The path of the file named fileName in the working folder, whatever the letter case, or "".

@@ -19,6 +19,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <optional>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -38,7 +39,7 @@ const QString TotalFormat = QStringLiteral("#,##0.00");
 // One horizontal band of a page: its height and how it paints itself in the band it is given.
 struct Item {
     double height = 0;
-    QString text; // what the band says, cells separated by " | "
+    QStringList texts; // what the band says, cells separated by " | "; a band of blocks, line by line
     std::function<void(QPainter&, const QRectF&)> paint;
     std::shared_ptr<const Item> heading; // the column headings repeated above it on a new page
     bool keepWithNext = false;           // never the last band of a page
@@ -319,8 +320,10 @@ public:
     PageBuilder(const ReportDocument& doc, QPaintDevice& device, std::shared_ptr<const ListSizes> sizes = {})
         : m_doc(doc), m_device(device), m_mm(device.logicalDpiY() / 25.4),
           m_page(0, 0, device.width(), device.height()), m_body(makeFont(9)), m_bold(makeFont(9, true)),
-          m_small(makeFont(7.5)), m_title(makeFont(15, true)), m_section(makeFont(10, true)) {
+          m_small(makeFont(7.5)), m_title(makeFont(15, true)), m_section(makeFont(10, true)),
+          m_blockBody(makeFont(8)), m_blockBold(makeFont(8, true)), m_blockTitle(makeFont(8.5, true)) {
         m_rowHeight = metrics(m_body).height() * 1.55;
+        m_lineHeight = metrics(m_body).height() * 1.3;
         m_titleFont = shrunk(m_doc.definition.title, m_page.width() * 0.75, m_title).font;
         m_companyFont = shrunk(m_doc.company, m_page.width() * 0.7, m_small).font;
         start(std::move(sizes));
@@ -393,7 +396,8 @@ public:
         QStringList page;
         page << m_doc.definition.title + QStringLiteral(" | ") + pageNumberText(pageIndex);
         for (const Placed& p : placed)
-            if (!p.item->text.isEmpty()) page << p.item->text;
+            for (const QString& text : p.item->texts)
+                if (!text.isEmpty()) page << text;
         return page;
     }
 
@@ -620,7 +624,7 @@ private:
         Item note;
         const Fit f = fit(text, m_page.width(), m_body);
         note.height = bandHeight({f}, m_rowHeight * 1.5);
-        note.text = text;
+        note.texts = {text};
         note.paint = [this, f](QPainter& p, const QRectF& band) {
             p.setPen(Grey);
             drawFit(p, band, f, Qt::AlignLeft);
@@ -737,7 +741,7 @@ private:
         const QList<Fit> fits = fitColumns(columns, titles, m_bold);
         heading.height = bandHeight(fits, metrics(m_bold).height() * 1.8);
         heading.keepWithNext = true;
-        heading.text = titles.join(QStringLiteral(" | "));
+        heading.texts = {titles.join(QStringLiteral(" | "))};
         heading.paint = [this, columns, fits](QPainter& p, const QRectF& band) {
             p.fillRect(band, HeadingFill);
             p.setPen(Qt::black);
@@ -751,12 +755,12 @@ private:
     }
 
     void addRow(const QList<ColumnDef>& columns, const QStringList& texts, const Heading& heading,
-                bool stripe) {
+                bool stripe, double minimum) {
         Item row;
         const QList<Fit> fits = fitColumns(columns, texts, m_body);
-        row.height = bandHeight(fits, m_rowHeight);
+        row.height = bandHeight(fits, minimum);
         row.heading = heading;
-        row.text = texts.join(QStringLiteral(" | "));
+        row.texts = {texts.join(QStringLiteral(" | "))};
         row.paint = [this, columns, fits, stripe](QPainter& p, const QRectF& band) {
             if (stripe) p.fillRect(band, StripeFill);
             p.setPen(Qt::black);
@@ -856,7 +860,7 @@ private:
             cells[0] = label;
         else
             cells.prepend(label);
-        row.text = cells.join(QStringLiteral(" | "));
+        row.texts = {cells.join(QStringLiteral(" | "))};
         row.paint = [this, columns, texts, fits, labelFit, firstTotal, grand](QPainter& p,
                                                                               const QRectF& band) {
             const QList<QRectF> cells = columnCells(columns, band);
@@ -883,7 +887,7 @@ private:
         const Fit f = fit(title, m_page.width(), m_section);
         section.height = gap + bandHeight({f}, metrics(m_section).height() * 1.425);
         section.keepWithNext = true;
-        section.text = title;
+        section.texts = {title};
         section.paint = [this, f, gap](QPainter& p, const QRectF& band) {
             const QRectF box = band.adjusted(0, gap, 0, 0);
             p.fillRect(box, GroupFill);
@@ -899,7 +903,7 @@ private:
         const Fit labelFit = fit(label, labelWidth, m_body);
         const Fit valueFit = fit(value, m_page.width() - labelWidth, m_bold);
         line.height = bandHeight({labelFit, valueFit}, m_rowHeight * 1.1);
-        line.text = label + QStringLiteral(" | ") + value;
+        line.texts = {label + QStringLiteral(" | ") + value};
         line.paint = [this, labelWidth, labelFit, valueFit](QPainter& p, const QRectF& band) {
             p.setPen(Grey);
             drawFit(p, QRectF(band.left(), band.top(), labelWidth, band.height()), labelFit, Qt::AlignLeft);
@@ -912,7 +916,13 @@ private:
         add(line);
     }
 
-    void addFields(const QList<FieldDef>& fields, const ReportTable& table, int r) {
+    // The lines of a card, a header or a footer: one under the other across the page, or in blocks
+    // side by side (see addBlocks()).
+    void addFields(const FieldList& fields, const ReportTable& table, int r) {
+        if (fields.columns > 1) {
+            addBlocks(fields, table, r);
+            return;
+        }
         for (const FieldDef& f : fields) {
             if (!f.section.isEmpty()) addSection(f.section);
             if (f.value.fields.isEmpty()) continue;
@@ -920,6 +930,180 @@ private:
             // A line with neither label nor value (a summary row not filled) leaves no empty band.
             if (f.label.isEmpty() && value.isEmpty()) continue;
             addLabelValue(f.label, value);
+        }
+    }
+
+    // ---- blocks side by side ----
+
+    struct BlockLine {
+        QString label, value;
+        Align align = Align::Left;
+    };
+
+    // A section and its lines (or lines marked as a block of their own), as the definition lists them.
+    struct Block {
+        QString title;
+        bool wide = false;
+        double width = 1;
+        QList<BlockLine> lines;
+    };
+
+    // A line set in its column: the label beside its value.
+    struct SetLine {
+        Fit label, value;
+        Qt::Alignment align;
+        double height = 0;
+    };
+
+    // A column of a block: where it stands in the band, how wide its labels are, and its lines.
+    struct SetColumn {
+        double left = 0, width = 0, labelWidth = 0;
+        QList<SetLine> lines;
+        double height = 0;
+    };
+
+    struct SetBlock {
+        double left = 0, width = 0;
+        std::optional<Fit> title;
+        double titleHeight = 0;
+        QList<SetColumn> columns;
+    };
+
+    double blockGap() const { return mm(4); }
+
+    static QList<Block> blocksOf(const FieldList& fields, const ReportTable& table, int r) {
+        QList<Block> blocks;
+        for (const FieldDef& f : fields) {
+            if (f.block || blocks.isEmpty())
+                blocks << Block{.title = f.section, .wide = f.wide, .width = f.width, .lines = {}};
+            if (f.value.fields.isEmpty()) continue;
+            const QString value = ValueFormat::text(table, r, f.value);
+            // A line with neither label nor value (a summary row not filled) leaves no empty line.
+            if (f.label.isEmpty() && value.isEmpty()) continue;
+            blocks.last().lines << BlockLine{f.label, value, f.align};
+        }
+        return blocks;
+    }
+
+    // A column of label/value lines `width` wide from `left`: the labels as wide as the widest of
+    // them needs, but no wider than the values leave free or, where they need it, than about half
+    // the column; the values in the rest.
+    SetColumn setColumn(const QList<BlockLine>& lines, double left, double width) {
+        SetColumn c{.left = left, .width = width, .labelWidth = 0, .lines = {}, .height = 0};
+        double widestValue = 0;
+        for (const BlockLine& l : lines) {
+            if (!l.label.isEmpty())
+                c.labelWidth =
+                    std::max(c.labelWidth, metrics(m_blockBody).horizontalAdvance(l.label) + 2 * cellPad());
+            widestValue =
+                std::max(widestValue, metrics(m_blockBold).horizontalAdvance(l.value) + 2 * cellPad());
+        }
+        c.labelWidth = std::min(c.labelWidth, std::max(width * 0.45, width - widestValue));
+        for (const BlockLine& l : lines) {
+            SetLine set{.label = fit(l.label, c.labelWidth, m_blockBody),
+                        .value = fit(l.value, width - c.labelWidth, m_blockBold),
+                        .align = alignmentOf(l.align),
+                        .height = 0};
+            set.height =
+                std::max({set.label.height, set.value.height, metrics(m_blockBody).height()}) + mm(0.9);
+            c.height += set.height;
+            c.lines << set;
+        }
+        return c;
+    }
+
+    // A block set `width` wide from `left`: its heading across it and its lines in `columns`
+    // columns, filled one after the other so that they read in their order.
+    SetBlock setBlock(const Block& block, double left, double width, int columns) {
+        SetBlock b{.left = left, .width = width, .title = std::nullopt, .titleHeight = 0, .columns = {}};
+        if (!block.title.isEmpty()) {
+            b.title = fit(block.title, width, m_blockTitle);
+            b.titleHeight = b.title->height + mm(1.4);
+        }
+        const qsizetype perColumn = (block.lines.size() + columns - 1) / std::max(1, columns);
+        const double columnWidth = (width - (columns - 1) * blockGap()) / columns;
+        for (int c = 0; c < columns; ++c) {
+            const QList<BlockLine> lines =
+                perColumn > 0 ? block.lines.mid(c * perColumn, perColumn) : QList<BlockLine>{};
+            b.columns << setColumn(lines, left + c * (columnWidth + blockGap()), columnWidth);
+        }
+        return b;
+    }
+
+    // Label/value lines in blocks side by side: each section (or line marked as a block) starts a
+    // block; blocks stand `columns` to a band, each as wide as its share of the page, and a wide block
+    // takes a band of its own, its lines in `columns` columns. A band is as high as its highest block.
+    void addBlocks(const FieldList& fields, const ReportTable& table, int r) {
+        const int columns = fields.columns;
+        const QList<Block> blocks = blocksOf(fields, table, r);
+        QList<const Block*> row;
+        const auto addBand = [&](const QList<const Block*>& band, bool wide) {
+            if (band.isEmpty()) return;
+            double shares = 0;
+            for (const Block* b : band)
+                shares += b->width;
+            shares += wide ? 0 : columns - band.size(); // the empty places of a band not filled
+            const double room = m_page.width() - (wide ? 0 : (columns - 1) * blockGap());
+            QList<SetBlock> set;
+            QStringList texts;
+            double x = 0, height = 0;
+            for (const Block* b : band) {
+                const double width = wide ? room : room * b->width / shares;
+                set << setBlock(*b, x, width, wide ? columns : 1);
+                x += width + blockGap();
+                double h = 0;
+                for (const SetColumn& c : set.last().columns)
+                    h = std::max(h, c.height);
+                height = std::max(height, set.last().titleHeight + h);
+                if (!b->title.isEmpty()) texts << b->title;
+                for (const BlockLine& l : b->lines)
+                    texts << l.label + QStringLiteral(" | ") + l.value;
+            }
+            Item item;
+            item.height = height + mm(1.5);
+            item.texts = texts;
+            item.paint = [this, set](QPainter& p, const QRectF& band) { paintBlocks(p, band, set); };
+            add(item);
+        };
+        for (const Block& b : blocks) {
+            if (b.wide) {
+                addBand(row, false);
+                row.clear();
+                addBand({&b}, true);
+                continue;
+            }
+            row << &b;
+            if (row.size() == columns) {
+                addBand(row, false);
+                row.clear();
+            }
+        }
+        addBand(row, false);
+    }
+
+    void paintBlocks(QPainter& p, const QRectF& band, const QList<SetBlock>& blocks) const {
+        for (const SetBlock& b : blocks) {
+            const double left = band.left() + b.left;
+            if (b.title) {
+                const QRectF box(left, band.top(), b.width, b.titleHeight);
+                p.fillRect(box, GroupFill);
+                p.setPen(Qt::black);
+                drawFit(p, box, *b.title, Qt::AlignLeft);
+            }
+            for (const SetColumn& c : b.columns) {
+                double y = band.top() + b.titleHeight;
+                const double x = band.left() + c.left;
+                for (const SetLine& l : c.lines) {
+                    p.setPen(Grey);
+                    drawFit(p, QRectF(x, y, c.labelWidth, l.height), l.label, Qt::AlignLeft);
+                    p.setPen(Qt::black);
+                    drawFit(p, QRectF(x + c.labelWidth, y, c.width - c.labelWidth, l.height), l.value,
+                            l.align);
+                    y += l.height;
+                    p.setPen(pen(LightRule, 0.1));
+                    p.drawLine(QPointF(x, y), QPointF(x + c.width, y));
+                }
+            }
         }
     }
 
@@ -1061,7 +1245,7 @@ private:
             }
             Item item;
             item.height = height;
-            item.text = texts.join(QStringLiteral(" | "));
+            item.texts = {texts.join(QStringLiteral(" | "))};
             item.breakBefore = band > 0 && band % def.labels.rows == 0;
             item.paint = [this, sets, perRow, pad](QPainter& p, const QRectF& strip) {
                 const double width = strip.width() / perRow;
@@ -1160,7 +1344,7 @@ private:
         if (kept.size() <= r) kept.resize(r + 1);
         QStringList& texts = kept[r];
         if (texts.isEmpty()) texts = rowTexts(def.columns, rows, r);
-        addRow(def.columns, texts, heading, m_state.stripe++ % 2 == 1);
+        addRow(def.columns, texts, heading, m_state.stripe++ % 2 == 1, m_rowHeight);
         for (int k = 0; k < totals; ++k) {
             const double x = ValueFormat::number(rows.value(r, def.totals.at(k))).value_or(0.0);
             for (int level = 0; level <= levels; ++level)
@@ -1176,7 +1360,7 @@ private:
         group.height = gap + bandHeight({f}, m_rowHeight * 1.08);
         group.heading = heading;
         group.keepWithNext = true;
-        group.text = text;
+        group.texts = {text};
         group.paint = [this, f, gap, indent](QPainter& p, const QRectF& band) {
             const QRectF box = band.adjusted(indent, gap, 0, 0);
             p.fillRect(box, GroupFill);
@@ -1214,7 +1398,7 @@ private:
             sizeColumns(def.lines.columns, texts, totalTexts(def.lines.columns, def.lines.totals, sums));
             const Heading heading = addColumnHeadings(def.lines.columns);
             for (int l = 0; l < lines.rowCount(); ++l)
-                addRow(def.lines.columns, texts.at(l), heading, l % 2 == 1);
+                addRow(def.lines.columns, texts.at(l), heading, l % 2 == 1, m_lineHeight);
             // The totals and the footer stay on the page of the last line.
             const size_t lastLine = m_items.size() - 1;
             if (!sums.isEmpty())
@@ -1234,8 +1418,10 @@ private:
     double m_mm;
     QRectF m_page;
     QFont m_body, m_bold, m_small, m_title, m_section;
+    QFont m_blockBody, m_blockBold, m_blockTitle; // the labels, values and headings of blocks side by side
     QFont m_titleFont, m_companyFont; // the title and the firm's name, smaller where they are long
     double m_rowHeight = 0;
+    double m_lineHeight = 0; // of a document's line: closer than a list's rows, as on a firm's papers
     mutable QHash<std::pair<qint64, int>, QFontMetricsF> m_metrics;
     QList<double> m_columnPoints; // the size of each column of the table being laid out
     WidthBound m_bodyAdvances{m_body, m_device};

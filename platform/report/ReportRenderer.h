@@ -16,7 +16,8 @@ namespace report {
 // Every page begins with the letterhead (the firm's name), the title, the date of printing and
 // "Pagina n di m". A list shows its column headings on every page, a heading and a subtotal per
 // group and the totals at the end; a card shows label and value per line; a document shows its
-// header block, its lines table with totals and its footer, each document from a new page.
+// header, its lines table with totals and its footer, each document from a new page; a header or
+// footer may set its lines in blocks side by side.
 class ReportRenderer {
 public:
     explicit ReportRenderer(const ReportDocument& document);

@@ -11,7 +11,9 @@
 #include "schema/Schema.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTest>
 
 using report::ReceiptPrintResult;
@@ -177,6 +179,104 @@ private slots:
             QVERIFY2(!places.contains(place), qPrintable(place));
             places.insert(place);
         }
+    }
+
+    // Two detail voices whose boxes end together, the amount's box starting lower (description 2-12 x
+    // 2-6 cm, amount 13-17 x `amountTop`-6 cm, size 10): no detail text below 6 cm, and each line's
+    // description and amount on the same page. On the first page each voice starts one line below
+    // its own box's top, on the next one line below the detail box's top.
+    void detailVoicesStayInTheirBoxes_data() {
+        QTest::addColumn<double>("amountTop");
+        QTest::addColumn<int>("pages");
+        QTest::addColumn<int>("line");
+        QTest::addColumn<int>("page");
+        QTest::addColumn<double>("descriptionY");
+        QTest::addColumn<double>("amountY");
+        QTest::newRow("lower amount box, line 1") << 3.0 << 2 << 1 << 1 << 2.4 << 3.4;
+        QTest::newRow("lower amount box, line 7 fills it") << 3.0 << 2 << 7 << 1 << 4.8 << 5.8;
+        QTest::newRow("lower amount box, line 8 opens page 2") << 3.0 << 2 << 8 << 2 << 2.4 << 2.4;
+        QTest::newRow("lower amount box, line 11") << 3.0 << 2 << 11 << 2 << 3.6 << 3.6;
+        QTest::newRow("same boxes, line 10 on the bottom edge") << 2.0 << 2 << 10 << 1 << 6.0 << 6.0;
+        QTest::newRow("same boxes, line 11 opens page 2") << 2.0 << 2 << 11 << 2 << 2.4 << 2.4;
+    }
+    void detailVoicesStayInTheirBoxes() {
+        QFETCH(double, amountTop);
+        QFETCH(int, pages);
+        QFETCH(int, line);
+        QFETCH(int, page);
+        QFETCH(double, descriptionY);
+        QFETCH(double, amountY);
+        addVoice({.voce = QStringLiteral("Descrizione"),
+                  .key = QStringLiteral("grid.columns(2).text"),
+                  .xs = 2.0,
+                  .xd = 12.0,
+                  .ys = 2.0,
+                  .yd = 6.0,
+                  .righe = QStringLiteral("S")});
+        addVoice({.voce = QStringLiteral("Importo"),
+                  .key = QStringLiteral("grid.columns(9).text"),
+                  .xs = 13.0,
+                  .xd = 17.0,
+                  .ys = amountTop,
+                  .yd = 6.0,
+                  .righe = QStringLiteral("S")});
+        for (int k = 1; k <= 11; ++k)
+            m_ambrevo->execute(QStringLiteral("insert into ricevuta_voci ([id fattura], articolo, [qtà], "
+                                              "importoconiva) values (1, ?, 1, ?)"),
+                               {QStringLiteral("Riga %1").arg(k), k});
+        TestSource source;
+        RecordingSurface surface;
+        QCOMPARE(layouts::printReceiptOn(source, false, surface), ReceiptPrintResult::Printed);
+        QCOMPARE(surface.pages(), pages);
+        QCOMPARE(surface.texts().size(), 22);
+        for (const auto& t : surface.texts())
+            QVERIFY2(t.y <= 6.0 + 1e-6, qPrintable(QStringLiteral("%1 at %2").arg(t.text).arg(t.y)));
+        for (int k = 1; k <= 11; ++k) {
+            const auto* description = find(surface, QStringLiteral("Riga %1").arg(k));
+            const auto* amount = find(surface, QStringLiteral("%1,00").arg(k));
+            QVERIFY(description && amount);
+            QCOMPARE(description->page, amount->page);
+        }
+        const auto* description = find(surface, QStringLiteral("Riga %1").arg(line));
+        const auto* amount = find(surface, QStringLiteral("%1,00").arg(line));
+        QCOMPARE(description->page, page);
+        QVERIFY2(near(description->y, descriptionY), qPrintable(QString::number(description->y)));
+        QVERIFY2(near(amount->y, amountY), qPrintable(QString::number(amount->y)));
+    }
+
+    // The layout's frame is the printable area's corner: on a PDF page, whose printable area is the
+    // whole sheet, a voice at 1 cm / 1 cm with no offsets prints its text 0,15 cm inside its box and
+    // one line below its top, and nowhere else.
+    void printedFromThePrintableAreasCorner() {
+        const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+        if (pdftotext.isEmpty()) QSKIP("pdftotext is not installed");
+        addVoice({.voce = QStringLiteral("Cliente"),
+                  .key = QStringLiteral("combo"),
+                  .xs = 1.0,
+                  .xd = 8.0,
+                  .ys = 1.0,
+                  .yd = 2.0,
+                  .font = QStringLiteral("DejaVu Sans")});
+        const QString pdf = m_scratch->file(QStringLiteral("ricevuta.pdf"));
+        report::setPrintToFile(pdf);
+        TestSource source;
+        source.customer = QStringLiteral("HHHH");
+        report::PrinterSurface surface(QStringLiteral("Ricevuta Fiscale"));
+        QCOMPARE(layouts::printReceiptOn(source, false, surface), ReceiptPrintResult::Printed);
+        QProcess reader;
+        reader.start(pdftotext, {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+        QVERIFY(reader.waitForFinished());
+        const QString html = QString::fromUtf8(reader.readAllStandardOutput());
+        const QRegularExpression word(QStringLiteral(
+            R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="[\d.]+" yMax="([\d.]+)">HHHH<)re"));
+        const QRegularExpressionMatch m = word.match(html);
+        QVERIFY2(m.hasMatch(), qPrintable(html));
+        constexpr double CmPerPoint = 2.54 / 72;
+        const double left = m.captured(1).toDouble() * CmPerPoint;
+        const double top = m.captured(2).toDouble() * CmPerPoint;
+        // The glyphs' own side bearing and the font's ascent leave well under a millimetre.
+        QVERIFY2(std::abs(left - 1.15) < 0.08, qPrintable(QString::number(left)));
+        QVERIFY2(std::abs(top - 1.4) < 0.08, qPrintable(QString::number(top)));
     }
 
     // Digits, points and commas align on the box width rounded to whole centimetres, halves to
@@ -365,6 +465,32 @@ private slots:
         QCOMPARE(Messages::shown().size(), 1);
         QCOMPARE(Messages::last().title, QStringLiteral("Attenzione"));
         QVERIFY2(Messages::last().text.contains(QStringLiteral("'Prezzo con IVA'")),
+                 qPrintable(Messages::last().text));
+    }
+
+    // A detail voice whose box starts where the detail box ends has no room for a line beside the
+    // detail box's lines: refused, naming it, before anything prints.
+    void detailVoiceBelowTheDetailBoxRefused() {
+        addVoice({.voce = QStringLiteral("Descrizione"),
+                  .key = QStringLiteral("grid.columns(2).text"),
+                  .xs = 1.0,
+                  .xd = 8.0,
+                  .ys = 2.0,
+                  .yd = 6.0,
+                  .righe = QStringLiteral("S")});
+        addVoice({.voce = QStringLiteral("Importo"),
+                  .key = QStringLiteral("grid.columns(9).text"),
+                  .xs = 9.0,
+                  .xd = 12.0,
+                  .ys = 6.0,
+                  .yd = 10.0,
+                  .righe = QStringLiteral("S")});
+        addLines(1, 2);
+        TestSource source;
+        RecordingSurface surface;
+        QCOMPARE(layouts::printReceiptOn(source, true, surface), ReceiptPrintResult::Refused);
+        QVERIFY(surface.texts().isEmpty());
+        QVERIFY2(Messages::last().text.contains(QStringLiteral("'Importo'")),
                  qPrintable(Messages::last().text));
     }
 

@@ -372,6 +372,14 @@ class TestReport : public QObject {
             << QByteArray(R"({"from": "clienti", "columns": [{"title": "A"}]})");
         QTest::newRow("document without lines")
             << QByteArray(R"({"layout": "document", "from": "fattura", "header": {"fields": []}})");
+        QTest::newRow("header blocks in five columns") << QByteArray(
+            R"({"layout": "document", "from": "fattura", "header": {"columns": 5, "fields": []},
+                "lines": {"from": "voci", "key": "id fattura", "columns": [{"field": "importo"}]}})");
+        QTest::newRow("footer block of width 0") << QByteArray(
+            R"({"layout": "document", "from": "fattura", "header": {"fields": []},
+                "lines": {"from": "voci", "key": "id fattura", "columns": [{"field": "importo"}]},
+                "footer": {"columns": 2, "fields": [{"label": "Totale", "field": "totale", "block": true,
+                                                     "width": 0}]}})");
     }
 
     void definitionErrors() {
