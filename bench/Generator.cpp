@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 
 namespace bench {
 
@@ -67,10 +68,21 @@ QDate documentDate(int year, int n, int count) {
     return first.addDays(qint64(n - 1) * days / count);
 }
 
-// The rows of `table` whose year column `yearColumn` holds `year`.
-int countInYear(db::Database& d, const QString& table, const QString& yearColumn, int year) {
-    return d.scalar(QStringLiteral("select count(*) from [%1] where [%2] = ?").arg(table, yearColumn), {year})
-        .toInt();
+// Calls `add(year, n, wanted)` for each document of `table` missing in each of documentYears(), the
+// year holding `wanted` when a full year holds `full`; each year's in one transaction.
+void addMissingDocuments(db::Database& d, const QString& table, int full,
+                         const std::function<void(int year, int n, int wanted)>& add) {
+    for (const int year : documentYears()) {
+        const int have =
+            d.scalar(QStringLiteral("select count(*) from [%1] where [anno_fattura] = ?").arg(table), {year})
+                .toInt();
+        const int wanted = documentsInYear(full, year);
+        if (have >= wanted) continue;
+        db::Transaction tx(d);
+        for (int n = have + 1; n <= wanted; ++n)
+            add(year, n, wanted);
+        tx.commit();
+    }
 }
 
 // The customers or the suppliers: a name, an address in one of the cities, a VAT number from
@@ -160,30 +172,23 @@ void invoices(db::Database& d, QRandomGenerator& rng, const Sizes& sizes) {
                                       "[qtà],[iva],[prezzo],[sconto],[importo],[rifarticolo])"
                                       " VALUES (?,?,?,'PZ',?,?,?,0,?,?)"));
     const double rates[] = {4, 10, 20, 20, 0};
-    for (const int year : documentYears()) {
-        const int have = countInYear(d, QStringLiteral("fattura"), QStringLiteral("anno_fattura"), year);
-        const int wanted = documentsInYear(sizes.invoices, year);
-        if (have >= wanted) continue;
-        db::Transaction tx(d);
-        for (int n = have + 1; n <= wanted; ++n) {
-            head.reset();
-            head.bindAll({n, year, documentDate(year, n, wanted).toString(Qt::ISODate),
-                          QStringLiteral("Fattura Immediata"), 1 + rng.bounded(sizes.customers),
-                          QStringLiteral("%1 %2 %3").arg(pick(rng, kNames), pick(rng, kNames)).arg(n)});
-            head.exec();
-            const qint64 id = d.scalar(QStringLiteral("select last_insert_rowid()")).toLongLong();
-            const int lines = n == wanted ? kBigInvoiceLines : sizes.linesPerInvoice;
-            for (int l = 0; l < lines; ++l) {
-                const int article = rng.bounded(sizes.articles);
-                const double qty = 1 + rng.bounded(20), price = 0.5 + rng.bounded(50000) / 100.0;
-                line.reset();
-                line.bindAll({id, QStringLiteral("A%1").arg(article, 7, 10, QLatin1Char('0')),
-                              description(rng), qty, rates[l % 5], price, qty * price, article + 1});
-                line.exec();
-            }
+    addMissingDocuments(d, QStringLiteral("fattura"), sizes.invoices, [&](int year, int n, int wanted) {
+        head.reset();
+        head.bindAll({n, year, documentDate(year, n, wanted).toString(Qt::ISODate),
+                      QStringLiteral("Fattura Immediata"), 1 + rng.bounded(sizes.customers),
+                      QStringLiteral("%1 %2 %3").arg(pick(rng, kNames), pick(rng, kNames)).arg(n)});
+        head.exec();
+        const qint64 id = d.scalar(QStringLiteral("select last_insert_rowid()")).toLongLong();
+        const int lines = n == wanted ? kBigInvoiceLines : sizes.linesPerInvoice;
+        for (int l = 0; l < lines; ++l) {
+            const int article = rng.bounded(sizes.articles);
+            const double qty = 1 + rng.bounded(20), price = 0.5 + rng.bounded(50000) / 100.0;
+            line.reset();
+            line.bindAll({id, QStringLiteral("A%1").arg(article, 7, 10, QLatin1Char('0')), description(rng),
+                          qty, rates[l % 5], price, qty * price, article + 1});
+            line.exec();
         }
-        tx.commit();
-    }
+    });
 }
 
 // The shape of one kind of document in the schema: its tables and the columns that differ.
@@ -244,27 +249,19 @@ void documents(db::Database& d, QRandomGenerator& rng, const Sizes& sizes, const
                .arg(t.lines, lineCols, lineValues));
     const double rates[] = {4, 10, 20, 20, 0};
     const int partyCount = t.supplier ? sizes.suppliers : sizes.customers;
-    for (const int year : documentYears()) {
-        const int have = countInYear(d, t.header, QStringLiteral("anno_fattura"), year);
-        const int wanted = documentsInYear(sizes.documents, year);
-        if (have >= wanted) continue;
-        db::Transaction tx(d);
-        for (int n = have + 1; n <= wanted; ++n) {
-            head.reset();
-            head.bindAll({n, year, documentDate(year, n, wanted).toString(Qt::ISODate),
-                          1 + rng.bounded(partyCount), n <= wanted - wanted / 20,
-                          rng.bounded(4) == 0 ? 5 : 0});
-            head.exec();
-            const qint64 id = d.scalar(QStringLiteral("select last_insert_rowid()")).toLongLong();
-            const int lines = n == wanted ? kBigDocumentLines : sizes.linesPerDocument;
-            for (int l = 0; l < lines; ++l) {
-                line.reset();
-                line.bindAll({id, 1 + rng.bounded(20), rates[l % 5], 1 + rng.bounded(sizes.articles)});
-                line.exec();
-            }
+    addMissingDocuments(d, t.header, sizes.documents, [&](int year, int n, int wanted) {
+        head.reset();
+        head.bindAll({n, year, documentDate(year, n, wanted).toString(Qt::ISODate),
+                      1 + rng.bounded(partyCount), n <= wanted - wanted / 20, rng.bounded(4) == 0 ? 5 : 0});
+        head.exec();
+        const qint64 id = d.scalar(QStringLiteral("select last_insert_rowid()")).toLongLong();
+        const int lines = n == wanted ? kBigDocumentLines : sizes.linesPerDocument;
+        for (int l = 0; l < lines; ++l) {
+            line.reset();
+            line.bindAll({id, 1 + rng.bounded(20), rates[l % 5], 1 + rng.bounded(sizes.articles)});
+            line.exec();
         }
-        tx.commit();
-    }
+    });
 }
 
 // Register and cash-book rows, as closing documents posts them: `perYear` rows in each of the
