@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 
 namespace bench {
 
@@ -52,6 +53,36 @@ QString description(QRandomGenerator& rng) {
 
 int count(db::Database& d, const QString& table) {
     return d.scalar(QStringLiteral("select count(*) from [%1]").arg(table)).toInt();
+}
+
+// How many documents of a kind `year` holds when a full year holds `full`.
+int documentsInYear(int full, int year) {
+    return year == currentYear() || year == purgeYear() ? full : std::max(1, full / 10);
+}
+
+// The date of the `n`-th (from 1) of `count` documents of `year`, spread evenly over the year, the
+// current one up to today.
+QDate documentDate(int year, int n, int count) {
+    const QDate first(year, 1, 1);
+    const int days = year == currentYear() ? QDate::currentDate().dayOfYear() : first.daysInYear();
+    return first.addDays(qint64(n - 1) * days / count);
+}
+
+// Calls `add(year, n, wanted)` for each document of `table` missing in each of documentYears(), the
+// year holding `wanted` when a full year holds `full`; each year's in one transaction.
+void addMissingDocuments(db::Database& d, const QString& table, int full,
+                         const std::function<void(int year, int n, int wanted)>& add) {
+    for (const int year : documentYears()) {
+        const int have =
+            d.scalar(QStringLiteral("select count(*) from [%1] where [anno_fattura] = ?").arg(table), {year})
+                .toInt();
+        const int wanted = documentsInYear(full, year);
+        if (have >= wanted) continue;
+        db::Transaction tx(d);
+        for (int n = have + 1; n <= wanted; ++n)
+            add(year, n, wanted);
+        tx.commit();
+    }
 }
 
 // The customers or the suppliers: a name, an address in one of the cities, a VAT number from
@@ -132,9 +163,6 @@ void components(db::Database& d, QRandomGenerator& rng, const Sizes& sizes) {
 }
 
 void invoices(db::Database& d, QRandomGenerator& rng, const Sizes& sizes) {
-    const int have = count(d, QStringLiteral("fattura"));
-    if (have >= sizes.invoices) return;
-    db::Transaction tx(d);
     db::Statement head(
         d, QStringLiteral("INSERT INTO [fattura] ([fattura_n],[anno_fattura],[data_fattura],"
                           "[tipofattura],[id_paziente],[nominativo],[listino],[sconto],[sconto2]) "
@@ -144,15 +172,14 @@ void invoices(db::Database& d, QRandomGenerator& rng, const Sizes& sizes) {
                                       "[qtà],[iva],[prezzo],[sconto],[importo],[rifarticolo])"
                                       " VALUES (?,?,?,'PZ',?,?,?,0,?,?)"));
     const double rates[] = {4, 10, 20, 20, 0};
-    for (int n = have + 1; n <= sizes.invoices; ++n) {
+    addMissingDocuments(d, QStringLiteral("fattura"), sizes.invoices, [&](int year, int n, int wanted) {
         head.reset();
-        head.bindAll({n, kInvoiceYear,
-                      QDate(kInvoiceYear, 1, 1).addDays((n - 1) * 365 / sizes.invoices).toString(Qt::ISODate),
+        head.bindAll({n, year, documentDate(year, n, wanted).toString(Qt::ISODate),
                       QStringLiteral("Fattura Immediata"), 1 + rng.bounded(sizes.customers),
                       QStringLiteral("%1 %2 %3").arg(pick(rng, kNames), pick(rng, kNames)).arg(n)});
         head.exec();
         const qint64 id = d.scalar(QStringLiteral("select last_insert_rowid()")).toLongLong();
-        const int lines = n == sizes.invoices ? kBigInvoiceLines : sizes.linesPerInvoice;
+        const int lines = n == wanted ? kBigInvoiceLines : sizes.linesPerInvoice;
         for (int l = 0; l < lines; ++l) {
             const int article = rng.bounded(sizes.articles);
             const double qty = 1 + rng.bounded(20), price = 0.5 + rng.bounded(50000) / 100.0;
@@ -161,8 +188,7 @@ void invoices(db::Database& d, QRandomGenerator& rng, const Sizes& sizes) {
                           qty, rates[l % 5], price, qty * price, article + 1});
             line.exec();
         }
-    }
-    tx.commit();
+    });
 }
 
 // The shape of one kind of document in the schema: its tables and the columns that differ.
@@ -175,12 +201,10 @@ struct DocumentTables {
     bool vatInclusive = false; // lines also carry [prezzoconiva], [importoconiva]
 };
 
-// A year of one kind of document for the generated parties and articles: the header copies the
-// party's data, each line an article's code, description and price of list 1; the year's last
-// document has kBigDocumentLines lines. Closable documents before the year's last twentieth are closed.
+// The years of one kind of document for the generated parties and articles: the header copies the
+// party's data, each line an article's code, description and price of list 1; each year's last
+// document has kBigDocumentLines lines. Closable documents before a year's last twentieth are closed.
 void documents(db::Database& d, QRandomGenerator& rng, const Sizes& sizes, const DocumentTables& t) {
-    const int have = count(d, t.header);
-    if (have >= sizes.documents) return;
     const QString partyTable = t.supplier ? QStringLiteral("fornitori") : QStringLiteral("clienti");
     const QString partyId = t.supplier ? QStringLiteral("id fornitore") : QStringLiteral("id cliente");
     const QString headerParty = t.supplier ? QStringLiteral("id fornitore") : QStringLiteral("id_paziente");
@@ -225,24 +249,19 @@ void documents(db::Database& d, QRandomGenerator& rng, const Sizes& sizes, const
                .arg(t.lines, lineCols, lineValues));
     const double rates[] = {4, 10, 20, 20, 0};
     const int partyCount = t.supplier ? sizes.suppliers : sizes.customers;
-    db::Transaction tx(d);
-    for (int n = have + 1; n <= sizes.documents; ++n) {
+    addMissingDocuments(d, t.header, sizes.documents, [&](int year, int n, int wanted) {
         head.reset();
-        head.bindAll(
-            {n, kDocumentYear,
-             QDate(kDocumentYear, 1, 1).addDays((n - 1) * 365 / sizes.documents).toString(Qt::ISODate),
-             1 + rng.bounded(partyCount), n <= sizes.documents - sizes.documents / 20,
-             rng.bounded(4) == 0 ? 5 : 0});
+        head.bindAll({n, year, documentDate(year, n, wanted).toString(Qt::ISODate),
+                      1 + rng.bounded(partyCount), n <= wanted - wanted / 20, rng.bounded(4) == 0 ? 5 : 0});
         head.exec();
         const qint64 id = d.scalar(QStringLiteral("select last_insert_rowid()")).toLongLong();
-        const int lines = n == sizes.documents ? kBigDocumentLines : sizes.linesPerDocument;
+        const int lines = n == wanted ? kBigDocumentLines : sizes.linesPerDocument;
         for (int l = 0; l < lines; ++l) {
             line.reset();
             line.bindAll({id, 1 + rng.bounded(20), rates[l % 5], 1 + rng.bounded(sizes.articles)});
             line.exec();
         }
-    }
-    tx.commit();
+    });
 }
 
 // Register and cash-book rows, as closing documents posts them: `perYear` rows in each of the
@@ -263,7 +282,9 @@ void postPayments(db::Database& d, QRandomGenerator& rng, const Sizes& sizes, co
     for (const int year : years) {
         for (int i = 0; i < perYear; ++i) {
             ++id;
-            const QDate date = QDate(year, 1, 1).addDays(rng.bounded(365));
+            const QDate first(year, 1, 1);
+            const QDate date =
+                first.addDays(rng.bounded(year == currentYear() ? QDate::currentDate().dayOfYear() : 365));
             const bool lire = year < 2002;
             const double total = lire ? double(rng.bounded(5000000)) : rng.bounded(500000) / 100.0;
             const QString type = rng.bounded(20) == 0 ? QStringLiteral("NC") : QStringLiteral("FT");
@@ -285,12 +306,10 @@ void postPayments(db::Database& d, QRandomGenerator& rng, const Sizes& sizes, co
     tx.commit();
 }
 
-// Five years of the register up to the current one.
+// Five years of the register, from the purged year to the current one, each a full year's.
 void payments(db::Database& d, QRandomGenerator& rng, const Sizes& sizes) {
     if (count(d, QStringLiteral("PagamentiClienti")) > 0) return;
-    const int lastYear = QDate::currentDate().year();
-    postPayments(d, rng, sizes, {lastYear - 4, lastYear - 3, lastYear - 2, lastYear - 1, lastYear},
-                 sizes.paymentsPerYear, 1);
+    postPayments(d, rng, sizes, documentYears(), sizes.paymentsPerYear, 1);
 }
 
 // The register's last year in Lire, kLireYear, with a quarter of a year's rows. Drawn from a
@@ -305,6 +324,21 @@ void lirePayments(db::Database& d, const Sizes& sizes) {
 }
 
 } // namespace
+
+int currentYear() {
+    return QDate::currentDate().year();
+}
+
+int purgeYear() {
+    return currentYear() - 4;
+}
+
+QList<int> documentYears() {
+    QList<int> years;
+    for (int y = purgeYear(); y <= currentYear(); ++y)
+        years << y;
+    return years;
+}
 
 Sizes Sizes::scaled(double factor) {
     const Sizes full;

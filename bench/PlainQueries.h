@@ -21,23 +21,25 @@ struct RegisterTotals {
 };
 
 // Three entries of the register in four are settled (0) and add nothing to a total: the fastest
-// plain form reads only the others, as the two ranges below and above 0 of each kind and currency
-// of the index on (tipo_documento, inlire, da riscuotere), each summed in the index's order (no
-// sort), and adds the few sums. The register's currency is 0 or 1, as the program writes it.
+// plain form reads only the others, as the twelve ranges below and above 0 of each kind and currency
+// of the index on (tipo_documento, inlire, da riscuotere), one statement each, and adds the sums.
+// The register's currency is 0 or 1, as the program writes it.
 inline RegisterTotals registerTotals(db::Database& d) {
-    db::Statement st(
-        d, QStringLiteral("SELECT tipo_documento, inlire, total([da riscuotere]) FROM PagamentiClienti "
-                          "WHERE tipo_documento IN ('FT', 'NC', 'RF') AND inlire IN (0, 1) AND "
-                          "[da riscuotere] < 0 GROUP BY 1, 2 UNION ALL "
-                          "SELECT tipo_documento, inlire, total([da riscuotere]) FROM PagamentiClienti "
-                          "WHERE tipo_documento IN ('FT', 'NC', 'RF') AND inlire IN (0, 1) AND "
-                          "[da riscuotere] > 0 GROUP BY 1, 2"));
     RegisterTotals t;
-    while (st.next()) {
-        const bool credit = st.value(0).toString() == QLatin1String("NC");
-        double& sum = st.int64(1) != 0 ? (credit ? t.lireNc : t.lire) : (credit ? t.euroNc : t.euro);
-        sum += st.value(2).toDouble();
-    }
+    for (const char* kind : {"FT", "NC", "RF"})
+        for (const int lire : {0, 1})
+            for (const char* sign : {"<", ">"}) {
+                db::Statement st(
+                    d, QStringLiteral("SELECT total([da riscuotere]) FROM PagamentiClienti WHERE "
+                                      "tipo_documento = '%1' AND inlire = %2 AND [da riscuotere] %3 0")
+                           .arg(QLatin1String(kind))
+                           .arg(lire)
+                           .arg(QLatin1String(sign)));
+                if (!st.next()) continue;
+                const bool credit = qstrcmp(kind, "NC") == 0;
+                double& sum = lire != 0 ? (credit ? t.lireNc : t.lire) : (credit ? t.euroNc : t.euro);
+                sum += st.value(0).toDouble();
+            }
     return t;
 }
 
@@ -48,20 +50,23 @@ struct Turnover {
     QVariant total;
 };
 
-// The months count the documents dated in the year, the total those of the year's number. The
-// dates are one range of the index on (inlire, data_documento, ...), which holds every value read:
-// summed by date in the index's order (no sort), the few hundred days are then summed by month. The
-// total is one range of the index on (anno, inlire, ...), which holds every value read as well.
+// The months count the documents dated in the year, the total those of the year's number. Each
+// month is one range of the index on (inlire, data_documento, ...), which holds every value read,
+// summed in one statement; the total is one range of the index on (anno, inlire, ...), which holds
+// every value read as well.
 inline Turnover turnover(db::Database& d, int year, bool lire) {
     Turnover t;
-    db::Statement months(
-        d, QStringLiteral("SELECT CAST(substr(day, 6, 2) AS INTEGER), sum(amount) FROM ("
-                          "SELECT data_documento AS day, sum(Importo) AS amount FROM "
-                          "PagamentiClienti WHERE inlire = ? AND data_documento >= ? AND "
-                          "data_documento < ? AND tipo_documento <> 'NC' GROUP BY 1) GROUP BY 1"));
-    months.bindAll({lire, QStringLiteral("%1-01-01").arg(year), QStringLiteral("%1-01-01").arg(year + 1)});
-    while (months.next())
-        if (const int m = months.value(0).toInt(); m >= 1 && m <= 12) t.months[m - 1] = months.value(1);
+    db::Statement month(
+        d,
+        QStringLiteral("SELECT sum(Importo) FROM PagamentiClienti WHERE inlire = ? AND data_documento >= ? "
+                       "AND data_documento < ? AND tipo_documento <> 'NC'"));
+    for (int m = 1; m <= 12; ++m) {
+        month.reset();
+        month.bindAll({lire, QStringLiteral("%1-%2-01").arg(year).arg(m, 2, 10, QLatin1Char('0')),
+                       m == 12 ? QStringLiteral("%1-01-01").arg(year + 1)
+                               : QStringLiteral("%1-%2-01").arg(year).arg(m + 1, 2, 10, QLatin1Char('0'))});
+        if (month.next()) t.months[m - 1] = month.value(0);
+    }
     db::Statement total(
         d, QStringLiteral("SELECT sum(Importo) FROM PagamentiClienti WHERE anno = ? AND inlire = ? "
                           "AND tipo_documento <> 'NC'"));

@@ -19,7 +19,7 @@ void copyOperations(Bench& b) {
     const qint64 source =
         d->scalar(QStringLiteral(
                       "select [id fattura] from ordifor where anno_fattura = ? order by fattura_n desc"),
-                  {kDocumentYear})
+                  {currentYear()})
             .toLongLong();
     const qint64 supplier =
         d->scalar(QStringLiteral("select max([id fornitore]) from fornitori")).toLongLong();
@@ -47,7 +47,7 @@ void copyOperations(Bench& b) {
     // The caller's header set: the year of the order shown, on that order.
     db::Recordset headers(
         d, QStringLiteral("Select * from ordifor where [anno_fattura] =? order by [fattura_n]"),
-        {kDocumentYear});
+        {currentYear()});
     headers.findFirst(QStringLiteral("[id fattura]=?"), {source});
     const docframe::DocumentStore store(*d, kind);
 

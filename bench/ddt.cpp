@@ -7,7 +7,7 @@
 namespace bench {
 
 void deliveryNoteOperations(Bench& b) {
-    editorOperations(b, ddt::deliveryNoteKind(), QStringLiteral("delivery note"), kDocumentYear,
+    editorOperations(b, ddt::deliveryNoteKind(), QStringLiteral("delivery note"), currentYear(),
                      {.addByCode = true, .closing = true});
 }
 

@@ -7,9 +7,9 @@
 namespace bench {
 
 void invoiceOperations(Bench& b) {
-    editorOperations(b, invoice::invoiceKind(), QStringLiteral("invoice"), kInvoiceYear,
-                     {.summary = true, .closing = true, .postingKey = QStringLiteral("id fattura"),
-                      .dueDates = true});
+    editorOperations(
+        b, invoice::invoiceKind(), QStringLiteral("invoice"), currentYear(),
+        {.summary = true, .closing = true, .postingKey = QStringLiteral("id fattura"), .dueDates = true});
 }
 
 } // namespace bench

@@ -7,9 +7,9 @@
 namespace bench {
 
 void orderOperations(Bench& b) {
-    editorOperations(b, orders::customerOrderKind(), QStringLiteral("customer order"), kDocumentYear,
+    editorOperations(b, orders::customerOrderKind(), QStringLiteral("customer order"), currentYear(),
                      {.summary = true});
-    editorOperations(b, orders::supplierOrderKind(), QStringLiteral("supplier order"), kDocumentYear,
+    editorOperations(b, orders::supplierOrderKind(), QStringLiteral("supplier order"), currentYear(),
                      {.summary = true});
 }
 

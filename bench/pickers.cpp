@@ -108,7 +108,7 @@ void pickerOperations(Bench& b) {
 
     const docframe::DocumentKind& note = ddt::deliveryNoteKind();
     const docframe::DocumentStore store(*d, note);
-    const qint64 target = lastOfYear(*d, note, kDocumentYear);
+    const qint64 target = lastOfYear(*d, note, currentYear());
     b.compare(
         "composite picker: confirm a composite into a delivery note (rolled back)", 21,
         [&] {

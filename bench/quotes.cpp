@@ -7,7 +7,7 @@
 namespace bench {
 
 void quoteOperations(Bench& b) {
-    editorOperations(b, quotes::quoteKind(), QStringLiteral("quote"), kDocumentYear, {.summary = true});
+    editorOperations(b, quotes::quoteKind(), QStringLiteral("quote"), currentYear(), {.summary = true});
 }
 
 } // namespace bench

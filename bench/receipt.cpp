@@ -10,9 +10,9 @@ namespace bench {
 void receiptOperations(Bench& b) {
     const docframe::DocumentKind& kind = receipt::receiptKind();
     editorOperations(
-        b, kind, QStringLiteral("receipt"), kDocumentYear,
+        b, kind, QStringLiteral("receipt"), currentYear(),
         {.addByCode = true, .summary = true, .closing = true, .postingKey = QStringLiteral("id ricevuta")});
-    receiptLayout(b, lastOfYear(b.d(), kind, kDocumentYear));
+    receiptLayout(b, lastOfYear(b.d(), kind, currentYear()));
 }
 
 } // namespace bench

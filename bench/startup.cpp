@@ -1,6 +1,8 @@
 // The program's start-up as the user meets it: Ambrevo4LT started on the bench's folder (no splash,
 // settings of a fresh user, so the tip of the day shows), until its main window is shown, painted and
-// idle, against a trivial Qt Widgets program showing one empty main window, on the same platform.
+// idle, against a Qt Widgets program that shows text as the program's first screen does (a main window
+// with six menus and a status text, a dialog with a bold heading, a text and a button), both on the X
+// display (xcb) whatever platform the bench's own windows use: text is drawn there as the user sees it.
 // Both report the CPU time they used and their largest resident size (AMBREVO_REPORT_START); the
 // wall time is taken from outside. Each pair is started back to back, the one that goes first
 // alternating; the medians and the median of the pairs' ratios are printed.
@@ -10,7 +12,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QGuiApplication>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -30,7 +31,7 @@ Start startOnce(const QString& program, const QString& home) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("AMBREVO_REPORT_START"), QStringLiteral("1"));
     env.insert(QStringLiteral("AMBREVO_NO_SPLASH"), QStringLiteral("1"));
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QGuiApplication::platformName());
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     env.insert(QStringLiteral("HOME"), home);
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
     env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/.local/share"));
@@ -74,6 +75,10 @@ void startupOperation(Bench& b) {
         std::printf("%s | not built\n", qPrintable(name));
         return;
     }
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
+        std::printf("%s | no X display to start on\n", qPrintable(name));
+        return;
+    }
     QTemporaryDir home;
     // The first start makes what a later one finds (the settings file, the format database).
     startOnce(program, home.path());
@@ -101,10 +106,9 @@ void startupOperation(Bench& b) {
         std::printf("%s | no result\n", qPrintable(name));
         return;
     }
-    std::printf("start-up on the platform \"%s\": CPU ms of the process, wall ms %.1f against %.1f, "
-                "resident %.1f MiB against %.1f MiB\n",
-                qPrintable(QGuiApplication::platformName()), median(oursWall), median(plainWall),
-                median(oursMiB), median(plainMiB));
+    std::printf("start-up on the X display, against a window showing text: CPU ms of the process, wall ms "
+                "%.1f against %.1f, resident %.1f MiB against %.1f MiB\n",
+                median(oursWall), median(plainWall), median(oursMiB), median(plainMiB));
     b.addResult(name, median(ours), median(plain), median(ratios));
 }
 

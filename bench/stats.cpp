@@ -72,7 +72,7 @@ void statisticsOperations(Bench& b) {
             9, [&] { (void)reports::computeTurnover(*d, lire ? kLireYear : year, lire); },
             [&] { (void)plain::turnover(*d, lire ? kLireYear : year, lire); });
 
-    const QVariantList invoiceYear = {kInvoiceYear};
+    const QVariantList invoiceYear = {currentYear()};
     const QString invoiceTotals = QStringLiteral("totali_articolo_fattura");
     const QString receiptTotals = QStringLiteral("totali_articolo_ricevuta");
     b.compare(
@@ -98,7 +98,7 @@ void statisticsOperations(Bench& b) {
                                        .toString()
                                        .left(5)
                                  : QStringLiteral("ZZZ");
-        const QVariantList prefix = {kInvoiceYear, db::likeLiteral(code) + u'*'};
+        const QVariantList prefix = {currentYear(), db::likeLiteral(code) + u'*'};
         b.compare(
             QStringLiteral("StatArticolo: find by code in the open year"), 9,
             [&] { (void)invoices.findFirst(reports::articleCodeCriterion(invoiceTotals), prefix); },
@@ -112,12 +112,12 @@ void statisticsOperations(Bench& b) {
                                    "WHERE Anno_fattura = ? AND PrimoDicodice COLLATE ITALIAN >= ? AND "
                                    "PrimoDicodice COLLATE ITALIAN < ? ORDER BY PrimoDicodice, Rifarticolo, "
                                    "InLire LIMIT 1"));
-                first.bindAll({kInvoiceYear, code, code + QString::fromUcs4(U"\U0010FFFF")});
+                first.bindAll({currentYear(), code, code + QString::fromUcs4(U"\U0010FFFF")});
                 (void)first.next();
             });
     }
 
-    const QVariantList documentYear = {kDocumentYear};
+    const QVariantList documentYear = {currentYear()};
     b.compare(
         QStringLiteral("eledocumenti: opening on a year of delivery notes by number, first screen"), 9,
         [&] {
@@ -168,11 +168,11 @@ void statisticsOperations(Bench& b) {
                 rolledBackName, 5,
                 [&] {
                     db::Transaction outer(*copy);
-                    reports::purge(*copy, everything, QDate(kInvoiceYear, 1, 1), QDate(kInvoiceYear, 12, 31));
+                    reports::purge(*copy, everything, QDate(purgeYear(), 1, 1), QDate(purgeYear(), 12, 31));
                 },
                 [&] {
                     db::Transaction outer(*copy);
-                    plain::purgeYear(*copy, kInvoiceYear);
+                    plain::purgeYear(*copy, purgeYear());
                 });
         }
         removeCopy();
@@ -191,9 +191,9 @@ void statisticsOperations(Bench& b) {
         return ms;
     };
     const auto ours = [&](db::Database& copy) {
-        reports::purge(copy, everything, QDate(kInvoiceYear, 1, 1), QDate(kInvoiceYear, 12, 31));
+        reports::purge(copy, everything, QDate(purgeYear(), 1, 1), QDate(purgeYear(), 12, 31));
     };
-    const auto raw = [&](db::Database& copy) { plain::purgeYear(copy, kInvoiceYear); };
+    const auto raw = [&](db::Database& copy) { plain::purgeYear(copy, purgeYear()); };
     std::vector<double> oursMs, plainMs;
     for (int i = 0; i < 3; ++i) {
         if (i % 2 == 0) {

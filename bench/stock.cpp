@@ -1,6 +1,7 @@
 // The stock lists: the inventory value, the under-stock list for every supplier and for one, and the
-// inventory of one supplier. Plainly, an under-stock list's first page and its count are read either
-// in one pass or as the count and the page apart, whichever is faster on the data.
+// inventory of one supplier. Plainly, an under-stock list's first page and its count are read in one
+// pass, as the count and the page apart, or (a short list) as one statement reading every row,
+// whichever is fastest on the data.
 #include "Bench.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Transaction.h"
@@ -19,8 +20,9 @@ void fillMinimumStocks(db::Database& d) {
     tx.commit();
 }
 
-// The plain first page of the under-stock articles, `rest` following their condition: the faster of
-// the page with its count in one pass and the count and the page apart.
+// The plain first page of the under-stock articles, `rest` following their condition: the fastest of
+// the page with its count in one pass, the count and the page apart, and every row read (its count
+// the rows read).
 std::function<void()> underStockPlain(db::Database& d, const QString& rest, const QVariantList& params) {
     const QString columns =
         QStringLiteral("SELECT [id articolo], codice, descrizione, costo, costoeuro, esistenza, "
@@ -31,7 +33,8 @@ std::function<void()> underStockPlain(db::Database& d, const QString& rest, cons
         columns + QStringLiteral(", count(*) OVER ()") + from + QStringLiteral(" LIMIT 40");
     const QString page = columns + from;
     return fastest({[&d, onePass, params] { rawRows(d, onePass, params); },
-                    [&d, page, params] { rawScreenful(d, page, params); }});
+                    [&d, page, params] { rawScreenful(d, page, params); },
+                    [&d, page, params] { rawRows(d, page, params); }});
 }
 
 } // namespace

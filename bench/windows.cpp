@@ -279,8 +279,7 @@ void windowOperations(Bench& b) {
         rawRows(*d, QStringLiteral("SELECT * FROM clienti ORDER BY nominativo LIMIT 1"));
     });
 
-    // The invoice window opens on the program's today: the year of the generated invoices.
-    docframe::setToday(QDate(kInvoiceYear, 12, 31));
+    // Every window opens on the program's today, as in the program: the data's last year.
     window(QStringLiteral("Scadenze prossime"), QStringLiteral("scadenzepro"), [&] {
         rawRows(*d, QStringLiteral("SELECT count(*) FROM Lescadenze"));
         rawRows(*d, QStringLiteral("SELECT * FROM Lescadenze LIMIT 1"));
@@ -289,15 +288,15 @@ void windowOperations(Bench& b) {
         rawScreenful(*d, QStringLiteral("SELECT * FROM PagamentiClienti ORDER BY data_documento DESC"));
     });
     // The statistics open on the calendar's year.
-    const QVariantList thisYear = {QDate::currentDate().year()};
+    const QVariantList thisYear = {currentYear()};
     window(QStringLiteral("Statistica Cliente"), QStringLiteral("StatiCli"), [&] {
         rawScreenful(*d,
                      QStringLiteral("SELECT * FROM CustomerYearSales WHERE anno = ? ORDER BY nominativo, "
                                     "id_paziente, inlire"),
-                     {QString::number(QDate::currentDate().year())});
+                     {QString::number(currentYear())});
     });
     window(QStringLiteral("Statistica Fatturato"), QStringLiteral("Statfatt"), [&] {
-        // It opens on the year in Lire.
+        // It opens on the year's figures in Lire.
         rawRows(
             *d,
             QStringLiteral("SELECT substr(data_documento, 6, 2), sum(Importo) FROM PagamentiClienti WHERE "
@@ -312,7 +311,7 @@ void windowOperations(Bench& b) {
                              .arg(QLatin1String(totals)),
                          thisYear);
     });
-    const QVariantList year = {kInvoiceYear};
+    const QVariantList year = {currentYear()};
     window(QStringLiteral("invoice window"), QStringLiteral("DFattura"), [&] {
         rawRows(*d, QStringLiteral("SELECT * FROM fattura WHERE anno_fattura = ? ORDER BY fattura_n DESC LIMIT 1"),
                 year);
@@ -349,7 +348,6 @@ void windowOperations(Bench& b) {
         shown.reset();
         closeWindow(QStringLiteral("DFattura"));
     }
-    docframe::setToday(std::nullopt);
 }
 
 } // namespace bench
