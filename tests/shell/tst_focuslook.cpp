@@ -94,6 +94,14 @@ void enterPage(QWidget* page) {
     }
 }
 
+// Document 1 of the current year in the header table, so that its editor opens on it.
+void addDocument(const QString& table) {
+    schema::openAmbrevo()->execute(
+        QStringLiteral("Insert into [%1] (fattura_n, anno_fattura, data_fattura, inlire) values (1, ?, ?, 0)")
+            .arg(table),
+        {QDate::currentDate().year(), QDate::currentDate()});
+}
+
 } // namespace
 
 class TestFocusLook : public QObject {
@@ -152,12 +160,7 @@ private slots:
         QFETCH(QString, document);
         QFETCH(QString, resting);
         const QRegularExpression keepsItsColour(resting.isEmpty() ? QStringLiteral("(?!)") : resting);
-        if (!document.isEmpty())
-            schema::openAmbrevo()->execute(
-                QStringLiteral(
-                    "Insert into [%1] (fattura_n, anno_fattura, data_fattura, inlire) values (1, ?, ?, 0)")
-                    .arg(document),
-                {QDate::currentDate().year(), QDate::currentDate()});
+        if (!document.isEmpty()) addDocument(document);
         MenuMainWindow main({});
         QWidget* w = main.open(window);
         QVERIFY(w);
@@ -280,11 +283,7 @@ private slots:
     void linesTabKeyKeepsTheCellBeingTyped() {
         QFETCH(QString, window);
         QFETCH(QString, document);
-        schema::openAmbrevo()->execute(
-            QStringLiteral(
-                "Insert into [%1] (fattura_n, anno_fattura, data_fattura, inlire) values (1, ?, ?, 0)")
-                .arg(document),
-            {QDate::currentDate().year(), QDate::currentDate()});
+        addDocument(document);
         MenuMainWindow main({});
         QWidget* w = main.open(window);
         QVERIFY(w);
