@@ -201,17 +201,13 @@ void LaPrimanota::seleziona() {
 void LaPrimanota::newRow() {
     ui::WaitCursor hourglass;
     seleziona();
-    runModal([this] {
-        ui::Windows::execWith<immiprimanota>([this](immiprimanota& d) { d.prepareNew(m_data1); });
-    });
+    ui::Windows::execWith<immiprimanota>([this](immiprimanota& d) { d.prepareNew(m_data1); });
 }
 
 void LaPrimanota::modify() {
     if (!hasRows() || !m_data1->hasCurrent()) return;
     ui::WaitCursor hourglass;
-    runModal([this] {
-        ui::Windows::execWith<immiprimanota>([this](immiprimanota& d) { d.prepareChange(m_data1); });
-    });
+    ui::Windows::execWith<immiprimanota>([this](immiprimanota& d) { d.prepareChange(m_data1); });
 }
 
 void LaPrimanota::deleteRow() {

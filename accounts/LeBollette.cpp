@@ -203,16 +203,13 @@ void LeBollette::sum(int index) {
 
 void LeBollette::newBill() {
     ui::WaitCursor hourglass;
-    runModal(
-        [this] { ui::Windows::execWith<immibollette>([this](immibollette& d) { d.prepareNew(m_data1); }); });
+    ui::Windows::execWith<immibollette>([this](immibollette& d) { d.prepareNew(m_data1); });
 }
 
 void LeBollette::modify() {
     if (!hasRows() || !m_data1->hasCurrent()) return;
     ui::WaitCursor hourglass;
-    runModal([this] {
-        ui::Windows::execWith<immibollette>([this](immibollette& d) { d.prepareChange(m_data1); });
-    });
+    ui::Windows::execWith<immibollette>([this](immibollette& d) { d.prepareChange(m_data1); });
 }
 
 void LeBollette::deleteRow() {

@@ -83,7 +83,7 @@ void Pagaeci::command(int index) {
 
 void Pagaeci::openDueDates() {
     if (!hasRows() || !m_data1->hasCurrent()) return;
-    runModal([this] { ui::Windows::execWith<Scadenze>([this](Scadenze& d) { d.fillFrom(m_data1); }); });
+    ui::Windows::execWith<Scadenze>([this](Scadenze& d) { d.fillFrom(m_data1); });
 }
 
 } // namespace accounts

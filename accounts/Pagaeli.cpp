@@ -86,14 +86,12 @@ void Pagaeli::command(int index) {
 
 void Pagaeli::newDocument() {
     ui::WaitCursor hourglass;
-    runModal(
-        [this] { ui::Windows::execWith<Scadenzefor>([this](Scadenzefor& d) { d.prepareNew(m_data1); }); });
+    ui::Windows::execWith<Scadenzefor>([this](Scadenzefor& d) { d.prepareNew(m_data1); });
 }
 
 void Pagaeli::modify() {
     if (!hasRows() || !m_data1->hasCurrent()) return;
-    runModal(
-        [this] { ui::Windows::execWith<Scadenzefor>([this](Scadenzefor& d) { d.prepareChange(m_data1); }); });
+    ui::Windows::execWith<Scadenzefor>([this](Scadenzefor& d) { d.prepareChange(m_data1); });
 }
 
 } // namespace accounts

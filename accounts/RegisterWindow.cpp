@@ -67,9 +67,7 @@ void RegisterWindow::totals() {
         return;
     }
     const RegisterTotals t = registerTotals(m_db, m_design.queries);
-    runModal([&t] {
-        ui::Windows::execWith<Totali>([&t](Totali& d) { d.fill(t.lire, t.lireNc, t.euro, t.euroNc); });
-    });
+    ui::Windows::execWith<Totali>([&t](Totali& d) { d.fill(t.lire, t.lireNc, t.euro, t.euroNc); });
 }
 
 void RegisterWindow::partyTotals() {

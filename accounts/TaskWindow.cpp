@@ -5,6 +5,7 @@
 #include "platform/report/Form2.h"
 #include "platform/report/PrintSteps.h"
 #include "platform/report/ReportControl.h"
+#include "platform/ui/Activation.h"
 #include "platform/ui/AmountsModel.h"
 #include "platform/ui/Icons.h"
 #include "platform/ui/Messages.h"
@@ -39,6 +40,7 @@ TaskWindow::TaskWindow(const QString& caption, QWidget* parent) : QWidget(parent
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 6);
     column->setSpacing(6);
+    ui::onActivated(this, [this] { activated(); });
 }
 
 void TaskWindow::addToolBar(const QList<ToolButton>& buttons, const QList<int>& rightAligned) {
@@ -99,22 +101,9 @@ void TaskWindow::runReport(bool preview, const QString& formula, bool askFirst, 
                                .setUpAfterAnswer = setUpAfterAnswer});
 }
 
-void TaskWindow::runModal(const std::function<void()>& show) {
-    m_modal = true;
-    show();
-    // The activation that follows the dialog's closing arrives after it returns, through the window
-    // system's queue.
-    QTimer::singleShot(250, this, [this] { m_modal = false; });
-}
-
 QString TaskWindow::gridText(int column) const {
     if (!m_data1->hasCurrent()) return {};
     return m_model->data(m_model->index(m_data1->absolutePosition(), column)).toString();
-}
-
-bool TaskWindow::event(QEvent* event) {
-    if (event->type() == QEvent::WindowActivate && m_shown && !m_modal) activated();
-    return QWidget::event(event);
 }
 
 void TaskWindow::showEvent(QShowEvent* event) {

@@ -4,7 +4,6 @@
 #include "platform/ui/RecordsetModel.h"
 
 #include <QWidget>
-#include <functional>
 
 class QTableView;
 
@@ -29,13 +28,13 @@ struct ToolButton {
 
 // What the task windows of the registers, the cash book, the accounts and the bills share: the
 // toolbar, the read-only list over their own record set, the report control, the cascade when they
-// open, a reload each time they become the active window (not when one of their dialogs closes),
-// and the preview window closing with them.
+// open, a reload each time the user comes to them from another window (not when one of their dialogs
+// or message boxes closes), and the preview window closing with them.
 class TaskWindow : public QWidget {
     Q_OBJECT
 public:
     db::Recordset* data1() const { return m_data1; }
-    // What the window does each time it becomes the active window.
+    // What the window does each time the user comes to it from another window, the first time included.
     virtual void activated() {}
 
 protected:
@@ -51,11 +50,8 @@ protected:
     bool deleteCurrent(const QString& question);
     // The window's preview or print of its report with a selection formula.
     void runReport(bool preview, const QString& formula, bool askFirst = true, bool setUpAfterAnswer = false);
-    // Runs a modal dialog of the window; its closing does not count as an activation.
-    void runModal(const std::function<void()>& show);
     QString gridText(int column) const; // the current row's cell as the grid shows it
 
-    bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
@@ -68,7 +64,6 @@ protected:
 
 private:
     bool m_shown = false;
-    bool m_modal = false;
 };
 
 } // namespace accounts

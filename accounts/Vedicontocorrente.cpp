@@ -203,8 +203,7 @@ void Vedicontocorrente::sort(bool ascending) {
 }
 
 void Vedicontocorrente::newMovement() {
-    runModal(
-        [this] { ui::Windows::execWith<Immimovimenti>([this](Immimovimenti& d) { d.prepareNew(this); }); });
+    ui::Windows::execWith<Immimovimenti>([this](Immimovimenti& d) { d.prepareNew(this); });
 }
 
 void Vedicontocorrente::modify() {
@@ -212,9 +211,7 @@ void Vedicontocorrente::modify() {
         ui::Messages::refuse(QStringLiteral("Nessun movimento da modificare !"));
         return;
     }
-    runModal([this] {
-        ui::Windows::execWith<Immimovimenti>([this](Immimovimenti& d) { d.prepareChange(this); });
-    });
+    ui::Windows::execWith<Immimovimenti>([this](Immimovimenti& d) { d.prepareChange(this); });
 }
 
 void Vedicontocorrente::deleteRow() {

@@ -79,7 +79,7 @@ CaricoScarico::CaricoScarico(QWidget* parent) : QWidget(parent) {
     m_cri = new report::ReportControl(this);
     m_cri->setReportFileName(QStringLiteral("k4carscar.rpt"));
     // Coming back to the register returns to every article in code order.
-    ui::onReturnedTo(this, [this] { reread(AllByCode); });
+    ui::onActivated(this, [this] { reread(AllByCode); });
     MostraGiacenza();
 }
 

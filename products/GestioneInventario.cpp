@@ -70,7 +70,7 @@ GestioneInventario::GestioneInventario(QWidget* parent) : QWidget(parent) {
     m_cri->setReportFileName(QStringLiteral("k4inve.rpt"));
     // Coming back to the window re-reads the list with the selection in force; the two drop-down
     // lists re-read their rows each time they open.
-    ui::onReturnedTo(this, [this] { reread(); });
+    ui::onActivated(this, [this] { reread(); });
     m_gridFrame->setTitle(inventorySelection(InventoryBound::All, 0).caption);
     chooseOption(InventoryBound::All);
 }

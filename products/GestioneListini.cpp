@@ -64,7 +64,7 @@ GestioneListini::GestioneListini(QWidget* parent) : QWidget(parent) {
     connect(Data1, &db::Recordset::reset, this, [this] { showArticle(); });
     m_cri = new report::ReportControl(this);
     // Coming back to the window shows every article again, as stored.
-    ui::onReturnedTo(this, [this] { reread(AllByCode); });
+    ui::onActivated(this, [this] { reread(AllByCode); });
     showArticle();
 }
 

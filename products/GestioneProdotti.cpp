@@ -247,7 +247,7 @@ void GestioneProdotti::load() {
     ui::bindGrid(grid, m_model);
     m_cri = new report::ReportControl(this);
     // Becoming the active window again re-reads the list with its sort or filter.
-    ui::onReturnedTo(this, [this] { Data1->refresh(); });
+    ui::onActivated(this, [this] { Data1->refresh(); });
 }
 
 void GestioneProdotti::showEvent(QShowEvent* event) {

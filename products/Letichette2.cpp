@@ -94,7 +94,7 @@ Letichette2::Letichette2(QWidget* parent) : QWidget(parent) {
     m_cri = new report::ReportControl(this);
     m_cri->setReportFileName(QStringLiteral("k4eti2.rpt"));
     // Coming back to the window shows the articles as they are now.
-    ui::onReturnedTo(this, [this] { Data2->refresh(); });
+    ui::onActivated(this, [this] { Data2->refresh(); });
 }
 
 void Letichette2::showEvent(QShowEvent* event) {

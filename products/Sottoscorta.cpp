@@ -75,7 +75,7 @@ Sottoscorta::Sottoscorta(QWidget* parent) : QWidget(parent) {
     });
     connect(combo, &ListCombo::listClosed, this, &Sottoscorta::chooseSupplier);
     // Coming back to the window shows stock moved elsewhere meanwhile.
-    ui::onReturnedTo(this, [this] { Data1->refresh(); });
+    ui::onActivated(this, [this] { Data1->refresh(); });
 }
 
 void Sottoscorta::closeEvent(QCloseEvent* event) {

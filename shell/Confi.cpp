@@ -7,6 +7,7 @@
 #include "platform/system/AppSettings.h"
 #include "platform/system/Modulo1.h"
 #include "platform/system/Programs.h"
+#include "platform/ui/Activation.h"
 #include "platform/ui/DialogButtons.h"
 #include "platform/ui/FieldLook.h"
 #include "platform/ui/FieldPreset.h"
@@ -85,6 +86,7 @@ Confi::Confi(QWidget* parent) : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHi
 
     CaricaConfigurazione();
     showTab(Tab::Editor);
+    ui::onActivated(this, [this] { CaricaConfigurazione(); });
 }
 
 QWidget* Confi::buildEditorTab() {
@@ -356,8 +358,8 @@ int Confi::chosenEditor() const {
 
 void Confi::resetCounters() {
     showTab(Tab::Varie);
-    if (!askQuestion(QStringLiteral("Azzeriamo tutti i contatori dei documenti ?"),
-                     QStringLiteral("ATTENZIONE")))
+    if (!ui::Messages::ask(QStringLiteral("Azzeriamo tutti i contatori dei documenti ?"),
+                           QStringLiteral("ATTENZIONE")))
         return;
     for (QLineEdit* counter : Text3)
         counter->setText(QStringLiteral("0"));
@@ -366,7 +368,7 @@ void Confi::resetCounters() {
 bool Confi::save() {
     const QString rate = Text7[4]->text();
     if (!isRate(rate)) {
-        showRefusal(QStringLiteral("Euro: valore non valido !"));
+        ui::Messages::refuse(QStringLiteral("Euro: valore non valido !"));
         showTab(Tab::Opzioni);
         Text7[4]->setFocus();
         return false;
@@ -385,11 +387,11 @@ bool Confi::save() {
         numbering.commit();
         transaction.commit();
     } catch (const db::DbError& error) {
-        showRefusal(error.text());
+        ui::Messages::refuse(error.text());
         return false;
     }
 
-    showDone(QStringLiteral("Memorizzazione effettuata "));
+    ui::Messages::done(QStringLiteral("Memorizzazione effettuata "));
     Modulo1::valoreeuro = rateValue(rate);
     if (shell::Lamain* main = shell::Lamain::instance())
         main->setEuroPanelText(Data1->text(QStringLiteral("euro")));
@@ -409,38 +411,6 @@ void Confi::openMarkup(int index) {
     const int tab = tabbe->currentIndex();
     CaricaConfigurazione();
     showTab(static_cast<Tab>(tab));
-}
-
-void Confi::showRefusal(const QString& text) {
-    m_inOwnMessage = true;
-    ui::Messages::refuse(text);
-    m_inOwnMessage = false;
-}
-
-bool Confi::askQuestion(const QString& text, const QString& title) {
-    m_inOwnMessage = true;
-    const bool yes = ui::Messages::ask(text, title);
-    m_inOwnMessage = false;
-    return yes;
-}
-
-void Confi::showDone(const QString& text) {
-    m_inOwnMessage = true;
-    ui::Messages::done(text);
-    m_inOwnMessage = false;
-}
-
-bool Confi::event(QEvent* event) {
-    if (event->type() == QEvent::WindowDeactivate) {
-        if (m_inOwnMessage) m_leftForOwnMessage = true;
-    } else if (event->type() == QEvent::WindowActivate) {
-        if (m_leftForOwnMessage) {
-            m_leftForOwnMessage = false;
-        } else {
-            CaricaConfigurazione();
-        }
-    }
-    return QDialog::event(event);
 }
 
 bool Confi::eventFilter(QObject* watched, QEvent* event) {

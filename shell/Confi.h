@@ -22,9 +22,9 @@ class Recordset;
 // counters, the printing and stock switches; the five default markups are shown and changed only
 // through the markup window `xricarico`).
 //
-// The rows are loaded each time the window becomes active (also when the markup window closes),
-// except when it is only coming back from one of its own messages: a refused save keeps what the
-// user typed. "&Salva modifiche" stores both rows in one transaction after the rate and path checks;
+// The rows are loaded each time the user comes to the window from another one, and when the markup
+// window closes; not when one of its own messages closes: a refused save keeps what the user typed. "&Salva
+// modifiche" stores both rows in one transaction after the rate and path checks;
 // "&Uscita" closes without storing.
 //
 // The markup window, open over this one, writes the new percentage into `Text4` of its list and
@@ -68,7 +68,6 @@ public:
     void showTab(Tab tab);
 
 protected:
-    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -82,15 +81,7 @@ private:
     void chooseEditor(int index);
     int chosenEditor() const;
 
-    // The window's own message boxes: the activation that follows one of them is no return from
-    // another window and must not reload the rows over what the user typed.
-    void showRefusal(const QString& text);
-    bool askQuestion(const QString& text, const QString& title);
-    void showDone(const QString& text);
-
     ui::RecordForm m_configura;   // Data1's fields but the editor choice and the tips box
     ui::RecordForm m_numerazioni; // Data2's counters, switches and markups
-    bool m_inOwnMessage = false;
-    bool m_leftForOwnMessage = false;
     bool m_centred = false;
 };

@@ -57,8 +57,10 @@ int Moodulibis::exec() {
     return QDialog::exec();
 }
 
+// The layout is read when the window shows. Being modal, it is never left for another window of the
+// program; the message a bad layout file shows is no return to it either (it would come back at once).
 bool Moodulibis::event(QEvent* event) {
-    if (event->type() == QEvent::WindowActivate || event->type() == QEvent::Show) {
+    if (event->type() == QEvent::Show) {
         readBoxes();
         update();
     }

@@ -96,18 +96,29 @@ Target targetFor(QWidget* window, int key) {
     return hidden.claimed ? hidden : disabled;
 }
 
+// The widget that has the focus in the window of `w`, or will have it when that window is active
+// again: a message box just closed leaves the window inactive until the window system activates it.
+QWidget* focusIn(const QWidget* w) {
+    return w->window()->focusWidget();
+}
+
 // Moves the focus from where the user is typing to the command, as a click on it does, so that the
-// box's leave rules run before the command sees its text. False when a leave rule kept the focus in
-// its box (it refused the text): the command does not run.
-bool leaveFocusedBox(QWidget* window, QAbstractButton* command) {
+// box's leave rules run before the command sees its text. Returns the box left, or nullptr when none
+// was; `refused` is set when a leave rule kept the focus in its box (it refused the text): the
+// command does not run.
+QWidget* leaveFocusedBox(QWidget* window, QAbstractButton* command, bool* refused) {
+    *refused = false;
     QWidget* box = QApplication::focusWidget();
-    if (!box || box == command || !window->isAncestorOf(box)) return true;
+    if (!box || box == command || !window->isAncestorOf(box)) return nullptr;
     command->setFocus(Qt::ShortcutFocusReason);
-    return QApplication::focusWidget() != box;
+    *refused = focusIn(box) == box;
+    return box;
 }
 
 // Runs what the key names, once the key has been delivered, so that a message it shows does not run
-// inside the key's delivery.
+// inside the key's delivery. A command that leaves the focus where the key put it (on itself: a
+// refusal that names no box, a command that does not move the cursor) gives it back to the box the
+// user was typing in, with its colour and caret, so that the next key goes there.
 void runLater(QWidget* window, const Target& target) {
     QTimer::singleShot(0, window,
                        [window, button = QPointer<QAbstractButton>(target.button),
@@ -125,8 +136,13 @@ void runLater(QWidget* window, const Target& target) {
                            if (auto [tabs, page] = tabPageOf(button, window);
                                tabs && tabs->currentWidget() != page)
                                tabs->setCurrentWidget(page);
-                           if (!leaveFocusedBox(window, button) || !button || !button->isEnabled()) return;
+                           bool refused = false;
+                           const QPointer<QWidget> left = leaveFocusedBox(window, button, &refused);
+                           if (refused || !button || !button->isEnabled()) return;
                            button->click();
+                           if (left && button && focusIn(button) == button && left->isVisible() &&
+                               left->isEnabled() && left->window() == button->window())
+                               left->setFocus(Qt::OtherFocusReason);
                        });
 }
 

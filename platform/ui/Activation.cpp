@@ -12,18 +12,52 @@ namespace ui {
 
 namespace {
 
-// Watches the window and, once it sits in one, its MDI sub-window frame: the area's change of
-// active sub-window is handed to subWindowActivated().
-class FrameWatcher : public QObject {
+// Where the window went when it stopped being the active one.
+enum class Away {
+    Nowhere,          // not left since it last became active (or never active yet)
+    OtherApplication, // no window of the program is active
+    Modal,            // a message box or a dialog over the program
+    OtherWindow,      // another window of the program
+};
+
+// Read when a window is deactivated: the window taking over is already the active one.
+Away awayFrom(const QWidget* window) {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal && modal != window) return Away::Modal;
+    return QApplication::activeWindow() ? Away::OtherWindow : Away::OtherApplication;
+}
+
+// Runs a window's activation step when the user comes to the window: the first time it is active,
+// and each time from another child window of the main window or another window of the program. A
+// message box or a dialog closing is no coming to the window: the user answered it without leaving
+// the window. Nor is a return from another application.
+//
+// A top-level window (as in tests) is followed through its own activation; a child window through
+// its MDI sub-window becoming the area's active one, and the main window's deactivations, which say
+// where the user went meanwhile.
+class ActivationWatcher : public QObject {
 public:
-    FrameWatcher(QWidget* window, std::function<void()> handler)
+    ActivationWatcher(QWidget* window, std::function<void()> handler)
         : QObject(window), m_window(window), m_handler(std::move(handler)) {
         window->installEventFilter(this);
     }
 
-protected:
-    virtual void subWindowActivated(QMdiSubWindow* active) = 0;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == m_window && (event->type() == QEvent::ParentChange || event->type() == QEvent::Show))
+            watchFrame();
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (!widget || !widget->isWindow()) return false;
+        if (event->type() == QEvent::WindowDeactivate) {
+            m_away = awayFrom(widget);
+        } else if (event->type() == QEvent::WindowActivate && widget == m_window) {
+            const bool coming = m_away == Away::Nowhere || m_away == Away::OtherWindow;
+            m_away = Away::Nowhere;
+            if (coming) m_handler();
+        }
+        return false;
+    }
 
+private:
     // Follows the window into its sub-window and area; the sub-window active now is reported at once.
     void watchFrame() {
         auto* sub = qobject_cast<QMdiSubWindow*>(m_window->parentWidget());
@@ -31,64 +65,29 @@ protected:
         QMdiArea* area = sub ? sub->mdiArea() : nullptr;
         if (!area || area == m_area) return;
         m_area = area;
+        area->window()->installEventFilter(this);
         connect(area, &QMdiArea::subWindowActivated, this,
                 [this](QMdiSubWindow* active) { subWindowActivated(active); });
         subWindowActivated(area->activeSubWindow());
     }
 
-    QWidget* m_window;
-    QPointer<QMdiSubWindow> m_frame;
-    QPointer<QMdiArea> m_area;
-    std::function<void()> m_handler;
-};
-
-// Every activation of the window or of its sub-window.
-class ActivationWatcher : public FrameWatcher {
-public:
-    using FrameWatcher::FrameWatcher;
-
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::ParentChange || event->type() == QEvent::Show) watchFrame();
-        if (event->type() == QEvent::WindowActivate && m_window->isWindow()) m_handler();
-        return false;
-    }
-
-private:
-    void subWindowActivated(QMdiSubWindow* active) override {
-        if (active && active == m_frame) m_handler();
-    }
-};
-
-// As ActivationWatcher, but only for a change of the active window: an MDI area reports the
-// deactivation of the whole frame (a dialog opening) as no active sub-window, which is ignored; a
-// top-level window ignores the activation that ends a modal dialog.
-class ReturnWatcher : public FrameWatcher {
-public:
-    using FrameWatcher::FrameWatcher;
-
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::ParentChange || event->type() == QEvent::Show) watchFrame();
-        if (!m_window->isWindow()) return false;
-        if (event->type() == QEvent::WindowDeactivate) {
-            QWidget* modal = QApplication::activeModalWidget();
-            m_toDialog = modal && modal != m_window;
-        } else if (event->type() == QEvent::WindowActivate) {
-            if (!m_toDialog) m_handler();
-            m_toDialog = false;
-        }
-        return false;
-    }
-
-private:
-    void subWindowActivated(QMdiSubWindow* active) override {
+    // The area reports the main window's deactivation as no active sub-window, and its activation
+    // again as the sub-window active before.
+    void subWindowActivated(QMdiSubWindow* active) {
         if (!active) return;
         const bool mine = active == m_frame;
-        if (mine && !m_wasActive) m_handler();
+        const bool coming = mine && (!m_wasActive || m_away == Away::OtherWindow);
         m_wasActive = mine;
+        m_away = Away::Nowhere;
+        if (coming) m_handler();
     }
 
+    QWidget* m_window;
+    std::function<void()> m_handler;
+    QPointer<QMdiSubWindow> m_frame;
+    QPointer<QMdiArea> m_area;
     bool m_wasActive = false;
-    bool m_toDialog = false;
+    Away m_away = Away::Nowhere;
 };
 
 // Follows the focus inside a frame and gives it back when the frame is active again.
@@ -141,10 +140,6 @@ void returnToOpenerOnClose(QWidget* window, QWidget* opener) {
             back->activateWindow();
         }
     });
-}
-
-void onReturnedTo(QWidget* window, std::function<void()> handler) {
-    new ReturnWatcher(window, std::move(handler));
 }
 
 void onActivated(QWidget* window, std::function<void()> handler) {

@@ -7,15 +7,13 @@ class QWidget;
 
 namespace ui {
 
-// Calls `handler` each time the window becomes the active one, the first time included, whether it
-// is a sub-window of the main window's MDI area or a top-level window (as in tests).
+// Calls `handler` each time the user comes to the window: the first time it is active, and each time
+// it becomes the active one after another window of the program was, whether it is a sub-window of
+// the main window's MDI area or a top-level window (as in tests). A message box or a dialog closing
+// is no coming to the window (the user answered it without leaving the window), nor is a return
+// from another application: a window's step that reads its rows again keeps its current row across
+// its own messages and dialogs.
 void onActivated(QWidget* window, std::function<void()> handler);
-
-// Calls `handler` each time the window becomes the active one after another window of the program
-// was, the first time included: coming back from a dialog or a message box does not count, so a
-// window that re-reads its rows when the user returns to it keeps its current row across its own
-// dialogs.
-void onReturnedTo(QWidget* window, std::function<void()> handler);
 
 // When `window` closes, `opener` becomes the active window again if it is still open: a window opened
 // on behalf of another (the print preview) returns the user to the window that asked for it, whatever

@@ -615,6 +615,14 @@ bool LinesGrid::focusNextPrevChild(bool next) {
 }
 
 void LinesGrid::focusInEvent(QFocusEvent* event) {
+    // The focus given to the grid while a cell is being typed goes on into that cell, its text and
+    // caret as they were: the next key lands in it (a command's key, the lines tab's key, a window
+    // coming back never strand it in the grid, where it would open no editor).
+    if (m_editor && m_editor->isVisible() && m_editorIndex.isValid()) {
+        QTableView::focusInEvent(event);
+        m_editor->setFocus(Qt::OtherFocusReason);
+        return;
+    }
     // Entering the grid with no current cell puts the cursor on the add-new row, never on a stored line.
     if (!currentIndex().isValid() && !m_locked && !m_columns.isEmpty() && m_model->rowCount() > 0)
         setCurrentIndex(m_model->index(addNewRow(), editableColumn(-1, 1)));

@@ -73,13 +73,21 @@ QMessageBox::Icon boxIcon(Icon icon) {
     return QMessageBox::NoIcon;
 }
 
+// The window a box is shown over: the active one or, when a box follows another at once and the
+// window system has not yet made the window under the first one active again, that window.
+QWidget* windowUnderBox() {
+    static QPointer<QWidget> last;
+    if (QWidget* active = QApplication::activeWindow()) last = active;
+    return last && last->isVisible() ? last.data() : nullptr;
+}
+
 Answer showBox(const Message& message) {
     const QList<Answer> answers = answersOf(message.buttons);
     QMessageBox::StandardButtons buttons;
     for (Answer a : answers)
         buttons |= standardButton(a);
 
-    const QPointer<QWidget> from = QApplication::activeWindow();
+    const QPointer<QWidget> from = windowUnderBox();
     QMessageBox box(boxIcon(message.icon), message.title, message.text, buttons, from);
     // Texts often carry data (a name, a file name, a program title): shown as typed, never as markup.
     box.setTextFormat(Qt::PlainText);

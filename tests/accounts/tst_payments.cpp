@@ -1,4 +1,5 @@
 #include "AccountsFixture.h"
+#include "KeyedMessageBoxes.h"
 
 #include "accounts/DueDatesPanel.h"
 #include "accounts/LaPrimanota.h"
@@ -11,6 +12,7 @@
 #include "platform/money/Money.h"
 #include "platform/report/ReportDocument.h"
 #include "platform/report/ReportPreview.h"
+#include "platform/ui/AccessKeys.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -220,6 +222,33 @@ private slots:
         QVERIFY(!p->leaveAmount(1));
         QCOMPARE(Messages::last().text, QStringLiteral("Somma delle scadenze maggiore dell'importo !"));
         QCOMPARE(p->amountBox(1)->text(), QStringLiteral("0"));
+    }
+
+    // A due date that is not a date, confirmed with Alt+O without leaving its box: the box's leave check
+    // refuses it once, the confirmation does not run, and the box has the keys again.
+    void badDueDateConfirmedFromItsBoxIsRefusedOnce() {
+        const qint64 id = f.payment(QStringLiteral("FT"), true, 1000000);
+        db::Recordset rs(f.db, QStringLiteral("PagamentiClienti"));
+        auto d = dueDatesOf(rs);
+        ui::installAccessKeys(d.get());
+        d->show();
+        d->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(d.get()));
+        QLineEdit* box = d->dueDates()->dateBox(1);
+        QTest::mouseClick(box, Qt::LeftButton);
+        QTest::keyClicks(box, QStringLiteral("31/02/2004"));
+        {
+            KeyedMessageBoxes boxes;
+            QTest::keyClick(box, Qt::Key_O, Qt::AltModifier);
+            QVERIFY(boxes.answered());
+            QCOMPARE(boxes.texts(), QStringList{QStringLiteral("Inserire una data valida !")});
+        }
+        QVERIFY(d->isVisible());
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(box));
+        QTest::keyClick(box, Qt::Key_Backspace);
+        QTest::keyClick(box, Qt::Key_5);
+        QCOMPARE(box->text(), QStringLiteral("31/02/2005"));
+        QVERIFY(f.value(QStringLiteral("SELECT [scade2] FROM PagamentiClienti WHERE id=?"), {id}).isNull());
     }
 
     // A tick refused for an amount that is not a number goes back to what it was and the remaining

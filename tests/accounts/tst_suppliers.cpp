@@ -1,5 +1,7 @@
 #include "AccountsFixture.h"
+#include "KeyedMessageBoxes.h"
 #include "ListBrowsing.h"
+#include "MenuMainWindow.h"
 
 #include "accounts/DueDatesPanel.h"
 #include "accounts/Pagaeli.h"
@@ -309,6 +311,58 @@ private slots:
         f.db->execute(QStringLiteral("DELETE FROM PagamentiFornitori"));
         w->activated();
         QCOMPARE(w->text1(1)->text(), QString());
+    }
+
+    // A message box closing is no return to the window: on the second customer payment, the refusal
+    // of "Scadenze fornitori" or the notice at the last payment leaves the window in its mode on that
+    // payment, and the keys with it. Coming back from another window reads the payments again.
+    void upcomingDueDatesStayAfterTheirMessages_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no supplier due dates")
+            << int(Qt::Key_F) << "Nessuna scadenza Fornitori in archivio !";
+        QTest::newRow("last payment")
+            << int(Qt::Key_D) << "Raggiunto l'ultimo Pagamento Cliente in scadenza !";
+    }
+    void upcomingDueDatesStayAfterTheirMessages() {
+        QFETCH(int, key);
+        QFETCH(QString, message);
+        f.payment(QStringLiteral("FT"), true, 1000, QStringLiteral("Primo"));
+        f.payment(QStringLiteral("FT"), true, 2000, QStringLiteral("Secondo"));
+        f.db->execute(QStringLiteral("UPDATE PagamentiClienti SET scade1='2004-06-01', cifra1=1000 WHERE "
+                                     "nominativo='Primo'"));
+        f.db->execute(QStringLiteral("UPDATE PagamentiClienti SET scade1='2004-04-01', cifra1=2000 WHERE "
+                                     "nominativo='Secondo'"));
+        MenuMainWindow main({});
+        auto* w = qobject_cast<scadenzepro*>(main.open(QStringLiteral("scadenzepro")));
+        QVERIFY(w);
+        QCOMPARE(w->text1(1)->text(), QStringLiteral("Secondo"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_D, Qt::AltModifier);
+        QTRY_COMPARE(w->text1(1)->text(), QStringLiteral("Primo"));
+        QWidget* had = QApplication::focusWidget();
+        QVERIFY(w->isAncestorOf(had));
+
+        {
+            KeyedMessageBoxes boxes;
+            QTest::keyClick(had, Qt::Key(key), Qt::AltModifier);
+            QVERIFY(boxes.answered());
+            QCOMPARE(boxes.texts(), QStringList{message});
+            QTRY_COMPARE(QApplication::focusWidget(), had);
+        }
+        QCOMPARE(w->mode(), scadenzepro::Mode::Customers);
+        QCOMPARE(w->text1(1)->text(), QStringLiteral("Primo"));
+        // The keys still reach the window: Precedente shows the first payment.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_P, Qt::AltModifier);
+        QTRY_COMPARE(w->text1(1)->text(), QStringLiteral("Secondo"));
+
+        // The user goes to another window and back: the window reads its payments again.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_D, Qt::AltModifier);
+        QTRY_COMPARE(w->text1(1)->text(), QStringLiteral("Primo"));
+        f.db->execute(
+            QStringLiteral("UPDATE PagamentiClienti SET nominativo='Riletto' WHERE nominativo='Secondo'"));
+        QVERIFY(main.open(QStringLiteral("Pagaeci")));
+        QVERIFY(main.open(QStringLiteral("scadenzepro")));
+        QTRY_COMPARE(w->text1(1)->text(), QStringLiteral("Riletto"));
     }
 
     // Earliest uncollected due date first; one customer's payments due the same day newest document

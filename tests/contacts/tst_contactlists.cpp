@@ -1,3 +1,5 @@
+#include "KeyedMessageBoxes.h"
+#include "MenuMainWindow.h"
 #include "Scratch.h"
 
 #include "contacts/ContactCard.h"
@@ -23,6 +25,7 @@
 #include "platform/ui/Windows.h"
 #include "schema/Schema.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPdfWriter>
 #include <QPushButton>
@@ -135,6 +138,35 @@ private slots:
         const report::ReportDocument* doc = report::Form2::instance()->preview()->document();
         QCOMPARE(doc->rows.rowCount(), 6); // the report lists every customer whatever the filter
         QVERIFY2(doc->missingFields.isEmpty(), qPrintable(doc->missingFields.join(u',')));
+    }
+
+    // The list reads its rows again when the user comes back to it from another window, not when its
+    // own message box closes: a name not found leaves the row found before current, and the keys in
+    // the list.
+    void notFoundKeepsTheCurrentRow() {
+        insert(QStringLiteral("clienti"), {"BIANCHI", "ROSSI", "VERDI"});
+        MenuMainWindow main({});
+        auto* list = qobject_cast<Elencoclienti*>(main.open(QStringLiteral("Elencoclienti")));
+        QVERIFY(list);
+        TextPrompt::queueAnswer(QStringLiteral("ros"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_T, Qt::AltModifier);
+        QTRY_COMPARE(list->records().text(QStringLiteral("nominativo")), QStringLiteral("ROSSI"));
+        QWidget* had = QApplication::focusWidget();
+        {
+            KeyedMessageBoxes boxes;
+            TextPrompt::queueAnswer(QStringLiteral("zz"));
+            QTest::keyClick(had, Qt::Key_T, Qt::AltModifier);
+            QVERIFY(boxes.answered());
+            QCOMPARE(boxes.texts(), QStringList{QStringLiteral("Cliente non presente in archivio !")});
+        }
+        QTRY_COMPARE(QApplication::focusWidget(), had);
+        QCOMPARE(list->records().text(QStringLiteral("nominativo")), QStringLiteral("ROSSI"));
+
+        // Back from another window the list is read again, the customer added meanwhile counted.
+        insert(QStringLiteral("clienti"), {"NERI"});
+        QVERIFY(main.open(QStringLiteral("GestioneClienti")));
+        QVERIFY(main.open(QStringLiteral("Elencoclienti")));
+        QTRY_COMPARE(list->Text1->text(), QStringLiteral("4"));
     }
 
     void supplierListOpensTheSupplierCard() {

@@ -1,3 +1,4 @@
+#include "KeyedMessageBoxes.h"
 #include "MenuMainWindow.h"
 #include "Scratch.h"
 
@@ -27,6 +28,8 @@
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QSet>
+#include <QSignalSpy>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTextEdit>
@@ -91,6 +94,14 @@ void enterPage(QWidget* page) {
     }
 }
 
+// Document 1 of the current year in the header table, so that its editor opens on it.
+void addDocument(const QString& table) {
+    schema::openAmbrevo()->execute(
+        QStringLiteral("Insert into [%1] (fattura_n, anno_fattura, data_fattura, inlire) values (1, ?, ?, 0)")
+            .arg(table),
+        {QDate::currentDate().year(), QDate::currentDate()});
+}
+
 } // namespace
 
 class TestFocusLook : public QObject {
@@ -149,12 +160,7 @@ private slots:
         QFETCH(QString, document);
         QFETCH(QString, resting);
         const QRegularExpression keepsItsColour(resting.isEmpty() ? QStringLiteral("(?!)") : resting);
-        if (!document.isEmpty())
-            schema::openAmbrevo()->execute(
-                QStringLiteral(
-                    "Insert into [%1] (fattura_n, anno_fattura, data_fattura, inlire) values (1, ?, ?, 0)")
-                    .arg(document),
-                {QDate::currentDate().year(), QDate::currentDate()});
+        if (!document.isEmpty()) addDocument(document);
         MenuMainWindow main({});
         QWidget* w = main.open(window);
         QVERIFY(w);
@@ -198,6 +204,106 @@ private slots:
             }
         }
         QVERIFY2(seen > 0, "no box took the focus");
+    }
+
+    // A new document or card saved with Alt+L from a box that Save refuses: after OK the box the
+    // message is about has the keys, whether the check puts the focus there or leaves it where it
+    // was, and it shows it with the focus colour. The next keys land in it.
+    void saveRefusalKeepsTheKeysInItsBox_data() {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        const QString year = QString::number(QDate::currentDate().year());
+        for (const char* window : {"DFattura", "DDdT", "DRicevuta", "DPreventivo", "DOrdiCli", "DOrdiFor"}) {
+            QTest::addRow("%s, date of another year", window)
+                << window << "Text1_1"
+                << "01/03/2003"
+                << "Anno della data diverso da quello concesso per l'immissione ";
+            QTest::addRow("%s, short date", window)
+                << window << "Text1_1"
+                << "1/3/" + year << "Inserire la data nel formato 'gg/mm/aaaa'";
+            QTest::addRow("%s, no such day", window) << window << "Text1_1"
+                                                     << "31/02/" + year << "Data in formato non valido !";
+        }
+        QTest::newRow("customer card, no name") << "GestioneClienti"
+                                                << "Text1_0"
+                                                << ""
+                                                << "Inserire Ragione Sociale !";
+        QTest::newRow("supplier card, no name") << "IFornitori"
+                                                << "Text1_0"
+                                                << ""
+                                                << "Inserire Ragione Sociale !";
+    }
+    void saveRefusalKeepsTheKeysInItsBox() {
+        QFETCH(QString, window);
+        QFETCH(QString, box);
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        MenuMainWindow main({});
+        QWidget* w = main.open(window);
+        QVERIFY(w);
+        QTest::keyClick(focused(), Qt::Key_N, Qt::AltModifier);
+        auto* field = w->findChild<QLineEdit*>(box);
+        QVERIFY(field);
+        QTRY_VERIFY(field->isEnabled() && field->isVisible());
+        QTRY_VERIFY(w->isAncestorOf(focused()));
+        QTest::mouseClick(field, Qt::LeftButton);
+        QCOMPARE(focused(), field);
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_Delete);
+        QTest::keyClicks(field, typed);
+        QCOMPARE(field->text(), typed);
+        {
+            KeyedMessageBoxes boxes;
+            QTest::keyClick(field, Qt::Key_L, Qt::AltModifier);
+            QVERIFY(boxes.answered());
+            QCOMPARE(boxes.texts(), QStringList{message});
+        }
+        QTRY_COMPARE(focused(), field);
+        QTRY_COMPARE(colourOf(field), ui::focusedFieldColour);
+        QTest::keyClick(focused(), Qt::Key_End);
+        QTest::keyClick(focused(), Qt::Key_Backspace);
+        QTest::keyClick(focused(), Qt::Key_5);
+        QCOMPARE(field->text(), typed.chopped(typed.isEmpty() ? 0 : 1) + QLatin1Char('5'));
+    }
+
+    // Alt+I while a cell of the lines is being typed, the lines tab showing: the next letters go on
+    // into that cell, after what was typed.
+    void linesTabKeyKeepsTheCellBeingTyped_data() {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("document");
+        QTest::newRow("invoice") << "DFattura"
+                                 << "fattura";
+        QTest::newRow("delivery note") << "DDdT"
+                                       << "ddt";
+        QTest::newRow("quote") << "DPreventivo"
+                               << "preventivi";
+    }
+    void linesTabKeyKeepsTheCellBeingTyped() {
+        QFETCH(QString, window);
+        QFETCH(QString, document);
+        addDocument(document);
+        MenuMainWindow main({});
+        QWidget* w = main.open(window);
+        QVERIFY(w);
+        auto* grid = w->findChild<QAbstractItemView*>(QStringLiteral("grid"));
+        QVERIFY(grid);
+        QTest::keyClick(focused(), Qt::Key_I, Qt::AltModifier);
+        QTRY_VERIFY(grid->isVisible() && grid->hasFocus());
+        const auto cellText = [grid]() -> QString {
+            auto* cell = qobject_cast<QLineEdit*>(focused());
+            return cell && grid->isAncestorOf(cell) ? cell->text() : QStringLiteral("(no cell)");
+        };
+        QTest::keyClick(focused(), 'a');
+        QTest::keyClick(focused(), 'b');
+        QCOMPARE(cellText(), QStringLiteral("ab"));
+        auto* tabs = w->findChild<QTabWidget*>();
+        QSignalSpy lineTabKey(tabs->tabBar(), &QTabBar::tabBarClicked);
+        QTest::keyClick(focused(), Qt::Key_I, Qt::AltModifier);
+        QTRY_COMPARE(lineTabKey.count(), 1);
+        QTest::keyClick(focused(), 'c');
+        QCOMPARE(cellText(), QStringLiteral("abc"));
     }
 
     // After Save's refusal of the birth date, the box "Nato il" has the keys, and it shows it: the

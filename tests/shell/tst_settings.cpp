@@ -1,3 +1,4 @@
+#include "KeyedMessageBoxes.h"
 #include "Scratch.h"
 
 #include "platform/db/Database.h"
@@ -50,11 +51,6 @@ QVariant stored(const QString& table, const QString& field) {
 
 void store(const QString& sql) {
     schema::openAmbrevo()->execute(sql);
-}
-
-void sendWindowEvent(QWidget* window, QEvent::Type type) {
-    QEvent event(type);
-    QApplication::sendEvent(window, &event);
 }
 
 // A stand-in for the products' markup window: on showing it notes the list number it was given,
@@ -226,16 +222,26 @@ private slots:
     // window loads the stored rows again.
     void refusalKeepsTypedText() {
         Confi& w = open();
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
         w.Text3[0]->setText(QStringLiteral("42"));
         w.Text7[4]->setText(QStringLiteral("1,2,3"));
-        Messages::onShown([&](const ui::Message&) { sendWindowEvent(&w, QEvent::WindowDeactivate); });
-        QVERIFY(!w.save());
-        Messages::onShown({});
-        sendWindowEvent(&w, QEvent::WindowActivate);
+        {
+            KeyedMessageBoxes boxes;
+            QVERIFY(!w.save());
+            QVERIFY(boxes.answered());
+            QCOMPARE(boxes.texts().size(), 1);
+        }
+        QTRY_VERIFY(w.isActiveWindow());
         QCOMPARE(w.Text3[0]->text(), QStringLiteral("42"));
 
-        sendWindowEvent(&w, QEvent::WindowDeactivate);
-        sendWindowEvent(&w, QEvent::WindowActivate);
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
         QCOMPARE(w.Text3[0]->text(), QStringLiteral("0"));
     }
 
@@ -252,10 +258,7 @@ private slots:
             "update Numerazioni set FT = 5, BO = 5, RF = 5, NC = 5, PR = 5, [OR] = 5, OC = 5"));
         Confi& w = open();
         Messages::queueAnswer(answer);
-        Messages::onShown([&](const ui::Message&) { sendWindowEvent(&w, QEvent::WindowDeactivate); });
         w.azzera->click();
-        Messages::onShown({});
-        sendWindowEvent(&w, QEvent::WindowActivate);
         QCOMPARE(Messages::last().text, QStringLiteral("Azzeriamo tutti i contatori dei documenti ?"));
         QCOMPARE(Messages::last().title, QStringLiteral("ATTENZIONE"));
         QCOMPARE(Messages::last().defaultAnswer, Answer::No);

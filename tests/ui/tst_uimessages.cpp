@@ -1,3 +1,4 @@
+#include "KeyedMessageBoxes.h"
 #include "platform/ui/CommonDialogs.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Translations.h"
@@ -6,6 +7,7 @@
 #include <QFontInfo>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -109,6 +111,27 @@ private slots:
         });
         QVERIFY(Messages::ask(QStringLiteral("Eliminare il documento ?")));
         QCOMPARE(seen, QStringList{QStringLiteral("Eliminare il documento ?")});
+    }
+
+    // Two boxes in a row (a question, then its confirmation): after both the window they were shown
+    // over is active again, and its box has the focus and takes the next key.
+    void windowHasTheKeysAfterTwoBoxes() {
+        QWidget window;
+        auto* box = new QLineEdit(&window);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        box->setFocus();
+        {
+            KeyedMessageBoxes boxes;
+            Messages::ask(QStringLiteral("Memorizzo ?"));
+            Messages::done(QStringLiteral("Memorizzato !"));
+            QVERIFY(boxes.answered(2));
+        }
+        QTRY_VERIFY(window.isActiveWindow());
+        QTRY_COMPARE(QApplication::focusWidget(), box);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_X);
+        QCOMPARE(box->text(), QStringLiteral("x"));
     }
 
     // The real box, closed by a timer: title, icon, default button and the Italian button texts.
