@@ -5,6 +5,9 @@
 #include <QTableView>
 
 #include <functional>
+#include <optional>
+
+class QComboBox;
 
 namespace ui {
 
@@ -12,6 +15,9 @@ namespace ui {
 // application's keyboard input interval) make one text, and each key hands the whole text so far to
 // `find`, which makes current the first row, in the list's order, that starts with it. A pause starts
 // a new text. Without `find` the keys find nothing.
+// Getting the focus never makes a row current by itself: a list that has none keeps none until the
+// user reaches a row (an arrow key, a typed text that finds one, a click) or its owner sets one, so
+// that Enter can only take a row the user has seen become current.
 class TypeToFindView : public QTableView {
 public:
     using QTableView::QTableView;
@@ -20,6 +26,9 @@ public:
 
     void keyboardSearch(const QString& search) override;
 
+protected:
+    void focusInEvent(QFocusEvent* event) override;
+
 private:
     QString m_typed;
     QElapsedTimer m_lastKey;
@@ -27,5 +36,12 @@ private:
 
 // The first row of the model whose text in `column` starts with `typed` (any case); invalid when none.
 QModelIndex firstStartingWith(const QAbstractItemModel* model, int column, const QString& typed);
+
+// Gives a drop-down list of several columns its open list: a table of the model's columns, a row
+// chosen whole, no cell editable. The rows are in the order of the column the box shows (a list of
+// names), so text typed in the open list makes current the first row whose shown column starts with
+// it; with `numberColumn`, a text that starts with a digit finds in that column instead (a party's
+// number beside its name). The view belongs to the box; the caller sets its sizes.
+TypeToFindView* showAsTypeToFindList(QComboBox* box, std::optional<int> numberColumn = std::nullopt);
 
 } // namespace ui
