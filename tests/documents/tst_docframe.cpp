@@ -786,6 +786,88 @@ private slots:
         }
     }
 
+    // An article added from the article picker (Alt+N, Alt+O, Esc) or by code (Alt+B) to a document
+    // whose price list is none of "1" to "5" stores its line without a price: price and amount (and
+    // a receipt's prices with VAT) Null, not the table's 0, and the grid shows those cells empty.
+    void noPriceListStoresNoPrice_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("list"); // the header's price list as stored
+        QTest::addColumn<bool>("picker");
+        QTest::newRow("invoice, list 6, picker") << "DFattura"
+                                                 << "6" << true;
+        QTest::newRow("delivery note, no list, picker") << "DDdT"
+                                                        << "" << true;
+        QTest::newRow("receipt, list 6, picker") << "DRicevuta"
+                                                 << "6" << true;
+        QTest::newRow("quote, no list, picker") << "DPreventivo"
+                                                << "" << true;
+        QTest::newRow("customer order, list 6, picker") << "DOrdiCli"
+                                                        << "6" << true;
+        QTest::newRow("invoice, list 6, by code") << "DFattura"
+                                                  << "6" << false;
+        QTest::newRow("quote, no list, by code") << "DPreventivo"
+                                                 << "" << false;
+    }
+    void noPriceListStoresNoPrice() {
+        QFETCH(QString, kind);
+        QFETCH(QString, list);
+        QFETCH(bool, picker);
+        pickers::registerWindows();
+        addArticle(QStringLiteral("VITE"), 10);
+        addDocument(kind);
+        m_db->execute(QStringLiteral("Update [%1] set listino=?").arg(makeEditor(kind)->config().headerTable),
+                      {list});
+        auto editor = makeEditor(kind);
+        const docframe::DocumentKind& k = editor->config();
+        editor->show();
+        editor->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(editor.get()));
+        QCOMPARE(editor->text(QStringLiteral("Text1_15")), list);
+        ui::installAccessKeys(editor.get());
+        editor->tabs()->setCurrentIndex(1);
+        editor->grid()->setFocus(Qt::TabFocusReason);
+        if (picker) {
+            bool confirmed = false;
+            std::function<void()> pick = [&] {
+                auto* dialog = qobject_cast<pickers::Selezionaartixdocu*>(QApplication::activeModalWidget());
+                if (!dialog) {
+                    QTimer::singleShot(10, pick);
+                    return;
+                }
+                QTest::keyClick(dialog->isAncestorOf(focused()) ? focused() : dialog, Qt::Key_O,
+                                Qt::AltModifier);
+                QTRY_VERIFY(lineCount(*editor) > 0);
+                confirmed = true;
+                QTest::keyClick(dialog->isAncestorOf(focused()) ? focused() : dialog, Qt::Key_Escape);
+            };
+            QTimer::singleShot(0, pick);
+            QTest::keyClick(focused(), Qt::Key_N, Qt::AltModifier);
+            QTRY_VERIFY(confirmed);
+            QTRY_VERIFY(!QApplication::activeModalWidget());
+        } else {
+            docframe::setAskText([](const docframe::TextRequest& r) {
+                return r.articleCode ? QStringLiteral("VITE") : QString();
+            });
+            QTest::keyClick(focused(), Qt::Key_B, Qt::AltModifier);
+        }
+        QTRY_COMPARE(lineCount(*editor), 1);
+        QCOMPARE(lineValue(*editor, QStringLiteral("codice"), QStringLiteral("1")).toString(),
+                 QStringLiteral("VITE"));
+
+        const db::TableInfo* lines = m_db->tableInfo(k.linesTable);
+        ui::LinesGrid* grid = editor->grid();
+        int checked = 0;
+        for (const char* name : {"prezzo", "importo", "prezzoconiva", "importoconiva"}) {
+            const QString field = QString::fromLatin1(name);
+            if (lines->indexOf(field) < 0) continue;
+            ++checked;
+            QVERIFY2(lineValue(*editor, field, QStringLiteral("1")).isNull(), name);
+            if (const int column = grid->columnOf(field); column >= 0)
+                QCOMPARE(grid->model()->index(0, column).data().toString(), QString());
+        }
+        QVERIFY(checked >= 2);
+    }
+
     // A quantity that is not a number is refused once, keeps its text and the cursor, survives a
     // change of tab and is never stored; the price and the quantity stop at their digits.
     void refusedAndFilteredCells_data() {
