@@ -15,12 +15,36 @@ void TypeToFindView::keyboardSearch(const QString& search) {
     if (find) find(m_typed);
 }
 
-// A view given the focus without a current row makes its first row current, unselected: a row the
-// user never reached, which Enter would then take. That row is not kept.
-void TypeToFindView::focusInEvent(QFocusEvent* event) {
-    const bool hadCurrent = currentIndex().isValid();
-    QTableView::focusInEvent(event);
-    if (!hadCurrent && currentIndex().isValid() && selectionModel()) selectionModel()->clearCurrentIndex();
+namespace {
+
+// Lets the list take its focus, then drops the current row the focus gave a list that had none.
+class NoRowUntilReached : public QObject {
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* list = static_cast<QAbstractItemView*>(watched);
+        if (event->type() != QEvent::FocusIn || list->currentIndex().isValid() || m_forwarding) return false;
+        m_forwarding = true;
+        static_cast<QObject*>(list)->event(event);
+        m_forwarding = false;
+        if (list->currentIndex().isValid() && list->selectionModel())
+            list->selectionModel()->clearCurrentIndex();
+        return true;
+    }
+
+private:
+    bool m_forwarding = false;
+};
+
+} // namespace
+
+void currentOnlyWhenReached(QAbstractItemView* list) {
+    const QString name = QStringLiteral("noRowUntilReached");
+    if (list->findChild<QObject*>(name, Qt::FindDirectChildrenOnly)) return;
+    auto* filter = new NoRowUntilReached(list);
+    filter->setObjectName(name);
+    list->installEventFilter(filter);
 }
 
 QModelIndex firstStartingWith(const QAbstractItemModel* model, int column, const QString& typed) {
@@ -37,6 +61,7 @@ TypeToFindView* showAsTypeToFindList(QComboBox* box, std::optional<int> numberCo
         const QModelIndex found = firstStartingWith(table->model(), column, typed);
         if (found.isValid()) table->setCurrentIndex(found);
     };
+    currentOnlyWhenReached(table);
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->setSelectionMode(QAbstractItemView::SingleSelection);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
