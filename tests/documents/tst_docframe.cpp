@@ -238,6 +238,33 @@ class TestDocFrame : public QObject {
             .toInt();
     }
 
+    // The lines tab's key `openKey` (Alt+F, Alt+N) opens the picker; Alt+O there adds its current
+    // article, Esc closes it.
+    template <class Picker>
+    void confirmInPicker(const docframe::DocumentEditor& editor, Qt::Key openKey) {
+        bool confirmed = false;
+        std::function<void()> pick = [&] {
+            auto* dialog = qobject_cast<Picker*>(QApplication::activeModalWidget());
+            if (!dialog) {
+                QTimer::singleShot(10, pick);
+                return;
+            }
+            QTest::keyClick(dialog->isAncestorOf(focused()) ? focused() : dialog, Qt::Key_O, Qt::AltModifier);
+            QTRY_VERIFY(lineCount(editor) > 0);
+            confirmed = true;
+            QTest::keyClick(dialog->isAncestorOf(focused()) ? focused() : dialog, Qt::Key_Escape);
+        };
+        QTimer::singleShot(0, pick);
+        QTest::keyClick(focused(), openKey, Qt::AltModifier);
+        QTRY_VERIFY(confirmed);
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+    }
+    // Alt+B adds the article of that code.
+    static void addByCode(const QString& code) {
+        docframe::setAskText([code](const docframe::TextRequest& r) { return r.articleCode ? code : QString(); });
+        QTest::keyClick(focused(), Qt::Key_B, Qt::AltModifier);
+    }
+
 private slots:
     void init() {
         QTest::failOnWarning(QRegularExpression(QStringLiteral("does not belong to this view")));
@@ -720,30 +747,10 @@ private slots:
         ui::installAccessKeys(editor.get());
         QTest::keyClick(focused(), Qt::Key_I, Qt::AltModifier);
         QTRY_COMPARE(editor->tabs()->currentIndex(), 1);
-        if (picker) {
-            bool confirmed = false;
-            std::function<void()> pick = [&] {
-                auto* dialog = qobject_cast<pickers::Selezionafamixdocu*>(QApplication::activeModalWidget());
-                if (!dialog) {
-                    QTimer::singleShot(10, pick);
-                    return;
-                }
-                QWidget* keys = dialog->isAncestorOf(focused()) ? focused() : dialog;
-                QTest::keyClick(keys, Qt::Key_O, Qt::AltModifier);
-                QTRY_VERIFY(lineCount(*editor) > 0);
-                confirmed = true;
-                QTest::keyClick(dialog->isAncestorOf(focused()) ? focused() : dialog, Qt::Key_Escape);
-            };
-            QTimer::singleShot(0, pick);
-            QTest::keyClick(focused(), Qt::Key_F, Qt::AltModifier);
-            QTRY_VERIFY(confirmed);
-            QTRY_VERIFY(!QApplication::activeModalWidget());
-        } else {
-            docframe::setAskText([](const docframe::TextRequest& r) {
-                return r.articleCode ? QStringLiteral("KIT") : QString();
-            });
-            QTest::keyClick(focused(), Qt::Key_B, Qt::AltModifier);
-        }
+        if (picker)
+            confirmInPicker<pickers::Selezionafamixdocu>(*editor, Qt::Key_F);
+        else
+            addByCode(QStringLiteral("KIT"));
         QTRY_COMPARE(lineCount(*editor), 2);
 
         const db::TableInfo* lines = m_db->tableInfo(k.linesTable);
@@ -826,30 +833,10 @@ private slots:
         ui::installAccessKeys(editor.get());
         editor->tabs()->setCurrentIndex(1);
         editor->grid()->setFocus(Qt::TabFocusReason);
-        if (picker) {
-            bool confirmed = false;
-            std::function<void()> pick = [&] {
-                auto* dialog = qobject_cast<pickers::Selezionaartixdocu*>(QApplication::activeModalWidget());
-                if (!dialog) {
-                    QTimer::singleShot(10, pick);
-                    return;
-                }
-                QTest::keyClick(dialog->isAncestorOf(focused()) ? focused() : dialog, Qt::Key_O,
-                                Qt::AltModifier);
-                QTRY_VERIFY(lineCount(*editor) > 0);
-                confirmed = true;
-                QTest::keyClick(dialog->isAncestorOf(focused()) ? focused() : dialog, Qt::Key_Escape);
-            };
-            QTimer::singleShot(0, pick);
-            QTest::keyClick(focused(), Qt::Key_N, Qt::AltModifier);
-            QTRY_VERIFY(confirmed);
-            QTRY_VERIFY(!QApplication::activeModalWidget());
-        } else {
-            docframe::setAskText([](const docframe::TextRequest& r) {
-                return r.articleCode ? QStringLiteral("VITE") : QString();
-            });
-            QTest::keyClick(focused(), Qt::Key_B, Qt::AltModifier);
-        }
+        if (picker)
+            confirmInPicker<pickers::Selezionaartixdocu>(*editor, Qt::Key_N);
+        else
+            addByCode(QStringLiteral("VITE"));
         QTRY_COMPARE(lineCount(*editor), 1);
         QCOMPARE(lineValue(*editor, QStringLiteral("codice"), QStringLiteral("1")).toString(),
                  QStringLiteral("VITE"));
