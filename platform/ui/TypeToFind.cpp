@@ -24,17 +24,12 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override {
         auto* list = static_cast<QAbstractItemView*>(watched);
-        if (event->type() != QEvent::FocusIn || list->currentIndex().isValid() || m_forwarding) return false;
-        m_forwarding = true;
-        static_cast<QObject*>(list)->event(event);
-        m_forwarding = false;
+        if (event->type() != QEvent::FocusIn || list->currentIndex().isValid()) return false;
+        static_cast<QObject*>(list)->event(event); // straight to the list, past the filters
         if (list->currentIndex().isValid() && list->selectionModel())
             list->selectionModel()->clearCurrentIndex();
         return true;
     }
-
-private:
-    bool m_forwarding = false;
 };
 
 } // namespace
