@@ -1,12 +1,11 @@
 #include "contacts/LookupCombo.h"
 
 #include "platform/db/Recordset.h"
+#include "platform/ui/TypeToFind.h"
 
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QStandardItemModel>
-#include <QTableView>
 
 namespace contacts {
 
@@ -18,12 +17,7 @@ LookupCombo::LookupCombo(db::DatabasePtr db, QString table, QStringList columns,
     setInsertPolicy(QComboBox::NoInsert);
     m_model->setHorizontalHeaderLabels(headings);
     setModel(m_model);
-    auto* view = new QTableView(this);
-    view->setSelectionBehavior(QAbstractItemView::SelectRows);
-    view->verticalHeader()->hide();
-    view->horizontalHeader()->setStretchLastSection(true);
-    view->setMinimumWidth(480);
-    setView(view);
+    ui::showAsTypeToFindList(this)->setMinimumWidth(480);
     lineEdit()->installEventFilter(this);
     installEventFilter(this);
     connect(this, qOverload<int>(&QComboBox::activated), this, [this](int) { emit rowChosen(); });

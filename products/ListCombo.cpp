@@ -2,6 +2,7 @@
 
 #include "platform/db/Database.h"
 #include "platform/db/Statement.h"
+#include "platform/ui/TypeToFind.h"
 
 #include <QHeaderView>
 #include <QLineEdit>
@@ -25,16 +26,9 @@ ListCombo::ListCombo(const QStringList& headings, QWidget* parent, int valueColu
     auto* model = new QStandardItemModel(0, int(headings.size()), this);
     model->setHorizontalHeaderLabels(headings);
     setModel(model);
-    if (headings.size() > 1) {
-        auto* view = new QTableView(this);
-        view->setSelectionBehavior(QAbstractItemView::SelectRows);
-        view->verticalHeader()->hide();
-        view->horizontalHeader()->setStretchLastSection(true);
-        view->setWordWrap(false);
-        view->setMinimumWidth(MinimumListWidth);
-        setView(view);
-    }
     setModelColumn(valueColumn);
+    // Typed letters find in the column taken, the one the rows are listed by.
+    if (headings.size() > 1) ui::showAsTypeToFindList(this)->setMinimumWidth(MinimumListWidth);
 }
 
 void ListCombo::fill(db::Database& database, const QString& sql) {
@@ -48,6 +42,10 @@ void ListCombo::fill(db::Database& database, const QString& sql) {
             items << new QStandardItem(c < rows.columnCount() ? rows.value(c).toString() : QString());
         model->appendRow(items);
     }
+    // The row chosen is the one the box shows, if any (the combo makes the first row current when an
+    // empty list fills): the open list starts on it, or on no row, so that Enter takes only a row
+    // the user reaches.
+    setCurrentIndex(findText(shown));
     setEditText(shown);
     // Every column as wide as its widest text, so that no text is cut or broken over two lines.
     if (auto* table = qobject_cast<QTableView*>(view())) {

@@ -18,7 +18,8 @@ class ListCombo : public QComboBox {
 public:
     explicit ListCombo(const QStringList& headings, QWidget* parent = nullptr, int valueColumn = 0);
 
-    // Re-reads the rows of `sql` (dialect); the text shown stays as it was.
+    // Re-reads the rows of `sql` (dialect); the text shown stays as it was, and the row it names (none
+    // when it names none) becomes the current one.
     void fill(db::Database& database, const QString& sql);
     void showPopup() override;
     void hidePopup() override;

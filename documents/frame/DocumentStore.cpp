@@ -358,12 +358,20 @@ QList<NewLine> ArticleLines::linesFor(db::Database& db, qint64 articleId, const 
     line.insert(QStringLiteral("qtà"), o.quantity);
     static const QStringList lists{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
                                    QStringLiteral("4"), QStringLiteral("5")};
+    // A line without a price (no list "1" to "5", or an empty list price) stores every price field
+    // empty (Null), never the table's 0: the grid and the printout show no price it was never given.
+    const QStringList priceFields =
+        o.table == LinesTable::Receipt
+            ? QStringList{QStringLiteral("prezzo"), QStringLiteral("importo"), QStringLiteral("prezzoconiva"),
+                          QStringLiteral("importoconiva")}
+            : QStringList{QStringLiteral("prezzo"), QStringLiteral("importo")};
+    for (const QString& field : priceFields)
+        line.insert(field, QVariant());
     if (o.unpriced) {
         line.insert(QStringLiteral("prezzo"), 0.0);
         line.insert(QStringLiteral("importo"), 0.0);
     } else if (lists.contains(o.priceList)) {
         const QVariant stored = article.value((o.inLire ? LirePrice1 : EuroPrice1) + o.priceList.toInt() - 1);
-        // An empty price leaves every price field of the line empty.
         if (!stored.isNull()) {
             const double price = stored.toDouble();
             double amount = price * o.quantity;
@@ -399,13 +407,9 @@ QList<NewLine> ArticleLines::linesFor(db::Database& db, qint64 articleId, const 
         part.insert(QStringLiteral("iva"), o.componentRate ? rate : QVariant());
         // Nor a price, discount or amount: the price of the set stands on the composite's line, and
         // the grid and the printout show the component as text, not as a line of 0.
-        part.insert(QStringLiteral("prezzo"), QVariant());
-        part.insert(QStringLiteral("importo"), QVariant());
+        for (const QString& field : priceFields)
+            part.insert(field, QVariant());
         if (!supplierOrder) part.insert(QStringLiteral("sconto"), QVariant());
-        if (o.table == LinesTable::Receipt) {
-            part.insert(QStringLiteral("prezzoconiva"), QVariant());
-            part.insert(QStringLiteral("importoconiva"), QVariant());
-        }
         lines << part;
     }
     return lines;

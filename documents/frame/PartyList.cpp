@@ -19,24 +19,13 @@ PartyList::PartyList(const QString& idCaption, QWidget* parent) : ui::PickList(p
 
     // What is typed in the open list makes current the first row whose name starts with it, or whose
     // number does when it starts with a digit.
-    auto* table = new ui::TypeToFindView(this);
-    table->find = [table](const QString& typed) {
-        const QModelIndex found = ui::firstStartingWith(table->model(), typed.at(0).isDigit() ? 0 : 1, typed);
-        if (found.isValid()) table->setCurrentIndex(found);
-    };
-    table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    table->setSelectionMode(QAbstractItemView::SingleSelection);
-    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    QTableView* table = ui::showAsTypeToFindList(this, 0);
     table->setShowGrid(false);
-    table->setWordWrap(false);
-    table->verticalHeader()->hide();
-    table->horizontalHeader()->setStretchLastSection(true);
     table->horizontalHeader()->setSectionsClickable(false);
     // Wide enough for a name of fifty characters beside the number.
     const QFontMetrics fm(table->font());
     table->setMinimumWidth(fm.horizontalAdvance(QString(50, QLatin1Char('N'))) +
                            fm.horizontalAdvance(idCaption) + 40);
-    setView(table);
 
     // The box shows the start of a name too long for it, however the name came there.
     // (Queued: the box places its cursor at the end once the text is in.)

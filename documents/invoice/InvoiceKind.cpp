@@ -214,6 +214,9 @@ QList<HeaderField> headerMap() {
          .column = 1,
          .maxLength = 25},
     };
+    // The transport and destination boxes keep their colour when they take the focus.
+    for (HeaderField& f : map)
+        if (f.tab == Transport) f.focusLook = false;
     for (int i = 0; i < 4; ++i) {
         const QString row = QStringLiteral("%1° SCADENZA").arg(i + 1);
         map << HeaderField{.field = QStringLiteral("ladata%1").arg(i),

@@ -14,6 +14,7 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/PickList.h"
 #include "platform/ui/RecordsetModel.h"
+#include "platform/ui/TypeToFind.h"
 #include "platform/ui/Windows.h"
 #include "schema/Schema.h"
 
@@ -155,14 +156,10 @@ void CopiaPreventivo::activate() {
     m_list = m_lists.value(m_kind->kind);
     m_list->setModel(m_model);
     m_list->setModelColumn(1);
-    auto* view = new QTableView(m_list);
+    // The rows are in name order: typed letters find the name, digits the party's number.
+    QTableView* view = ui::showAsTypeToFindList(m_list, 0);
     view->setObjectName(QStringLiteral("lista"));
-    view->setSelectionBehavior(QAbstractItemView::SelectRows);
-    view->setSelectionMode(QAbstractItemView::SingleSelection);
-    view->verticalHeader()->hide();
-    view->horizontalHeader()->setStretchLastSection(true);
     view->setMinimumWidth(400);
-    m_list->setView(view);
     view->setColumnWidth(0, 80);
     m_list->setCurrentIndex(-1);
     m_list->setEditText(QString());

@@ -1,4 +1,5 @@
 #include "platform/ui/PickList.h"
+#include "platform/ui/TypeToFind.h"
 
 #include <QAbstractItemView>
 #include <QKeyEvent>
@@ -21,6 +22,7 @@ PickList::PickList(QWidget* parent) : QComboBox(parent) {
 // acts on it. Installing again only keeps them last.
 void PickList::watchView() {
     QAbstractItemView* list = view();
+    currentOnlyWhenReached(list);
     list->installEventFilter(this);
     list->viewport()->installEventFilter(this);
 }

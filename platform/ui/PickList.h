@@ -5,10 +5,11 @@
 namespace ui {
 
 // A drop-down list from which a row is chosen only by the user's pick in the open list (a click on
-// a row, or Enter on it). A combo box also reports as an activation the box losing the focus with a
-// text that names a row, the wheel and the arrow keys on the closed box; here none of them chooses:
-// the arrow keys open the list, the wheel is left to the window. Rows, model and view are the
-// owner's; a view set later is watched as well.
+// a row, or Enter on the row the user reached there: the open list makes no row current by itself).
+// A combo box also reports as an activation the box losing the focus with a text that names a row,
+// the wheel and the arrow keys on the closed box; here none of them chooses: the arrow keys open the
+// list, the wheel is left to the window. Rows, model and view are the owner's; a view set later is
+// watched as well.
 class PickList : public QComboBox {
     Q_OBJECT
 public:

@@ -186,6 +186,27 @@ private slots:
                  QString::number(second) + QStringLiteral(" Acme srl"));
     }
 
+    // Enter in the open supplier list before the user reached a row takes none: the list stays
+    // open and no supplier is chosen.
+    void enterTakesNoRowNotReached() {
+        f.db->execute(QStringLiteral("INSERT INTO [fornitori] ([nominativo]) VALUES ('Acme srl')"));
+        db::Recordset rs(f.db, QStringLiteral("PagamentiFornitori"));
+        Scadenzefor d;
+        d.prepareNew(&rs);
+        d.show();
+        d.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&d));
+        QComboBox* box = d.combo();
+        box->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(box, Qt::Key_F4);
+        QTRY_VERIFY(box->view()->isVisible());
+        QTest::keyClick(box->view(), Qt::Key_Return);
+        QVERIFY(box->view()->isVisible());
+        QTest::keyClick(box->view(), Qt::Key_Escape);
+        QTRY_VERIFY(!box->view()->isVisible());
+        QCOMPARE(box->currentText(), QString());
+    }
+
     void confirmRefusals_data() {
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("text");

@@ -238,6 +238,33 @@ class TestDocFrame : public QObject {
             .toInt();
     }
 
+    // The lines tab's key `openKey` (Alt+F, Alt+N) opens the picker; Alt+O there adds its current
+    // article, Esc closes it.
+    template <class Picker>
+    void confirmInPicker(const docframe::DocumentEditor& editor, Qt::Key openKey) {
+        bool confirmed = false;
+        std::function<void()> pick = [&] {
+            auto* dialog = qobject_cast<Picker*>(QApplication::activeModalWidget());
+            if (!dialog) {
+                QTimer::singleShot(10, pick);
+                return;
+            }
+            QTest::keyClick(dialog->isAncestorOf(focused()) ? focused() : dialog, Qt::Key_O, Qt::AltModifier);
+            QTRY_VERIFY(lineCount(editor) > 0);
+            confirmed = true;
+            QTest::keyClick(dialog->isAncestorOf(focused()) ? focused() : dialog, Qt::Key_Escape);
+        };
+        QTimer::singleShot(0, pick);
+        QTest::keyClick(focused(), openKey, Qt::AltModifier);
+        QTRY_VERIFY(confirmed);
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+    }
+    // Alt+B adds the article of that code.
+    static void addByCode(const QString& code) {
+        docframe::setAskText([code](const docframe::TextRequest& r) { return r.articleCode ? code : QString(); });
+        QTest::keyClick(focused(), Qt::Key_B, Qt::AltModifier);
+    }
+
 private slots:
     void init() {
         QTest::failOnWarning(QRegularExpression(QStringLiteral("does not belong to this view")));
@@ -720,30 +747,10 @@ private slots:
         ui::installAccessKeys(editor.get());
         QTest::keyClick(focused(), Qt::Key_I, Qt::AltModifier);
         QTRY_COMPARE(editor->tabs()->currentIndex(), 1);
-        if (picker) {
-            bool confirmed = false;
-            std::function<void()> pick = [&] {
-                auto* dialog = qobject_cast<pickers::Selezionafamixdocu*>(QApplication::activeModalWidget());
-                if (!dialog) {
-                    QTimer::singleShot(10, pick);
-                    return;
-                }
-                QWidget* keys = dialog->isAncestorOf(focused()) ? focused() : dialog;
-                QTest::keyClick(keys, Qt::Key_O, Qt::AltModifier);
-                QTRY_VERIFY(lineCount(*editor) > 0);
-                confirmed = true;
-                QTest::keyClick(dialog->isAncestorOf(focused()) ? focused() : dialog, Qt::Key_Escape);
-            };
-            QTimer::singleShot(0, pick);
-            QTest::keyClick(focused(), Qt::Key_F, Qt::AltModifier);
-            QTRY_VERIFY(confirmed);
-            QTRY_VERIFY(!QApplication::activeModalWidget());
-        } else {
-            docframe::setAskText([](const docframe::TextRequest& r) {
-                return r.articleCode ? QStringLiteral("KIT") : QString();
-            });
-            QTest::keyClick(focused(), Qt::Key_B, Qt::AltModifier);
-        }
+        if (picker)
+            confirmInPicker<pickers::Selezionafamixdocu>(*editor, Qt::Key_F);
+        else
+            addByCode(QStringLiteral("KIT"));
         QTRY_COMPARE(lineCount(*editor), 2);
 
         const db::TableInfo* lines = m_db->tableInfo(k.linesTable);
@@ -784,6 +791,68 @@ private slots:
             QCOMPARE(Summary::readRates(*m_db, k.summary->query, id),
                      (QList<std::pair<double, double>>{{20.0, amount}}));
         }
+    }
+
+    // An article added from the article picker (Alt+N, Alt+O, Esc) or by code (Alt+B) to a document
+    // whose price list is none of "1" to "5" stores its line without a price: price and amount (and
+    // a receipt's prices with VAT) Null, not the table's 0, and the grid shows those cells empty.
+    void noPriceListStoresNoPrice_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("list"); // the header's price list as stored
+        QTest::addColumn<bool>("picker");
+        QTest::newRow("invoice, list 6, picker") << "DFattura"
+                                                 << "6" << true;
+        QTest::newRow("delivery note, no list, picker") << "DDdT"
+                                                        << "" << true;
+        QTest::newRow("receipt, list 6, picker") << "DRicevuta"
+                                                 << "6" << true;
+        QTest::newRow("quote, no list, picker") << "DPreventivo"
+                                                << "" << true;
+        QTest::newRow("customer order, list 6, picker") << "DOrdiCli"
+                                                        << "6" << true;
+        QTest::newRow("invoice, list 6, by code") << "DFattura"
+                                                  << "6" << false;
+        QTest::newRow("quote, no list, by code") << "DPreventivo"
+                                                 << "" << false;
+    }
+    void noPriceListStoresNoPrice() {
+        QFETCH(QString, kind);
+        QFETCH(QString, list);
+        QFETCH(bool, picker);
+        pickers::registerWindows();
+        addArticle(QStringLiteral("VITE"), 10);
+        addDocument(kind);
+        m_db->execute(QStringLiteral("Update [%1] set listino=?").arg(makeEditor(kind)->config().headerTable),
+                      {list});
+        auto editor = makeEditor(kind);
+        const docframe::DocumentKind& k = editor->config();
+        editor->show();
+        editor->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(editor.get()));
+        QCOMPARE(editor->text(QStringLiteral("Text1_15")), list);
+        ui::installAccessKeys(editor.get());
+        editor->tabs()->setCurrentIndex(1);
+        editor->grid()->setFocus(Qt::TabFocusReason);
+        if (picker)
+            confirmInPicker<pickers::Selezionaartixdocu>(*editor, Qt::Key_N);
+        else
+            addByCode(QStringLiteral("VITE"));
+        QTRY_COMPARE(lineCount(*editor), 1);
+        QCOMPARE(lineValue(*editor, QStringLiteral("codice"), QStringLiteral("1")).toString(),
+                 QStringLiteral("VITE"));
+
+        const db::TableInfo* lines = m_db->tableInfo(k.linesTable);
+        ui::LinesGrid* grid = editor->grid();
+        int checked = 0;
+        for (const char* name : {"prezzo", "importo", "prezzoconiva", "importoconiva"}) {
+            const QString field = QString::fromLatin1(name);
+            if (lines->indexOf(field) < 0) continue;
+            ++checked;
+            QVERIFY2(lineValue(*editor, field, QStringLiteral("1")).isNull(), name);
+            if (const int column = grid->columnOf(field); column >= 0)
+                QCOMPARE(grid->model()->index(0, column).data().toString(), QString());
+        }
+        QVERIFY(checked >= 2);
     }
 
     // A quantity that is not a number is refused once, keeps its text and the cursor, survives a

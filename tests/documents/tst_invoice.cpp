@@ -10,6 +10,7 @@
 #include "platform/report/ReportPreview.h"
 #include "platform/report/ReportRenderer.h"
 #include "platform/ui/AccessKeys.h"
+#include "platform/ui/FieldLook.h"
 #include "platform/ui/LinesGrid.h"
 #include "platform/ui/Messages.h"
 #include "schema/Schema.h"
@@ -92,6 +93,40 @@ private slots:
         Messages::stopScript();
         m_db.reset();
         m_scratch.reset();
+    }
+
+    // On the Trasporto tab of an immediate invoice (Alt+O) the transport and destination boxes take
+    // the keys and keep their resting colour; a box of the Generale tab takes the focus colour.
+    void transportBoxesKeepTheirColour() {
+        addInvoice(1, 2004, QStringLiteral("2004-03-01"), QStringLiteral("Fattura Immediata"));
+        DFattura w;
+        ui::installAccessKeys(&w);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        const auto background = [&w](const char* name) {
+            return w.findChild<QLineEdit*>(QString::fromLatin1(name))->palette().color(QPalette::Base);
+        };
+        QWidget* focus = QApplication::focusWidget();
+        QVERIFY(focus && w.isAncestorOf(focus));
+        QCOMPARE(focus->objectName(), QStringLiteral("Text1_1"));
+        QCOMPARE(background("Text1_1"), ui::focusedFieldColour);
+
+        QTest::keyClick(focus, Qt::Key_O, Qt::AltModifier);
+        QTRY_COMPARE(w.tabs()->currentIndex(), 3);
+        QTRY_COMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("Text4_26"));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Furgone"));
+        QCOMPARE(text(w, QStringLiteral("Text4_26")), QStringLiteral("Furgone"));
+        QCOMPARE(background("Text4_26"), ui::restingFieldColour);
+        QCOMPARE(background("Text1_1"), ui::restingFieldColour);
+
+        auto* destination = w.findChild<QLineEdit*>(QStringLiteral("Text6_0"));
+        for (int i = 0; i < 30 && QApplication::focusWidget() != destination; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(destination));
+        QTest::keyClick(destination, Qt::Key_End);
+        QTest::keyClicks(destination, QStringLiteral(" Sud"));
+        QCOMPARE(destination->text(), QStringLiteral("Idem Sud"));
+        QCOMPARE(background("Text6_0"), ui::restingFieldColour);
     }
 
     // The road of a new invoice: New, customer, Save, a line by code, the summary, closing, delete.

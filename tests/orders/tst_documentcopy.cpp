@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -443,6 +444,87 @@ private slots:
         QCOMPARE(Messages::last().text, QStringLiteral("Inserire un Cliente di destinazione !"));
         QVERIFY(open);
         QCOMPARE(value(QStringLiteral("Select count(*) from preventivi")).toInt(), 1);
+    }
+
+    // The party list is in name order: what is typed in the open list finds the name (a number, the
+    // party's number), Enter takes the row found and Alt+O copies for that party. Enter before the
+    // user reached a row takes none: the list stays open, and confirm refuses.
+    void typedNameChoosesTheParty_data() {
+        QTest::addColumn<bool>("quote"); // else a supplier order
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("chosen"); // "" for nobody
+        QTest::newRow("quote, name") << true << "ver"
+                                     << "VERDI SPA";
+        QTest::newRow("quote, name in capitals") << true << "BIA"
+                                                 << "BIANCHI SRL";
+        QTest::newRow("quote, number") << true << "#" // the party's number
+                                       << "ZANETTI SNC";
+        QTest::newRow("quote, nothing typed") << true << ""
+                                              << "";
+        QTest::newRow("quote, no name starts so") << true << "xy"
+                                                  << "";
+        QTest::newRow("supplier order, name") << false << "ute"
+                                              << "UTENSILI SUD";
+        QTest::newRow("supplier order, nothing typed") << false << ""
+                                                       << "";
+    }
+    void typedNameChoosesTheParty() {
+        QFETCH(bool, quote);
+        QFETCH(QString, typed);
+        QFETCH(QString, chosen);
+        // Added out of name order, so that neither the first row nor the first number is the one typed.
+        const QStringList names = quote ? QStringList{"ZANETTI SNC", "VERDI SPA", "BIANCHI SRL"}
+                                        : QStringList{"ZETA UTENSILI", "UTENSILI SUD", "FERRAMENTA NORD"};
+        QHash<QString, qint64> ids;
+        for (const QString& name : names)
+            ids.insert(name, quote ? addCustomer(name, QStringLiteral("1"), 0, 0) : addSupplier(name));
+        if (typed == QLatin1String("#")) typed = QString::number(ids.value(chosen));
+        const QString header = quote ? QStringLiteral("preventivi") : QStringLiteral("ordifor");
+        const QString partyField = quote ? QStringLiteral("id_paziente") : QStringLiteral("id fornitore");
+        const qint64 source = addHeader(header, partyField, ids.value(names.first()), 1, 2004);
+        addLines(quote ? QStringLiteral("preventi_voci") : QStringLiteral("ordifor_voci"), source, 1, quote);
+        setCounter(*m_db, quote ? QStringLiteral("PR") : QStringLiteral("OR"), 1);
+        std::unique_ptr<DocumentEditor> w;
+        if (quote)
+            w = std::make_unique<quotes::DPreventivo>();
+        else
+            w = std::make_unique<orders::DOrdiFor>();
+        QCOMPARE(w->documentId(), source);
+
+        bool leftOpen = false;
+        QVERIFY(copyThrough(*w, [&](CopiaPreventivo& d) {
+            QVERIFY(QTest::qWaitForWindowActive(&d));
+            auto* box = d.findChild<QComboBox*>(quote ? QStringLiteral("combo1") : QStringLiteral("combo2"));
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(box));
+            QTest::keyClick(box, Qt::Key_F4);
+            QAbstractItemView* list = box->view();
+            QTRY_VERIFY(list->isVisible());
+            if (!typed.isEmpty()) QTest::keyClicks(list, typed);
+            QTest::keyClick(list, Qt::Key_Return);
+            if (chosen.isEmpty()) {
+                leftOpen = list->isVisible();
+                QTest::keyClick(list, Qt::Key_Escape);
+            }
+            QTRY_VERIFY(!list->isVisible());
+            const qsizetype before = Messages::shown().size();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_O, Qt::AltModifier);
+            QTRY_VERIFY(Messages::shown().size() > before);
+        }));
+        const qint64 copy = lastId(header);
+        if (chosen.isEmpty()) {
+            QVERIFY(leftOpen);
+            QCOMPARE(Messages::last().text, quote
+                                                ? QStringLiteral("Inserire un Cliente di destinazione !")
+                                                : QStringLiteral("Inserire un Fornitore di destinazione !"));
+            QCOMPARE(copy, source);
+            return;
+        }
+        QCOMPARE(Messages::last().text, QStringLiteral("Operazione conclusa !"));
+        QVERIFY(copy != source);
+        QCOMPARE(rows(QStringLiteral("Select [%1], nominativo from [%2] where [id fattura]=?")
+                          .arg(partyField, header),
+                      {copy}),
+                 QStringList(QStringLiteral("%1|%2").arg(ids.value(chosen)).arg(chosen)));
     }
 
     // A kind the dialog does not know shows no list, and confirm does nothing.

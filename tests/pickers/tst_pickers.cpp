@@ -207,7 +207,8 @@ private slots:
         QTest::addColumn<int>("quantity");
         QTest::addColumn<QVariant>("price"); // the article's price in the list (Null: none)
         QTest::addColumn<QVariant>("rate");
-        // expected: prezzo, importo, prezzoconiva, importoconiva, iva (Null: not written, stored as 0)
+        // expected: prezzo, importo, prezzoconiva, importoconiva, iva (Null: stored empty, or a field
+        // the kind's lines do not have)
         QTest::addColumn<QVariantList>("expected");
         const QVariant none;
         QTest::newRow("Lire list 2, composite of 12")
@@ -226,6 +227,24 @@ private slots:
             << QVariantList{none, none, none, none, 20.0};
         QTest::newRow("list 6, no price")
             << "DRicevuta" << true << "6" << false << false << 1 << QVariant(5000.0) << QVariant(20)
+            << QVariantList{none, none, none, none, 20.0};
+        QTest::newRow("invoice, list 6, no price")
+            << "DFattura" << false << "6" << false << false << 1 << QVariant(5.0) << QVariant(20)
+            << QVariantList{none, none, none, none, 20.0};
+        QTest::newRow("customer order, list 0, no price")
+            << "DOrdiCli" << false << "0" << false << false << 1 << QVariant(5.0) << QVariant(20)
+            << QVariantList{none, none, none, none, 20.0};
+        QTest::newRow("quote, list with a blank, no price")
+            << "DPreventivo" << false << " 3" << false << false << 1 << QVariant(5.0) << QVariant(20)
+            << QVariantList{none, none, none, none, 20.0};
+        QTest::newRow("customer order composite, no list, no price")
+            << "DOrdiCli" << true << "" << false << true << 4 << QVariant(5000.0) << QVariant(10)
+            << QVariantList{none, none, none, none, 10.0};
+        QTest::newRow("receipt composite, list 6, no price")
+            << "DRicevuta" << false << "6" << false << true << 2 << QVariant(5.0) << QVariant(20)
+            << QVariantList{none, none, none, none, 20.0};
+        QTest::newRow("invoice, empty Lire price")
+            << "DFattura" << true << "2" << false << false << 1 << none << QVariant(20)
             << QVariantList{none, none, none, none, 20.0};
         QTest::newRow("supplier order, Euro")
             << "DOrdiFor" << false << "" << false << true << 2 << QVariant(9.5) << QVariant(4)
@@ -293,8 +312,8 @@ private slots:
                 continue;
             }
             const QVariant got = line.value(fields[i]);
-            QVERIFY2(!got.isNull(), qPrintable(fields[i]));
-            QCOMPARE(got.toDouble(), expected[i].isNull() ? 0.0 : expected[i].toDouble());
+            QVERIFY2(got.isNull() == expected[i].isNull(), qPrintable(fields[i]));
+            if (!got.isNull()) QCOMPARE(got.toDouble(), expected[i].toDouble());
         }
         QCOMPARE(line.value(QStringLiteral("id fattura")).toLongLong(), t->documentId());
         QCOMPARE(line.value(QStringLiteral("codice")).toString(), QStringLiteral("A1"));

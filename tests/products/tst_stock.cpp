@@ -422,6 +422,49 @@ private slots:
         QTRY_COMPARE(w.recordset()->recordCount(), 1);
         QCOMPARE(w.recordset()->text(QStringLiteral("codice")), QStringLiteral("A"));
     }
+
+    // The supplier list is in name order: letters typed in the open list find the name, not the
+    // number beside it, and Enter takes the supplier found; Enter before a row is reached takes none.
+    void underStockSupplierTypedName_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("chosen"); // "" for none: the list stays open, all articles listed
+        QTest::newRow("name") << "gam"
+                              << "Gamma Utensili";
+        QTest::newRow("nothing typed") << ""
+                                       << "";
+    }
+    void underStockSupplierTypedName() {
+        QFETCH(QString, typed);
+        QFETCH(QString, chosen);
+        for (const char* name : {"Zeta Bulloni", "Gamma Utensili", "Alfa Ricambi"})
+            m_db->execute(QStringLiteral("INSERT INTO fornitori (nominativo) VALUES (?)"),
+                          {QString::fromLatin1(name)});
+        m_db->execute(QStringLiteral("INSERT INTO articoli (codice, fornitore, esistenza, subscorta) VALUES "
+                                     "('A', 'Alfa Ricambi', 1, 5), ('G', 'Gamma Utensili', 0, 2), "
+                                     "('Z', 'Zeta Bulloni', 0, 2)"));
+        Sottoscorta w;
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        w.combo->setFocus();
+        QTest::keyClick(w.combo, Qt::Key_F4);
+        QAbstractItemView* list = w.combo->view();
+        QTRY_VERIFY(list->isVisible());
+        if (!typed.isEmpty()) QTest::keyClicks(list, typed);
+        QTest::keyClick(list, Qt::Key_Return);
+        if (chosen.isEmpty()) {
+            QVERIFY(list->isVisible());
+            QTest::keyClick(list, Qt::Key_Escape);
+            QTRY_VERIFY(!list->isVisible());
+            QCOMPARE(w.combo->currentText(), QStringLiteral("Tutti"));
+            QTRY_COMPARE(w.recordset()->recordCount(), 3);
+            return;
+        }
+        QTRY_VERIFY(!list->isVisible());
+        QCOMPARE(w.combo->currentText(), chosen);
+        QTRY_COMPARE(w.recordset()->recordCount(), 1);
+        QCOMPARE(w.recordset()->text(QStringLiteral("codice")), QStringLiteral("G"));
+    }
 };
 
 QTEST_MAIN(TestStock)

@@ -139,34 +139,58 @@ private slots:
         QTest::addColumn<QString>("window");
         QTest::addColumn<QString>("document"); // the header table of a document shown, if any
         QTest::addColumn<QString>("resting");  // boxes that keep their resting colour with the focus
+        QTest::addColumn<QString>("type");     // the invoice's type, which makes its tabs available
         QTest::newRow("company") << "anagraficaditta"
-                                 << "" << "";
+                                 << ""
+                                 << ""
+                                 << "";
         QTest::newRow("articles") << "GestioneProdotti"
-                                  << "" << "";
+                                  << ""
+                                  << ""
+                                  << "";
         QTest::newRow("price lists") << "GestioneListini"
-                                     << "" << "";
+                                     << ""
+                                     << ""
+                                     << "";
         QTest::newRow("invoice") << "DFattura"
-                                 << "fattura" << "";
-        // The transport boxes of the delivery note keep their colour when entered, by design.
+                                 << "fattura"
+                                 << ""
+                                 << "Fattura";
+        // The invoice's transport and destination boxes, on the tab an immediate invoice offers, and
+        // the delivery note's transport boxes keep their colour when entered, by design.
+        QTest::newRow("immediate invoice") << "DFattura"
+                                           << "fattura"
+                                           << "^Text[46]_"
+                                           << "Fattura Immediata";
         QTest::newRow("delivery note") << "DDdT"
-                                       << "ddt" << "^Text4_";
+                                       << "ddt"
+                                       << "^Text4_"
+                                       << "";
         QTest::newRow("quote") << "DPreventivo"
-                               << "preventivi" << "";
+                               << "preventivi"
+                               << ""
+                               << "";
         QTest::newRow("customer order") << "DOrdiCli"
-                                        << "ordcli" << "";
+                                        << "ordcli"
+                                        << ""
+                                        << "";
     }
     void tabWalkShowsTheFocusedBox() {
         QFETCH(QString, window);
         QFETCH(QString, document);
         QFETCH(QString, resting);
+        QFETCH(QString, type);
         const QRegularExpression keepsItsColour(resting.isEmpty() ? QStringLiteral("(?!)") : resting);
         if (!document.isEmpty()) addDocument(document);
+        if (!type.isEmpty())
+            schema::openAmbrevo()->execute(QStringLiteral("Update fattura set tipofattura=?"), {type});
         MenuMainWindow main({});
         QWidget* w = main.open(window);
         QVERIFY(w);
         QList<QTabWidget*> tabs = w->findChildren<QTabWidget*>();
         if (tabs.isEmpty()) tabs << nullptr;
         int seen = 0;
+        int restingSeen = 0;
         for (QTabWidget* tab : tabs) {
             for (int page = 0; page < (tab ? tab->count() : 1); ++page) {
                 if (tab) {
@@ -180,9 +204,9 @@ private slots:
                     if (!now || !w->isAncestorOf(now)) break;
                     if (QWidget* box = boxOf(now); box && !box->property("readOnly").toBool()) {
                         ++seen;
-                        const QColor expected = keepsItsColour.match(box->objectName()).hasMatch()
-                                                    ? ui::restingFieldColour
-                                                    : ui::focusedFieldColour;
+                        const bool keeps = keepsItsColour.match(box->objectName()).hasMatch();
+                        restingSeen += keeps ? 1 : 0;
+                        const QColor expected = keeps ? ui::restingFieldColour : ui::focusedFieldColour;
                         QVERIFY2(colourOf(box) == expected,
                                  qPrintable(QStringLiteral("%1 on page %2: %3 shows %4")
                                                 .arg(window)
@@ -204,6 +228,7 @@ private slots:
             }
         }
         QVERIFY2(seen > 0, "no box took the focus");
+        QVERIFY2(resting.isEmpty() || restingSeen > 0, "no box that keeps its colour took the focus");
     }
 
     // A new document or card saved with Alt+L from a box that Save refuses: after OK the box the
