@@ -1386,6 +1386,12 @@ bool PagedReport::complete() const {
     return d->complete;
 }
 
+bool PagedReport::laidOutFor(const QPaintDevice& device) const {
+    const QPaintDevice& mine = d->device;
+    return device.width() == mine.width() && device.height() == mine.height() &&
+           device.logicalDpiX() == mine.logicalDpiX() && device.logicalDpiY() == mine.logicalDpiY();
+}
+
 int PagedReport::pageCount() const {
     return int(d->starts.size());
 }

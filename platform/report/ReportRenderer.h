@@ -7,6 +7,7 @@
 #include <memory>
 
 class QPagedPaintDevice;
+class QPaintDevice;
 class QPainter;
 
 namespace report {
@@ -56,6 +57,8 @@ public:
     // `pages` of them when it is above 0. True once every page is laid out.
     bool layOut(int milliseconds, int pages = 0);
     bool complete() const;
+    // Whether the pages fit `device`: it has the metrics of the device they were laid out for.
+    bool laidOutFor(const QPaintDevice& device) const;
     // The pages laid out so far: every page once complete().
     int pageCount() const;
     int shortenedTexts() const;
