@@ -13,6 +13,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QSaveFile>
+#include <QStorageInfo>
 #include <cerrno>
 #include <cstring>
 #include <unistd.h>
@@ -20,6 +21,13 @@
 namespace report {
 
 // ---- PdfFile ----
+
+namespace {
+
+// Less free room than this on the disk of a file whose write failed: the disk is full.
+constexpr qint64 MinimumRoom = 1024 * 1024;
+
+} // namespace
 
 struct PdfFile::Private {
     QString path;
@@ -39,8 +47,15 @@ struct PdfFile::Private {
     }
     bool writeError() {
         if (reason.isEmpty() && file.error() != QFileDevice::NoError)
-            writeFailed(file.error() == QFileDevice::ResourceError, file.errorString());
+            writeFailed(file.error() == QFileDevice::ResourceError || diskFull(), file.errorString());
         return !reason.isEmpty();
+    }
+    // Whether the disk of the file is left without room. Asked when a write has failed, while the
+    // unfinished file still holds what was written: the system's reason does not always come through
+    // the file's buffered writes.
+    bool diskFull() const {
+        QStorageInfo disk(QFileInfo(path).absolutePath());
+        return disk.isValid() && disk.bytesAvailable() < MinimumRoom;
     }
 };
 

@@ -285,7 +285,17 @@ ReportPreview* ReportPreview::in(QWidget* host) {
     }
     layout->addWidget(preview);
     preview->show();
+    // A sub-window of the main window's area may take the focus itself when the main window is
+    // activated again (after a file dialog, or coming back from another program): the preview's keys,
+    // Esc first, would then reach nothing. The focus goes on to the pages.
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(host->parentWidget())) frame->installEventFilter(preview);
     return preview;
+}
+
+bool ReportPreview::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusIn && watched == parentWidget()->parentWidget() && isVisible())
+        m_view->setFocus(Qt::OtherFocusReason);
+    return QWidget::eventFilter(watched, event);
 }
 
 void ReportPreview::buildToolBar() {

@@ -108,6 +108,9 @@ public:
     void saveAsPdf();
     void closeHost();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 signals:
     // A print or a save has ended: written whole, failed (said already) or stopped.
     void writingEnded();

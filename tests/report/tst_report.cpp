@@ -22,6 +22,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPdfWriter>
@@ -1183,16 +1184,17 @@ class TestReport : public QObject {
 
     // Esc stops a print or a save being written and leaves the preview open: no file under the name,
     // not even a part of one beside it; a file of that name saved before stays as it was. The next
-    // Esc closes the preview.
+    // Esc closes the preview. The preview is among other windows of the main window's area, and the
+    // command is given with its access key, as a user does.
     void escapeStopsALongSave_data() {
-        QTest::addColumn<QString>("command");
+        QTest::addColumn<QKeyCombination>("command");
         QTest::addColumn<bool>("savedBefore");
-        QTest::newRow("Salva PDF") << QStringLiteral("savePdf") << false;
-        QTest::newRow("Salva PDF over a file") << QStringLiteral("savePdf") << true;
-        QTest::newRow("Stampa") << QStringLiteral("print") << false;
+        QTest::newRow("Salva PDF") << QKeyCombination(Qt::AltModifier, Qt::Key_P) << false;
+        QTest::newRow("Salva PDF over a file") << QKeyCombination(Qt::AltModifier, Qt::Key_P) << true;
+        QTest::newRow("Stampa") << QKeyCombination(Qt::AltModifier, Qt::Key_S) << false;
     }
     void escapeStopsALongSave() {
-        QFETCH(QString, command);
+        QFETCH(QKeyCombination, command);
         QFETCH(bool, savedBefore);
         addManyCustomers(20000);
         const QString folder = m_scratch->file(QStringLiteral("documenti"));
@@ -1201,17 +1203,33 @@ class TestReport : public QObject {
         if (savedBefore) writeFile(pdf, "il file salvato prima");
         report::setPrintToFile(pdf);
         ui::CommonDialogs::queueResult(pdf);
+        QMdiArea area;
+        area.resize(1000, 800);
+        auto* other = new QLineEdit;
+        area.addSubWindow(other)->show();
+        area.show();
+        area.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&area));
+        ui::Windows::setMdiArea(&area);
         report::ReportControl cri;
         QVERIFY(report::preview(cri, {QStringLiteral("k4cli.rpt"), QStringLiteral("{clienti.fido}>=10")}));
-        report::ReportPreview* preview = report::Form2::instance()->preview();
-        QWidget* window = preview->window();
-        window->show();
-        window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window));
+        ui::Windows::setMdiArea(nullptr);
+        QPointer<report::ReportPreview> preview = report::Form2::instance()->preview();
+        QVERIFY(preview->isAncestorOf(QApplication::focusWidget()));
 
-        preview->findChild<QAction*>(command)->trigger();
+        QTest::keyClick(QApplication::focusWidget(), command.key(), command.keyboardModifiers());
+        QVERIFY(QTest::qWaitFor([&] { return preview->writing(); }));
         auto* progress = preview->findChild<QProgressBar*>(QStringLiteral("avanzamento"));
         QVERIFY(QTest::qWaitFor([progress] { return progress->value() > 1; }, 120000));
+        QVERIFY(preview->writing());
+        // Meanwhile the user goes to another program and comes back.
+        QWidget elsewhere;
+        elsewhere.show();
+        elsewhere.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&elsewhere));
+        elsewhere.close();
+        area.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&area));
         QVERIFY(preview->writing());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         QVERIFY(!preview->writing());
