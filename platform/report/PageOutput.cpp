@@ -16,6 +16,7 @@
 #include <QStorageInfo>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <unistd.h>
 
 namespace report {
@@ -127,6 +128,7 @@ struct PageOutput::Private {
     std::unique_ptr<QPrinter> printer;     // a printer
     std::unique_ptr<PagedReport> ownPages; // the pages laid out again for the printer's page
     PagedReport* pages = nullptr;
+    std::optional<HeapKept> heap; // while pages are painted
     QPainter painter;
     int written = 0;
     bool finished = false;
@@ -227,6 +229,7 @@ bool PageOutput::writeMore(int milliseconds) {
         }
         d->painter.setRenderHint(QPainter::Antialiasing);
         d->painter.setRenderHint(QPainter::TextAntialiasing);
+        d->heap.emplace();
     }
     while (d->written < d->pages->pageCount()) {
         if (d->written > 0 && !d->device()->newPage()) {

@@ -490,7 +490,6 @@ void ReportPreview::stopOutput() {
     m_progress->hide();
     for (const char* name : {"print", "savePdf"})
         if (auto* action = findChild<QAction*>(QLatin1String(name))) action->setEnabled(true);
-    emit writingEnded();
 }
 
 void ReportPreview::closeHost() {

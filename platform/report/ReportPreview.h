@@ -111,10 +111,6 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-signals:
-    // A print or a save has ended: written whole, failed (said already) or stopped.
-    void writingEnded();
-
 private:
     enum class Output { Print, Save };
     void buildToolBar();

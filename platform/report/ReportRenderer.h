@@ -42,6 +42,17 @@ private:
     const ReportDocument& m_document;
 };
 
+// While many pages are printed, the memory a page frees is kept for the next instead of going back to
+// the system after each page (on glibc a page's buffers would be unmapped and mapped again, page after
+// page, which costs more than drawing); it all goes back when the object goes.
+class HeapKept {
+public:
+    HeapKept();
+    ~HeapKept();
+    HeapKept(const HeapKept&) = delete;
+    HeapKept& operator=(const HeapKept&) = delete;
+};
+
 // A report laid out a few pages at a time, for the preview: only where each page starts is kept,
 // and a page is laid out again from there when it is drawn, so the memory held does not grow with
 // the pages. The pages are the ones ReportRenderer prints on a device of the same metrics.

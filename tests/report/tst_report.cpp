@@ -235,6 +235,26 @@ class TestReport : public QObject {
             {count});
     }
 
+    // The preview of the customers with a credit, in its window shown and active; null when it did
+    // not open.
+    report::ReportPreview* showCustomersPreview() {
+        report::ReportControl cri;
+        if (!report::preview(cri, {QStringLiteral("k4cli.rpt"), QStringLiteral("{clienti.fido}>=10")}))
+            return nullptr;
+        report::ReportPreview* preview = report::Form2::instance()->preview();
+        QWidget* window = preview->window();
+        window->show();
+        window->activateWindow();
+        return QTest::qWaitForWindowActive(window) ? preview : nullptr;
+    }
+
+    // clienti.pdf in a folder made for it, where nothing else is.
+    QString pdfInFolderOfItsOwn() {
+        const QString folder = m_scratch->file(QStringLiteral("documenti"));
+        QDir().mkpath(folder);
+        return QDir(folder).filePath(QStringLiteral("clienti.pdf"));
+    }
+
     void addCustomers(int count) {
         for (int i = 0; i < count; ++i)
             m_db->execute(QStringLiteral("INSERT INTO clienti (nome, pr, fido) VALUES (?, ?, ?)"),
@@ -1034,13 +1054,8 @@ class TestReport : public QObject {
     void previewAtTheKeyboard() {
         QFETCH(QKeyCombination, close);
         addCustomers(120);
-        report::ReportControl cri;
-        QVERIFY(report::preview(cri, {QStringLiteral("k4cli.rpt"), QStringLiteral("{clienti.fido}>=10")}));
-        report::ReportPreview* preview = report::Form2::instance()->preview();
-        QWidget* window = preview->window();
-        window->show();
-        window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window));
+        report::ReportPreview* preview = showCustomersPreview();
+        QVERIFY(preview);
         QVERIFY(preview->isAncestorOf(QApplication::focusWidget()));
         auto key = [](QKeyCombination k) {
             QTest::keyClick(QApplication::focusWidget(), k.key(), k.keyboardModifiers());
@@ -1141,18 +1156,12 @@ class TestReport : public QObject {
         QFETCH(QString, command);
         QFETCH(QString, doing);
         addManyCustomers(20000);
-        const QString folder = m_scratch->file(QStringLiteral("documenti"));
-        QVERIFY(QDir().mkpath(folder));
-        const QString pdf = QDir(folder).filePath(QStringLiteral("clienti.pdf"));
+        const QString pdf = pdfInFolderOfItsOwn();
+        const QString folder = QFileInfo(pdf).path();
         report::setPrintToFile(pdf);
         ui::CommonDialogs::queueResult(pdf);
-        report::ReportControl cri;
-        QVERIFY(report::preview(cri, {QStringLiteral("k4cli.rpt"), QStringLiteral("{clienti.fido}>=10")}));
-        report::ReportPreview* preview = report::Form2::instance()->preview();
-        QWidget* window = preview->window();
-        window->show();
-        window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window));
+        report::ReportPreview* preview = showCustomersPreview();
+        QVERIFY(preview);
         QVERIFY(QTest::qWaitFor([preview] { return preview->layoutComplete(); }, 120000));
         const int pages = preview->pageCount();
         QVERIFY(pages > 100);
@@ -1197,9 +1206,8 @@ class TestReport : public QObject {
         QFETCH(QKeyCombination, command);
         QFETCH(bool, savedBefore);
         addManyCustomers(20000);
-        const QString folder = m_scratch->file(QStringLiteral("documenti"));
-        QVERIFY(QDir().mkpath(folder));
-        const QString pdf = QDir(folder).filePath(QStringLiteral("clienti.pdf"));
+        const QString pdf = pdfInFolderOfItsOwn();
+        const QString folder = QFileInfo(pdf).path();
         if (savedBefore) writeFile(pdf, "il file salvato prima");
         report::setPrintToFile(pdf);
         ui::CommonDialogs::queueResult(pdf);
@@ -1267,9 +1275,8 @@ class TestReport : public QObject {
         QFETCH(QString, reason);
         if (readOnlyFolder && ::geteuid() == 0) QSKIP("the superuser writes in any folder");
         addManyCustomers(3000);
-        const QString folder = m_scratch->file(QStringLiteral("documenti"));
-        QVERIFY(QDir().mkpath(folder));
-        const QString pdf = QDir(folder).filePath(QStringLiteral("clienti.pdf"));
+        const QString pdf = pdfInFolderOfItsOwn();
+        const QString folder = QFileInfo(pdf).path();
         report::ReportControl cri;
         QVERIFY(report::preview(cri, {QStringLiteral("k4cli.rpt"), QStringLiteral("{clienti.fido}>=10")}));
         report::ReportPreview* preview = report::Form2::instance()->preview();
