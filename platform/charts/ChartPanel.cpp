@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QLibrary>
 #include <cstdio>
 
@@ -9,12 +10,17 @@ namespace charts {
 
 ChartLibrary loadChartLibrary(const QString& folder) {
     ChartLibrary found{.file = QDir(folder).filePath(QStringLiteral("libambrevocharts.so"))};
+    const QString named = QDir::toNativeSeparators(found.file);
+    // The loader would go on to other names and tell why the last of them failed.
+    if (!QFileInfo(found.file).isFile()) {
+        found.error = QStringLiteral("%1: file non trovato").arg(named);
+        return found;
+    }
     // Kept loaded until the process ends: the charts made by it live as long as their windows.
     auto* library = new QLibrary(found.file);
     found.make = reinterpret_cast<MakeChartPanel>(library->resolve(kMakeChartPanel));
     if (!found.make) {
-        found.error =
-            QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(found.file), library->errorString());
+        found.error = QStringLiteral("%1: %2").arg(named, library->errorString());
         delete library;
     }
     return found;
