@@ -245,10 +245,6 @@ bool PageOutput::writeMore(int milliseconds) {
     return true;
 }
 
-bool PageOutput::finished() const {
-    return d->finished;
-}
-
 QString PageOutput::failure() const {
     return d->failure;
 }

@@ -60,7 +60,6 @@ public:
     // Writes further pages for about `milliseconds` (at least one page; 0: to the end). True once the
     // output is finished, written whole or failed.
     bool writeMore(int milliseconds);
-    bool finished() const;
     // Why it failed (Italian), empty when it did not.
     QString failure() const;
     // The pages written so far, and how many there are (0 while they are being laid out).
