@@ -1,7 +1,8 @@
 // The inventory's print preview (Gestione Inventario, Anteprima) of every article in stock, inside the
 // main window's area: timed from the command to its first page drawn (main-thread time, as a window's
-// opening), and from the command to every page laid out and painted as "Salva PDF" writes them. The
-// plain side of both reads every row of the report in its order (the first page too depends on every
+// opening), from the command to every page laid out and painted into a PDF file, and "Salva PDF" from a
+// preview that has laid out every page, to the file written. The plain side of each reads every row
+// of the report in its order (the first page too depends on every
 // row: its columns' sizes hold the widest figure, and the total). Before them, one preview opened, read to
 // its last page and closed prints the process's resident memory before, at its peak and after.
 #include "Bench.h"
@@ -12,12 +13,15 @@
 #include "platform/report/ReportDefinition.h"
 #include "platform/report/ReportDocument.h"
 #include "platform/report/ReportPreview.h"
+#include "platform/ui/CommonDialogs.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Windows.h"
 
 #include <QAbstractEventDispatcher>
+#include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -93,6 +97,7 @@ void resetPeakMemory() {
 void reportOperations(Bench& b) {
     if (!b.wanted(QStringLiteral("inventory preview: first page")) &&
         !b.wanted(QStringLiteral("inventory preview: every page")) &&
+        !b.wanted(QStringLiteral("inventory preview: save PDF")) &&
         !b.wanted(QStringLiteral("inventory preview: memory")))
         return;
     if (!installReport(InventoryReport)) {
@@ -149,10 +154,35 @@ void reportOperations(Bench& b) {
             report::savePdf(document, pdf);
         },
         plain);
+    // "Salva PDF" from a preview that has laid out every page (not timed): from the command to the
+    // file written whole, every page painted from where the preview found it to start.
+    if (b.wanted(QStringLiteral("inventory preview: save PDF"))) {
+        ui::CommonDialogs::startScript();
+        std::vector<double> ours, raw;
+        QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+        for (int run = 0; run < 3; ++run) {
+            openPreview(cri, 0);
+            report::ReportPreview* preview = report::Form2::instance()->preview();
+            ui::CommonDialogs::queueResult(pdf);
+            QElapsedTimer clock;
+            clock.start();
+            preview->findChild<QAction*>(QStringLiteral("savePdf"))->trigger();
+            while (preview->writing())
+                dispatcher->processEvents(QEventLoop::AllEvents);
+            ours.push_back(clock.nsecsElapsed() / 1e6);
+            close();
+            clock.restart();
+            plain();
+            raw.push_back(clock.nsecsElapsed() / 1e6);
+        }
+        ui::CommonDialogs::stopScript();
+        b.record(QStringLiteral("inventory preview: save PDF"), ours, raw);
+    }
     // Laying out and painting pages is work no query does: the two are held to their own aims, the first
     // page quick and a small part of the whole, not to the ratio with the rows' read.
     b.holdToOwnAim(QStringLiteral("inventory preview: first page"), kFirstPageMs);
     b.holdToOwnAim(QStringLiteral("inventory preview: every page"), 0);
+    b.holdToOwnAim(QStringLiteral("inventory preview: save PDF"), 0);
     double first = 0, every = 0;
     for (const Result& r : b.results()) {
         if (r.name == QLatin1String("inventory preview: first page")) first = r.ms;

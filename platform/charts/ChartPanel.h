@@ -33,11 +33,20 @@ public:
 };
 
 // A chart panel in `parent`, its view at least `minimumWidth` x `minimumHeight`; null when the chart
-// library cannot be loaded (said once on the error output).
+// library cannot be loaded (said once on the error output, naming the file and why).
 std::unique_ptr<ChartPanel> makeChartPanel(QWidget* parent, int minimumWidth, int minimumHeight);
 
 // The entry point the chart library exports, by this name.
 using MakeChartPanel = ChartPanel* (*)(QWidget* parent, int minimumWidth, int minimumHeight);
 inline constexpr const char* kMakeChartPanel = "ambrevoMakeChartPanel";
+
+// The chart library of a program's folder, libambrevocharts.so there and nowhere else, so that a
+// program never draws with the charts of another build.
+struct ChartLibrary {
+    MakeChartPanel make = nullptr; // null when it could not be loaded
+    QString file;                  // the library's file
+    QString error;                 // why it could not be loaded, naming the file
+};
+ChartLibrary loadChartLibrary(const QString& folder);
 
 } // namespace charts

@@ -1,10 +1,10 @@
 #include "Printer.h"
 
+#include "PageOutput.h"
 #include "ReportDocument.h"
 #include "ReportError.h"
 #include "ReportRenderer.h"
 
-#include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
 
@@ -58,16 +58,8 @@ bool printerAvailable() {
 }
 
 void printDocument(const ReportDocument& document) {
+    if (!printToFile().isEmpty()) return savePdf(document, printToFile());
     const ReportRenderer renderer(document);
-    if (!printToFile().isEmpty()) {
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(printToFile());
-        printer.setDocName(document.definition.title);
-        ReportRenderer::setUpPage(printer, document.definition.orientation);
-        renderer.render(printer);
-        return;
-    }
     const QString name = targetPrinter();
     if (name.isEmpty()) noPrinter();
     QPrinter printer(QPrinterInfo::printerInfo(name), QPrinter::HighResolution);
@@ -78,11 +70,11 @@ void printDocument(const ReportDocument& document) {
 }
 
 void savePdf(const ReportDocument& document, const QString& path) {
-    QPdfWriter writer(path);
-    writer.setTitle(document.definition.title);
-    writer.setCreator(QStringLiteral("Ambrevo4LT"));
-    ReportRenderer::setUpPage(writer, document.definition.orientation);
-    ReportRenderer(document).render(writer);
+    PdfFile file(path, document.definition.title);
+    if (!file.device()) throw ReportError(err::PrintFailed, file.failure());
+    ReportRenderer::setUpPage(*file.device(), document.definition.orientation);
+    ReportRenderer(document).render(*file.device());
+    if (!file.commit()) throw ReportError(err::PrintFailed, file.failure());
 }
 
 } // namespace report

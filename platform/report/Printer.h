@@ -27,7 +27,8 @@ bool printerAvailable();
 // the printer refuses the job.
 void printDocument(const ReportDocument& document);
 
-// Writes a report as a PDF file; throws ReportError 20545 when the file cannot be written.
+// Writes a report as a PDF file, whole or not at all (PdfFile); throws ReportError 20545 with the
+// reason when the file cannot be written.
 void savePdf(const ReportDocument& document, const QString& path);
 
 } // namespace report

@@ -1,5 +1,6 @@
 #include "ReportPreview.h"
 
+#include "PageOutput.h"
 #include "PrintSteps.h"
 #include "Printer.h"
 #include "ReportError.h"
@@ -14,6 +15,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPrinter>
+#include <QProgressBar>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QShortcut>
@@ -244,6 +246,9 @@ ReportPreview::ReportPreview(QWidget* parent)
     m_layoutTimer = new QTimer(this);
     m_layoutTimer->setInterval(0);
     connect(m_layoutTimer, &QTimer::timeout, this, &ReportPreview::layOutMore);
+    m_outputTimer = new QTimer(this);
+    m_outputTimer->setInterval(0);
+    connect(m_outputTimer, &QTimer::timeout, this, &ReportPreview::writeMore);
     // The keys go to the pages (arrows scroll them) when the preview takes the focus.
     setFocusProxy(m_view);
 
@@ -252,6 +257,12 @@ ReportPreview::ReportPreview(QWidget* parent)
     layout->setSpacing(0);
     buildToolBar();
     layout->addWidget(m_view, 1);
+    // How far a print or a save is, under the pages while it runs.
+    m_progress = new QProgressBar(this);
+    m_progress->setObjectName(QStringLiteral("avanzamento"));
+    m_progress->setAlignment(Qt::AlignCenter);
+    m_progress->hide();
+    layout->addWidget(m_progress);
 }
 
 ReportPreview::~ReportPreview() {
@@ -274,7 +285,17 @@ ReportPreview* ReportPreview::in(QWidget* host) {
     }
     layout->addWidget(preview);
     preview->show();
+    // A sub-window of the main window's area may take the focus itself when the main window is
+    // activated again (after a file dialog, or coming back from another program): the preview's keys,
+    // Esc first, would then reach nothing. The focus goes on to the pages.
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(host->parentWidget())) frame->installEventFilter(preview);
     return preview;
+}
+
+bool ReportPreview::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusIn && watched == parentWidget()->parentWidget() && isVisible())
+        m_view->setFocus(Qt::OtherFocusReason);
+    return QWidget::eventFilter(watched, event);
 }
 
 void ReportPreview::buildToolBar() {
@@ -322,7 +343,11 @@ void ReportPreview::buildToolBar() {
         QStringLiteral("Salva come documento PDF (Alt-P)"), &ReportPreview::saveAsPdf);
     bar->addSeparator();
     add(QStringLiteral("exit"), QStringLiteral("Chi&udi"), QStringLiteral("Chiudi l'anteprima (Alt-U, Esc)"),
-        &ReportPreview::closeHost, {QKeySequence(Qt::Key_Escape)});
+        &ReportPreview::closeHost);
+    // Esc stops a print or a save being written, else closes.
+    auto* escape =
+        new QShortcut(QKeySequence(Qt::Key_Escape), this, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+    connect(escape, &QShortcut::activated, this, [this] { m_output ? stopOutput() : closeHost(); });
 
     layout()->addWidget(bar);
 }
@@ -352,6 +377,7 @@ void ReportPreview::layOutMore() {
 }
 
 void ReportPreview::stopLayout() {
+    stopOutput();
     m_layoutTimer->stop();
     m_view->setPages(nullptr, m_printer->pageLayout(), m_printer->resolution());
     m_pages.reset();
@@ -387,9 +413,9 @@ void ReportPreview::updatePageLabel() {
 }
 
 void ReportPreview::printReport() {
-    if (!m_document) return;
+    if (!m_document || !m_pages || m_output) return;
     try {
-        printDocument(*m_document);
+        startOutput(PageOutput::toPrinter(m_document, *m_pages), Output::Print);
     } catch (const ReportError& e) {
         if (e.number == err::NoPrinter)
             ui::Messages::show(noPrinterMessage(), ui::Buttons::Ok, ui::Icon::Information,
@@ -400,21 +426,70 @@ void ReportPreview::printReport() {
 }
 
 void ReportPreview::saveAsPdf() {
-    if (!m_document) return;
+    if (!m_document || !m_pages || m_output) return;
     QString suggested = m_document->definition.title.trimmed();
     if (suggested.isEmpty()) suggested = QStringLiteral("stampa");
     suggested.replace(QRegularExpression(QStringLiteral("[\\\\/:*?\"<>|]")), QStringLiteral("_"));
     QString path = ui::CommonDialogs::saveFile(this, QStringLiteral("Salva PDF"),
                                                QDir::home().filePath(suggested + QStringLiteral(".pdf")),
                                                QStringLiteral("Documenti PDF (*.pdf)"));
-    if (path.isEmpty()) return;
+    if (path.isEmpty() || !m_pages) return;
     if (!path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) path += QStringLiteral(".pdf");
-    try {
-        savePdf(*m_document, path);
-    } catch (const ReportError&) {
-        ui::Messages::refuse(
-            QStringLiteral("Impossibile salvare il file %1").arg(QDir::toNativeSeparators(path)));
+    startOutput(PageOutput::toPdf(m_document, *m_pages, path), Output::Save);
+}
+
+// The pages are written from the event loop, a slice at a time: the file dialog's place is drawn
+// again at once, and the pages turn, Esc stops and the other windows answer meanwhile.
+void ReportPreview::startOutput(std::unique_ptr<PageOutput> output, Output kind) {
+    m_output = std::move(output);
+    m_outputKind = kind;
+    for (const char* name : {"print", "savePdf"})
+        if (auto* action = findChild<QAction*>(QLatin1String(name))) action->setEnabled(false);
+    updateProgress();
+    m_progress->show();
+    m_outputTimer->start();
+}
+
+void ReportPreview::writeMore() {
+    if (!m_output) return m_outputTimer->stop();
+    if (m_output->writeMore(SliceMs)) return endOutput();
+    updateProgress();
+}
+
+void ReportPreview::updateProgress() {
+    const QString doing =
+        m_outputKind == Output::Save ? QStringLiteral("Salvataggio") : QStringLiteral("Stampa");
+    const int pages = m_output->pageCount();
+    if (pages == 0) {
+        // The pages are still being laid out: their number is not known yet.
+        m_progress->setRange(0, 0);
+        m_progress->setFormat(QStringLiteral("%1: preparazione pagina %2 (Esc per interrompere)")
+                                  .arg(doing)
+                                  .arg(m_output->pagesLaidOut()));
+    } else {
+        m_progress->setRange(0, pages);
+        m_progress->setValue(m_output->pagesWritten());
+        m_progress->setFormat(QStringLiteral("%1 pagina %2 di %3 (Esc per interrompere)")
+                                  .arg(doing)
+                                  .arg(std::min(pages, m_output->pagesWritten() + 1))
+                                  .arg(pages));
     }
+}
+
+void ReportPreview::endOutput() {
+    const QString failure = m_output->failure();
+    stopOutput();
+    if (!failure.isEmpty()) ui::Messages::refuse(failure);
+}
+
+// Stops a print or a save where it is: the file not finished is removed.
+void ReportPreview::stopOutput() {
+    if (!m_output) return;
+    m_outputTimer->stop();
+    m_output.reset();
+    m_progress->hide();
+    for (const char* name : {"print", "savePdf"})
+        if (auto* action = findChild<QAction*>(QLatin1String(name))) action->setEnabled(true);
 }
 
 void ReportPreview::closeHost() {

@@ -12,12 +12,14 @@
 class QAction;
 class QLabel;
 class QPrinter;
+class QProgressBar;
 class QTimer;
 class QToolBar;
 
 namespace report {
 
 class PagedReport;
+class PageOutput;
 
 // The pages of a report one under the other, drawn only where they show: a page is laid out again
 // and painted when it scrolls into view, and the few pages drawn last are kept as pictures.
@@ -76,8 +78,11 @@ private:
 // The first page shows as soon as it is laid out; the others are laid out a slice at a time while
 // the program goes on answering, and the page label says "Pagina n di …" until their number is known.
 // Closing the preview stops the work and gives its memory back.
-// At the keyboard: Alt+S prints, Alt+P saves as PDF, Alt+U or Esc closes, Alt+L and Alt+G fit the
-// width or the page, PgUp and PgDn turn the pages, Ctrl++ and Ctrl+- zoom.
+// "Stampa" and "Salva PDF" write the pages laid out, a slice at a time while the program answers, with
+// a bar saying which page is being written; Esc stops them (a PDF not finished is not left).
+// At the keyboard: Alt+S prints, Alt+P saves as PDF, Alt+U or Esc closes (Esc first stops a print or
+// a save), Alt+L and Alt+G fit the width or the page, PgUp and PgDn turn the pages, Ctrl++ and
+// Ctrl+- zoom.
 class ReportPreview : public QWidget {
     Q_OBJECT
 public:
@@ -95,14 +100,25 @@ public:
     bool layoutComplete() const;
     int currentPage() const;
     PageView* view() const { return m_view; }
+    // True while a print or a save is being written.
+    bool writing() const { return m_output != nullptr; }
 
     // The toolbar's commands.
     void printReport();
     void saveAsPdf();
     void closeHost();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    enum class Output { Print, Save };
     void buildToolBar();
+    void startOutput(std::unique_ptr<PageOutput> output, Output kind);
+    void writeMore();
+    void endOutput();
+    void stopOutput();
+    void updateProgress();
     void layOutMore();
     void stopLayout();
     void showPage(int page);
@@ -112,8 +128,12 @@ private:
     std::unique_ptr<QPrinter> m_printer;
     std::unique_ptr<PagedReport> m_pages;
     QTimer* m_layoutTimer = nullptr;
+    std::unique_ptr<PageOutput> m_output; // the print or save being written
+    Output m_outputKind = Output::Print;
+    QTimer* m_outputTimer = nullptr;
     PageView* m_view = nullptr;
     QLabel* m_pageLabel = nullptr;
+    QProgressBar* m_progress = nullptr;
     QToolBar* m_bar = nullptr;
 };
 

@@ -1444,34 +1444,27 @@ private:
 
 ReportRenderer::ReportRenderer(const ReportDocument& document) : m_document(document) {}
 
+HeapKept::HeapKept() {
+#if defined(__GLIBC__)
+    mallopt(M_MMAP_THRESHOLD, 64 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 512 * 1024 * 1024);
+#endif
+}
+
+HeapKept::~HeapKept() {
+#if defined(__GLIBC__)
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024); // glibc's defaults
+    mallopt(M_TRIM_THRESHOLD, 128 * 1024);
+    malloc_trim(0);
+#endif
+}
+
 void ReportRenderer::setUpPage(QPagedPaintDevice& device, QPageLayout::Orientation orientation) {
     device.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), orientation, QMarginsF(15, 12, 15, 12),
                                      QPageLayout::Millimeter));
 }
 
 namespace {
-
-// While many pages are printed, the memory a page frees is kept for the next instead of going back to
-// the system after each page (on glibc a page's buffers would be unmapped and mapped again, page after
-// page, which costs more than drawing); it all goes back at the end.
-class HeapKept {
-public:
-    HeapKept() {
-#if defined(__GLIBC__)
-        mallopt(M_MMAP_THRESHOLD, 64 * 1024 * 1024);
-        mallopt(M_TRIM_THRESHOLD, 512 * 1024 * 1024);
-#endif
-    }
-    ~HeapKept() {
-#if defined(__GLIBC__)
-        mallopt(M_MMAP_THRESHOLD, 128 * 1024); // glibc's defaults
-        mallopt(M_TRIM_THRESHOLD, 128 * 1024);
-        malloc_trim(0);
-#endif
-    }
-    HeapKept(const HeapKept&) = delete;
-    HeapKept& operator=(const HeapKept&) = delete;
-};
 
 // Lays out every page once, to know how many there are; the builder is left past the last page.
 int countPages(PageBuilder& builder) {
@@ -1537,11 +1530,19 @@ struct PagedReport::Private {
     std::unique_ptr<PageBuilder> drawer; // lays a page out again from its start to draw it
     QList<PageStart> starts;             // where each page laid out starts
     bool complete = false;
+    int drawnTotal = 0; // the number of pages the drawer's last page was drawn with
 
     PageBuilder& drawerAt(int page) {
-        if (!drawer) drawer = std::make_unique<PageBuilder>(*document, device, layout.listSizes());
-        drawer->setTotal(complete ? int(starts.size()) : 0);
-        drawer->rewind(starts.at(page), page);
+        if (!drawer) {
+            drawer = std::make_unique<PageBuilder>(*document, device, layout.listSizes());
+            drawer->rewind(starts.at(page), page);
+        }
+        const int total = complete ? int(starts.size()) : 0;
+        // Pages drawn in order (printing) go on from where the last one ended; any other page is
+        // laid out again from its start.
+        if (drawer->pagesMade() != page || total != drawnTotal) drawer->rewind(starts.at(page), page);
+        drawer->setTotal(total);
+        drawnTotal = total;
         return *drawer;
     }
 };
@@ -1570,6 +1571,12 @@ bool PagedReport::layOut(int milliseconds, int pages) {
 
 bool PagedReport::complete() const {
     return d->complete;
+}
+
+bool PagedReport::laidOutFor(const QPaintDevice& device) const {
+    const QPaintDevice& mine = d->device;
+    return device.width() == mine.width() && device.height() == mine.height() &&
+           device.logicalDpiX() == mine.logicalDpiX() && device.logicalDpiY() == mine.logicalDpiY();
 }
 
 int PagedReport::pageCount() const {

@@ -7,6 +7,7 @@
 #include <memory>
 
 class QPagedPaintDevice;
+class QPaintDevice;
 class QPainter;
 
 namespace report {
@@ -42,6 +43,17 @@ private:
     const ReportDocument& m_document;
 };
 
+// While many pages are printed, the memory a page frees is kept for the next instead of going back to
+// the system after each page (on glibc a page's buffers would be unmapped and mapped again, page after
+// page, which costs more than drawing); it all goes back when the object goes.
+class HeapKept {
+public:
+    HeapKept();
+    ~HeapKept();
+    HeapKept(const HeapKept&) = delete;
+    HeapKept& operator=(const HeapKept&) = delete;
+};
+
 // A report laid out a few pages at a time, for the preview: only where each page starts is kept,
 // and a page is laid out again from there when it is drawn, so the memory held does not grow with
 // the pages. The pages are the ones ReportRenderer prints on a device of the same metrics.
@@ -57,6 +69,8 @@ public:
     // `pages` of them when it is above 0. True once every page is laid out.
     bool layOut(int milliseconds, int pages = 0);
     bool complete() const;
+    // Whether the pages fit `device`: it has the metrics of the device they were laid out for.
+    bool laidOutFor(const QPaintDevice& device) const;
     // The pages laid out so far: every page once complete().
     int pageCount() const;
     int shortenedTexts() const;

@@ -17,25 +17,32 @@
 #include "schema/Schema.h"
 
 #include <QAction>
-#include <QLabel>
-#include <QToolBar>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPdfWriter>
 #include <QPrintPreviewWidget>
+#include <QToolBar>
 
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPointer>
 #include <QPrinterInfo>
 #include <QProcess>
+#include <QProgressBar>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTest>
+#include <QTimer>
+#include <csignal>
 #include <memory>
+#include <sys/resource.h>
+#include <unistd.h>
 
 using report::ReportError;
 
@@ -155,6 +162,38 @@ int pdfPages(const QString& path) {
     return int(text.count(QRegularExpression(QStringLiteral("/Type\\s*/Page(?![a-zA-Z])"))));
 }
 
+// Files of this process cannot grow past `bytes` while it lives (0: no limit set), and a write past it
+// fails instead of ending the process.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        if (bytes == 0) return;
+        getrlimit(RLIMIT_FSIZE, &m_before);
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{bytes, m_before.rlim_max};
+        m_set = setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    }
+    ~FileSizeLimit() {
+        if (m_set) setrlimit(RLIMIT_FSIZE, &m_before);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit m_before{};
+    bool m_set = false;
+};
+
+// Runs the event loop until the preview's print or save has ended.
+bool waitForWriting(report::ReportPreview* preview) {
+    return QTest::qWaitFor([preview] { return !preview->writing(); }, 120000);
+}
+
+// The files in a folder.
+QStringList filesIn(const QString& folder) {
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden);
+}
+
 // Deletes windows whose close is waiting for the event loop.
 void flushClosedWindows() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -194,6 +233,26 @@ class TestReport : public QObject {
             QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
                            "INSERT INTO clienti (nome, pr, fido) SELECT 'Cliente ' || i, 'BO', 10 FROM n"),
             {count});
+    }
+
+    // The preview of the customers with a credit, in its window shown and active; null when it did
+    // not open.
+    report::ReportPreview* showCustomersPreview() {
+        report::ReportControl cri;
+        if (!report::preview(cri, {QStringLiteral("k4cli.rpt"), QStringLiteral("{clienti.fido}>=10")}))
+            return nullptr;
+        report::ReportPreview* preview = report::Form2::instance()->preview();
+        QWidget* window = preview->window();
+        window->show();
+        window->activateWindow();
+        return QTest::qWaitForWindowActive(window) ? preview : nullptr;
+    }
+
+    // clienti.pdf in a folder made for it, where nothing else is.
+    QString pdfInFolderOfItsOwn() {
+        const QString folder = m_scratch->file(QStringLiteral("documenti"));
+        QDir().mkpath(folder);
+        return QDir(folder).filePath(QStringLiteral("clienti.pdf"));
     }
 
     void addCustomers(int count) {
@@ -988,6 +1047,7 @@ class TestReport : public QObject {
         const QString pdf = m_scratch->file(QStringLiteral("azienda"));
         ui::CommonDialogs::queueResult(pdf);
         preview->findChild<QAction*>(QStringLiteral("savePdf"))->trigger();
+        QVERIFY(waitForWriting(preview));
         QCOMPARE(pdfPages(pdf + QStringLiteral(".pdf")), 1);
         QVERIFY(ui::Messages::shown().isEmpty());
     }
@@ -1002,13 +1062,8 @@ class TestReport : public QObject {
     void previewAtTheKeyboard() {
         QFETCH(QKeyCombination, close);
         addCustomers(120);
-        report::ReportControl cri;
-        QVERIFY(report::preview(cri, {QStringLiteral("k4cli.rpt"), QStringLiteral("{clienti.fido}>=10")}));
-        report::ReportPreview* preview = report::Form2::instance()->preview();
-        QWidget* window = preview->window();
-        window->show();
-        window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window));
+        report::ReportPreview* preview = showCustomersPreview();
+        QVERIFY(preview);
         QVERIFY(preview->isAncestorOf(QApplication::focusWidget()));
         auto key = [](QKeyCombination k) {
             QTest::keyClick(QApplication::focusWidget(), k.key(), k.keyboardModifiers());
@@ -1026,10 +1081,12 @@ class TestReport : public QObject {
         const QString printed = m_scratch->file(QStringLiteral("stampa.pdf"));
         report::setPrintToFile(printed);
         key(QKeyCombination(Qt::AltModifier, Qt::Key_S));
+        QVERIFY(waitForWriting(preview));
         QCOMPARE(pdfPages(printed), preview->pageCount());
         const QString saved = m_scratch->file(QStringLiteral("clienti.pdf"));
         ui::CommonDialogs::queueResult(saved);
         key(QKeyCombination(Qt::AltModifier, Qt::Key_P));
+        QVERIFY(waitForWriting(preview));
         QCOMPARE(pdfPages(saved), preview->pageCount());
         QVERIFY(ui::Messages::shown().isEmpty());
 
@@ -1089,7 +1146,167 @@ class TestReport : public QObject {
         QCOMPARE(label->text(), QStringLiteral("Pagina 1 di %1").arg(preview->pageCount()));
         QVERIFY(preview->pageCount() > 100);
         preview->findChild<QAction*>(QStringLiteral("print"))->trigger();
+        QVERIFY(waitForWriting(preview));
         QCOMPARE(pdfPages(pdf), preview->pageCount());
+    }
+
+    // A long report's print and save are written from the pages the preview has laid out, a slice at
+    // a time between the user's events: the bar under the pages says which page is being written,
+    // the pages turn and timers run meanwhile, the file appears under its name only when every page
+    // is in it, and nothing else is left in its folder.
+    void longSaveAnswersMeanwhile_data() {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("doing");
+        QTest::newRow("Salva PDF") << QStringLiteral("savePdf") << QStringLiteral("Salvataggio");
+        QTest::newRow("Stampa") << QStringLiteral("print") << QStringLiteral("Stampa");
+    }
+    void longSaveAnswersMeanwhile() {
+        QFETCH(QString, command);
+        QFETCH(QString, doing);
+        addManyCustomers(20000);
+        const QString pdf = pdfInFolderOfItsOwn();
+        const QString folder = QFileInfo(pdf).path();
+        report::setPrintToFile(pdf);
+        ui::CommonDialogs::queueResult(pdf);
+        report::ReportPreview* preview = showCustomersPreview();
+        QVERIFY(preview);
+        QVERIFY(QTest::qWaitFor([preview] { return preview->layoutComplete(); }, 120000));
+        const int pages = preview->pageCount();
+        QVERIFY(pages > 100);
+
+        preview->findChild<QAction*>(command)->trigger();
+        QVERIFY(preview->writing());
+        auto* progress = preview->findChild<QProgressBar*>(QStringLiteral("avanzamento"));
+        QVERIFY(progress->isVisible());
+        QVERIFY(QTest::qWaitFor([progress] { return progress->value() > 1; }, 60000));
+        QVERIFY(preview->writing());
+        QVERIFY2(progress->text().startsWith(doing + QStringLiteral(" pagina ")) &&
+                     progress->text().contains(QStringLiteral(" di %1").arg(pages)),
+                 qPrintable(progress->text()));
+        QVERIFY(!QFileInfo::exists(pdf));
+
+        bool timerRan = false;
+        QTimer::singleShot(0, this, [&] { timerRan = true; });
+        QVERIFY(QTest::qWaitFor([&] { return timerRan; }));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown);
+        QCOMPARE(preview->currentPage(), 2);
+        QVERIFY(preview->writing()); // the key and the timer came between two pages
+
+        QVERIFY(waitForWriting(preview));
+        QVERIFY(!progress->isVisible());
+        QCOMPARE(pdfPages(pdf), pages);
+        QCOMPARE(filesIn(folder), QStringList{QStringLiteral("clienti.pdf")});
+        QVERIFY(ui::Messages::shown().isEmpty());
+    }
+
+    // Esc stops a print or a save being written and leaves the preview open: no file under the name,
+    // not even a part of one beside it; a file of that name saved before stays as it was. The next
+    // Esc closes the preview. The preview is among other windows of the main window's area, and the
+    // command is given with its access key, as a user does.
+    void escapeStopsALongSave_data() {
+        QTest::addColumn<QKeyCombination>("command");
+        QTest::addColumn<bool>("savedBefore");
+        QTest::newRow("Salva PDF") << QKeyCombination(Qt::AltModifier, Qt::Key_P) << false;
+        QTest::newRow("Salva PDF over a file") << QKeyCombination(Qt::AltModifier, Qt::Key_P) << true;
+        QTest::newRow("Stampa") << QKeyCombination(Qt::AltModifier, Qt::Key_S) << false;
+    }
+    void escapeStopsALongSave() {
+        QFETCH(QKeyCombination, command);
+        QFETCH(bool, savedBefore);
+        addManyCustomers(20000);
+        const QString pdf = pdfInFolderOfItsOwn();
+        const QString folder = QFileInfo(pdf).path();
+        if (savedBefore) writeFile(pdf, "il file salvato prima");
+        report::setPrintToFile(pdf);
+        ui::CommonDialogs::queueResult(pdf);
+        QMdiArea area;
+        area.resize(1000, 800);
+        auto* other = new QLineEdit;
+        area.addSubWindow(other)->show();
+        area.show();
+        area.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&area));
+        ui::Windows::setMdiArea(&area);
+        report::ReportControl cri;
+        QVERIFY(report::preview(cri, {QStringLiteral("k4cli.rpt"), QStringLiteral("{clienti.fido}>=10")}));
+        ui::Windows::setMdiArea(nullptr);
+        QPointer<report::ReportPreview> preview = report::Form2::instance()->preview();
+        QVERIFY(preview->isAncestorOf(QApplication::focusWidget()));
+
+        QTest::keyClick(QApplication::focusWidget(), command.key(), command.keyboardModifiers());
+        QVERIFY(QTest::qWaitFor([&] { return preview->writing(); }));
+        auto* progress = preview->findChild<QProgressBar*>(QStringLiteral("avanzamento"));
+        QVERIFY(QTest::qWaitFor([progress] { return progress->value() > 1; }, 120000));
+        QVERIFY(preview->writing());
+        // Meanwhile the user goes to another program and comes back.
+        QWidget elsewhere;
+        elsewhere.show();
+        elsewhere.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&elsewhere));
+        elsewhere.close();
+        area.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&area));
+        QVERIFY(preview->writing());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY(!preview->writing());
+        QVERIFY(!progress->isVisible());
+        QVERIFY(report::Form2::instance());
+        QCoreApplication::processEvents();
+        if (savedBefore) {
+            QFile before(pdf);
+            QVERIFY(before.open(QIODevice::ReadOnly));
+            QCOMPARE(before.readAll(), QByteArray("il file salvato prima"));
+            QCOMPARE(filesIn(folder), QStringList{QStringLiteral("clienti.pdf")});
+        } else {
+            QCOMPARE(filesIn(folder), QStringList());
+        }
+        QVERIFY(ui::Messages::shown().isEmpty());
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTest::qWait(20);
+        flushClosedWindows();
+        QVERIFY(!report::Form2::instance());
+    }
+
+    // A save that cannot be written whole is said in Italian, naming the file and why, and leaves
+    // nothing under its name nor beside it: a file grown past what the system allows (as a full
+    // disk refuses it), a folder without the right to write.
+    void saveThatCannotBeWrittenIsSaid_data() {
+        QTest::addColumn<bool>("readOnlyFolder");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("write refused") << false << QStringLiteral("errore di scrittura");
+        QTest::newRow("folder without the right to write")
+            << true << QStringLiteral("non si ha il permesso di scrivere nella cartella");
+    }
+    void saveThatCannotBeWrittenIsSaid() {
+        QFETCH(bool, readOnlyFolder);
+        QFETCH(QString, reason);
+        if (readOnlyFolder && ::geteuid() == 0) QSKIP("the superuser writes in any folder");
+        addManyCustomers(3000);
+        const QString pdf = pdfInFolderOfItsOwn();
+        const QString folder = QFileInfo(pdf).path();
+        report::ReportControl cri;
+        QVERIFY(report::preview(cri, {QStringLiteral("k4cli.rpt"), QStringLiteral("{clienti.fido}>=10")}));
+        report::ReportPreview* preview = report::Form2::instance()->preview();
+        QVERIFY(QTest::qWaitFor([preview] { return preview->layoutComplete(); }, 120000));
+
+        ui::CommonDialogs::queueResult(pdf);
+        {
+            // A write past 64 KB fails, as on a disk without room: the PDF takes far more.
+            const FileSizeLimit limit(readOnlyFolder ? 0 : 64 * 1024);
+            QFile::Permissions permissions = QFile::permissions(folder);
+            if (readOnlyFolder) QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
+            preview->findChild<QAction*>(QStringLiteral("savePdf"))->trigger();
+            QVERIFY(waitForWriting(preview));
+            QFile::setPermissions(folder, permissions);
+        }
+        QCOMPARE(ui::Messages::shown().size(), 1);
+        const QString said = ui::Messages::last().text;
+        QVERIFY2(said.startsWith(QStringLiteral("Impossibile salvare il file %1: %2")
+                                     .arg(QDir::toNativeSeparators(pdf), reason)),
+                 qPrintable(said));
+        QCOMPARE(filesIn(folder), QStringList());
+        QVERIFY(report::Form2::instance());
     }
 
     // Every page drawn on its own, as the preview draws it, says what the printed report says on

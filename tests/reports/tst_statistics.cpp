@@ -5,6 +5,7 @@
 #include "reports/Statfatt.h"
 #include "reports/Turnover.h"
 
+#include "platform/charts/ChartPanel.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Statement.h"
@@ -20,11 +21,12 @@
 #include <QChart>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QToolButton>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 #include <memory>
 
 // Statistics, the monthly turnover and the purge, over rows as closing documents leave them.
@@ -219,6 +221,20 @@ private slots:
         series = qobject_cast<QBarSeries*>(qobject_cast<QChart*>(w->chart())->series().value(0));
         QVERIFY(series);
         QCOMPARE(series->barSets()[0]->at(0), 0.0);
+    }
+
+    // Charts are drawn by the library in the program's own folder and no other: from a folder
+    // without it nothing is loaded, and the reason names the file looked for there.
+    void chartLibraryIsTheOneBesideTheProgram() {
+        const charts::ChartLibrary beside = charts::loadChartLibrary(QCoreApplication::applicationDirPath());
+        QVERIFY2(beside.make, qPrintable(beside.error));
+        QCOMPARE(beside.file, QDir(QCoreApplication::applicationDirPath()).filePath("libambrevocharts.so"));
+
+        const charts::ChartLibrary missing = charts::loadChartLibrary(m_scratch->path());
+        QVERIFY(!missing.make);
+        const QString file = QDir(m_scratch->path()).filePath(QStringLiteral("libambrevocharts.so"));
+        QCOMPARE(missing.file, file);
+        QVERIFY2(missing.error.startsWith(file + QStringLiteral(": ")), qPrintable(missing.error));
     }
 
     void leapFebruaryAndYearWithoutRows() {
