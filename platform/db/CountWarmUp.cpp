@@ -1,5 +1,6 @@
 #include "CountWarmUp.h"
 
+#include "Caps.h"
 #include "DbError.h"
 #include "RowKeys.h"
 #include "SourcePlan.h"
@@ -30,6 +31,12 @@ bool CountWarmUp::step() {
             }
             m_slice = QStringLiteral("SELECT count(*) FROM (SELECT 1") + plan->count.mid(counted.size()) +
                       QStringLiteral(" LIMIT ? OFFSET ?)");
+            // The first step reads the values of the first block of rows too, as the list shows
+            // them when it opens.
+            Statement first =
+                preparedOver(*m_db, plan->rowsPage[0], m_params + QVariantList{caps::kRowBlock, 0});
+            while (first.next()) {
+            }
         }
         Statement st = preparedOver(*m_db, m_slice, m_params + QVariantList{kSliceRows, m_offset});
         qint64 read = 0;
