@@ -82,6 +82,8 @@ void registerBenchWindows() {
     receipt::registerWindows();
     accounts::registerWindows();
     reports::registerWindows();
+    // The program's start adds the picker's list to its warm-up (with the pickers' registration).
+    pickers::Selezionaartixdocu::warmUpList();
     registered = true;
 }
 
