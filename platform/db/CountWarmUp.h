@@ -12,9 +12,10 @@ struct SourcePlan;
 
 // Reads what counting a record source reads (the range of the index that finds its rows), a slice
 // of rows per step, and the values of its first block of rows, so that a list opened on the source
-// afterwards counts it and shows its first rows from memory: the
-// connection's page cache keeps the pages read, the file's mapped pages stay mapped. Each step is
-// one statement of its own; nothing is written and no snapshot is held between steps.
+// afterwards counts it and shows its first rows from memory: the connection's page cache keeps the
+// pages read, the file's mapped pages stay mapped. Each step is one statement of its own; nothing is
+// written and no snapshot is held between steps. A slice skips the rows read before it (OFFSET),
+// from memory by then: the last slices of 100,000 rows take a few milliseconds.
 class CountWarmUp {
 public:
     static constexpr int kSliceRows = 10000;
