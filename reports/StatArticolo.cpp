@@ -11,11 +11,13 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/ModalByName.h"
 #include "platform/ui/ToolBar.h"
+#include "platform/ui/WarmUp.h"
 #include "platform/ui/YearList.h"
 #include "schema/Schema.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDate>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -113,6 +115,13 @@ QString articleYearSource(const QString& totals) {
                           "[SommaDiimporto], [InLire], [Anno_fattura] from [%1] where [anno_fattura]=? "
                           "order by [primodicodice], [rifarticolo], [inlire]")
         .arg(totals);
+}
+
+void warmUpArticleYears() {
+    // The year the window opens on (the year list's current year).
+    const auto currentYear = [] { return QVariantList{QDate::currentDate().year()}; };
+    for (const QString& totals : {kInvoiceTotals, kReceiptTotals})
+        ui::addWarmUpCount(schema::kAmbrevoFile, articleYearSource(totals), currentYear);
 }
 
 void StatArticolo::loadYear() {

@@ -22,6 +22,8 @@ QString articleYearSource(const QString& totals);
 // The search criterion of the find by code over such a list: the first row, in the list's order, of
 // the year (first parameter) whose code is like the pattern (second parameter).
 QString articleCodeCriterion(const QString& totals);
+// Adds the current year's two lists of the window to the main window's warm-up.
+void warmUpArticleYears();
 
 // Quantity and amount sold of every article in one year: from the invoices above, from the fiscal
 // receipts below, both in code order.

@@ -15,11 +15,13 @@
 #include "platform/ui/Icons.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/ToolBar.h"
+#include "platform/ui/WarmUp.h"
 #include "platform/ui/Windows.h"
 #include "platform/ui/YearList.h"
 #include "schema/Schema.h"
 
 #include <QComboBox>
+#include <QDate>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -38,6 +40,22 @@ namespace {
 enum Column { Nominativo = 1, Importo = 3 };
 
 } // namespace
+
+QString customerYearSource() {
+    return QStringLiteral("Select * from CustomerYearSales where [anno] like ? order by "
+                          "[nominativo], [id_paziente], [inlire]");
+}
+
+void warmUpCustomerYear() {
+    // The year the window opens on (the year list's current year).
+    const auto currentYear = [] { return QVariantList{QString::number(QDate::currentDate().year())}; };
+    ui::addWarmUpCount(schema::kAmbrevoFile, customerYearSource(), currentYear);
+    // The year's totals (customerYearTotals) read the same columns of the same rows.
+    ui::addWarmUpRows(
+        schema::kAmbrevoFile,
+        QStringLiteral("SELECT [InLire], [SommaDiImporto] FROM [CustomerYearSales] WHERE [anno] = ?"),
+        currentYear);
+}
 
 CustomerYearTotals customerYearTotals(db::Database& database, const QString& yearText) {
     // Read from the year's customers as the list shows them (kept by the payments' triggers, credit
@@ -139,10 +157,7 @@ QString StatiCli::yearText() const {
 
 void StatiCli::loadYear() {
     try {
-        m_data1->setRecordSource(
-            QStringLiteral("Select * from CustomerYearSales where [anno] like ? order by "
-                           "[nominativo], [id_paziente], [inlire]"),
-            {yearText()});
+        m_data1->setRecordSource(customerYearSource(), {yearText()});
     } catch (const db::DbError& e) {
         ui::Messages::refuse(e.text());
         return;

@@ -26,6 +26,10 @@ namespace reports {
 struct CustomerYearTotals {
     QString lire, euro;
 };
+// The year's customers as the window lists them; the year (text) is the parameter.
+QString customerYearSource();
+// Adds the current year's list of the window to the main window's warm-up.
+void warmUpCustomerYear();
 CustomerYearTotals customerYearTotals(db::Database& database, const QString& yearText);
 
 // The turnover of every customer in one year, Lire and Euro apart, with the year's totals.

@@ -14,6 +14,8 @@ void registerWindows() {
     ui::Windows::registerWindow<StatiCli>();
     ui::Windows::registerWindow<Statfatt>();
     ui::Windows::registerWindow<StatArticolo>();
+    warmUpArticleYears();
+    warmUpCustomerYear();
     ui::Windows::registerWindow<eledocumenti>();
     ui::Windows::registerWindow<staeledoc>();
     ui::Windows::registerWindow<Eliminazioni>({.opening = ui::Opening::Modal});

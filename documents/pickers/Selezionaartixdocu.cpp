@@ -11,6 +11,7 @@
 #include "platform/ui/RecordsetModel.h"
 #include "platform/ui/ToolBar.h"
 #include "platform/ui/TypeToFind.h"
+#include "platform/ui/WarmUp.h"
 #include "platform/ui/Windows.h"
 #include "schema/Schema.h"
 
@@ -152,13 +153,22 @@ void Selezionaartixdocu::done(int result) {
     if (QWidget* main = ui::Windows::mainWindow()) main->activateWindow();
 }
 
+QString Selezionaartixdocu::sourceByCode(bool composite) {
+    return QStringLiteral("Select * from articoli where [articolocomposto]=%1 order by [codice]")
+        .arg(composite ? QStringLiteral("true") : QStringLiteral("false"));
+}
+
+void Selezionaartixdocu::warmUpList() {
+    // The simple articles in code order, as the picker of the documents' lines opens.
+    ui::addWarmUpCount(schema::kAmbrevoFile, sourceByCode(false));
+}
+
 void Selezionaartixdocu::setSource(Source source, const QString& text) {
     const QString kind = m_design.composite ? QStringLiteral("true") : QStringLiteral("false");
     m_sortField = source == Source::ByDescription ? QStringLiteral("descrizione") : QStringLiteral("codice");
     switch (source) {
     case Source::ByCode:
-        Data1->setRecordSource(
-            QStringLiteral("Select * from articoli where [articolocomposto]=%1 order by [codice]").arg(kind));
+        Data1->setRecordSource(sourceByCode(m_design.composite));
         break;
     case Source::ByDescription:
         Data1->setRecordSource(

@@ -50,6 +50,9 @@ public:
     void run(int command);
     void searchByCode();
 
+    // Adds the list the picker of the documents' lines opens on to the main window's warm-up.
+    static void warmUpList();
+
 protected:
     // What the composite picker changes.
     struct Design {
@@ -63,6 +66,8 @@ protected:
     void done(int result) override;
 
     enum class Source { ByCode, ByDescription, Containing };
+    // The articles (composite or simple) in code order, as the picker opens.
+    static QString sourceByCode(bool composite);
     void setSource(Source source, const QString& text = {});
     virtual void searchByDescription();
     virtual void confirm();

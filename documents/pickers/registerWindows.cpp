@@ -19,6 +19,7 @@ template <class Picker> void registerPicker() {
 void registerWindows() {
     registerPicker<Selezionaartixdocu>();
     registerPicker<Selezionafamixdocu>();
+    Selezionaartixdocu::warmUpList();
 }
 
 } // namespace pickers

@@ -1,5 +1,7 @@
 #include "platform/ui/WarmUp.h"
 
+#include "platform/db/CountWarmUp.h"
+#include "platform/db/DbError.h"
 #include "platform/ui/Icons.h"
 
 #include <QApplication>
@@ -19,17 +21,31 @@ constexpr int kAfterShownMs = 200;
 // How often a window not yet on screen is looked at again.
 constexpr int kNotShownMs = 50;
 
+std::vector<std::function<std::function<bool()>()>>& readMakers() {
+    static std::vector<std::function<std::function<bool()>()>> makers;
+    return makers;
+}
+
 bool onScreen(const QWidget* window) {
     return window->isVisible() && window->windowHandle() && window->windowHandle()->isExposed();
 }
 
 struct WarmUp {
     QPointer<QWidget> window;
+    std::vector<std::function<bool()>> reads;
     int next = 0;
+    size_t nextRead = 0;
 
     // One piece; false once there is nothing left.
     bool step() {
         static const QStringList names = standardPictureNames();
+        if (next > names.size()) {
+            if (reads.empty())
+                for (const auto& make : readMakers())
+                    if (std::function<bool()> read = make()) reads.push_back(std::move(read));
+            if (nextRead < reads.size() && !reads[nextRead]()) ++nextRead;
+            return nextRead < reads.size();
+        }
         if (next < names.size()) {
             icon(names[next++]);
             return true;
@@ -43,7 +59,7 @@ struct WarmUp {
             window->setCursor(Qt::WaitCursor);
             window->unsetCursor();
         }
-        return false;
+        return !readMakers().empty();
     }
 };
 
@@ -67,6 +83,38 @@ void warmUpWhenShown(QWidget* window) {
     auto warm = std::make_shared<WarmUp>();
     warm->window = window;
     QTimer::singleShot(kNotShownMs, window, [warm] { waitUntilShown(warm); });
+}
+
+void addWarmUpRead(std::function<std::function<bool()>()> make) {
+    readMakers().push_back(std::move(make));
+}
+
+namespace {
+
+void addWarmUp(QString file, QString sql, std::function<QVariantList()> params, bool rows) {
+    addWarmUpRead([file = std::move(file), sql = std::move(sql), params = std::move(params),
+                   rows]() -> std::function<bool()> {
+        db::DatabasePtr database;
+        try {
+            database = db::Database::open(file);
+        } catch (const db::DbError&) {
+            return {}; // no data file: nothing to read ahead
+        }
+        const QVariantList values = params ? params() : QVariantList{};
+        auto warm = std::make_shared<db::CountWarmUp>(rows ? db::CountWarmUp::rows(database, sql, values)
+                                                           : db::CountWarmUp(database, sql, values));
+        return [warm] { return warm->step(); };
+    });
+}
+
+} // namespace
+
+void addWarmUpCount(QString file, QString source, std::function<QVariantList()> params) {
+    addWarmUp(std::move(file), std::move(source), std::move(params), false);
+}
+
+void addWarmUpRows(QString file, QString select, std::function<QVariantList()> params) {
+    addWarmUp(std::move(file), std::move(select), std::move(params), true);
 }
 
 } // namespace ui

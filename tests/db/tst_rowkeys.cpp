@@ -1,11 +1,13 @@
 // A record set's row ids on their own: read in pages, a row's place and its neighbours worked out
 // from the order's values, all as the plain ordered query lists the rows.
 #include "Scratch.h"
+#include "platform/db/CountWarmUp.h"
 #include "platform/db/Database.h"
 #include "platform/db/RowKeys.h"
 #include "platform/db/Statement.h"
 
 #include <QtTest>
+#include <sqlite3.h>
 
 using namespace db;
 
@@ -14,6 +16,8 @@ class TestRowKeys : public QObject {
 private slots:
     void followTheSourceOrder_data();
     void followTheSourceOrder();
+    void countWarmUpReadsToTheEndHoldingNothing_data();
+    void countWarmUpReadsToTheEndHoldingNothing();
 };
 
 void TestRowKeys::followTheSourceOrder_data() {
@@ -70,6 +74,58 @@ void TestRowKeys::followTheSourceOrder() {
         const qint64 before = fresh.neighbour(expected[row], true);
         if (before != -2) QCOMPARE(before, previous);
     }
+}
+
+void TestRowKeys::countWarmUpReadsToTheEndHoldingNothing_data() {
+    QTest::addColumn<bool>("rows");
+    QTest::newRow("a list's count") << false;
+    QTest::newRow("a statement's rows") << true;
+}
+
+// The warm-up of a list's count (or of a statement's rows) reads the source to its end a slice per step,
+// holds no snapshot between steps (a row another program writes meanwhile is counted by the list opened after
+// it), and a source that cannot be read ends it quietly.
+void TestRowKeys::countWarmUpReadsToTheEndHoldingNothing() {
+    QFETCH(bool, rows);
+    Scratch s;
+    DatabasePtr d = Database::create(QStringLiteral("warm.mdb"));
+    d->executeScript(QStringLiteral("CREATE TABLE t (id INTEGER PRIMARY KEY, a TEXT, b INTEGER);"
+                                    "CREATE INDEX t_ab ON t (a, b);"));
+    const int matching = CountWarmUp::kSliceRows * 2 + CountWarmUp::kSliceRows / 2;
+    Statement insert(*d, QStringLiteral("INSERT INTO t (a, b) WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL "
+                                        "SELECT i + 1 FROM n WHERE i + 1 < ?) "
+                                        "SELECT CASE WHEN i < ? THEN '2026' ELSE '2025' END, i % 97 FROM n"));
+    insert.bindAll({matching + 3000, matching});
+    insert.exec();
+    const QString source = QStringLiteral("select * from t where [a] like ? order by [a], [b]");
+    const QVariantList year{QStringLiteral("2026")};
+    CountWarmUp warm = rows ? CountWarmUp::rows(d, QStringLiteral("SELECT a, b FROM t WHERE a = ?"), year)
+                            : CountWarmUp(d, source, year);
+    QVERIFY(warm.step());
+
+    sqlite3* other = nullptr;
+    QCOMPARE(sqlite3_open_v2(d->path().toUtf8().constData(), &other, SQLITE_OPEN_READWRITE, nullptr),
+             SQLITE_OK);
+    const int written =
+        sqlite3_exec(other, "INSERT INTO t (a, b) VALUES ('2026', 1000)", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    QCOMPARE(written, SQLITE_OK);
+
+    int steps = 1;
+    while (warm.step())
+        QVERIFY(++steps < 10);
+    QVERIFY(!warm.step());
+
+    RowCache cache;
+    RowKeys keys(*d, cache);
+    keys.reset(keptPlan(*d, source), year, nullptr);
+    keys.count(false);
+    QCOMPARE(keys.size(), matching + 1);
+
+    CountWarmUp missing =
+        rows ? CountWarmUp::rows(d, QStringLiteral("SELECT a FROM nowhere WHERE a = ?"), year)
+             : CountWarmUp(d, QStringLiteral("select * from nowhere where [a] = ?"), year);
+    QVERIFY(!missing.step());
 }
 
 QTEST_GUILESS_MAIN(TestRowKeys)

@@ -124,6 +124,34 @@ private slots:
         QCOMPARE(main.cursor().shape(), Qt::ArrowCursor);
     }
 
+    // The reads added to the warm-up are made once the main window is on screen, not before, and
+    // each is called until it says it is done; the other pieces are made all the same.
+    void warmUpMakesTheAddedReadsOnceShown() {
+        static int made = 0;
+        static int calls = 0;
+        made = calls = 0;
+        static const bool added = [] { // the reads are added once for the whole program
+            ui::addWarmUpRead([] {
+                ++made;
+                return std::function<bool()>([] { return ++calls < 3; });
+            });
+            return true;
+        }();
+        QVERIFY(added);
+        QWidget main;
+        main.resize(400, 300);
+        ui::warmUpWhenShown(&main);
+        QTest::qWait(400);
+        QCOMPARE(made, 0);
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        QTRY_COMPARE(calls, 3);
+        QTest::qWait(100);
+        QCOMPARE(calls, 3);
+        QCOMPARE(made, 1);
+        QCOMPARE(main.cursor().shape(), Qt::ArrowCursor);
+    }
+
     // The window icon at every size: a rounded square shaded from mid blue (top left) to deep blue
     // (bottom right), its corners left transparent, the white letter over it.
     void programIconIsTheShadedEmblem() {
