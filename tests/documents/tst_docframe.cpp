@@ -240,8 +240,7 @@ class TestDocFrame : public QObject {
 
     // The lines tab's key `openKey` (Alt+F, Alt+N) opens the picker; Alt+O there adds its current
     // article, Esc closes it.
-    template <class Picker>
-    void confirmInPicker(const docframe::DocumentEditor& editor, Qt::Key openKey) {
+    template <class Picker> void confirmInPicker(const docframe::DocumentEditor& editor, Qt::Key openKey) {
         bool confirmed = false;
         std::function<void()> pick = [&] {
             auto* dialog = qobject_cast<Picker*>(QApplication::activeModalWidget());
@@ -261,7 +260,8 @@ class TestDocFrame : public QObject {
     }
     // Alt+B adds the article of that code.
     static void addByCode(const QString& code) {
-        docframe::setAskText([code](const docframe::TextRequest& r) { return r.articleCode ? code : QString(); });
+        docframe::setAskText(
+            [code](const docframe::TextRequest& r) { return r.articleCode ? code : QString(); });
         QTest::keyClick(focused(), Qt::Key_B, Qt::AltModifier);
     }
 
