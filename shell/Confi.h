@@ -23,9 +23,9 @@ class Recordset;
 // through the markup window `xricarico`).
 //
 // The rows are loaded each time the user comes to the window from another one, and when the markup
-// window closes; not when one of its own messages closes: a refused save keeps what the user typed. "&Salva
-// modifiche" stores both rows in one transaction after the rate and path checks;
-// "&Uscita" closes without storing.
+// window closes; not when one of its own messages closes: a refused save keeps what the user typed.
+// "&Salva modifiche" stores both rows in one transaction after the rate and path checks; "&Uscita"
+// closes without storing.
 //
 // The markup window, open over this one, writes the new percentage into `Text4` of its list and
 // stores the default markup through `Data2`.

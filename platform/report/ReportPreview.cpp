@@ -292,8 +292,9 @@ ReportPreview* ReportPreview::in(QWidget* host) {
     return preview;
 }
 
+// Watches only the sub-window frame the preview sits in (see in()).
 bool ReportPreview::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusIn && watched == parentWidget()->parentWidget() && isVisible())
+    if (event->type() == QEvent::FocusIn && isVisible())
         m_view->setFocus(Qt::OtherFocusReason);
     return QWidget::eventFilter(watched, event);
 }
@@ -443,8 +444,7 @@ void ReportPreview::saveAsPdf() {
 void ReportPreview::startOutput(std::unique_ptr<PageOutput> output, Output kind) {
     m_output = std::move(output);
     m_outputKind = kind;
-    for (const char* name : {"print", "savePdf"})
-        if (auto* action = findChild<QAction*>(QLatin1String(name))) action->setEnabled(false);
+    setOutputCommandsEnabled(false);
     updateProgress();
     m_progress->show();
     m_outputTimer->start();
@@ -488,8 +488,13 @@ void ReportPreview::stopOutput() {
     m_outputTimer->stop();
     m_output.reset();
     m_progress->hide();
+    setOutputCommandsEnabled(true);
+}
+
+// "Stampa" and "Salva PDF", off while one of them is being written.
+void ReportPreview::setOutputCommandsEnabled(bool enabled) {
     for (const char* name : {"print", "savePdf"})
-        if (auto* action = findChild<QAction*>(QLatin1String(name))) action->setEnabled(true);
+        if (auto* action = findChild<QAction*>(QLatin1String(name))) action->setEnabled(enabled);
 }
 
 void ReportPreview::closeHost() {

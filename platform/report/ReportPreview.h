@@ -118,6 +118,7 @@ private:
     void writeMore();
     void endOutput();
     void stopOutput();
+    void setOutputCommandsEnabled(bool enabled);
     void updateProgress();
     void layOutMore();
     void stopLayout();
