@@ -14,6 +14,7 @@
 #include "documents/frame/DocumentEditor.h"
 #include "documents/frame/FrameServices.h"
 #include "documents/invoice/registerWindows.h"
+#include "documents/pickers/registerWindows.h"
 #include "documents/pickers/Selezionaartixdocu.h"
 #include "documents/receipt/registerWindows.h"
 #include "platform/ui/Messages.h"
@@ -82,8 +83,7 @@ void registerBenchWindows() {
     receipt::registerWindows();
     accounts::registerWindows();
     reports::registerWindows();
-    // The program's start adds the picker's list to its warm-up (with the pickers' registration).
-    pickers::Selezionaartixdocu::warmUpList();
+    pickers::registerWindows(); // with the picker's list in the warm-up, as the program's start
     registered = true;
 }
 
