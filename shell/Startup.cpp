@@ -21,6 +21,7 @@
 #include <QEventLoop>
 #include <QIcon>
 #include <QScreen>
+#include <QThreadPool>
 #include <QTimer>
 #include <QWindow>
 
@@ -85,6 +86,12 @@ void applyProgramLook(QApplication& app) {
     QLocale::setDefault(money::italian());
     ui::chooseIconTheme();
     QApplication::setWindowIcon(ui::programIcon());
+    // The painting splits every fill taller than a few dozen lines (a tab page's frame, a group box's
+    // sides) into pieces for the threads of the global pool, waking each in turn and waiting for them:
+    // for the windows of this program the waking costs more than the filling saves. One thread of the
+    // pool, kept once started, takes the pieces; nothing else of the program uses that pool.
+    QThreadPool::globalInstance()->setMaxThreadCount(1);
+    QThreadPool::globalInstance()->setExpiryTimeout(-1);
 }
 
 int runApplication(int argc, char** argv, const std::function<void()>& registerSubsystemWindows) {

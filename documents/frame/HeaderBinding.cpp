@@ -155,8 +155,7 @@ QWidget* HeaderBinding::makeControl(const HeaderField& f, QWidget* parent) {
         if (f.disabled) {
             edit->setReadOnly(true);
             edit->setFocusPolicy(Qt::NoFocus);
-            ui::keepRestingColour(edit);
-            ui::paintField(edit, ui::readOnlyFieldColour);
+            ui::keepReadOnlyColour(edit);
         }
         if (f.selectAllOnEntry) edit->installEventFilter(m_window);
         made = edit;

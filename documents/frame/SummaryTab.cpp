@@ -4,6 +4,7 @@
 #include "documents/frame/HeaderBinding.h"
 #include "platform/db/Database.h"
 #include "platform/money/Money.h"
+#include "platform/ui/FieldLook.h"
 #include "platform/ui/Messages.h"
 
 #include <QCheckBox>
@@ -51,7 +52,7 @@ void SummaryTab::build(QWidget* page) {
             box->setReadOnly(true);
             box->setFocusPolicy(Qt::NoFocus);
             box->setAlignment(c == 0 ? Qt::AlignCenter : Qt::AlignRight);
-            box->setStyleSheet(QStringLiteral("background: #E0E0E0;"));
+            ui::keepReadOnlyColour(box);
             box->setText(QStringLiteral("0"));
             box->hide();
             grid->addWidget(box, k + 1, c);
@@ -86,7 +87,7 @@ void SummaryTab::build(QWidget* page) {
         box->setReadOnly(true);
         box->setFocusPolicy(Qt::NoFocus);
         box->setAlignment(Qt::AlignRight);
-        box->setStyleSheet(QStringLiteral("background: #E0E0E0;"));
+        ui::keepReadOnlyColour(box);
         totals->addWidget(new QLabel(labels[i], page), shown, 0);
         totals->addWidget(box, shown, 1);
         m_totalBoxes << box;

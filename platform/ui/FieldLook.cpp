@@ -125,6 +125,11 @@ void keepRestingColour(QWidget* field) {
     paintField(field, restingFieldColour);
 }
 
+void keepReadOnlyColour(QWidget* field) {
+    field->setProperty(lookProperty, true);
+    paintField(field, readOnlyFieldColour);
+}
+
 void applyFieldLook(QWidget* window) {
     applyTo(window);
     for (QWidget* child : window->findChildren<QWidget*>())

@@ -28,6 +28,10 @@ void applyFieldLook(QWidget* window);
 // entering it keeps the clipboard. Called before applyFieldLook reaches the field.
 void keepRestingColour(QWidget* field);
 
+// Leaves a field that shows a value but takes no typing out of the field look: it keeps the read-only
+// colour with or without the focus. Called before applyFieldLook reaches the field.
+void keepReadOnlyColour(QWidget* field);
+
 // Paints a field's background (its palette's Base colour); disabled, the field keeps the read-only
 // colour with dark text, so its value stays readable.
 void paintField(QWidget* field, const QColor& colour);

@@ -5,8 +5,19 @@
 #include "platform/ui/Icons.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
 #include <QPointer>
+#include <QRadioButton>
+#include <QTabWidget>
 #include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
 #include <QWidget>
 #include <QWindow>
 #include <memory>
@@ -30,36 +41,150 @@ bool onScreen(const QWidget* window) {
     return window->isVisible() && window->windowHandle() && window->windowHandle()->isExposed();
 }
 
+// The kinds of control the windows are made of, in the program's fonts, painted once off screen, one
+// kind per piece: the first window opened then finds the fonts loaded, the letters drawn and the
+// style's own pictures read.
+class SampleControls {
+public:
+    // Makes the next piece: the sheet, what it is painted on, one kind of control, then each taken
+    // away again. False once the last is done.
+    bool step() {
+        const size_t kindCount = kinds().size();
+        const size_t piece = m_next++;
+        if (piece == 0) {
+            // Shown only to itself: laid out and its controls visible, nothing put on the screen.
+            m_sheet = std::make_unique<QWidget>();
+            m_sheet->setAttribute(Qt::WA_DontShowOnScreen);
+            new QVBoxLayout(m_sheet.get());
+            m_sheet->resize(800, 700);
+            m_sheet->show();
+        } else if (piece == 1) {
+            // What each kind is painted on, made once: as wide as the sheet, as high as the tallest kind.
+            m_canvas = QPixmap(800, 320);
+            m_canvas.fill();
+        } else if (piece < 2 + kindCount) {
+            QWidget* control = kinds()[piece - 2]();
+            m_sheet->layout()->addWidget(control);
+            control->show();
+            m_sheet->layout()->activate();
+            control->render(&m_canvas);
+        } else if (piece == 2 + kindCount) {
+            m_canvas = QPixmap();
+        } else {
+            m_sheet.reset();
+            return false;
+        }
+        return true;
+    }
+
+private:
+    static QString letters() {
+        return QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ abcdefghijklmnopqrstuvwxyz 0123456789 ,.:;-/()%€");
+    }
+
+    // Each kind as the windows show it: a text, a bold text, a tab page, a group's frame, fields to
+    // type in and read-only ones, lists, choices and a button with its picture.
+    static const std::vector<std::function<QWidget*()>>& kinds() {
+        static const std::vector<std::function<QWidget*()>> made = {
+            [] { return new QLabel(letters()); },
+            [] {
+                auto* bold = new QLabel(letters());
+                QFont font = bold->font();
+                font.setBold(true);
+                bold->setFont(font);
+                return bold;
+            },
+            [] {
+                auto* tabs = new QTabWidget;
+                tabs->addTab(new QWidget, letters().left(8));
+                tabs->addTab(new QWidget, letters().mid(27, 8));
+                tabs->setMinimumHeight(300);
+                return tabs;
+            },
+            [] {
+                auto* box = new QGroupBox(letters());
+                box->setMinimumHeight(200);
+                return box;
+            },
+            [] {
+                auto* fields = new QWidget;
+                auto* row = new QHBoxLayout(fields);
+                row->addWidget(new QLineEdit(letters()));
+                auto* shown = new QLineEdit(letters());
+                shown->setReadOnly(true);
+                row->addWidget(shown);
+                return fields;
+            },
+            [] {
+                auto* lists = new QWidget;
+                auto* row = new QHBoxLayout(lists);
+                auto* typed = new QComboBox;
+                typed->setEditable(true);
+                typed->addItem(letters());
+                row->addWidget(typed);
+                auto* chosen = new QComboBox;
+                chosen->addItem(letters());
+                row->addWidget(chosen);
+                return lists;
+            },
+            [] {
+                auto* choices = new QWidget;
+                auto* row = new QHBoxLayout(choices);
+                row->addWidget(new QCheckBox(letters().left(10)));
+                row->addWidget(new QRadioButton(letters().left(10)));
+                auto* button = new QToolButton;
+                button->setText(letters().left(5));
+                button->setIcon(icon(QStringLiteral("save")));
+                row->addWidget(button);
+                return choices;
+            },
+        };
+        return made;
+    }
+
+    std::unique_ptr<QWidget> m_sheet;
+    QPixmap m_canvas;
+    size_t m_next = 0;
+};
+
 struct WarmUp {
     QPointer<QWidget> window;
     std::vector<std::function<bool()>> reads;
+    SampleControls controls;
     int next = 0;
     size_t nextRead = 0;
 
     // One piece; false once there is nothing left.
     bool step() {
         static const QStringList names = standardPictureNames();
-        if (next > names.size()) {
-            if (reads.empty())
-                for (const auto& make : readMakers())
-                    if (std::function<bool()> read = make()) reads.push_back(std::move(read));
-            if (nextRead < reads.size() && !reads[nextRead]()) ++nextRead;
-            return nextRead < reads.size();
-        }
-        if (next < names.size()) {
+        const qsizetype pointer = names.size(), sample = pointer + 1;
+        if (next < pointer) {
             icon(names[next++]);
             return true;
         }
-        const bool ownPointer =
-            window && window->testAttribute(Qt::WA_SetCursor) && window->cursor().shape() != Qt::ArrowCursor;
-        if (next++ == names.size() && window && !ownPointer && !QApplication::overrideCursor()) {
-            // The platform keeps each pointer it has loaded: shown on the window and taken back in the
-            // same event, it is never seen. A window that has a pointer of its own (a command under
-            // way) is left as it is.
-            window->setCursor(Qt::WaitCursor);
-            window->unsetCursor();
+        if (next == pointer) {
+            ++next;
+            const bool ownPointer = window && window->testAttribute(Qt::WA_SetCursor) &&
+                                    window->cursor().shape() != Qt::ArrowCursor;
+            if (window && !ownPointer && !QApplication::overrideCursor()) {
+                // The platform keeps each pointer it has loaded: shown on the window and taken back in
+                // the same event, it is never seen. A window that has a pointer of its own (a command
+                // under way) is left as it is.
+                window->setCursor(Qt::WaitCursor);
+                window->unsetCursor();
+            }
+            return true;
         }
-        return !readMakers().empty();
+        if (next == sample) {
+            if (controls.step()) return true;
+            ++next;
+            return !readMakers().empty();
+        }
+        if (reads.empty())
+            for (const auto& make : readMakers())
+                if (std::function<bool()> read = make()) reads.push_back(std::move(read));
+        if (nextRead < reads.size() && !reads[nextRead]()) ++nextRead;
+        return nextRead < reads.size();
     }
 };
 

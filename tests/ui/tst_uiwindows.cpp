@@ -125,7 +125,8 @@ private slots:
     }
 
     // The reads added to the warm-up are made once the main window is on screen, not before, and
-    // each is called until it says it is done; the other pieces are made all the same.
+    // each is called until it says it is done; the other pieces are made all the same, and what they
+    // paint off screen leaves no window behind and takes no focus from the one the user types in.
     void warmUpMakesTheAddedReadsOnceShown() {
         static int made = 0;
         static int calls = 0;
@@ -140,16 +141,24 @@ private slots:
         QVERIFY(added);
         QWidget main;
         main.resize(400, 300);
+        auto* field = new QLineEdit(&main);
         ui::warmUpWhenShown(&main);
         QTest::qWait(400);
         QCOMPARE(made, 0);
+        const QWidgetList windowsBefore = QApplication::topLevelWidgets();
         main.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        QVERIFY(QTest::qWaitForWindowActive(&main));
+        field->setFocus();
         QTRY_COMPARE(calls, 3);
         QTest::qWait(100);
         QCOMPARE(calls, 3);
         QCOMPARE(made, 1);
         QCOMPARE(main.cursor().shape(), Qt::ArrowCursor);
+        flushDeletes();
+        QCOMPARE(QApplication::topLevelWidgets().size(), windowsBefore.size());
+        QCOMPARE(QApplication::focusWidget(), field);
+        QTest::keyClicks(field, QStringLiteral("ok"));
+        QCOMPARE(field->text(), QStringLiteral("ok"));
     }
 
     // The window icon at every size: a rounded square shaded from mid blue (top left) to deep blue
