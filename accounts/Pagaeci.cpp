@@ -2,7 +2,9 @@
 
 #include "accounts/Scadenze.h"
 #include "platform/db/Recordset.h"
+#include "platform/ui/WarmUp.h"
 #include "platform/ui/Windows.h"
+#include "schema/Schema.h"
 
 #include <QApplication>
 
@@ -49,6 +51,10 @@ RegisterDesign design() {
 } // namespace
 
 Pagaeci::Pagaeci(QWidget* parent) : RegisterWindow(design(), parent) {}
+
+void warmUpCustomerPayments() {
+    ui::addWarmUpCount(schema::kAmbrevoFile, design().allRows);
+}
 
 void Pagaeci::command(int index) {
     switch (index) {

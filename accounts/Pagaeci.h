@@ -15,4 +15,7 @@ private:
     void openDueDates();
 };
 
+// Reads ahead, in the program's warm-up, what the register's first opening counts: every payment.
+void warmUpCustomerPayments();
+
 } // namespace accounts

@@ -13,8 +13,10 @@ namespace accounts {
 
 void registerWindows() {
     ui::Windows::registerWindow<Pagaeci>();
+    warmUpCustomerPayments();
     ui::Windows::registerWindow<Pagaeli>();
     ui::Windows::registerWindow<scadenzepro>();
+    warmUpDueDates();
     ui::Windows::registerWindow<LaPrimanota>();
     ui::Windows::registerWindow<Selezioneconti>();
     ui::Windows::registerWindow<Vedicontocorrente>();

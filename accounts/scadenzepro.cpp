@@ -5,6 +5,8 @@
 #include "platform/report/PrintSteps.h"
 #include "platform/report/ReportControl.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/WarmUp.h"
+#include "schema/Schema.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -13,6 +15,12 @@
 #include <QVBoxLayout>
 
 namespace accounts {
+
+namespace {
+
+const QString kCustomerDueDates = QStringLiteral("Lescadenze");
+
+} // namespace
 
 struct scadenzepro::Columns {
     QString party, name, type, number, date, total, remaining, currency;
@@ -119,7 +127,7 @@ scadenzepro::scadenzepro(QWidget* parent) : TaskWindow(QStringLiteral("Scadenze 
     static_cast<QVBoxLayout*>(layout())->addLayout(body);
     setFixedSize(qMax(sizeHint().width(), 520), sizeHint().height());
 
-    m_data1->setRecordSource(QStringLiteral("Lescadenze"));
+    m_data1->setRecordSource(kCustomerDueDates);
     m_data1->refresh();
     m_data2->setRecordSource(QStringLiteral("LescadenzeFor"));
     if (m_data1->recordCount() > 0) {
@@ -237,6 +245,10 @@ void scadenzepro::printReport(bool preview) {
     if (!rs->isOpen() || rs->recordCount() == 0) return;
     m_cri->setReportFileName(columnsOf(m_mode).report);
     runReport(preview, QString());
+}
+
+void warmUpDueDates() {
+    ui::addWarmUpCount(schema::kAmbrevoFile, kCustomerDueDates);
 }
 
 } // namespace accounts

@@ -43,4 +43,8 @@ private:
     QLabel* m_label3 = nullptr;
 };
 
+// Reads ahead, in the program's warm-up, what the window's first opening counts: the customers' open
+// due dates.
+void warmUpDueDates();
+
 } // namespace accounts

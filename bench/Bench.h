@@ -53,6 +53,11 @@ public:
     // query that fills the same first screen is printed beside it.
     void compareWindow(const QString& name, int repeats, const std::function<void()>& open,
                        const std::function<void()>& close, const std::function<void()>& raw);
+    // The same for an opening that times itself: `open` returns the main-thread CPU time it took (a
+    // modal window is timed from the key that opens it to its first idle moment on screen, and closed
+    // before its own loop returns).
+    void compareTimedWindow(const QString& name, int repeats, const std::function<double()>& open,
+                            const std::function<void()>& close, const std::function<void()>& raw);
     // Prints and keeps the medians of pairs timed by the caller, for an operation each run of which
     // needs an untimed preparation of its own: the k-th times of `ours` and `plain` are a pair.
     void record(const QString& name, const std::vector<double>& ours, const std::vector<double>& plain);
@@ -76,7 +81,8 @@ public:
 
 private:
     enum class Clock { Wall, Thread };
-    void run(const QString& name, int repeats, Clock clock, const std::function<void()>& op,
+    // `op` returns the time it took on `clock`.
+    void run(const QString& name, int repeats, Clock clock, const std::function<double()>& op,
              const std::function<void()>& after, const std::function<void()>& raw);
 
     db::DatabasePtr m_db;

@@ -47,6 +47,18 @@ double threadMs() {
     return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
+double timeOn(bool thread, const std::function<void()>& f) {
+    if (thread) {
+        const double start = threadMs();
+        f();
+        return threadMs() - start;
+    }
+    QElapsedTimer t;
+    t.start();
+    f();
+    return t.nsecsElapsed() / 1e6;
+}
+
 } // namespace
 
 bool Bench::wanted(const QString& name) const {
@@ -55,15 +67,20 @@ bool Bench::wanted(const QString& name) const {
 
 void Bench::compare(const QString& name, int repeats, const std::function<void()>& op,
                     const std::function<void()>& raw) {
-    run(name, repeats, Clock::Wall, op, {}, raw);
+    run(name, repeats, Clock::Wall, [&] { return timeOn(false, op); }, {}, raw);
 }
 
 void Bench::compareWindow(const QString& name, int repeats, const std::function<void()>& open,
                           const std::function<void()>& close, const std::function<void()>& raw) {
+    run(name, repeats, Clock::Thread, [&] { return timeOn(true, open); }, close, raw);
+}
+
+void Bench::compareTimedWindow(const QString& name, int repeats, const std::function<double()>& open,
+                               const std::function<void()>& close, const std::function<void()>& raw) {
     run(name, repeats, Clock::Thread, open, close, raw);
 }
 
-void Bench::run(const QString& name, int repeats, Clock clock, const std::function<void()>& op,
+void Bench::run(const QString& name, int repeats, Clock clock, const std::function<double()>& op,
                 const std::function<void()>& after, const std::function<void()>& raw) {
     if (!wanted(name)) return;
     // A busy machine slows both sides of a pair alike: each pair is timed back to back, the side that
@@ -80,26 +97,16 @@ void Bench::run(const QString& name, int repeats, Clock clock, const std::functi
     raw();
     QElapsedTimer total;
     total.start();
-    auto time = [clock](const std::function<void()>& f) {
-        if (clock == Clock::Thread) {
-            const double start = threadMs();
-            f();
-            return threadMs() - start;
-        }
-        QElapsedTimer t;
-        t.start();
-        f();
-        return t.nsecsElapsed() / 1e6;
-    };
+    const auto timeRaw = [&] { return timeOn(clock == Clock::Thread, raw); };
     for (int i = 0; i < repeats || (total.elapsed() < kBudgetMs && i < kMaxPairs); ++i) {
         double a = 0, b = 0;
         if (i % 2 == 0) {
-            a = time(op);
+            a = op();
             untimed();
-            b = time(raw);
+            b = timeRaw();
         } else {
-            b = time(raw);
-            a = time(op);
+            b = timeRaw();
+            a = op();
             untimed();
         }
         ours.push_back(a);

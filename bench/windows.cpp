@@ -2,9 +2,10 @@
 // window (menus, toolbar, status bar) shown on the platform the bench runs on (`-platform xcb` under an
 // X server, offscreen when none is named): the product list, the customer list, the invoice window on a
 // year of invoices, the customer card, the article picker over an invoice, the upcoming due dates, the
-// customers' payments and the three statistics of a year. Each is timed until it is painted and the
-// event loop is idle, its first opening in the run included, against the plain queries that fill the
-// same first screen.
+// customers' payments and the three statistics of a year. Each is opened as a user opens it, by the
+// key of its command pressed on the window that has the focus, and timed from the key until it is
+// painted and the event loop is idle, its first opening in the run included, against the plain
+// queries that fill the same first screen.
 #include "platform/ui/Windows.h"
 #include "Bench.h"
 #include "app/ProgramMainWindow.h"
@@ -15,20 +16,23 @@
 #include "documents/frame/FrameServices.h"
 #include "documents/invoice/registerWindows.h"
 #include "documents/pickers/registerWindows.h"
-#include "documents/pickers/Selezionaartixdocu.h"
 #include "documents/receipt/registerWindows.h"
 #include "platform/ui/Messages.h"
 #include "products/registerWindows.h"
 #include "reports/registerWindows.h"
+#include "shell/Commands.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QKeySequence>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QProcess>
 #include <QTabWidget>
+#include <QTest>
+#include <QTimer>
 #include <QWindow>
 #include <algorithm>
 #include <cstdio>
@@ -71,6 +75,80 @@ void closeWindow(const QString& className) {
     ui::Windows::closeByName(className);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     settle();
+}
+
+// Makes `window` the one that has the focus, as a user's click on it does: the keys go there.
+void takeFocus(QWidget* window) {
+    window->activateWindow();
+    QElapsedTimer waited;
+    waited.start();
+    while (QGuiApplication::focusWindow() != window->windowHandle() && waited.elapsed() < 2000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
+    settle();
+}
+
+double threadMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+// What an opening took, from the key to the window painted with nothing left to do: the main
+// thread's CPU time and the clock's; the class of the modal window it opened, if any.
+struct Opening {
+    double cpu = 0, wall = 0;
+    QString modal;
+};
+
+// The key of the menu command that opens the window of class `className`.
+QKeyCombination commandKey(const QString& className) {
+    for (const shell::Command& c : shell::commands())
+        if (c.window == className && !c.shortcut.isEmpty()) return QKeySequence(c.shortcut)[0];
+    qFatal("no command key opens %s", qPrintable(className));
+}
+
+// Presses `key` on the window that has the focus as the platform delivers a key (the program's
+// shortcuts and its windows' own keys take it as they take a user's), and times it until what it
+// opened is painted and the event loop is idle. A modal window it opens is timed inside its own loop,
+// once it is on screen and idle there, and then closed.
+Opening pressAndSettle(QKeyCombination key) {
+    Opening taken;
+    bool timed = false, watching = true;
+    QElapsedTimer wall;
+    double start = 0;
+    const auto stop = [&] {
+        taken.cpu = threadMs() - start;
+        taken.wall = wall.nsecsElapsed() / 1e6;
+        timed = true;
+    };
+    const QMetaObject::Connection watch = QObject::connect(
+        QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, qApp, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!watching || !modal) return;
+            watching = false;
+            QTimer::singleShot(0, modal, [&, modal] {
+                settleShown(modal);
+                stop();
+                taken.modal = QString::fromLatin1(modal->metaObject()->className());
+                modal->close();
+            });
+        });
+    // A program started meanwhile (the bench's own, for a first opening) may have taken the focus
+    // from the main window and left none when it ended: the user clicks the main window first.
+    if (!QGuiApplication::focusWindow()) takeFocus(ui::Windows::mainWindow());
+    wall.start();
+    start = threadMs();
+    QTest::keyClick(QGuiApplication::focusWindow(), key.key(), key.keyboardModifiers());
+    QObject::disconnect(watch);
+    if (!timed) {
+        settleShown(QApplication::activeWindow());
+        stop();
+    }
+    return taken;
+}
+
+Opening openByKey(const QString& className) {
+    return pressAndSettle(commandKey(className));
 }
 
 // The windows the bench opens, registered once for the run.
@@ -154,19 +232,10 @@ QString freshOnlyName() {
     return qEnvironmentVariable(kFreshProcess);
 }
 
-double threadMs() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
-}
-
 // In the bench started for one window: its first opening, printed for the bench that started it.
-void timeFirstOpening(const std::function<void()>& open) {
-    QElapsedTimer wall;
-    wall.start();
-    const double start = threadMs();
-    open();
-    std::printf("%s%.2f %.2f\n", kFirstLine, threadMs() - start, wall.nsecsElapsed() / 1e6);
+void timeFirstOpening(const std::function<Opening()>& open) {
+    const Opening taken = open();
+    std::printf("%s%.2f %.2f\n", kFirstLine, taken.cpu, taken.wall);
     std::fflush(stdout);
     // Nothing else of the run is wanted from this process.
     std::_Exit(0);
@@ -216,6 +285,7 @@ public:
         m_main->resize(1280, 900);
         m_main->show();
         settleShown(m_main.get());
+        takeFocus(m_main.get());
     }
     ~ProgramWindow() {
         ui::Windows::setMdiArea(nullptr);
@@ -259,18 +329,17 @@ void windowOperations(Bench& b) {
         settle();
     }
 
-    const auto openWindow = [](const QString& className) { settleShown(ui::Windows::openByName(className)); };
     const QString freshOnly = qEnvironmentVariable(kFreshProcess);
     const auto window = [&](const QString& label, const QString& className,
                             const std::function<void()>& raw) {
         const QString name = QStringLiteral("open window: ") + label;
         if (!freshOnly.isEmpty()) {
-            if (freshOnly == name) timeFirstOpening([&] { openWindow(className); });
+            if (freshOnly == name) timeFirstOpening([&] { return openByKey(className); });
             return;
         }
         if (!b.wanted(name)) return;
-        b.compareWindow(
-            name, 9, [&] { openWindow(className); }, [&] { closeWindow(className); }, raw);
+        b.compareTimedWindow(
+            name, 9, [&] { return openByKey(className).cpu; }, [&] { closeWindow(className); }, raw);
         firstInFreshProcess(b, name);
     };
 
@@ -320,27 +389,22 @@ void windowOperations(Bench& b) {
                 year);
     });
 
-    // The picker is opened from the invoice window on its document.
+    // The picker is opened from the invoice window on its document, by its key in the lines.
     const QString picker = QStringLiteral("open window: article picker");
     if (b.wanted(picker) && (freshOnly.isEmpty() || freshOnly == picker)) {
-        openWindow(QStringLiteral("DFattura"));
-        auto* editor = qobject_cast<docframe::DocumentEditor*>(ui::Windows::instanceByName(QStringLiteral("DFattura")));
-        std::unique_ptr<pickers::Selezionaartixdocu> shown;
+        openByKey(QStringLiteral("DFattura"));
+        pressAndSettle(QKeyCombination(Qt::AltModifier, Qt::Key_I));
         const auto open = [&] {
-            shown = std::make_unique<pickers::Selezionaartixdocu>(frame.widget());
-            if (editor) shown->setTarget(*editor);
-            shown->show();
-            settleShown(shown.get());
+            const Opening taken = pressAndSettle(QKeyCombination(Qt::AltModifier, Qt::Key_N));
+            if (taken.modal != QLatin1String("pickers::Selezionaartixdocu"))
+                qFatal("the key of the picker opened \"%s\"", qPrintable(taken.modal));
+            return taken;
         };
         if (!freshOnly.isEmpty()) {
             timeFirstOpening(open);
         } else {
-            b.compareWindow(
-                picker, 9, open,
-                [&] {
-                    shown.reset();
-                    settle();
-                },
+            b.compareTimedWindow(
+                picker, 9, [&] { return open().cpu; }, [] { settle(); },
                 [&] {
                     rawScreenful(
                         *d,
@@ -348,7 +412,6 @@ void windowOperations(Bench& b) {
                 });
             firstInFreshProcess(b, picker);
         }
-        shown.reset();
         closeWindow(QStringLiteral("DFattura"));
     }
 }

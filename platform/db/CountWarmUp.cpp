@@ -31,6 +31,8 @@ bool CountWarmUp::step() {
             }
             m_slice = QStringLiteral("SELECT count(*) FROM (SELECT 1") + plan->count.mid(counted.size()) +
                       QStringLiteral(" LIMIT ? OFFSET ?)");
+            m_count = plan->count;
+            m_seen = m_db->fileState();
             // The first step reads the values of the first block of rows too, as the list shows
             // them when it opens.
             Statement first =
@@ -46,7 +48,10 @@ bool CountWarmUp::step() {
         else
             read = st.next() ? st.int64(0) : 0;
         m_offset += kSliceRows;
+        m_counted += read;
         m_done = read < kSliceRows;
+        if (m_done && !m_count.isEmpty() && m_db->fileState() == m_seen)
+            m_db->keepCount(m_count, m_params, m_counted, m_seen);
     } catch (const DbError&) {
         m_done = true;
     }

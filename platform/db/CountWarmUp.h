@@ -15,7 +15,8 @@ struct SourcePlan;
 // afterwards counts it and shows its first rows from memory: the connection's page cache keeps the
 // pages read, the file's mapped pages stay mapped. Each step is one statement of its own; nothing is
 // written and no snapshot is held between steps. A slice skips the rows read before it (OFFSET),
-// from memory by then: the last slices of 100,000 rows take a few milliseconds.
+// from memory by then: the last slices of 100,000 rows take a few milliseconds. The rows counted are
+// kept as the source's count when nothing was written to the file from the first slice to the last.
 class CountWarmUp {
 public:
     static constexpr int kSliceRows = 10000;
@@ -34,6 +35,9 @@ private:
     QString m_source;
     QVariantList m_params;
     QString m_slice; // the rows read, LIMIT ? OFFSET ?
+    QString m_count; // the count the list runs, kept with the rows counted when nothing was written meanwhile
+    Database::FileState m_seen;
+    qint64 m_counted = 0;
     int m_offset = 0;
     bool m_done = false;
 };

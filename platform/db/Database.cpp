@@ -295,6 +295,39 @@ void Database::dropTemporary(const QString& table) {
     createTemporary(QStringLiteral("DROP TABLE IF EXISTS temp.%1").arg(table));
 }
 
+Database::FileState Database::fileState() {
+    // SQLite's data version moves with every commit of another connection; this connection's own
+    // writes move the generation.
+    Statement version(*this, QStringLiteral("PRAGMA data_version"));
+    return {m_generation, version.next() ? version.int64(0) : 0};
+}
+
+namespace {
+
+// A count's key: the statement and each parameter's type and value.
+QString countKey(const QString& sqliteSql, const QVariantList& params) {
+    QString key = sqliteSql;
+    for (const QVariant& p : params)
+        key += QChar(0x1F) + QString::number(p.typeId()) + u':' + p.toString();
+    return key;
+}
+
+} // namespace
+
+std::optional<qint64> Database::keptCount(const QString& sqliteSql, const QVariantList& params) {
+    const auto found = m_counts.constFind(countKey(sqliteSql, params));
+    if (found == m_counts.constEnd() || !(found->seen == fileState())) return std::nullopt;
+    return found->rows;
+}
+
+void Database::keepCount(const QString& sqliteSql, const QVariantList& params, qint64 rows,
+                         const FileState& seen) {
+    // A handful of lists are open at a time; the counts of a file written since are worth nothing.
+    constexpr qsizetype kMostKept = 64;
+    if (m_counts.size() >= kMostKept) m_counts.clear();
+    m_counts.insert(countKey(sqliteSql, params), {rows, seen});
+}
+
 QVariant Database::scalar(const QString& dialectSql, const QVariantList& params) {
     Statement st(*this, translate(dialectSql));
     st.bindAll(params);

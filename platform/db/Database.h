@@ -93,6 +93,20 @@ public:
     quint64 generation() const { return m_generation; }
     void touch() { ++m_generation; }
 
+    // The file as this connection sees it now: another state as soon as anything has been written
+    // to it, through this connection or through any other (another program's included).
+    struct FileState {
+        quint64 generation = 0;
+        qint64 dataVersion = 0;
+        bool operator==(const FileState&) const = default;
+    };
+    FileState fileState();
+    // The rows a count statement (SQLite's text, its parameters) gave when the file was in the
+    // state `seen`, kept while the file stays in that state: a list opened again, or after the
+    // program's warm-up counted its rows, is not counted again. None when not kept or written since.
+    std::optional<qint64> keptCount(const QString& sqliteSql, const QVariantList& params);
+    void keepCount(const QString& sqliteSql, const QVariantList& params, qint64 rows, const FileState& seen);
+
     bool inTransaction() const;
 
     // Record sets listen for rollbacks: rows a rolled-back transaction added are gone again and rows
@@ -147,6 +161,11 @@ private:
     int m_nextListener = 0;
     QHash<QByteArray, sqlite3_stmt*> m_statements;
     QHash<QString, std::shared_ptr<const SourcePlan>> m_plans;
+    struct KeptCount {
+        qint64 rows = 0;
+        FileState seen;
+    };
+    QHash<QString, KeptCount> m_counts; // by statement and parameters
     std::optional<TableInfo> readTable(const QString& name);
     void finaliseStatements();
 };

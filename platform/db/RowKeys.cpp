@@ -144,8 +144,15 @@ void RowKeys::countAll(bool opening) const {
 
 void RowKeys::countRest() const {
     m_counted = true;
-    Statement counter = preparedOver(m_db, m_plan->count, m_params);
-    const int total = counter.next() ? int(counter.int64(0)) : 0;
+    int total = 0;
+    if (const std::optional<qint64> kept = m_db.keptCount(m_plan->count, m_params)) {
+        total = int(*kept);
+    } else {
+        const Database::FileState seen = m_db.fileState();
+        Statement counter = preparedOver(m_db, m_plan->count, m_params);
+        total = counter.next() ? int(counter.int64(0)) : 0;
+        m_db.keepCount(m_plan->count, m_params, total, seen);
+    }
     if (total <= int(m_keys.size())) return;
     m_unknownKeys = total - int(m_keys.size());
     m_keys.resize(size_t(total), kUnknown);

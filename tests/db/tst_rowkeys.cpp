@@ -5,6 +5,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/RowKeys.h"
 #include "platform/db/Statement.h"
+#include "platform/db/Transaction.h"
 
 #include <QtTest>
 #include <sqlite3.h>
@@ -18,6 +19,8 @@ private slots:
     void followTheSourceOrder();
     void countWarmUpReadsToTheEndHoldingNothing_data();
     void countWarmUpReadsToTheEndHoldingNothing();
+    void keptCountGivesWayToEveryWrite_data();
+    void keptCountGivesWayToEveryWrite();
 };
 
 void TestRowKeys::followTheSourceOrder_data() {
@@ -126,6 +129,64 @@ void TestRowKeys::countWarmUpReadsToTheEndHoldingNothing() {
         rows ? CountWarmUp::rows(d, QStringLiteral("SELECT a FROM nowhere WHERE a = ?"), year)
              : CountWarmUp(d, QStringLiteral("select * from nowhere where [a] = ?"), year);
     QVERIFY(!missing.step());
+}
+
+void TestRowKeys::keptCountGivesWayToEveryWrite_data() {
+    QTest::addColumn<QString>("writer");
+    QTest::newRow("this connection") << "this";
+    QTest::newRow("another program") << "other";
+    QTest::newRow("this connection, rolled back") << "rolled back";
+}
+
+// The count the warm-up (or a list opened before) kept is a list's count only while nothing has been
+// written to the file: a row added afterwards, through this connection or by another program, is
+// counted by the next list; a write rolled back leaves the count it had.
+void TestRowKeys::keptCountGivesWayToEveryWrite() {
+    QFETCH(QString, writer);
+    Scratch s;
+    DatabasePtr d = Database::create(QStringLiteral("kept.mdb"));
+    d->executeScript(QStringLiteral("CREATE TABLE t (id INTEGER PRIMARY KEY, a TEXT, b INTEGER);"
+                                    "CREATE INDEX t_ab ON t (a, b);"));
+    const int matching = CountWarmUp::kSliceRows + 500;
+    Statement insert(*d, QStringLiteral("INSERT INTO t (a, b) WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL "
+                                        "SELECT i + 1 FROM n WHERE i + 1 < ?) SELECT '2026', i % 97 FROM n"));
+    insert.bindAll({matching});
+    insert.exec();
+    const QString source = QStringLiteral("select * from t where [a] = ? order by [a], [b]");
+    const QVariantList year{QStringLiteral("2026")};
+    const auto countOfNewList = [&] {
+        RowCache cache;
+        RowKeys keys(*d, cache);
+        keys.reset(keptPlan(*d, source), year, nullptr);
+        keys.count(false);
+        return keys.size();
+    };
+    const auto write = [&] {
+        if (writer == u"other") {
+            sqlite3* other = nullptr;
+            QCOMPARE(sqlite3_open_v2(d->path().toUtf8().constData(), &other, SQLITE_OPEN_READWRITE, nullptr),
+                     SQLITE_OK);
+            const int written =
+                sqlite3_exec(other, "INSERT INTO t (a, b) VALUES ('2026', 1000)", nullptr, nullptr, nullptr);
+            sqlite3_close(other);
+            QCOMPARE(written, SQLITE_OK);
+            return;
+        }
+        Transaction t(*d);
+        d->execute(QStringLiteral("INSERT INTO t (a, b) VALUES ('2026', 1000)"));
+        if (writer == u"this") t.commit();
+    };
+    const int added = writer == u"rolled back" ? 0 : 1;
+
+    CountWarmUp warm(d, source, year);
+    while (warm.step()) {
+    }
+    QCOMPARE(countOfNewList(), matching); // kept by the warm-up
+    write();
+    QCOMPARE(countOfNewList(), matching + added);
+    QCOMPARE(countOfNewList(), matching + added); // kept by the list before
+    write();
+    QCOMPARE(countOfNewList(), matching + 2 * added);
 }
 
 QTEST_GUILESS_MAIN(TestRowKeys)
