@@ -67,12 +67,14 @@ bool Bench::wanted(const QString& name) const {
 
 void Bench::compare(const QString& name, int repeats, const std::function<void()>& op,
                     const std::function<void()>& raw) {
-    run(name, repeats, Clock::Wall, [&] { return timeOn(false, op); }, {}, raw);
+    run(
+        name, repeats, Clock::Wall, [&] { return timeOn(false, op); }, {}, raw);
 }
 
 void Bench::compareWindow(const QString& name, int repeats, const std::function<void()>& open,
                           const std::function<void()>& close, const std::function<void()>& raw) {
-    run(name, repeats, Clock::Thread, [&] { return timeOn(true, open); }, close, raw);
+    run(
+        name, repeats, Clock::Thread, [&] { return timeOn(true, open); }, close, raw);
 }
 
 void Bench::compareTimedWindow(const QString& name, int repeats, const std::function<double()>& open,

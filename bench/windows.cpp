@@ -8,9 +8,9 @@
 // queries that fill the same first screen.
 #include "platform/ui/Windows.h"
 #include "Bench.h"
-#include "app/ProgramMainWindow.h"
 #include "Generator.h"
 #include "accounts/registerWindows.h"
+#include "app/ProgramMainWindow.h"
 #include "contacts/registerWindows.h"
 #include "documents/frame/DocumentEditor.h"
 #include "documents/frame/FrameServices.h"

@@ -12,6 +12,24 @@
 
 using namespace db;
 
+namespace {
+
+// Adds a row of 2026 to the table t of the file, through a connection of its own, as another program
+// does.
+bool addRowAsAnotherProgram(const QString& path) {
+    sqlite3* other = nullptr;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &other, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        sqlite3_close(other);
+        return false;
+    }
+    const int written =
+        sqlite3_exec(other, "INSERT INTO t (a, b) VALUES ('2026', 1000)", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    return written == SQLITE_OK;
+}
+
+} // namespace
+
 class TestRowKeys : public QObject {
     Q_OBJECT
 private slots:
@@ -106,13 +124,7 @@ void TestRowKeys::countWarmUpReadsToTheEndHoldingNothing() {
                             : CountWarmUp(d, source, year);
     QVERIFY(warm.step());
 
-    sqlite3* other = nullptr;
-    QCOMPARE(sqlite3_open_v2(d->path().toUtf8().constData(), &other, SQLITE_OPEN_READWRITE, nullptr),
-             SQLITE_OK);
-    const int written =
-        sqlite3_exec(other, "INSERT INTO t (a, b) VALUES ('2026', 1000)", nullptr, nullptr, nullptr);
-    sqlite3_close(other);
-    QCOMPARE(written, SQLITE_OK);
+    QVERIFY(addRowAsAnotherProgram(d->path()));
 
     int steps = 1;
     while (warm.step())
@@ -163,13 +175,7 @@ void TestRowKeys::keptCountGivesWayToEveryWrite() {
     };
     const auto write = [&] {
         if (writer == u"other") {
-            sqlite3* other = nullptr;
-            QCOMPARE(sqlite3_open_v2(d->path().toUtf8().constData(), &other, SQLITE_OPEN_READWRITE, nullptr),
-                     SQLITE_OK);
-            const int written =
-                sqlite3_exec(other, "INSERT INTO t (a, b) VALUES ('2026', 1000)", nullptr, nullptr, nullptr);
-            sqlite3_close(other);
-            QCOMPARE(written, SQLITE_OK);
+            QVERIFY(addRowAsAnotherProgram(d->path()));
             return;
         }
         Transaction t(*d);
