@@ -19,6 +19,10 @@ inline constexpr int kCachedRows = 4096;
 inline constexpr int kKeptStatements = 500;
 inline constexpr int kKeptPlans = 500;
 inline constexpr int kKeptLikePlans = 500;
+// Counts of record sources kept while the file is unchanged (a handful of lists are open at a time),
+// and the fewest rows a count must have to be kept.
+inline constexpr int kKeptCounts = 64;
+inline constexpr int kKeptCountRows = 1000;
 // Dialect texts whose SQLite translation is kept; past it, it starts afresh.
 inline constexpr int kKeptTranslations = 2000;
 // "?" parameters a statement's plan is asked about as a search by a typed beginning.

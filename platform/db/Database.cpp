@@ -315,6 +315,7 @@ QString countKey(const QString& sqliteSql, const QVariantList& params) {
 } // namespace
 
 std::optional<qint64> Database::keptCount(const QString& sqliteSql, const QVariantList& params) {
+    if (m_counts.isEmpty()) return std::nullopt;
     const auto found = m_counts.constFind(countKey(sqliteSql, params));
     if (found == m_counts.constEnd() || !(found->seen == fileState())) return std::nullopt;
     return found->rows;
@@ -322,9 +323,8 @@ std::optional<qint64> Database::keptCount(const QString& sqliteSql, const QVaria
 
 void Database::keepCount(const QString& sqliteSql, const QVariantList& params, qint64 rows,
                          const FileState& seen) {
-    // A handful of lists are open at a time; the counts of a file written since are worth nothing.
-    constexpr qsizetype kMostKept = 64;
-    if (m_counts.size() >= kMostKept) m_counts.clear();
+    // The counts of a file written since are worth nothing.
+    if (m_counts.size() >= caps::kKeptCounts) m_counts.clear();
     m_counts.insert(countKey(sqliteSql, params), {rows, seen});
 }
 

@@ -103,7 +103,8 @@ public:
     FileState fileState();
     // The rows a count statement (SQLite's text, its parameters) gave when the file was in the
     // state `seen`, kept while the file stays in that state: a list opened again, or after the
-    // program's warm-up counted its rows, is not counted again. None when not kept or written since.
+    // program's warm-up counted its rows, is not counted again. None when not kept or written since
+    // (the file's state is read only for a count kept).
     std::optional<qint64> keptCount(const QString& sqliteSql, const QVariantList& params);
     void keepCount(const QString& sqliteSql, const QVariantList& params, qint64 rows, const FileState& seen);
 

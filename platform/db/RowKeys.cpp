@@ -148,10 +148,12 @@ void RowKeys::countRest() const {
     if (const std::optional<qint64> kept = m_db.keptCount(m_plan->count, m_params)) {
         total = int(*kept);
     } else {
-        const Database::FileState seen = m_db.fileState();
         Statement counter = preparedOver(m_db, m_plan->count, m_params);
         total = counter.next() ? int(counter.int64(0)) : 0;
-        m_db.keepCount(m_plan->count, m_params, total, seen);
+        // A big count is kept for the next list over the same rows, with the state of the file it was
+        // read in: taken while the count's statement still holds that snapshot. A small one costs
+        // less to count again than to keep.
+        if (total >= caps::kKeptCountRows) m_db.keepCount(m_plan->count, m_params, total, m_db.fileState());
     }
     if (total <= int(m_keys.size())) return;
     m_unknownKeys = total - int(m_keys.size());
