@@ -28,6 +28,14 @@ bool addRowAsAnotherProgram(const QString& path) {
     return written == SQLITE_OK;
 }
 
+// A new file with the table t: a year as text in [a], a number in [b], an index over both.
+DatabasePtr yearTable(const QString& file) {
+    DatabasePtr d = Database::create(file);
+    d->executeScript(QStringLiteral("CREATE TABLE t (id INTEGER PRIMARY KEY, a TEXT, b INTEGER);"
+                                    "CREATE INDEX t_ab ON t (a, b);"));
+    return d;
+}
+
 } // namespace
 
 class TestRowKeys : public QObject {
@@ -109,9 +117,7 @@ void TestRowKeys::countWarmUpReadsToTheEndHoldingNothing_data() {
 void TestRowKeys::countWarmUpReadsToTheEndHoldingNothing() {
     QFETCH(bool, rows);
     Scratch s;
-    DatabasePtr d = Database::create(QStringLiteral("warm.mdb"));
-    d->executeScript(QStringLiteral("CREATE TABLE t (id INTEGER PRIMARY KEY, a TEXT, b INTEGER);"
-                                    "CREATE INDEX t_ab ON t (a, b);"));
+    DatabasePtr d = yearTable(QStringLiteral("warm.mdb"));
     const int matching = CountWarmUp::kSliceRows * 2 + CountWarmUp::kSliceRows / 2;
     Statement insert(*d, QStringLiteral("INSERT INTO t (a, b) WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL "
                                         "SELECT i + 1 FROM n WHERE i + 1 < ?) "
@@ -156,9 +162,7 @@ void TestRowKeys::keptCountGivesWayToEveryWrite_data() {
 void TestRowKeys::keptCountGivesWayToEveryWrite() {
     QFETCH(QString, writer);
     Scratch s;
-    DatabasePtr d = Database::create(QStringLiteral("kept.mdb"));
-    d->executeScript(QStringLiteral("CREATE TABLE t (id INTEGER PRIMARY KEY, a TEXT, b INTEGER);"
-                                    "CREATE INDEX t_ab ON t (a, b);"));
+    DatabasePtr d = yearTable(QStringLiteral("kept.mdb"));
     const int matching = CountWarmUp::kSliceRows + 500;
     Statement insert(*d, QStringLiteral("INSERT INTO t (a, b) WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL "
                                         "SELECT i + 1 FROM n WHERE i + 1 < ?) SELECT '2026', i % 97 FROM n"));
