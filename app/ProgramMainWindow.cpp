@@ -1,5 +1,6 @@
 #include "ProgramMainWindow.h"
 
+#include "shell/Commands.h"
 #include "shell/Lamain.h"
 #include "shell/Startup.h"
 
@@ -13,6 +14,12 @@ std::unique_ptr<QMainWindow> makeProgramMainWindow(db::DatabasePtr database) {
     auto main = std::make_unique<shell::Lamain>(std::move(database));
     main->load();
     return main;
+}
+
+QKeySequence commandKeyOf(const QString& className) {
+    for (const shell::Command& c : shell::commands())
+        if (c.window == className && !c.shortcut.isEmpty()) return QKeySequence(c.shortcut);
+    return {};
 }
 
 } // namespace app

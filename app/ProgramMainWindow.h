@@ -4,7 +4,9 @@
 // shell that builds it.
 #include "platform/db/Database.h"
 
+#include <QKeySequence>
 #include <QMainWindow>
+#include <QString>
 #include <memory>
 
 class QApplication;
@@ -18,5 +20,9 @@ void applyProgramLook(QApplication& application);
 // The main window (menus, toolbar, status bar, the area for child windows) on `database`, loaded as
 // at start with its settings, counters and company rows; not yet shown.
 std::unique_ptr<QMainWindow> makeProgramMainWindow(db::DatabasePtr database);
+
+// The shortcut of the menu command that opens the window of class `className`; empty when no command
+// with a shortcut opens it.
+QKeySequence commandKeyOf(const QString& className);
 
 } // namespace app

@@ -20,7 +20,6 @@
 #include "platform/ui/Messages.h"
 #include "products/registerWindows.h"
 #include "reports/registerWindows.h"
-#include "shell/Commands.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -102,9 +101,9 @@ struct Opening {
 
 // The key of the menu command that opens the window of class `className`.
 QKeyCombination commandKey(const QString& className) {
-    for (const shell::Command& c : shell::commands())
-        if (c.window == className && !c.shortcut.isEmpty()) return QKeySequence(c.shortcut)[0];
-    qFatal("no command key opens %s", qPrintable(className));
+    const QKeySequence key = app::commandKeyOf(className);
+    if (key.isEmpty()) qFatal("no command key opens %s", qPrintable(className));
+    return key[0];
 }
 
 // Presses `key` on the window that has the focus as the platform delivers a key (the program's
