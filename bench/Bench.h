@@ -103,6 +103,8 @@ private:
     QRandomGenerator m_ours, m_plain;
 };
 
+// The CPU time the calling thread has used, in milliseconds.
+double threadMs();
 // Steps a raw query to the end, reading every column of every row; the number of rows.
 int rawRows(db::Database& d, const QString& sql, const QVariantList& params = {});
 // What a list shows in plain SQLite: how many rows it holds (its scroll bar) and the first 40.

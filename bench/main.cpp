@@ -39,13 +39,13 @@ double median(std::vector<double> v) {
 
 } // namespace
 
-namespace {
-
 double threadMs() {
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
+
+namespace {
 
 double timeOn(bool thread, const std::function<void()>& f) {
     if (thread) {

@@ -86,12 +86,6 @@ void takeFocus(QWidget* window) {
     settle();
 }
 
-double threadMs() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
-}
-
 // What an opening took, from the key to the window painted with nothing left to do: the main
 // thread's CPU time and the clock's; the class of the modal window it opened, if any.
 struct Opening {
