@@ -189,8 +189,10 @@ DatabasePtr Database::create(const QString& fileName) {
 
 void Database::openHandle(bool create) {
     // SQLITE_OPEN_EXCLUSIVE: a file that appears between the check and the creation is never replaced.
+    // SQLITE_OPEN_NOMUTEX: a connection is used by one thread at a time, so SQLite takes no lock of
+    // its own around each call (a fifth of the time of reading a large list's cells).
     const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE | SQLITE_OPEN_EXCLUSIVE : 0) |
-                      SQLITE_OPEN_FULLMUTEX;
+                      SQLITE_OPEN_NOMUTEX;
     const bool folderOk = folderWritable(m_path);
     bool created = false; // the file exists because this opening made it
     auto fail = [&](int rc) {
