@@ -168,12 +168,7 @@ void reportOperations(Bench& b) {
         if (!ui::Windows::isRegistered(QStringLiteral("GestioneInventario"))) products::registerWindows();
         ui::Windows::openByName(QStringLiteral("GestioneInventario"));
         settle();
-        main.activateWindow();
-        QElapsedTimer waited;
-        waited.start();
-        while (QGuiApplication::focusWindow() != main.windowHandle() && waited.elapsed() < 2000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
-        settle();
+        takeFocus(&main);
         std::vector<double> ours, raw;
         for (int run = 0; run < 3; ++run) {
             ours.push_back(previewByKey());

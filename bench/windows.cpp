@@ -77,16 +77,6 @@ void closeWindow(const QString& className) {
     settle();
 }
 
-// Makes `window` the one that has the focus, as a user's click on it does: the keys go there.
-void takeFocus(QWidget* window) {
-    window->activateWindow();
-    QElapsedTimer waited;
-    waited.start();
-    while (QGuiApplication::focusWindow() != window->windowHandle() && waited.elapsed() < 2000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
-    settle();
-}
-
 // What an opening took, from the key to the window painted with nothing left to do: the main
 // thread's CPU time and the clock's; the class of the modal window it opened, if any.
 struct Opening {
@@ -188,6 +178,15 @@ public:
 private:
     QMainWindow m_main;
 };
+
+void takeFocus(QWidget* window) {
+    window->activateWindow();
+    QElapsedTimer waited;
+    waited.start();
+    while (QGuiApplication::focusWindow() != window->windowHandle() && waited.elapsed() < 2000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
+    settle();
+}
 
 EditorWindow::EditorWindow(const QString& className, int year) : m_className(className) {
     m_main = std::make_unique<MainWindow>();
