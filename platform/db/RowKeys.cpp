@@ -221,9 +221,11 @@ int RowKeys::positionOf(qint64 id) const {
     if (const int known = indexOfKnown(id); known >= 0) return known;
     count(false);
     if (m_unknownKeys == 0) return -1;
-    if (m_generation == m_db.generation() && m_positionsCounted++ == 0) {
-        // While the set lists the rows of its source, a row's place is the number of rows before it.
-        // Counting reads the rows before it each time: a set asked again reads all its ids instead.
+    if (m_generation == m_db.generation() && m_positionsCounted++ < caps::kCountedPositions) {
+        // While the set lists the rows of its source, a row's place is the number of rows before it,
+        // counted by SQLite on the order's index: one row reaches the layer, so a list that finds a
+        // row at each key typed reads a screenful a key. Counting walks the index up to the row each
+        // time: a set asked for many places reads all its ids once instead.
         QStringList conditions;
         QList<QVariantList> params;
         if (m_plan->orderIsRowid) {
