@@ -142,6 +142,39 @@ private slots:
         QCOMPARE(shown(grid, nominativo), found);
         QCOMPARE(window->records().text(QStringLiteral("nominativo")), found);
     }
+
+    // Keys are joined into one text by the times they were typed at, not by when the list answers
+    // them: keys typed quickly that wait behind a slow answer still make one text; a pause between
+    // the keys themselves starts a new one.
+    void keysJoinedByTheirOwnTimes_data() {
+        QTest::addColumn<int>("gapMs");
+        QTest::addColumn<QString>("found");
+        QTest::newRow("typed quickly, answered late") << 100 << QStringLiteral("BRUNI");
+        QTest::newRow("a pause between the keys")
+            << QApplication::keyboardInputInterval() + 100 << QStringLiteral("ROSSI");
+    }
+
+    void keysJoinedByTheirOwnTimes() {
+        QFETCH(int, gapMs);
+        QFETCH(QString, found);
+        for (const char* name : {"BERTI", "BRUNI", "ROSSI"})
+            m_db->execute(QStringLiteral("INSERT INTO clienti (nominativo) VALUES (?)"),
+                          {QString::fromUtf8(name)});
+        auto* window = Windows::open<contacts::Elencoclienti>();
+        QTest::qWait(0);
+        QTableView* grid = gridOf(window);
+        QTest::keyClick(grid, Qt::Key_Right);
+        quint64 stamp = 100'000;
+        for (const QChar c : QStringLiteral("br")) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key(c.toUpper().unicode()), Qt::NoModifier, QString(c));
+            press.setTimestamp(stamp);
+            QApplication::sendEvent(grid, &press);
+            stamp += quint64(gapMs);
+            // Each key is handled well after the interval, as behind a slow answer.
+            QTest::qWait(QApplication::keyboardInputInterval() + 100);
+        }
+        QCOMPARE(window->records().text(QStringLiteral("nominativo")), found);
+    }
 };
 
 QTEST_MAIN(TestTypeAhead)
