@@ -3,6 +3,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/TextRules.h"
+#include "platform/ui/DataErrors.h"
 #include "platform/ui/RecordsetModel.h"
 #include "platform/ui/TypeToFind.h"
 
@@ -55,8 +56,10 @@ bool findStartingWith(db::Recordset& rs, const QString& field, const QString& ty
     params << QVariant(db::likeLiteral(typed) + u'*');
     try {
         return rs.findFirst(shown + QStringLiteral(" like ?"), params);
-    } catch (const db::DbError&) {
-        // A column the set computes cannot be sought in its table: the keys find nothing there.
+    } catch (const db::DbError& e) {
+        // A column the set computes is not one of its table's: the keys find nothing there. Any other
+        // failure (a damaged file) is said.
+        if (e.number() != db::err::FieldNotFound) reportDataError(e);
         return false;
     }
 }

@@ -36,12 +36,12 @@ private:
 bool findStartingWith(db::Recordset& rs, const QString& field, const QString& typed,
                       const QString& format = {});
 
-// Letters typed into a list over a record set (its model a RecordsetModel) find its row through the data
-// layer: each key adds to the text typed (see TypedText) and the row made current is the first, in the list's
-// order, whose column (the one the current cell is in) starts with that text, as findStartingWith finds it.
-// A key that writes the current cell (an editable cell, Space on a check box) is left to the list;
-// a list with a search of its own (TypeToFindView::find) is handed the text instead.
-// bindGrid gives it to every grid it binds; calling it again on the same list does nothing more.
+// Letters typed into a list over a record set (its model a RecordsetModel) find its row through
+// the data layer: each key adds to the text typed (see TypedText) and the row made current is the
+// first, in the list's order, whose column (the one the current cell is in) starts with that text,
+// as findStartingWith finds it. A key that writes the current cell (an editable cell, Space on a
+// check box) is left to the list; a list with a search of its own (TypeToFindView::find) is handed
+// the text instead. bindGrid gives it to every grid it binds; calling it again does nothing more.
 void findTypedInColumn(QAbstractItemView* view);
 
 } // namespace ui
