@@ -228,6 +228,10 @@ int RowKeys::positionOf(qint64 id) const {
         // time: a set asked for many places reads all its ids once instead.
         QStringList conditions;
         QList<QVariantList> params;
+        // The rows are counted on the side whose range has a lower bound only (the rows after the
+        // row in an ascending order): SQLite walks such a range without comparing each entry with a
+        // bound through the collation. The place is then the rows less those after it.
+        bool countsAfter = false;
         if (m_plan->orderIsRowid) {
             conditions << QStringLiteral("%1.rowid < ?%2")
                               .arg(bracket(m_plan->table),
@@ -235,8 +239,9 @@ int RowKeys::positionOf(qint64 id) const {
                                        ? QString()
                                        : QStringLiteral(" AND (%1)").arg(m_plan->keyWhere));
             params << (QVariantList{id} + m_params);
-        } else if (!rowsBeyond(id, true, conditions, params)) {
-            conditions.clear();
+        } else {
+            countsAfter = !m_plan->orderTerms.isEmpty() && !m_plan->orderTerms.first().descending;
+            if (!rowsBeyond(id, !countsAfter, conditions, params)) conditions.clear();
         }
         int pos = conditions.isEmpty() ? -1 : 0;
         for (int i = 0; i < conditions.size(); ++i) {
@@ -246,6 +251,7 @@ int RowKeys::positionOf(qint64 id) const {
                 params[i]);
             pos += st.next() ? int(st.int64(0)) : 0;
         }
+        if (countsAfter && pos >= 0) pos = int(m_keys.size()) - 1 - pos;
         if (pos >= 0 && pos < int(m_keys.size())) {
             qint64& key = m_keys[size_t(pos)];
             if (key == kUnknown) {
