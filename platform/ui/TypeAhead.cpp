@@ -9,6 +9,9 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QRegularExpression>
+
+#include <limits>
 
 namespace ui {
 
@@ -25,37 +28,52 @@ QString TypedText::add(const QString& key, quint64 stamp) {
     return m_text;
 }
 
+namespace {
+
+// The condition that a whole-number field shows a number whose digits start with `digits`: the
+// number itself and, for each further count of digits, the range of those that follow it (12, 120 to
+// 129, 1200 to 1299, ...), each a range of the field's index. None for a text that no whole number
+// is written as (a letter, a leading zero).
+bool wholeNumbersStartingWith(const QString& field, const QString& digits, QString& condition,
+                              QVariantList& params) {
+    static const QRegularExpression written(QStringLiteral("^(0|[1-9][0-9]{0,17})$"));
+    if (!written.match(digits).hasMatch()) return false;
+    const QString shown = QStringLiteral("[%1]").arg(field);
+    QStringList ranges;
+    qint64 low = digits.toLongLong();
+    for (qint64 width = 1;; width *= 10, low *= 10) {
+        ranges << shown + QStringLiteral(" BETWEEN ? AND ?");
+        params << low << low + width - 1;
+        // The next range would pass the largest number a field holds (low is at least width).
+        if (low == 0 || low > std::numeric_limits<qint64>::max() / 20) break;
+    }
+    condition = u'(' + ranges.join(QStringLiteral(" OR ")) + u')';
+    return true;
+}
+
+} // namespace
+
 bool findStartingWith(db::Recordset& rs, const QString& field, const QString& typed, const QString& format) {
     const int index = rs.fieldIndex(field);
     if (typed.isEmpty() || index < 0 || !rs.isOpen() || rs.isEmpty()) return false;
-    // The condition is on what the list shows: a text as it is stored (a range of its index), a
-    // number or a date as it is written out.
-    QString shown = QStringLiteral("[%1]").arg(field);
+    // The condition is on what the list shows, through an index where the field has one: a text as it
+    // is stored (a range of its index under the collation), a whole number by its digits.
+    QString condition;
     QVariantList params;
     switch (rs.fieldKind(index)) {
     case db::FieldKind::Text:
     case db::FieldKind::Memo:
+        condition = QStringLiteral("[%1] like ?").arg(field);
+        params << QVariant(db::likeLiteral(typed) + u'*');
         break;
     case db::FieldKind::Integer:
-        shown = format.isEmpty() ? QStringLiteral("CStr(%1)").arg(shown)
-                                 : QStringLiteral("Format(%1, ?)").arg(shown);
-        if (!format.isEmpty()) params << format;
-        break;
-    case db::FieldKind::Date:
-        shown = QStringLiteral("Format(%1, ?)").arg(shown);
-        params << QStringLiteral("dd/mm/yyyy");
-        break;
-    case db::FieldKind::Real:
-        if (format.isEmpty()) return false;
-        shown = QStringLiteral("Format(%1, ?)").arg(shown);
-        params << format;
+        if (!format.isEmpty() || !wholeNumbersStartingWith(field, typed, condition, params)) return false;
         break;
     default:
         return false;
     }
-    params << QVariant(db::likeLiteral(typed) + u'*');
     try {
-        return rs.findFirst(shown + QStringLiteral(" like ?"), params);
+        return rs.findFirst(condition, params);
     } catch (const db::DbError& e) {
         // A column the set computes is not one of its table's: the keys find nothing there. Any other
         // failure (a damaged file) is said.

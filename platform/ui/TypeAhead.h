@@ -29,10 +29,10 @@ private:
 
 // Makes current the first row of the set, in its order, whose `field` starts with `typed`, letter
 // case and accents compared as the field's collation compares them; no character of `typed` is a
-// wildcard. A text field is sought on its index where it has one; a number or a date by the text
-// a list shows for it (`format`, the column's number pattern, or "dd/mm/yyyy"). Without a match, or
-// in a field whose shown text cannot be sought (a yes/no, a number without a pattern, a column the
-// set computes), the current row stays. True when a row was found.
+// wildcard. A text field is sought on its index where it has one, a whole number by the digits it
+// is written with (on its index likewise). Without a match the current row stays; so it does in a
+// field whose shown text is not what it stores (an amount or a number shown by a pattern, `format`;
+// a date; a yes/no) or that the set computes: those find nothing. True when a row was found.
 bool findStartingWith(db::Recordset& rs, const QString& field, const QString& typed,
                       const QString& format = {});
 

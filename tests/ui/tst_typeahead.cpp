@@ -35,19 +35,29 @@ private:
     static QString shown(QTableView* grid, int column) {
         return grid->model()->index(grid->currentIndex().row(), column).data().toString();
     }
-    // Types `text` key by key, each key's answer painted before the next; the most rows the data
-    // layer read for one key.
+    // The time of the next key typed, in milliseconds, as the system stamps a key.
+    quint64 m_stamp = 0;
+
+    // Types `text` into the grid key by key, 50 ms apart by the keys' own times, each key's answer
+    // painted before the next; the most rows the data layer read for one key.
     quint64 typeKeyByKey(QTableView* grid, const QString& text) {
         quint64 most = 0;
         for (const QChar c : text) {
             const quint64 before = m_db->rowsRead();
             const auto key = Qt::Key(c.toUpper().unicode()); // a Latin-1 letter's key is its capital
-            QTest::sendKeyEvent(QTest::Click, grid, key, QString(c), Qt::NoModifier);
+            for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+                QKeyEvent event(type, key, Qt::NoModifier, QString(c));
+                event.setTimestamp(m_stamp);
+                QApplication::sendEvent(grid, &event);
+            }
+            m_stamp += 50;
             grid->viewport()->repaint();
             most = std::max(most, m_db->rowsRead() - before);
         }
         return most;
     }
+    // A pause longer than the keyboard's input interval before the next key.
+    void pause() { m_stamp += quint64(QApplication::keyboardInputInterval()) + 100; }
 
 private slots:
     void initTestCase() {
@@ -59,6 +69,7 @@ private slots:
         m_scratch = std::make_unique<Scratch>();
         m_db = schema::openAmbrevo();
         ui::Messages::startScript();
+        m_stamp = 1'000'000;
     }
 
     void cleanup() {
@@ -94,7 +105,7 @@ private slots:
         QVERIFY2(most <= 200, qPrintable(QStringLiteral("%1 rows read for one key").arg(most)));
 
         // A pause starts a new text; keys typed quickly go on with it.
-        QTest::qWait(QApplication::keyboardInputInterval() + 100);
+        pause();
         typeKeyByKey(grid, QStringLiteral("A0099"));
         QCOMPARE(shown(grid, codice), QStringLiteral("A0099000"));
 
@@ -105,10 +116,21 @@ private slots:
         QVERIFY2(missing <= 200, qPrintable(QStringLiteral("%1 rows read for one key").arg(missing)));
 
         // In another column the keys find there: the description.
-        QTest::qWait(QApplication::keyboardInputInterval() + 100);
+        pause();
         QTest::keyClick(grid, Qt::Key_Right);
         typeKeyByKey(grid, QStringLiteral("articolo 4242"));
         QCOMPARE(shown(grid, codice + 1), QStringLiteral("Articolo 4242"));
+
+        // In a number column, by the digits the number is written with; a letter finds nothing there.
+        pause();
+        QTest::keyClick(grid, Qt::Key_Left);
+        QTest::keyClick(grid, Qt::Key_Left);
+        QCOMPARE(grid->currentIndex().column(), codice - 1);
+        const quint64 byNumber = typeKeyByKey(grid, QStringLiteral("99999"));
+        QCOMPARE(shown(grid, codice), QStringLiteral("A0099998"));
+        QVERIFY2(byNumber <= 200, qPrintable(QStringLiteral("%1 rows read for one key").arg(byNumber)));
+        typeKeyByKey(grid, QStringLiteral("A"));
+        QCOMPARE(shown(grid, codice), QStringLiteral("A0099998"));
     }
 
     // A list ordered by name finds a name as its order has it: any letter case, an accented letter
@@ -137,7 +159,7 @@ private slots:
         QTest::keyClick(grid, Qt::Key_Right);
         typeKeyByKey(grid, QStringLiteral("ARGO"));
         QCOMPARE(shown(grid, nominativo), QStringLiteral("ARGO"));
-        QTest::qWait(QApplication::keyboardInputInterval() + 100);
+        pause();
         typeKeyByKey(grid, typed);
         QCOMPARE(shown(grid, nominativo), found);
         QCOMPARE(window->records().text(QStringLiteral("nominativo")), found);
