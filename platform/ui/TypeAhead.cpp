@@ -111,22 +111,23 @@ public:
         if (event->type() != QEvent::KeyPress) return false;
         auto* key = static_cast<QKeyEvent*>(event);
         if (!typesText(key) || writesCell(m_view, key)) return false;
+        auto* own = dynamic_cast<TypeToFindView*>(m_view);
+        auto* model = qobject_cast<RecordsetModel*>(m_view->model());
+        if (!(own && own->find) && !model) return false; // a list over other rows searches as it does
         const QString typed = m_typed.add(key->text(), key->timestamp());
-        if (auto* own = dynamic_cast<TypeToFindView*>(m_view); own && own->find)
+        if (own && own->find)
             own->find(typed);
         else
-            find(typed);
+            find(*model, typed);
         return true;
     }
 
 private:
-    void find(const QString& typed) const {
-        auto* model = qobject_cast<RecordsetModel*>(m_view->model());
-        if (!model) return;
-        const int column = typedColumn(*model);
+    void find(const RecordsetModel& model, const QString& typed) const {
+        const int column = typedColumn(model);
         if (column < 0) return;
-        const GridColumn& c = model->columns()[column];
-        findStartingWith(*model->recordset(), c.field, typed, c.format);
+        const GridColumn& c = model.columns()[column];
+        findStartingWith(*model.recordset(), c.field, typed, c.format);
     }
 
     // The column the current cell is in; without one, the first the list shows.
