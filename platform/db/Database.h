@@ -116,6 +116,10 @@ public:
     // Increases with every write through this connection; caches compare it.
     quint64 generation() const { return m_generation; }
     void touch() { ++m_generation; }
+    // Rows the connection's statements have handed out since it opened: what an operation reads
+    // through the layer is the difference before and after it.
+    quint64 rowsRead() const { return m_rowsRead; }
+    void noteRowRead() { ++m_rowsRead; }
 
     // The file as this connection sees it now: another state as soon as anything has been written
     // to it, through this connection or through any other (another program's included).
@@ -180,6 +184,7 @@ private:
     QString m_path;
     sqlite3* m_handle = nullptr;
     quint64 m_generation = 0;
+    quint64 m_rowsRead = 0;
     // Lower-case name -> info, read the first time each name is asked for; an absent table is kept as
     // absent. A map, so that the info handed out stays where it is as other names join it.
     std::map<QString, std::optional<TableInfo>> m_tables;
