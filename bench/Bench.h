@@ -134,6 +134,11 @@ std::function<void()> fastest(const QList<std::function<void()>>& forms);
 std::function<void()> wordSearch(db::Database& d, const QString& also);
 // Reads every column of `count` rows of the set from `first`.
 void readRows(const db::Recordset& rs, int first, int count);
+// The longest time the user-interface thread handles no event while `run` goes on (an operation
+// started from its window that returns when it has ended, its messages scripted): a timer ticks
+// every millisecond meanwhile, and the longest gap between ticks, the first and the last included,
+// is the longest the user waits for the window to answer.
+double longestWait(const std::function<void()>& run);
 
 // The operations of one document editor, each named "<label>...", over the kind's tables and the
 // data Generator made: always the window opened on `year` showing its last document and the lines of

@@ -3,9 +3,16 @@
 #include "PlainQueries.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Transaction.h"
+#include "platform/ui/Messages.h"
 #include "products/Repricing.h"
+#include "products/xricarico.h"
 
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
 #include <QRandomGenerator>
+#include <algorithm>
+#include <cstdio>
 
 namespace bench {
 
@@ -90,6 +97,31 @@ void articleOperations(Bench& b) {
             d->executeScript(plain::repricing(2, 35));
             tx.commit();
         });
+    // The same from its window, confirmed as the user does: the longest the program leaves the user
+    // waiting while it reprices (aim 100 ms), beside the whole confirmation's time.
+    const QString windowName = QStringLiteral("markup repricing of one list from its window: longest wait");
+    if (b.wanted(windowName)) {
+        ui::Messages::startScript();
+        std::vector<double> waits, totals;
+        for (int i = 0; i < 5; ++i) {
+            products::xricarico dialog;
+            dialog.Label2->setText(QStringLiteral("2"));
+            dialog.Text1->setText(QString::number(30 + i));
+            dialog.show();
+            ui::Messages::queueAnswer(ui::Answer::Yes);
+            QElapsedTimer all;
+            all.start();
+            waits.push_back(longestWait([&] { dialog.confirm(); }));
+            totals.push_back(all.nsecsElapsed() / 1e6);
+        }
+        ui::Messages::stopScript();
+        std::sort(waits.begin(), waits.end());
+        std::sort(totals.begin(), totals.end());
+        std::printf("markup repricing of one list from its window: the whole confirmation | %.2f ms\n",
+                    totals[totals.size() / 2]);
+        b.addResult(windowName, waits[waits.size() / 2], 0, 0);
+        b.holdToOwnAim(windowName, 100);
+    }
 }
 
 } // namespace bench

@@ -21,10 +21,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QTimer>
 #include <algorithm>
 #include <cmath>
-#include <ctime>
 #include <cstdio>
+#include <ctime>
 #include <sqlite3.h>
 #include <vector>
 
@@ -293,6 +294,25 @@ void readRows(const db::Recordset& rs, int first, int count) {
     for (int r = first; r < first + count && r < rs.recordCount(); ++r)
         for (int c = 0; c < rs.fieldCount(); ++c)
             (void)rs.valueAt(r, c);
+}
+
+double longestWait(const std::function<void()>& run) {
+    QTimer tick;
+    tick.setTimerType(Qt::PreciseTimer);
+    tick.setInterval(1);
+    QElapsedTimer clock;
+    double last = 0, longest = 0;
+    const auto seen = [&] {
+        const double now = clock.nsecsElapsed() / 1e6;
+        longest = std::max(longest, now - last);
+        last = now;
+    };
+    QObject::connect(&tick, &QTimer::timeout, seen);
+    clock.start();
+    tick.start();
+    run();
+    seen();
+    return longest;
 }
 
 } // namespace bench
