@@ -195,6 +195,7 @@ void importOperations(Bench& b);
 void cardOperations(Bench& b);
 void statisticsOperations(Bench& b);
 void stockOperations(Bench& b);
+void labelOperations(Bench& b);
 void reportOperations(Bench& b);
 void windowOperations(Bench& b);
 // The program started to its main window, against a trivial Qt Widgets window.

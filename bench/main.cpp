@@ -363,6 +363,7 @@ QList<bench::Result> runAll(const QString& only) {
     bench::cardOperations(b);
     bench::statisticsOperations(b);
     bench::stockOperations(b);
+    bench::labelOperations(b);
     bench::reportOperations(b);
     b.printWorst();
     return b.results();
