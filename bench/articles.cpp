@@ -7,12 +7,9 @@
 #include "products/Repricing.h"
 #include "products/xricarico.h"
 
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRandomGenerator>
-#include <algorithm>
-#include <cstdio>
 
 namespace bench {
 
@@ -98,29 +95,21 @@ void articleOperations(Bench& b) {
             tx.commit();
         });
     // The same from its window, confirmed as the user does: the longest the program leaves the user
-    // waiting while it reprices (aim 100 ms), beside the whole confirmation's time.
+    // waiting while it reprices, beside the whole confirmation's time.
     const QString windowName = QStringLiteral("markup repricing of one list from its window: longest wait");
     if (b.wanted(windowName)) {
         ui::Messages::startScript();
-        std::vector<double> waits, totals;
+        std::vector<Wait> runs;
         for (int i = 0; i < 5; ++i) {
             products::xricarico dialog;
             dialog.Label2->setText(QStringLiteral("2"));
             dialog.Text1->setText(QString::number(30 + i));
             dialog.show();
             ui::Messages::queueAnswer(ui::Answer::Yes);
-            QElapsedTimer all;
-            all.start();
-            waits.push_back(longestWait([&] { dialog.confirm(); }));
-            totals.push_back(all.nsecsElapsed() / 1e6);
+            runs.push_back(longestWait([&] { dialog.confirm(); }));
         }
         ui::Messages::stopScript();
-        std::sort(waits.begin(), waits.end());
-        std::sort(totals.begin(), totals.end());
-        std::printf("markup repricing of one list from its window: the whole confirmation | %.2f ms\n",
-                    totals[totals.size() / 2]);
-        b.addResult(windowName, waits[waits.size() / 2], 0, 0);
-        b.holdToOwnAim(windowName, 100);
+        b.recordWaits(windowName, runs);
     }
 }
 

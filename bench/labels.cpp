@@ -5,9 +5,6 @@
 #include "platform/ui/Messages.h"
 #include "products/LabelQueue.h"
 
-#include <QElapsedTimer>
-#include <algorithm>
-#include <cstdio>
 #include <vector>
 
 namespace bench {
@@ -28,33 +25,25 @@ void labelOperations(Bench& b) {
                                "ORDER BY codice"));
         });
     // Every customer into the name labels' queue from its window, as the user confirms it: the longest
-    // the window leaves the user waiting (aim 100 ms), beside the whole command's time. The queue is
+    // the window leaves the user waiting, beside the whole command's time. The queue is
     // emptied again after each run, untimed.
     const QString names =
         QStringLiteral("name labels: every customer into the queue from its window: longest wait");
     if (!b.wanted(names)) return;
     ui::Messages::startScript();
-    std::vector<double> waits, totals;
+    std::vector<Wait> runs;
     {
         contacts::Letichette window;
         window.command(contacts::Letichette::Customers);
         d->execute(QStringLiteral("DELETE FROM [dastampare]"));
         for (int i = 0; i < 3; ++i) {
             ui::Messages::queueAnswer(ui::Answer::Yes);
-            QElapsedTimer all;
-            all.start();
-            waits.push_back(longestWait([&] { window.command(contacts::Letichette::AddAll); }));
-            totals.push_back(all.nsecsElapsed() / 1e6);
+            runs.push_back(longestWait([&] { window.command(contacts::Letichette::AddAll); }));
             d->execute(QStringLiteral("DELETE FROM [dastampare]"));
         }
     }
     ui::Messages::stopScript();
-    std::sort(waits.begin(), waits.end());
-    std::sort(totals.begin(), totals.end());
-    std::printf("name labels: every customer into the queue from its window: the whole command | %.2f ms\n",
-                totals[totals.size() / 2]);
-    b.addResult(names, waits[waits.size() / 2], 0, 0);
-    b.holdToOwnAim(names, 100);
+    b.recordWaits(names, runs);
 }
 
 } // namespace bench

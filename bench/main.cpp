@@ -150,6 +150,19 @@ void Bench::holdToOwnAim(const QString& name, double limitMs) {
         }
 }
 
+void Bench::recordWaits(const QString& name, std::vector<Wait> runs) {
+    if (runs.empty()) return;
+    const auto middle = [&](double Wait::*part) {
+        std::vector<double> v;
+        for (const Wait& w : runs)
+            v.push_back(w.*part);
+        return median(v);
+    };
+    std::printf("%s: the whole operation | %.2f ms\n", qPrintable(name), middle(&Wait::whole));
+    addResult(name, middle(&Wait::longest), 0, 0);
+    holdToOwnAim(name, kWaitMs);
+}
+
 void Bench::printWorst() const {
     if (m_results.isEmpty()) return;
     // A window's opening builds its widgets, which no query does: it is held to kWindowMs instead.
@@ -296,7 +309,7 @@ void readRows(const db::Recordset& rs, int first, int count) {
             (void)rs.valueAt(r, c);
 }
 
-double longestWait(const std::function<void()>& run) {
+Wait longestWait(const std::function<void()>& run) {
     QTimer tick;
     tick.setTimerType(Qt::PreciseTimer);
     tick.setInterval(1);
@@ -312,7 +325,7 @@ double longestWait(const std::function<void()>& run) {
     tick.start();
     run();
     seen();
-    return longest;
+    return {.longest = longest, .whole = last};
 }
 
 } // namespace bench

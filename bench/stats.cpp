@@ -21,7 +21,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
-#include <algorithm>
 #include <cstdio>
 
 namespace bench {
@@ -43,11 +42,11 @@ namespace {
 
 // The purge started from its window, every box ticked, on a fresh copy of the file in a folder of its
 // own (the window purges the program's file by its name): the longest the window leaves the user
-// waiting from the start to its last message (aim 100 ms), beside the whole purge's time.
+// waiting from the start to its last message, beside the whole purge's time.
 void purgeFromItsWindow(Bench& b, const QString& name, const QString& source) {
     const QString home = QDir::currentPath();
     const QString folder = home + QStringLiteral("/purge-window");
-    std::vector<double> waits, totals;
+    std::vector<Wait> runs;
     ui::Messages::startScript();
     for (int i = 0; i < 3; ++i) {
         QDir(folder).removeRecursively();
@@ -65,10 +64,7 @@ void purgeFromItsWindow(Bench& b, const QString& name, const QString& source) {
             dialog.show();
             QCoreApplication::processEvents();
             ui::Messages::queueAnswer(ui::Answer::Yes);
-            QElapsedTimer all;
-            all.start();
-            waits.push_back(longestWait([&] { dialog.start(); }));
-            totals.push_back(all.nsecsElapsed() / 1e6);
+            runs.push_back(longestWait([&] { dialog.start(); }));
             if (ui::Messages::last().text != QLatin1String("Procedura effettuata !"))
                 std::printf("%s: %s\n", qPrintable(name), qPrintable(ui::Messages::last().text));
         }
@@ -77,12 +73,7 @@ void purgeFromItsWindow(Bench& b, const QString& name, const QString& source) {
     }
     ui::Messages::stopScript();
     QDir(folder).removeRecursively();
-    if (waits.empty()) return;
-    std::sort(waits.begin(), waits.end());
-    std::sort(totals.begin(), totals.end());
-    std::printf("Eliminazioni from its window: the whole purge | %.2f ms\n", totals[totals.size() / 2]);
-    b.addResult(name, waits[waits.size() / 2], 0, 0);
-    b.holdToOwnAim(name, 100);
+    b.recordWaits(name, runs);
 }
 
 } // namespace
