@@ -34,7 +34,6 @@
 #include <QRadioButton>
 #include <QTableView>
 #include <QTest>
-#include <QTimer>
 #include <QToolButton>
 
 using namespace contacts;
@@ -275,20 +274,9 @@ private slots:
             QStringLiteral("CREATE TRIGGER [hold] AFTER INSERT ON [dastampare] BEGIN %1; END").arg(trigger));
         auto* labels = Windows::open<Letichette>();
         labels->command(source);
-        HeldStep::reset();
-        bool answered = false;
-        QTimer tick;
-        tick.setInterval(5);
-        connect(&tick, &QTimer::timeout, this, [&] {
-            if (!HeldStep::waiting()) return;
-            QWidget* window = QApplication::activeModalWidget();
-            answered = window && window->objectName() == QLatin1String("LongWrite");
-            HeldStep::release();
-        });
-        tick.start();
+        const HeldStep::Watch held;
         Messages::queueAnswer(Answer::Yes);
         labels->command(Letichette::AddAll);
-        tick.stop();
         QStringList found;
         db::Statement rows(*m_db, QStringLiteral("SELECT nominativo, seconda FROM dastampare ORDER BY id"));
         while (rows.next())
@@ -298,8 +286,9 @@ private slots:
             QVERIFY(lastText().startsWith(QStringLiteral("Nessun nominativo caricato: ")));
             return;
         }
-        QVERIFY(HeldStep::wasReleased());
-        QVERIFY(answered);
+        QVERIFY(held.answered());
+        QVERIFY(held.modal());
+        QCOMPARE(held.step(), QStringLiteral("Inserimento dei nominativi nelle etichette"));
         QVERIFY(
             lastText().startsWith(QStringLiteral("Il gruppo di nominativi è stato caricato per la stampa.")));
         QCOMPARE(labels->queue().recordCount(), 2);

@@ -923,18 +923,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&d));
         for (int i : {2, 1})
             QTest::mouseClick(d.scelta[i], Qt::LeftButton);
-        HeldStep::reset();
-        QString step;
-        QTimer tick;
-        tick.setInterval(5);
-        connect(&tick, &QTimer::timeout, this, [&] {
-            if (!HeldStep::waiting()) return;
-            QCoreApplication::sendPostedEvents();
-            if (QWidget* window = QApplication::activeModalWidget())
-                step = window->findChild<QLabel*>(QStringLiteral("passo"))->text();
-            HeldStep::release();
-        });
-        tick.start();
+        const HeldStep::Watch held;
         Messages::queueAnswer(Answer::Yes);
         QTest::keyClick(&d, Qt::Key_O, Qt::AltModifier);
         QTRY_VERIFY_WITH_TIMEOUT(Messages::shown().size() == 2, 20000);
@@ -944,8 +933,9 @@ private slots:
             QCOMPARE(value(QStringLiteral("SELECT ricarico1 FROM Numerazioni")).toInt(), 0);
             return;
         }
-        QVERIFY(HeldStep::wasReleased());
-        QCOMPARE(step, QStringLiteral("Ricalcolo dei prezzi del listino 2"));
+        QVERIFY(held.answered());
+        QVERIFY(held.modal());
+        QCOMPARE(held.step(), QStringLiteral("Ricalcolo dei prezzi del listino 2"));
         QCOMPARE(articles.field(QStringLiteral("pre2")).toDouble(), 1150.0);
         QCOMPARE(articles.field(QStringLiteral("euro2")).toDouble(), 0.60);
         articles.moveNext();

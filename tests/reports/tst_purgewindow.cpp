@@ -18,7 +18,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
-#include <QTimer>
 #include <memory>
 
 // The purge as the user starts it from its window, with the keys: it runs aside while the program
@@ -163,19 +162,10 @@ private slots:
         QCOMPARE(invoices.recordCount(), 4);
 
         openWindow(QStringLiteral("01/01/2002"), QStringLiteral("31/12/2002"));
-        HeldStep::reset();
-        QString stepShown, panel;
-        bool modal = false, writeRefused = false;
+        QString panel;
+        bool writeRefused = false;
         int questionsMeanwhile = -1;
-        QTimer tick;
-        tick.setInterval(5);
-        connect(&tick, &QTimer::timeout, this, [&] {
-            if (!HeldStep::waiting() || questionsMeanwhile >= 0) return;
-            // The steps told before the held one.
-            QCoreApplication::sendPostedEvents();
-            QWidget* window = QApplication::activeModalWidget();
-            modal = window && window->objectName() == QLatin1String("LongWrite");
-            if (window) stepShown = window->findChild<QLabel*>(QStringLiteral("passo"))->text();
+        const HeldStep::Watch held([&] {
             panel = m_dialog->findChild<QLabel*>(QStringLiteral("Panel1"))->text();
             try {
                 m_db->execute(QStringLiteral("DELETE FROM [articoli]"));
@@ -187,16 +177,13 @@ private slots:
             QTest::keyClick(m_dialog->windowHandle(), Qt::Key_O, Qt::AltModifier);
             QCoreApplication::processEvents();
             questionsMeanwhile = int(ui::Messages::shown().size());
-            HeldStep::release();
         });
-        tick.start();
         startWithKeys();
         QTRY_VERIFY_WITH_TIMEOUT(ended(), 20000);
-        tick.stop();
 
-        QVERIFY(HeldStep::wasReleased());
-        QVERIFY(modal);
-        QCOMPARE(stepShown, QStringLiteral("Eliminazione: Movimenti C/C (archivio movimenti)"));
+        QVERIFY(held.answered());
+        QVERIFY(held.modal());
+        QCOMPARE(held.step(), QStringLiteral("Eliminazione: Movimenti C/C (archivio movimenti)"));
         QCOMPARE(panel, QStringLiteral("PROCEDURA IN FUNZIONE..."));
         QVERIFY(writeRefused);
         QCOMPARE(questionsMeanwhile, 1);

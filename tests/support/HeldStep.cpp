@@ -1,5 +1,8 @@
 #include "HeldStep.h"
 
+#include <QApplication>
+#include <QLabel>
+#include <QWidget>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -61,6 +64,24 @@ void release() {
 bool wasReleased() {
     std::lock_guard lock(mutex);
     return endedByRelease;
+}
+
+Watch::Watch(std::function<void()> meanwhile) {
+    reset();
+    m_tick.setInterval(5);
+    QObject::connect(&m_tick, &QTimer::timeout, [this, meanwhile] {
+        if (m_seen || !waiting()) return;
+        m_seen = true;
+        // The steps told before the held one.
+        QCoreApplication::sendPostedEvents();
+        QWidget* window = QApplication::activeModalWidget();
+        m_modal = window && window->objectName() == QLatin1String("LongWrite");
+        if (const QLabel* step = window ? window->findChild<QLabel*>(QStringLiteral("passo")) : nullptr)
+            m_step = step->text();
+        if (meanwhile) meanwhile();
+        release();
+    });
+    m_tick.start();
 }
 
 } // namespace HeldStep
