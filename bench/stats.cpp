@@ -36,10 +36,6 @@ QString rawArticleYear(const QString& totals) {
         .arg(totals);
 }
 
-} // namespace
-
-namespace {
-
 // The purge started from its window, every box ticked, on a fresh copy of the file in a folder of its
 // own (the window purges the program's file by its name): the longest the window leaves the user
 // waiting from the start to its last message, beside the whole purge's time.

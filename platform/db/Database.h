@@ -122,8 +122,8 @@ public:
     void rolledBack();
     // Called before anything is written through the connection: record sets that read their row ids
     // in pages finish reading them, so that each still lists the rows of its source as it was read.
-    // While another connection writes the file (writesElsewhere()), it refuses the write instead:
-    // DbError err::Locked, nothing written.
+    // While a WritesElsewhere guard of the connection lives (another connection writes the file), it
+    // refuses the write instead: DbError err::Locked, nothing written.
     int addWriteListener(std::function<void()> listener);
     void removeWriteListener(int id);
     void aboutToWrite();

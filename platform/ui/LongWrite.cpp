@@ -91,6 +91,8 @@ std::optional<db::DbError> runLongWrite(db::Database& database, const QString& c
                 failure = db::DbError(
                     db::err::Generic,
                     QStringLiteral("Errore imprevisto: %1").arg(QString::fromLocal8Bit(e.what())));
+            } catch (...) {
+                failure = db::DbError(db::err::Generic, QStringLiteral("Errore imprevisto."));
             }
             QMetaObject::invokeMethod(
                 &window, [&window] { window.finish(); }, Qt::QueuedConnection);

@@ -30,29 +30,16 @@ class TestPurgeWindow : public QObject {
     db::DatabasePtr m_db;
     std::unique_ptr<reports::Eliminazioni> m_dialog;
 
-    // The tables a purge may touch, and those it must leave alone.
-    static QStringList tables() {
-        return {QStringLiteral("ddt"),
-                QStringLiteral("fattura"),
-                QStringLiteral("fattura_voci"),
-                QStringLiteral("ricevuta"),
-                QStringLiteral("ricevuta_voci"),
-                QStringLiteral("preventivi"),
-                QStringLiteral("ordcli"),
-                QStringLiteral("ordifor"),
-                QStringLiteral("PagamentiClienti"),
-                QStringLiteral("PagamentiFornitori"),
-                QStringLiteral("Primanota"),
-                QStringLiteral("bollette"),
-                QStringLiteral("movimenti"),
-                QStringLiteral("totali_articolo_fattura"),
-                QStringLiteral("totali_articolo_ricevuta"),
-                QStringLiteral("Numerazioni")};
-    }
-    // Every row of every table, in rowid order.
+    // Every row of every table of the file, in rowid order.
     static QStringList dump(db::Database& d) {
+        QStringList tables;
+        db::Statement names(d,
+                            QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT "
+                                           "LIKE 'sqlite%' ORDER BY name"));
+        while (names.next())
+            tables << names.value(0).toString();
         QStringList out;
-        for (const QString& t : tables()) {
+        for (const QString& t : tables) {
             db::Statement st(d, QStringLiteral("SELECT * FROM [%1] ORDER BY rowid").arg(t));
             while (st.next()) {
                 QStringList r{t};
