@@ -69,7 +69,8 @@ Database::Database(const QString& path) : m_path(path) {}
 Database::~Database() {
     finaliseStatements();
     if (!m_handle) return;
-    checkpoint();
+    // The program's connection folds the journal; a connection aside would wait for its readers.
+    if (!m_aside) checkpoint();
     sqlite3_close_v2(m_handle);
 }
 
@@ -176,6 +177,13 @@ DatabasePtr Database::open(const QString& fileName, const Acceptance& accept) {
     db->openHandle(path, Opening::Existing, accept);
     map.insert(path, db);
     foldJournalsAtExit();
+    return db;
+}
+
+DatabasePtr Database::openAside(const Database& main) {
+    DatabasePtr db(new Database(main.m_path));
+    db->m_aside = true;
+    db->openHandle(main.m_path, Opening::Existing);
     return db;
 }
 
@@ -355,8 +363,8 @@ void Database::openHandle(const QString& file, Opening how, const Acceptance& ac
 
 QString Database::translate(const QString& dialectSql) {
     // Windows run the same few texts again and again: each is translated once (a refused text is
-    // translated, and refused, every time).
-    static QHash<QString, QString> cache;
+    // translated, and refused, every time). One cache per thread: a long write runs on its own.
+    thread_local QHash<QString, QString> cache;
     if (const auto it = cache.constFind(dialectSql); it != cache.constEnd()) return it.value();
     QString sql = translateSql(dialectSql);
     if (cache.size() > caps::kKeptTranslations) cache.clear();
@@ -585,8 +593,23 @@ void Database::removeWriteListener(int id) {
 }
 
 void Database::aboutToWrite() {
+    if (m_writesElsewhere > 0)
+        throw DbError(err::Locked, QStringLiteral("Il programma sta eseguendo un'operazione sull'archivio: "
+                                                  "attendere che finisca e riprovare. Nessun dato è stato "
+                                                  "modificato."));
     for (const auto& [id, f] : m_writeListeners)
         f();
+}
+
+Database::WritesElsewhere::WritesElsewhere(Database& db) : m_db(db) {
+    m_db.aboutToWrite();
+    ++m_db.m_writesElsewhere;
+}
+
+Database::WritesElsewhere::~WritesElsewhere() {
+    --m_db.m_writesElsewhere;
+    // Rows kept by record sets were read before the other connection wrote.
+    m_db.touch();
 }
 
 void Database::checkpoint() {

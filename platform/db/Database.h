@@ -64,7 +64,11 @@ public:
     static std::shared_ptr<Database> open(const QString& fileName, const Acceptance& accept = {});
     // Creates a new, empty database file in place; throws when the file exists already.
     static std::shared_ptr<Database> create(const QString& fileName);
-
+    // A second connection to the file of `main`, for one long write run on a thread of its own while
+    // the program's connection goes on reading (WAL lets readers see the file as it was until the
+    // write commits). It is not the process's connection for the file: open() never returns it, and
+    // it leaves the folding of the journal to the program's connection. Used from one thread only.
+    static std::shared_ptr<Database> openAside(const Database& main);
     // Makes a new file under fileName whole or not at all, then opens it as open() does. The file is
     // made beside its name (makingPath()) with a rollback journal, and `fill` writes it (its schema
     // and first rows, in transactions of its own); it is then closed with no journal left beside it,
@@ -145,9 +149,25 @@ public:
     void rolledBack();
     // Called before anything is written through the connection: record sets that read their row ids
     // in pages finish reading them, so that each still lists the rows of its source as it was read.
+    // While a WritesElsewhere guard of the connection lives (another connection writes the file), it
+    // refuses the write instead: DbError err::Locked, nothing written.
     int addWriteListener(std::function<void()> listener);
     void removeWriteListener(int id);
     void aboutToWrite();
+
+    // While a connection opened aside writes the file, this connection writes nothing: paged sets
+    // finish reading their ids first, every write is refused meanwhile, and when the guard ends the
+    // connection's caches of rows give way to the file as the other connection left it.
+    class WritesElsewhere {
+    public:
+        explicit WritesElsewhere(Database& db);
+        ~WritesElsewhere();
+        WritesElsewhere(const WritesElsewhere&) = delete;
+        WritesElsewhere& operator=(const WritesElsewhere&) = delete;
+
+    private:
+        Database& m_db;
+    };
 
     // Prepared statements kept for reuse, by their SQLite text: a Statement takes one (nullptr when
     // none is kept) and gives it back reset when it ends. The connection alone owns them; they are
@@ -185,6 +205,8 @@ private:
     sqlite3* m_handle = nullptr;
     quint64 m_generation = 0;
     quint64 m_rowsRead = 0;
+    bool m_aside = false;      // opened by openAside()
+    int m_writesElsewhere = 0; // WritesElsewhere guards alive
     // Lower-case name -> info, read the first time each name is asked for; an absent table is kept as
     // absent. A map, so that the info handed out stays where it is as other names join it.
     std::map<QString, std::optional<TableInfo>> m_tables;
