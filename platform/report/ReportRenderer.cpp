@@ -76,6 +76,7 @@ struct PageStart {
 // they were counted).
 struct ListSizes {
     QList<double> columnPoints;
+    QList<double> columnWidths;
     int shortened = 0;
     mutable QList<QStringList> texts; // by row, as far as the rows are laid out; empty until then
 };
@@ -90,6 +91,11 @@ struct Fit {
 
 // The smallest size a text may be shrunk to and still count as printed readably.
 constexpr double ReadablePoints = 6;
+// The least part of a table that its description is given where its texts need it (see
+// sizeByContent()): in a document's lines, and in a list (whose figures are more, and whose columns
+// are made smaller all together, the description too, so that the list reads in one size).
+constexpr double DescriptionShare = 0.4;
+constexpr double ListDescriptionShare = 0.3;
 
 // A bound on the width of a word in one font, from the advances of its characters: a word found
 // plainly narrower than its place need not be measured. Past Latin-1, and for a control character,
@@ -224,21 +230,25 @@ private:
         bool point = false;
         for (qsizetype i = first; i <= last; ++i) {
             const QChar c = pattern.at(i);
-            if (c == u'.') point = true;
-            else if (c == u',' && !point) k.grouping = true;
-            else if (c == u'0' && !point) ++k.leastIntegers;
-            else if ((c == u'0' || c == u'#') && point) ++k.decimals;
+            if (c == u'.')
+                point = true;
+            else if (c == u',' && !point)
+                k.grouping = true;
+            else if (c == u'0' && !point)
+                ++k.leastIntegers;
+            else if ((c == u'0' || c == u'#') && point)
+                ++k.decimals;
         }
         k.literals = int(prefix.size() + suffix.size());
-        k.widest = std::max({m_bound.widest(u"0123456789.,-"), m_bound.widest(prefix), m_bound.widest(suffix)});
+        k.widest =
+            std::max({m_bound.widest(u"0123456789.,-"), m_bound.widest(prefix), m_bound.widest(suffix)});
         k.kind = Kind::Pattern;
     }
 
     bool patternFits(double x, const Column& k, double width) const {
         if (!std::isfinite(x) || std::abs(x) >= 1e15) return false;
         // Rounding can carry into one more integer digit, never more.
-        const int integers =
-            std::max(k.leastIntegers, digits(qlonglong(std::floor(std::abs(x))) + 1));
+        const int integers = std::max(k.leastIntegers, digits(qlonglong(std::floor(std::abs(x))) + 1));
         const int length = (x < 0 ? 1 : 0) + k.literals + integers + (k.grouping ? (integers - 1) / 3 : 0) +
                            (k.decimals > 0 ? 1 + k.decimals : 0);
         return k.widest * length * 1.05 <= width;
@@ -323,7 +333,7 @@ public:
           m_small(makeFont(7.5)), m_title(makeFont(15, true)), m_section(makeFont(10, true)),
           m_blockBody(makeFont(8)), m_blockBold(makeFont(8, true)), m_blockTitle(makeFont(8.5, true)) {
         m_rowHeight = metrics(m_body).height() * 1.55;
-        m_lineHeight = metrics(m_body).height() * 1.3;
+        m_lineHeight = metrics(m_blockBody).height() * 1.3;
         m_titleFont = shrunk(m_doc.definition.title, m_page.width() * 0.75, m_title).font;
         m_companyFont = shrunk(m_doc.company, m_page.width() * 0.7, m_small).font;
         start(std::move(sizes));
@@ -538,22 +548,27 @@ private:
         return f;
     }
 
-    // The height a band needs for the cells set in it, at least `minimum`.
-    double bandHeight(const QList<Fit>& fits, double minimum) const {
+    // The height a band needs for the cells set in it, at least `minimum`; `pad` is the room above
+    // and below their lines (linesPad() where it is not given).
+    double bandHeight(const QList<Fit>& fits, double minimum, double pad = -1) const {
         double h = minimum;
         for (const Fit& f : fits)
-            h = std::max(h, f.height + linesPad());
+            h = std::max(h, f.height + (pad < 0 ? linesPad() : pad));
         return h;
     }
 
-    // Paints a text set by fit(): centred on the cell's height in a band of one line, at the top of a
-    // band that another cell's lines made taller, so that a label stands beside its value's first line.
-    void drawFit(QPainter& painter, const QRectF& cell, const Fit& f, Qt::Alignment align) const {
+    // Paints a text set by fit(): centred on the cell's height in a band of one line (`oneLine` high,
+    // a list's row where it is not given), at the top of a band that another cell's lines made taller
+    // (`pad` below its top), so that a label stands beside its value's first line.
+    void drawFit(QPainter& painter, const QRectF& cell, const Fit& f, Qt::Alignment align,
+                 double oneLine = -1, double pad = -1) const {
         const QRectF inner = cell.adjusted(cellPad(), 0, -cellPad(), 0);
         painter.setFont(f.font);
         const double lineHeight = metrics(f.font).height();
         const double centred = (inner.height() - lineHeight * f.lines.size()) / 2;
-        double y = inner.top() + std::min(centred, std::max(linesPad() / 2, (m_rowHeight - lineHeight) / 2));
+        const double top = std::max((pad < 0 ? linesPad() : pad) / 2,
+                                    ((oneLine < 0 ? m_rowHeight : oneLine) - lineHeight) / 2);
+        double y = inner.top() + std::min(centred, top);
         for (const QString& line : f.lines) {
             painter.drawText(QRectF(inner.left(), y, inner.width(), lineHeight),
                              int(align | Qt::AlignVCenter | Qt::TextDontClip), line);
@@ -632,18 +647,114 @@ private:
         add(note);
     }
 
-    QList<QRectF> columnCells(const QList<ColumnDef>& columns, const QRectF& band) const {
+    // ---- column sizes ----
+
+    // The columns' widths as the definition shares the page's width out among them.
+    QList<double> relativeWidths(const QList<ColumnDef>& columns) const {
         double total = 0;
         for (const ColumnDef& c : columns)
             total += c.width;
+        QList<double> widths;
+        for (const ColumnDef& c : columns)
+            widths << m_page.width() * c.width / total;
+        return widths;
+    }
+
+    // The cells of a band, one per column of the given widths.
+    static QList<QRectF> columnCells(const QList<double>& widths, const QRectF& band) {
         QList<QRectF> cells;
         double x = band.left();
-        for (const ColumnDef& c : columns) {
-            const double w = band.width() * c.width / total;
+        for (const double w : widths) {
             cells << QRectF(x, band.top(), w, band.height());
             x += w;
         }
         return cells;
+    }
+
+    QList<QRectF> tableCells() const {
+        return columnCells(m_columnWidths, QRectF(m_page.left(), 0, m_page.width(), 1));
+    }
+
+    // The widest line of a text in `font`.
+    double widestLine(const QString& text, const QFont& font) const {
+        double widest = 0;
+        for (const QString& line : text.split(QRegularExpression(QStringLiteral("\\r\\n|\\n|\\r"))))
+            widest = std::max(widest, metrics(font).horizontalAdvance(line));
+        return widest;
+    }
+
+    // The columns of a table sized by what they hold, as a firm's invoice is (a document's lines, a
+    // list that asks for it): each column but the description as wide as its heading and its widest
+    // value need on one line in `bodyFont`'s size, the description (the widest text column the
+    // definition names) all the rest. Where those columns would leave the description less than its
+    // longest text or `share` of the table, they are set smaller together, down to the
+    // readable size (with them the description, where `oneSize`). In the description a word wider
+    // than the column makes it smaller, as in a list (see sizeColumns()).
+    void sizeByContent(const QList<ColumnDef>& columns, const QList<QStringList>& rows,
+                       const QStringList& totals, const QFont& bodyFont, const QFont& boldFont, double share,
+                       bool oneSize) {
+        int description = -1;
+        for (int i = 0; i < columns.size(); ++i) {
+            if (ValueFormat::isNumberFormat(columns.at(i).value.format)) continue;
+            if (description < 0 || columns.at(i).width > columns.at(description).width) description = i;
+        }
+        m_columnWidths.clear();
+        m_columnPoints.clear();
+        if (description < 0) {
+            m_columnWidths = relativeWidths(columns);
+            sizeColumns(
+                columns, int(rows.size()), [&](int r, int i) { return rows.at(r).at(i); },
+                [](int, int, double) { return false; }, totals);
+            return;
+        }
+        // What each column's texts need at the body's size; in a smaller size, in proportion (and a
+        // little more, for the rounding of a font's smaller sizes).
+        QList<double> texts;
+        for (int i = 0; i < columns.size(); ++i) {
+            double w = widestLine(columns.at(i).title, boldFont);
+            for (const QStringList& row : rows)
+                w = std::max(w, widestLine(row.at(i), bodyFont));
+            if (i < totals.size()) w = std::max(w, widestLine(totals.at(i), boldFont));
+            texts << w;
+        }
+        const double bodyPoints = bodyFont.pointSizeF();
+        const auto needs = [&](double points) {
+            const double scale = points < bodyPoints ? points / bodyPoints * 1.03 : 1;
+            QList<double> widths;
+            for (const double w : texts)
+                widths << w * scale + 2 * cellPad() + mm(0.3);
+            return widths;
+        };
+
+        const double table = m_page.width();
+        const auto room = [&](const QList<double>& widths) {
+            return std::min(widths.at(description), table * share);
+        };
+        const auto othersOf = [&](const QList<double>& widths) {
+            double sum = 0;
+            for (int i = 0; i < widths.size(); ++i)
+                if (i != description) sum += widths.at(i);
+            return sum;
+        };
+        double points = bodyPoints;
+        QList<double> widths = needs(points);
+        // The description needs no more than its longest text on one line.
+        while (othersOf(widths) > table - room(widths) && points > ReadablePoints) {
+            points = std::max(points * 0.92, ReadablePoints);
+            widths = needs(points);
+        }
+        widths[description] = std::max(mm(10), table - othersOf(widths));
+        m_columnWidths = widths;
+        for (int i = 0; i < columns.size(); ++i)
+            m_columnPoints << (i == description && !oneSize ? bodyPoints : points);
+        const double inner = std::max(1.0, widths.at(description) - 2 * cellPad());
+        double size = m_columnPoints.at(description);
+        for (const QString& word : columns.at(description).title.split(u' ', Qt::SkipEmptyParts))
+            size = keepWhole(word, inner, boldFont, size);
+        for (const QStringList& row : rows)
+            for (QStringView word : wordsOf(row.at(description)))
+                size = keepWhole(word, inner, bodyFont, size);
+        m_columnPoints[description] = size;
     }
 
     // The texts of a row of cells, each set in its column's size (see sizeColumns()): on one line
@@ -651,7 +762,7 @@ private:
     // smaller on its own. A word that the column holds not even in the readable size is broken, and
     // counts as shortened.
     QList<Fit> fitColumns(const QList<ColumnDef>& columns, const QStringList& texts, const QFont& font) {
-        const QList<QRectF> cells = columnCells(columns, QRectF(m_page.left(), 0, m_page.width(), 1));
+        const QList<QRectF> cells = tableCells();
         QList<Fit> fits;
         for (int i = 0; i < columns.size(); ++i) {
             QFont f = font;
@@ -678,21 +789,14 @@ private:
     // smaller only for a column where a figure (or a word of the heading) would not fit on one line,
     // or a word of its rows (a code, a tax code, an e-mail) would have to be broken, and then the
     // same for the whole column. For a word the column is made smaller down to the readable size
-    // only: a word that does not fit even there is broken (see fitColumns()).
-    void sizeColumns(const QList<ColumnDef>& columns, const QList<QStringList>& rows,
-                     const QStringList& totals) {
-        sizeColumns(
-            columns, int(rows.size()), [&](int r, int i) { return rows.at(r).at(i); },
-            [](int, int, double) { return false; }, totals);
-    }
-
-    // The same over `rowCount` rows whose cell texts `textOf(row, column)` gives; a cell for which
-    // `plainlyFits(row, column, width)` is true holds nothing wider than its column at the body's size, and
-    // is passed over without its text being made.
+    // only: a word that does not fit even there is broken (see fitColumns()). The rows are `rowCount`,
+    // their cell texts `textOf(row, column)`; a cell for which `plainlyFits(row, column, width)` is
+    // true holds nothing wider than its column at the body's size, and is passed over without its
+    // text being made.
     void sizeColumns(const QList<ColumnDef>& columns, int rowCount,
                      const std::function<QString(int, int)>& textOf,
                      const std::function<bool(int, int, double)>& plainlyFits, const QStringList& totals) {
-        const QList<QRectF> cells = columnCells(columns, QRectF(m_page.left(), 0, m_page.width(), 1));
+        const QList<QRectF> cells = tableCells();
         m_columnPoints.clear();
         for (int i = 0; i < columns.size(); ++i) {
             const double inner = std::max(1.0, cells.at(i).width() - 2 * cellPad());
@@ -742,10 +846,10 @@ private:
         heading.height = bandHeight(fits, metrics(m_bold).height() * 1.8);
         heading.keepWithNext = true;
         heading.texts = {titles.join(QStringLiteral(" | "))};
-        heading.paint = [this, columns, fits](QPainter& p, const QRectF& band) {
+        heading.paint = [this, columns, fits, widths = m_columnWidths](QPainter& p, const QRectF& band) {
             p.fillRect(band, HeadingFill);
             p.setPen(Qt::black);
-            const QList<QRectF> cells = columnCells(columns, band);
+            const QList<QRectF> cells = columnCells(widths, band);
             for (int i = 0; i < columns.size(); ++i)
                 drawFit(p, cells.at(i), fits.at(i), alignmentOf(columns.at(i).align));
             p.setPen(pen(Qt::black, 0.3));
@@ -754,19 +858,21 @@ private:
         return std::make_shared<const Item>(std::move(heading));
     }
 
+    // A row of a table at least `minimum` high, `pad` the room about its lines (see bandHeight()).
     void addRow(const QList<ColumnDef>& columns, const QStringList& texts, const Heading& heading,
-                bool stripe, double minimum) {
+                bool stripe, double minimum, double pad = -1) {
         Item row;
         const QList<Fit> fits = fitColumns(columns, texts, m_body);
-        row.height = bandHeight(fits, minimum);
+        row.height = bandHeight(fits, minimum, pad);
         row.heading = heading;
         row.texts = {texts.join(QStringLiteral(" | "))};
-        row.paint = [this, columns, fits, stripe](QPainter& p, const QRectF& band) {
+        row.paint = [this, columns, fits, stripe, minimum, pad, widths = m_columnWidths](QPainter& p,
+                                                                                         const QRectF& band) {
             if (stripe) p.fillRect(band, StripeFill);
             p.setPen(Qt::black);
-            const QList<QRectF> cells = columnCells(columns, band);
+            const QList<QRectF> cells = columnCells(widths, band);
             for (int i = 0; i < columns.size(); ++i)
-                drawFit(p, cells.at(i), fits.at(i), alignmentOf(columns.at(i).align));
+                drawFit(p, cells.at(i), fits.at(i), alignmentOf(columns.at(i).align), minimum, pad);
         };
         add(row);
     }
@@ -848,7 +954,7 @@ private:
         int firstTotal = 0;
         const QStringList texts = totalTexts(columns, fields, sums, &firstTotal);
         Item row;
-        const QList<QRectF> widths = columnCells(columns, QRectF(m_page.left(), 0, m_page.width(), 1));
+        const QList<QRectF> widths = tableCells();
         const double labelWidth =
             firstTotal > 0 ? widths.at(firstTotal - 1).right() - widths.at(0).left() : widths.at(0).width();
         const Fit labelFit = fit(label, labelWidth, m_bold);
@@ -861,9 +967,9 @@ private:
         else
             cells.prepend(label);
         row.texts = {cells.join(QStringLiteral(" | "))};
-        row.paint = [this, columns, texts, fits, labelFit, firstTotal, grand](QPainter& p,
-                                                                              const QRectF& band) {
-            const QList<QRectF> cells = columnCells(columns, band);
+        row.paint = [this, columns, texts, fits, labelFit, firstTotal, grand,
+                     widths = m_columnWidths](QPainter& p, const QRectF& band) {
+            const QList<QRectF> cells = columnCells(widths, band);
             p.setPen(pen(Qt::black, grand ? 0.4 : 0.2));
             p.drawLine(band.topLeft(), band.topRight());
             if (grand) {
@@ -940,12 +1046,15 @@ private:
         Align align = Align::Left;
     };
 
-    // A section and its lines (or lines marked as a block of their own), as the definition lists them.
+    // A section and its lines (or lines marked as a block of their own), as the definition lists them,
+    // with the table it may hold (its headings, and the texts of the rows that print).
     struct Block {
         QString title;
         bool wide = false;
         double width = 1;
         QList<BlockLine> lines;
+        const BlockTable* table = nullptr;
+        QList<QStringList> tableRows;
     };
 
     // A line set in its column: the label beside its value.
@@ -962,20 +1071,54 @@ private:
         double height = 0;
     };
 
+    // A block's table: each column's place and alignment, its headings and its rows.
+    struct SetTable {
+        QList<double> lefts, widths;
+        QList<Qt::Alignment> aligns;
+        QList<Fit> headings;
+        QList<QList<Fit>> rows;
+        double headingHeight = 0, rowHeight = 0, height = 0;
+    };
+
     struct SetBlock {
         double left = 0, width = 0;
         std::optional<Fit> title;
         double titleHeight = 0;
+        std::optional<SetTable> table;
         QList<SetColumn> columns;
     };
 
     double blockGap() const { return mm(4); }
+
+    // Whether a value leaves its row of a block's table out: Null, 0 or empty.
+    static bool blank(const QVariant& value) {
+        if (value.isNull()) return true;
+        if (const std::optional<double> n = ValueFormat::number(value)) return *n == 0;
+        return value.toString().trimmed().isEmpty();
+    }
 
     static QList<Block> blocksOf(const FieldList& fields, const ReportTable& table, int r) {
         QList<Block> blocks;
         for (const FieldDef& f : fields) {
             if (f.block || blocks.isEmpty())
                 blocks << Block{.title = f.section, .wide = f.wide, .width = f.width, .lines = {}};
+            if (!f.table.columns.isEmpty()) {
+                Block& b = blocks.last();
+                b.table = &f.table;
+                for (const QStringList& row : f.table.rows) {
+                    if (std::all_of(row.begin(), row.end(),
+                                    [&](const QString& field) { return blank(table.value(r, field)); }))
+                        continue;
+                    QStringList texts;
+                    for (int c = 0; c < row.size(); ++c) {
+                        ValueDef value;
+                        value.fields = {row.at(c)};
+                        value.format = f.table.columns.at(c).value.format;
+                        texts << ValueFormat::text(table, r, value);
+                    }
+                    b.tableRows << texts;
+                }
+            }
             if (f.value.fields.isEmpty()) continue;
             const QString value = ValueFormat::text(table, r, f.value);
             // A line with neither label nor value (a summary row not filled) leaves no empty line.
@@ -985,48 +1128,145 @@ private:
         return blocks;
     }
 
-    // A column of label/value lines `width` wide from `left`: the labels as wide as the widest of
-    // them needs, but no wider than the values leave free or, where they need it, than about half
-    // the column; the values in the rest.
-    SetColumn setColumn(const QList<BlockLine>& lines, double left, double width) {
-        SetColumn c{.left = left, .width = width, .labelWidth = 0, .lines = {}, .height = 0};
-        double widestValue = 0;
+    // How a text is set in a block's line `width` wide in `font`, the block's one size: on one line
+    // where it fits, else run on over more lines, broken between words; a figure that does not fit
+    // is written smaller on its own, a word the line does not hold is broken (both counted).
+    Fit setIn(const QString& text, double width, const QFont& font) {
+        const double inner = std::max(1.0, width - 2 * cellPad());
+        const bool oneLine = !text.contains(u'\n') && !text.contains(u'\r');
+        if (oneLine && fitsIn(font, text, inner)) return Fit{font, {text}, metrics(font).height()};
+        if (oneLine && isFigure(text)) return shrunk(text, inner, font);
+        bool broken = false;
+        Fit f{font, wrapped(text, inner, font, &broken), 0};
+        if (broken) ++m_shortened;
+        f.height = metrics(font).height() * f.lines.size();
+        return f;
+    }
+
+    // The labels' width in a column of label/value lines `width` wide: as wide as the widest of them
+    // needs, but no wider than the values leave free or, where they need it, than about half the
+    // column.
+    double labelWidthOf(const QList<BlockLine>& lines, double width) const {
+        double labelWidth = 0, widestValue = 0;
         for (const BlockLine& l : lines) {
             if (!l.label.isEmpty())
-                c.labelWidth =
-                    std::max(c.labelWidth, metrics(m_blockBody).horizontalAdvance(l.label) + 2 * cellPad());
+                labelWidth =
+                    std::max(labelWidth, metrics(m_blockBody).horizontalAdvance(l.label) + 2 * cellPad());
             widestValue =
                 std::max(widestValue, metrics(m_blockBold).horizontalAdvance(l.value) + 2 * cellPad());
         }
-        c.labelWidth = std::min(c.labelWidth, std::max(width * 0.45, width - widestValue));
+        return std::min(labelWidth, std::max(width * 0.45, width - widestValue));
+    }
+
+    // The size, at most `font`'s, in which every word of `texts` fits `width` whole (down to the
+    // readable size): one block's labels, or its values, are all set in it.
+    double blockPoints(const QStringList& texts, double width, const QFont& font) const {
+        const double inner = std::max(1.0, width - 2 * cellPad());
+        double size = font.pointSizeF();
+        for (const QString& text : texts) {
+            if (isFigure(text)) continue; // a figure that does not fit is made smaller alone
+            for (QStringView word : wordsOf(text))
+                size = keepWhole(word, inner, font, size);
+        }
+        return size;
+    }
+
+    // A column of label/value lines `width` wide from `left`, its labels `labelWidth` wide, in the
+    // block's fonts.
+    SetColumn setColumn(const QList<BlockLine>& lines, double left, double width, double labelWidth,
+                        const QFont& labelFont, const QFont& valueFont) {
+        SetColumn c{.left = left, .width = width, .labelWidth = labelWidth, .lines = {}, .height = 0};
         for (const BlockLine& l : lines) {
-            SetLine set{.label = fit(l.label, c.labelWidth, m_blockBody),
-                        .value = fit(l.value, width - c.labelWidth, m_blockBold),
+            SetLine set{.label = setIn(l.label, c.labelWidth, labelFont),
+                        .value = setIn(l.value, width - c.labelWidth, valueFont),
                         .align = alignmentOf(l.align),
                         .height = 0};
             set.height =
-                std::max({set.label.height, set.value.height, metrics(m_blockBody).height()}) + mm(0.9);
+                std::max({set.label.height, set.value.height, metrics(m_blockBody).height()}) + mm(0.7);
             c.height += set.height;
             c.lines << set;
         }
         return c;
     }
 
-    // A block set `width` wide from `left`: its heading across it and its lines in `columns`
-    // columns, filled one after the other so that they read in their order.
+    // A block's table at most `width` wide: each column as wide as its heading and its widest value
+    // need, and a little more; figures right-aligned under their headings.
+    SetTable setTable(const Block& block, double width) {
+        SetTable t;
+        const QList<ColumnDef>& columns = block.table->columns;
+        QList<double> needs;
+        double total = 0;
+        for (int c = 0; c < columns.size(); ++c) {
+            double w = metrics(m_blockBody).horizontalAdvance(columns.at(c).title);
+            for (const QStringList& row : block.tableRows)
+                w = std::max(w, metrics(m_blockBold).horizontalAdvance(row.at(c)));
+            needs << w + 2 * cellPad() + mm(0.3);
+            total += needs.last();
+        }
+        // The room left goes to the columns, a little each, so that the figures stay close together.
+        const double extra =
+            std::min(mm(8), std::max(0.0, width - total) / std::max<qsizetype>(1, columns.size()));
+        double x = 0;
+        for (int c = 0; c < columns.size(); ++c) {
+            const double w = total > width ? needs.at(c) * width / total : needs.at(c) + extra;
+            t.lefts << x;
+            t.widths << w;
+            t.aligns << alignmentOf(columns.at(c).align);
+            x += w;
+            t.headings << setIn(columns.at(c).title, w, m_blockBody);
+            t.headingHeight = std::max(t.headingHeight, t.headings.last().height + mm(0.9));
+        }
+        for (const QStringList& row : block.tableRows) {
+            QList<Fit> fits;
+            for (int c = 0; c < columns.size(); ++c) {
+                fits << setIn(row.at(c), t.widths.at(c), m_blockBold);
+                t.rowHeight = std::max(t.rowHeight, fits.last().height + mm(0.9));
+            }
+            t.rows << fits;
+        }
+        t.rowHeight = std::max(t.rowHeight, metrics(m_blockBold).height() + mm(0.9));
+        t.height = t.headingHeight + t.rowHeight * t.rows.size() + mm(0.9);
+        return t;
+    }
+
+    // A block set `width` wide from `left`: its heading across it, its table, and its lines in
+    // `columns` columns, filled one after the other so that they read in their order; its labels in
+    // one size, and its values in one size.
     SetBlock setBlock(const Block& block, double left, double width, int columns) {
-        SetBlock b{.left = left, .width = width, .title = std::nullopt, .titleHeight = 0, .columns = {}};
+        SetBlock b{.left = left,
+                   .width = width,
+                   .title = std::nullopt,
+                   .titleHeight = 0,
+                   .table = {},
+                   .columns = {}};
         if (!block.title.isEmpty()) {
             b.title = fit(block.title, width, m_blockTitle);
             b.titleHeight = b.title->height + mm(1.4);
         }
+        if (block.table) b.table = setTable(block, width);
         const qsizetype perColumn = (block.lines.size() + columns - 1) / std::max(1, columns);
         const double columnWidth = (width - (columns - 1) * blockGap()) / columns;
+        QList<QList<BlockLine>> parts;
+        QList<double> labelWidths;
+        double labelPoints = m_blockBody.pointSizeF(), valuePoints = m_blockBold.pointSizeF();
         for (int c = 0; c < columns; ++c) {
-            const QList<BlockLine> lines =
-                perColumn > 0 ? block.lines.mid(c * perColumn, perColumn) : QList<BlockLine>{};
-            b.columns << setColumn(lines, left + c * (columnWidth + blockGap()), columnWidth);
+            parts << (perColumn > 0 ? block.lines.mid(c * perColumn, perColumn) : QList<BlockLine>{});
+            labelWidths << labelWidthOf(parts.last(), columnWidth);
+            QStringList labels, values;
+            for (const BlockLine& l : parts.last()) {
+                labels << l.label;
+                values << l.value;
+            }
+            labelPoints = std::min(labelPoints, blockPoints(labels, labelWidths.last(), m_blockBody));
+            valuePoints =
+                std::min(valuePoints, blockPoints(values, columnWidth - labelWidths.last(), m_blockBold));
         }
+        QFont labelFont = m_blockBody, valueFont = m_blockBold;
+        labelFont.setPointSizeF(labelPoints);
+        valueFont.setPointSizeF(valuePoints);
+        for (int c = 0; c < columns; ++c)
+            b.columns << setColumn(parts.at(c), left + c * (columnWidth + blockGap()), columnWidth,
+                                   labelWidths.at(c), labelFont, valueFont);
         return b;
     }
 
@@ -1054,8 +1294,17 @@ private:
                 double h = 0;
                 for (const SetColumn& c : set.last().columns)
                     h = std::max(h, c.height);
-                height = std::max(height, set.last().titleHeight + h);
+                const double tableHeight = set.last().table ? set.last().table->height : 0;
+                height = std::max(height, set.last().titleHeight + tableHeight + h);
                 if (!b->title.isEmpty()) texts << b->title;
+                if (b->table) {
+                    QStringList titles;
+                    for (const ColumnDef& c : b->table->columns)
+                        titles << c.title;
+                    texts << titles.join(QStringLiteral(" | "));
+                    for (const QStringList& row : b->tableRows)
+                        texts << row.join(QStringLiteral(" | "));
+                }
                 for (const BlockLine& l : b->lines)
                     texts << l.label + QStringLiteral(" | ") + l.value;
             }
@@ -1090,8 +1339,10 @@ private:
                 p.setPen(Qt::black);
                 drawFit(p, box, *b.title, Qt::AlignLeft);
             }
+            const double tableTop = band.top() + b.titleHeight;
+            if (b.table) paintTable(p, QPointF(left, tableTop), b.width, *b.table);
             for (const SetColumn& c : b.columns) {
-                double y = band.top() + b.titleHeight;
+                double y = tableTop + (b.table ? b.table->height : 0);
                 const double x = band.left() + c.left;
                 for (const SetLine& l : c.lines) {
                     p.setPen(Grey);
@@ -1104,6 +1355,24 @@ private:
                     p.drawLine(QPointF(x, y), QPointF(x + c.width, y));
                 }
             }
+        }
+    }
+
+    void paintTable(QPainter& p, const QPointF& at, double width, const SetTable& t) const {
+        double y = at.y();
+        p.setPen(Grey);
+        for (int c = 0; c < t.headings.size(); ++c)
+            drawFit(p, QRectF(at.x() + t.lefts.at(c), y, t.widths.at(c), t.headingHeight), t.headings.at(c),
+                    t.aligns.at(c));
+        y += t.headingHeight;
+        p.setPen(pen(LightRule, 0.1));
+        p.drawLine(QPointF(at.x(), y), QPointF(at.x() + width, y));
+        p.setPen(Qt::black);
+        for (const QList<Fit>& row : t.rows) {
+            for (int c = 0; c < row.size(); ++c)
+                drawFit(p, QRectF(at.x() + t.lefts.at(c), y, t.widths.at(c), t.rowHeight), row.at(c),
+                        t.aligns.at(c));
+            y += t.rowHeight;
         }
     }
 
@@ -1123,16 +1392,30 @@ private:
                 auto made = std::make_shared<ListSizes>();
                 const int before = m_shortened;
                 // Only the cells that may be too wide for their column are written out and measured.
-                const PlainCells plain(def.columns, m_doc.rows, m_bodyAdvances);
-                sizeColumns(
-                    def.columns, rows,
-                    [&](int r, int i) { return ValueFormat::text(m_doc.rows, r, def.columns.at(i).value); },
-                    [&](int r, int i, double width) { return plain.plainlyFits(r, i, width); },
-                    totalTexts(def.columns, def.totals, sumsOf(m_doc.rows, def.totals)));
+                const QStringList totals =
+                    totalTexts(def.columns, def.totals, sumsOf(m_doc.rows, def.totals));
+                if (def.sizeByContent) {
+                    // Every row is measured: its texts are made here, and kept for laying it out.
+                    for (int r = 0; r < rows; ++r)
+                        made->texts << rowTexts(def.columns, m_doc.rows, r);
+                    sizeByContent(def.columns, made->texts, totals, m_body, m_bold, ListDescriptionShare,
+                                  true);
+                } else {
+                    const PlainCells plain(def.columns, m_doc.rows, m_bodyAdvances);
+                    m_columnWidths = relativeWidths(def.columns);
+                    sizeColumns(
+                        def.columns, rows,
+                        [&](int r, int i) {
+                            return ValueFormat::text(m_doc.rows, r, def.columns.at(i).value);
+                        },
+                        [&](int r, int i, double width) { return plain.plainlyFits(r, i, width); }, totals);
+                }
                 made->columnPoints = m_columnPoints;
+                made->columnWidths = m_columnWidths;
                 made->shortened = m_shortened - before;
                 sizes = std::move(made);
             } else {
+                m_columnWidths = sizes->columnWidths;
                 m_columnPoints = sizes->columnPoints;
                 m_shortened += sizes->shortened;
             }
@@ -1218,8 +1501,9 @@ private:
                 labels << lines;
                 texts << lines.join(QStringLiteral(" / "));
             }
-            // Each label's lines in the largest size that lets them all fit its height; a line too
-            // wide for the label is set as in a cell (a little smaller, or run on).
+            // Each label's lines in the largest size that lets them all fit its height with every word
+            // whole: a line too wide for the label runs on over more lines, broken between words, before
+            // the label is set smaller.
             const double pad = mm(3);
             const double labelWidth = m_page.width() / perRow - 2 * pad;
             const double labelHeight = height - 2 * pad;
@@ -1235,11 +1519,11 @@ private:
                         QFont lineFont = m_body;
                         lineFont.setPointSizeF(size);
                         lineFont.setBold(l == 0);
-                        set << fit(lines.at(l), labelWidth + 2 * cellPad(), lineFont);
+                        set << setIn(lines.at(l), labelWidth + 2 * cellPad(), lineFont);
                         total += set.last().height;
                     }
-                    if (total <= labelHeight) break;
-                    if (size - 0.5 < ReadablePoints) ++m_shortened;
+                    if (total <= labelHeight && m_shortened == before) break;
+                    if (size - 0.5 < ReadablePoints && total > labelHeight) ++m_shortened;
                 }
                 sets << set;
             }
@@ -1391,20 +1675,21 @@ private:
         {
             const size_t first = m_items.size();
             addFields(def.fields, headers, r);
-            addSpace(4);
+            addSpace(2);
             const ReportTable& lines = m_doc.lines.at(r);
             const QList<QStringList> texts = tableTexts(def.lines.columns, lines, def.lines.priceField);
             const QList<double> sums = sumsOf(lines, def.lines.totals);
-            sizeColumns(def.lines.columns, texts, totalTexts(def.lines.columns, def.lines.totals, sums));
+            sizeByContent(def.lines.columns, texts, totalTexts(def.lines.columns, def.lines.totals, sums),
+                          m_blockBody, m_blockBold, DescriptionShare, false);
             const Heading heading = addColumnHeadings(def.lines.columns);
             for (int l = 0; l < lines.rowCount(); ++l)
-                addRow(def.lines.columns, texts.at(l), heading, l % 2 == 1, m_lineHeight);
+                addRow(def.lines.columns, texts.at(l), heading, l % 2 == 1, m_lineHeight, mm(0.9));
             // The totals and the footer stay on the page of the last line.
             const size_t lastLine = m_items.size() - 1;
             if (!sums.isEmpty())
                 addTotals(def.lines.columns, def.lines.totals, sums, QStringLiteral("Totale"), heading, true);
             if (!def.footer.isEmpty()) {
-                addSpace(4);
+                addSpace(2.5);
                 addFields(def.footer, headers, r);
             }
             for (size_t i = lastLine; i + 1 < m_items.size(); ++i)
@@ -1424,6 +1709,7 @@ private:
     double m_lineHeight = 0; // of a document's line: closer than a list's rows, as on a firm's papers
     mutable QHash<std::pair<qint64, int>, QFontMetricsF> m_metrics;
     QList<double> m_columnPoints; // the size of each column of the table being laid out
+    QList<double> m_columnWidths; // and its width
     WidthBound m_bodyAdvances{m_body, m_device};
     int m_shortened = 0; // texts that could not be printed whole at a readable size
     std::shared_ptr<const ListSizes> m_listSizes;
