@@ -34,6 +34,13 @@ struct Result {
 
 // What a window opening or a search may take at most, in milliseconds.
 inline constexpr double kWindowMs = 50;
+// The longest an operation a user starts may leave its window without answering.
+inline constexpr double kWaitMs = 100;
+
+// What longestWait() measures: the longest the window did not answer, and the operation's time.
+struct Wait {
+    double longest = 0, whole = 0;
+};
 
 // The benchmark run: every operation of every window is compared here and printed as
 // "name | ms | raw ms | ratio".
@@ -71,6 +78,9 @@ public:
     // and kWindowMs (a report laid out page by page does work no query does): at most `limitMs`
     // (0: printed only).
     void holdToOwnAim(const QString& name, double limitMs);
+    // An operation started from its window, timed by longestWait() in each run: the median longest
+    // wait, held to kWaitMs, and the median whole time on a line of its own.
+    void recordWaits(const QString& name, std::vector<Wait> runs);
     // Whether an operation of that name is to be timed (see setOnly).
     bool wanted(const QString& name) const;
     // Times only the operations whose name holds `text` (all when empty).
@@ -137,6 +147,11 @@ std::function<void()> fastest(const QList<std::function<void()>>& forms);
 std::function<void()> wordSearch(db::Database& d, const QString& also);
 // Reads every column of `count` rows of the set from `first`.
 void readRows(const db::Recordset& rs, int first, int count);
+// The longest time the user-interface thread handles no event while `run` goes on (an operation
+// started from its window that returns when it has ended, its messages scripted): a timer ticks
+// every millisecond meanwhile, and the longest gap between ticks, the first and the last included,
+// is the longest the user waits for the window to answer.
+Wait longestWait(const std::function<void()>& run);
 
 // The operations of one document editor, each named "<label>...", over the kind's tables and the
 // data Generator made: always the window opened on `year` showing its last document and the lines of
@@ -193,6 +208,7 @@ void importOperations(Bench& b);
 void cardOperations(Bench& b);
 void statisticsOperations(Bench& b);
 void stockOperations(Bench& b);
+void labelOperations(Bench& b);
 void reportOperations(Bench& b);
 void windowOperations(Bench& b);
 // The program started to its main window, against a trivial Qt Widgets window.

@@ -3,8 +3,12 @@
 #include "PlainQueries.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Transaction.h"
+#include "platform/ui/Messages.h"
 #include "products/Repricing.h"
+#include "products/xricarico.h"
 
+#include <QLabel>
+#include <QLineEdit>
 #include <QRandomGenerator>
 
 namespace bench {
@@ -90,6 +94,23 @@ void articleOperations(Bench& b) {
             d->executeScript(plain::repricing(2, 35));
             tx.commit();
         });
+    // The same from its window, confirmed as the user does: the longest the program leaves the user
+    // waiting while it reprices, beside the whole confirmation's time.
+    const QString windowName = QStringLiteral("markup repricing of one list from its window: longest wait");
+    if (b.wanted(windowName)) {
+        ui::Messages::startScript();
+        std::vector<Wait> runs;
+        for (int i = 0; i < 5; ++i) {
+            products::xricarico dialog;
+            dialog.Label2->setText(QStringLiteral("2"));
+            dialog.Text1->setText(QString::number(30 + i));
+            dialog.show();
+            ui::Messages::queueAnswer(ui::Answer::Yes);
+            runs.push_back(longestWait([&] { dialog.confirm(); }));
+        }
+        ui::Messages::stopScript();
+        b.recordWaits(windowName, runs);
+    }
 }
 
 } // namespace bench

@@ -21,10 +21,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QTimer>
 #include <algorithm>
 #include <cmath>
-#include <ctime>
 #include <cstdio>
+#include <ctime>
 #include <sqlite3.h>
 #include <vector>
 
@@ -147,6 +148,19 @@ void Bench::holdToOwnAim(const QString& name, double limitMs) {
             r.ownAim = true;
             r.ownLimitMs = limitMs;
         }
+}
+
+void Bench::recordWaits(const QString& name, std::vector<Wait> runs) {
+    if (runs.empty()) return;
+    const auto middle = [&](double Wait::*part) {
+        std::vector<double> v;
+        for (const Wait& w : runs)
+            v.push_back(w.*part);
+        return median(v);
+    };
+    std::printf("%s: the whole operation | %.2f ms\n", qPrintable(name), middle(&Wait::whole));
+    addResult(name, middle(&Wait::longest), 0, 0);
+    holdToOwnAim(name, kWaitMs);
 }
 
 void Bench::printWorst() const {
@@ -297,6 +311,25 @@ void readRows(const db::Recordset& rs, int first, int count) {
             (void)rs.valueAt(r, c);
 }
 
+Wait longestWait(const std::function<void()>& run) {
+    QTimer tick;
+    tick.setTimerType(Qt::PreciseTimer);
+    tick.setInterval(1);
+    QElapsedTimer clock;
+    double last = 0, longest = 0;
+    const auto seen = [&] {
+        const double now = clock.nsecsElapsed() / 1e6;
+        longest = std::max(longest, now - last);
+        last = now;
+    };
+    QObject::connect(&tick, &QTimer::timeout, seen);
+    clock.start();
+    tick.start();
+    run();
+    seen();
+    return {.longest = longest, .whole = last};
+}
+
 } // namespace bench
 
 namespace {
@@ -345,6 +378,7 @@ QList<bench::Result> runAll(const QString& only) {
     bench::cardOperations(b);
     bench::statisticsOperations(b);
     bench::stockOperations(b);
+    bench::labelOperations(b);
     bench::reportOperations(b);
     b.printWorst();
     return b.results();

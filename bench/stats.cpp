@@ -6,15 +6,22 @@
 #include "platform/db/Statement.h"
 #include "platform/db/TextRules.h"
 #include "platform/db/Transaction.h"
+#include "platform/ui/Messages.h"
+#include "reports/Eliminazioni.h"
 #include "reports/Purge.h"
 #include "reports/StatArticolo.h"
 #include "reports/StatiCli.h"
 #include "reports/Turnover.h"
 #include "schema/Schema.h"
 
+#include <QCheckBox>
+#include <QCoreApplication>
 #include <QDate>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLineEdit>
+#include <cstdio>
 
 namespace bench {
 
@@ -27,6 +34,42 @@ QString rawArticleYear(const QString& totals) {
                "SELECT Rifarticolo, PrimoDicodice, PrimoDiarticolo, SommaDiqtà, SommaDiimporto, InLire, "
                "Anno_fattura FROM %1 WHERE Anno_fattura = ? ORDER BY PrimoDicodice, Rifarticolo, InLire")
         .arg(totals);
+}
+
+// The purge started from its window, every box ticked, on a fresh copy of the file in a folder of its
+// own (the window purges the program's file by its name): the longest the window leaves the user
+// waiting from the start to its last message, beside the whole purge's time.
+void purgeFromItsWindow(Bench& b, const QString& name, const QString& source) {
+    const QString home = QDir::currentPath();
+    const QString folder = home + QStringLiteral("/purge-window");
+    std::vector<Wait> runs;
+    ui::Messages::startScript();
+    for (int i = 0; i < 3; ++i) {
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
+        if (!QFile::copy(source, folder + u'/' + schema::kAmbrevoFile)) break;
+        QDir::setCurrent(folder);
+        {
+            reports::Eliminazioni dialog;
+            dialog.findChild<QLineEdit*>(QStringLiteral("Text1_0"))
+                ->setText(QDate(purgeYear(), 1, 1).toString(QStringLiteral("dd/MM/yyyy")));
+            dialog.findChild<QLineEdit*>(QStringLiteral("Text1_1"))
+                ->setText(QDate(purgeYear(), 12, 31).toString(QStringLiteral("dd/MM/yyyy")));
+            for (QCheckBox* box : dialog.findChildren<QCheckBox*>())
+                if (box->isEnabled()) box->setChecked(true);
+            dialog.show();
+            QCoreApplication::processEvents();
+            ui::Messages::queueAnswer(ui::Answer::Yes);
+            runs.push_back(longestWait([&] { dialog.start(); }));
+            if (ui::Messages::last().text != QLatin1String("Procedura effettuata !"))
+                std::printf("%s: %s\n", qPrintable(name), qPrintable(ui::Messages::last().text));
+        }
+        db::Database::closeAll();
+        QDir::setCurrent(home);
+    }
+    ui::Messages::stopScript();
+    QDir(folder).removeRecursively();
+    b.recordWaits(name, runs);
 }
 
 } // namespace
@@ -150,7 +193,9 @@ void statisticsOperations(Bench& b) {
     // beside it for comparison with earlier runs.
     const QString rolledBackName = QStringLiteral("Eliminazioni: the purge of a year of every kind (rolled back)");
     const QString purgeName = QStringLiteral("Eliminazioni: the purge of a year of every kind, committed");
-    if (!b.wanted(purgeName) && !b.wanted(rolledBackName)) return;
+    const QString windowName = QStringLiteral(
+        "Eliminazioni: longest wait for its window while a year of every kind is purged, committed");
+    if (!b.wanted(purgeName) && !b.wanted(rolledBackName) && !b.wanted(windowName)) return;
     (void)d->scalar(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
     const QString source = db::Database::resolve(schema::kAmbrevoFile);
     const QString copyName = QStringLiteral("purge-copy.mdb");
@@ -177,6 +222,7 @@ void statisticsOperations(Bench& b) {
         }
         removeCopy();
     }
+    if (b.wanted(windowName)) purgeFromItsWindow(b, windowName, source);
     if (!b.wanted(purgeName)) return;
     const auto timedOnCopy = [&](const std::function<void(db::Database&)>& purge) {
         removeCopy();

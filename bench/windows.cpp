@@ -5,7 +5,9 @@
 // customers' payments and the three statistics of a year. Each is opened as a user opens it, by the
 // key of its command pressed on the window that has the focus, and timed from the key until it is
 // painted and the event loop is idle, its first opening in the run included, against the plain
-// queries that fill the same first screen.
+// queries that fill the same first screen. Then a code typed into the product list's Codice column
+// and a name into the customer list's Nominativo column, key by key, against the prefix query on the
+// same index, once a key.
 #include "platform/ui/Windows.h"
 #include "Bench.h"
 #include "Generator.h"
@@ -31,6 +33,7 @@
 #include <QMdiArea>
 #include <QProcess>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -133,6 +136,19 @@ Opening pressAndSettle(QKeyCombination key) {
 
 Opening openByKey(const QString& className) {
     return pressAndSettle(commandKey(className));
+}
+
+// Types `text` into the widget that has the focus key by key, as the platform delivers keys, each
+// key answered, painted and the event loop idle before the next: the main thread's CPU time a key.
+double typeKeyByKey(const QString& text) {
+    const double start = threadMs();
+    for (const QChar c : text) {
+        // A Latin-1 letter's key is its capital.
+        QTest::sendKeyEvent(QTest::Click, QGuiApplication::focusWindow(), Qt::Key(c.toUpper().unicode()),
+                            QString(c), Qt::NoModifier);
+        settle();
+    }
+    return (threadMs() - start) / double(std::max<qsizetype>(text.size(), 1));
 }
 
 // The windows the bench opens, registered once for the run.
@@ -320,9 +336,13 @@ void windowOperations(Bench& b) {
         QStringLiteral("article picker"),       QStringLiteral("Scadenze prossime"),
         QStringLiteral("Pagamenti Clienti"),    QStringLiteral("Statistica Cliente"),
         QStringLiteral("Statistica Fatturato"), QStringLiteral("Statistica per Articolo")};
+    const QStringList typeAheads = {QStringLiteral("type-ahead: Gestione Prodotti, a code"),
+                                    QStringLiteral("type-ahead: Elenco Clienti, a name")};
     bool any = false;
     for (const QString& n : names)
         any |= b.wanted(QStringLiteral("open window: ") + n);
+    for (const QString& n : typeAheads)
+        any |= b.wanted(n);
     if (!any) return;
     std::printf("window openings: shown and painted on the platform \"%s\", main-thread CPU time\n",
                 qPrintable(QGuiApplication::platformName()));
@@ -399,6 +419,57 @@ void windowOperations(Bench& b) {
         rawRows(*d, QStringLiteral("SELECT * FROM fattura WHERE anno_fattura = ? ORDER BY fattura_n DESC LIMIT 1"),
                 year);
     });
+
+    // Letters typed into a list's column, key by key at a typist's pace (each key answered and
+    // painted before the next, the next within the keyboard's input interval), a new text after a
+    // pause: the time a key, against the plain prefix query on the same index filling the screen from
+    // the row found, once a key.
+    const auto typeAhead = [&](const QString& name, const QString& className, int column,
+                               const QString& plain, const std::function<QString(QRandomGenerator&)>& draw) {
+        if (!freshOnly.isEmpty() || !b.wanted(name)) return;
+        openByKey(className);
+        auto* grid = ui::Windows::instanceByName(className)->findChild<QTableView*>(QStringLiteral("grid"));
+        if (!grid) qFatal("%s has no grid", qPrintable(className));
+        grid->setFocus();
+        grid->setCurrentIndex(grid->model()->index(0, column));
+        settle();
+        PairedDraws draws(59);
+        std::vector<double> ours, raw;
+        for (int run = 0; run < 15; ++run) {
+            // A pause longer than the input interval: the next keys make a new text.
+            QTest::qWait(QApplication::keyboardInputInterval() + 50);
+            ours.push_back(typeKeyByKey(draw(draws.ours())));
+            const QString text = draw(draws.plain());
+            const double start = threadMs();
+            for (qsizetype k = 1; k <= text.size(); ++k)
+                rawRows(*d, plain, {text.left(k)});
+            raw.push_back((threadMs() - start) / double(text.size()));
+        }
+        b.record(name, ours, raw);
+        // A key also paints the list's screen anew, which no query does: held to a window's aim.
+        b.holdToOwnAim(name, kWindowMs);
+        closeWindow(className);
+    };
+    const int articles = d->scalar(QStringLiteral("select count(*) from articoli")).toInt();
+    typeAhead(typeAheads[0], QStringLiteral("GestioneProdotti"), 1,
+              QStringLiteral("SELECT * FROM articoli WHERE codice >= ? ORDER BY codice LIMIT 40"),
+              [&](QRandomGenerator& rng) {
+                  return QStringLiteral("A%1").arg(rng.bounded(std::max(articles, 1)), 7, 10,
+                                                   QLatin1Char('0'));
+              });
+    const qint64 lastCustomer =
+        d->scalar(QStringLiteral("select max([id cliente]) from clienti")).toLongLong();
+    typeAhead(typeAheads[1], QStringLiteral("Elencoclienti"), 1,
+              QStringLiteral("SELECT * FROM clienti WHERE nominativo >= ? ORDER BY nominativo LIMIT 40"),
+              [&](QRandomGenerator& rng) {
+                  // A customer's name as the user types it: its first twelve characters, in lower case.
+                  const QString name =
+                      d->scalar(QStringLiteral("select nominativo from clienti where [id cliente] >= ? "
+                                               "order by [id cliente] limit 1"),
+                                {1 + rng.bounded(qint64(std::max<qint64>(lastCustomer, 1)))})
+                          .toString();
+                  return name.left(12).toLower();
+              });
 
     // The picker is opened from the invoice window on its document, by its key in the lines.
     const QString picker = QStringLiteral("open window: article picker");

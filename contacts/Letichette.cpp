@@ -9,10 +9,10 @@
 #include "platform/ui/Activation.h"
 #include "platform/ui/ChildFrame.h"
 #include "platform/ui/Icons.h"
+#include "platform/ui/LongWrite.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/RecordsetModel.h"
 #include "platform/ui/ToolBar.h"
-#include "platform/ui/WaitCursor.h"
 #include "platform/ui/Windows.h"
 #include "schema/Schema.h"
 
@@ -119,18 +119,30 @@ db::Recordset& Letichette::sourceRecords() const {
     return m_source == Source::Customers ? *m_data3 : *m_data2;
 }
 
+QString Letichette::sourceTable(Source source) {
+    switch (source) {
+    case Source::Customers:
+        return QStringLiteral("clienti");
+    case Source::Suppliers:
+        return QStringLiteral("fornitori");
+    case Source::Others:
+        break;
+    }
+    return QStringLiteral("altrinomi");
+}
+
 void Letichette::choose(Source source) {
     m_source = source;
+    const QString sql = QStringLiteral("select * from %1 order by [nominativo]").arg(sourceTable(source));
     if (source == Source::Customers) {
-        m_data3->setRecordSource(QStringLiteral("select * from clienti order by [nominativo]"));
+        m_data3->setRecordSource(sql);
         m_data3->refresh();
         m_sourceFrame->setTitle(QStringLiteral(" Clienti "));
     } else {
-        const bool others = source == Source::Others;
-        m_data2->setRecordSource(others ? QStringLiteral("select * from altrinomi order by [nominativo]")
-                                        : QStringLiteral("select * from fornitori order by [nominativo]"));
+        m_data2->setRecordSource(sql);
         m_data2->refresh();
-        m_sourceFrame->setTitle(others ? QStringLiteral("Vari") : QStringLiteral("Fornitori"));
+        m_sourceFrame->setTitle(source == Source::Others ? QStringLiteral("Vari")
+                                                         : QStringLiteral("Fornitori"));
     }
     Grid2->setVisible(source == Source::Customers);
     grid1->setVisible(source != Source::Customers);
@@ -153,16 +165,26 @@ void Letichette::addAll() {
     db::Recordset& from = sourceRecords();
     from.refresh();
     if (from.recordCount() == 0) return;
-    try {
-        ui::WaitCursor hourglass;
-        db::Transaction transaction(*m_db);
-        for (from.moveFirst(); !from.eof(); from.moveNext())
-            copyCurrent(from);
-        transaction.commit();
-    } catch (const db::DbError& error) {
+    // Every row of the source in its order, copied as copyCurrent() copies one, in one statement run
+    // aside: a list of every customer is tens of thousands of rows.
+    const QString second =
+        m_source == Source::Customers ? QStringLiteral("[seconda_riga]") : QStringLiteral("''");
+    const QString sql =
+        QStringLiteral("Insert into [dastampare] ([nominativo], [seconda], [indirizzo], [cap], [pr], "
+                       "[citta], [nazione]) Select [nominativo], %1, [indirizzo], [cap], [pr], "
+                       "[citta], [nazione] from [%2] order by [nominativo]")
+            .arg(second, sourceTable(m_source));
+    const std::optional<db::DbError> failure =
+        ui::runLongWrite(*m_db, windowTitle(), [&sql](db::Database& aside, const ui::LongWriteStep& step) {
+            step(QStringLiteral("Inserimento dei nominativi nelle etichette"), 0, 1);
+            db::Transaction transaction(aside);
+            aside.execute(sql);
+            transaction.commit();
+        });
+    if (failure) {
         m_data1->refresh();
         from.refresh();
-        ui::Messages::refuse(QStringLiteral("Nessun nominativo caricato: ") + error.text());
+        ui::Messages::refuse(QStringLiteral("Nessun nominativo caricato: ") + failure->text());
         return;
     }
     from.refresh();

@@ -52,6 +52,7 @@ public:
     QTableView* Grid2 = nullptr; // customers
 
 private:
+    static QString sourceTable(Source source);
     void choose(Source source);
     void copyCurrent(db::Recordset& from);
     void addAll();

@@ -9,10 +9,10 @@
 #include "platform/ui/Activation.h"
 #include "platform/ui/ChildFrame.h"
 #include "platform/ui/Icons.h"
+#include "platform/ui/LongWrite.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/RecordsetModel.h"
 #include "platform/ui/ToolBar.h"
-#include "platform/ui/WaitCursor.h"
 #include "platform/ui/Windows.h"
 #include "products/LabelQueue.h"
 #include "products/TaskLayout.h"
@@ -159,17 +159,18 @@ void Letichette2::addAll() {
     if (!ui::Messages::ask(QStringLiteral("Desideri inserire tutti i nominativi ") + ArticlesCaption +
                            QStringLiteral(" ?")))
         return;
-    {
-        ui::WaitCursor hourglass;
-        try {
-            addAllLabels(Data1->database(), *chosen);
-        } catch (const db::DbError& error) {
-            ui::Messages::refuse(error.text());
-            Data1->refresh();
-            return;
-        }
-        Data2->refresh();
+    const int labelsList = *chosen;
+    const std::optional<db::DbError> failure = ui::runLongWrite(
+        Data1->database(), windowTitle(), [labelsList](db::Database& aside, const ui::LongWriteStep& step) {
+            step(QStringLiteral("Inserimento degli articoli nelle etichette"), 0, 1);
+            addAllLabels(aside, labelsList);
+        });
+    if (failure) {
+        ui::Messages::refuse(failure->text());
+        Data1->refresh();
+        return;
     }
+    Data2->refresh();
     ui::Messages::refuse(QStringLiteral(
         "Il gruppo di articoli è stato caricato per la stampa. \n"
         "Si ricorda che ad ogni pressione del tasto di inserimento verranno caricati\n"

@@ -3,8 +3,8 @@
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/DialogButtons.h"
+#include "platform/ui/LongWrite.h"
 #include "platform/ui/Messages.h"
-#include "platform/ui/WaitCursor.h"
 #include "platform/ui/Windows.h"
 #include "products/Repricing.h"
 #include "schema/Schema.h"
@@ -103,13 +103,21 @@ void xricarico::confirm() {
         accept();
         return;
     }
+    const long long markup = Text1->text().toLongLong();
+    std::optional<db::DbError> failure;
     try {
-        ui::WaitCursor hourglass;
-        db::DatabasePtr database = db::Database::open(schema::kAmbrevoFile);
-        repriceList(*database, list, Text1->text().toLongLong());
+        failure =
+            ui::runLongWrite(*db::Database::open(schema::kAmbrevoFile), windowTitle(),
+                             [list, markup](db::Database& aside, const ui::LongWriteStep& step) {
+                                 step(QStringLiteral("Ricalcolo dei prezzi del listino %1").arg(list), 0, 1);
+                                 repriceList(aside, list, markup);
+                             });
     } catch (const db::DbError& error) {
+        failure = error;
+    }
+    if (failure) {
         ui::Messages::refuse(QStringLiteral("Ricalcolo non eseguito, nessun prezzo è stato modificato: ") +
-                             error.text());
+                             failure->text());
         accept();
         return;
     }

@@ -8,8 +8,8 @@
 #include "platform/ui/DialogButtons.h"
 #include "platform/ui/FieldLook.h"
 #include "platform/ui/Icons.h"
+#include "platform/ui/LongWrite.h"
 #include "platform/ui/Messages.h"
-#include "platform/ui/WaitCursor.h"
 #include "platform/ui/Windows.h"
 #include "schema/Schema.h"
 
@@ -66,18 +66,7 @@ Eliminazioni::Eliminazioni(QWidget* parent) : QDialog(parent) {
     m_text1[0]->setText(QStringLiteral("01/09/1998"));
     layout->addWidget(pannello);
 
-    const QStringList names = {QStringLiteral("Bolla / DdT"),
-                               QStringLiteral("Fattura"),
-                               QStringLiteral("Ricevuta Fiscale"),
-                               QStringLiteral("Nota di Credito"),
-                               QStringLiteral("Preventivo"),
-                               QStringLiteral("Ordine da Cliente"),
-                               QStringLiteral("Ordine a Fornitore"),
-                               QStringLiteral("Pagamenti Clienti"),
-                               QStringLiteral("Pagamenti Fornitori"),
-                               QStringLiteral("Prima Nota"),
-                               QStringLiteral("Bollette"),
-                               QStringLiteral("Movimenti C/C")};
+    const QStringList& names = purgeOptionNames();
     auto* frames = new QHBoxLayout;
     auto* documenti = new QGroupBox(QStringLiteral("Documenti"), this);
     documenti->setObjectName(QStringLiteral("SSFrame1"));
@@ -131,6 +120,8 @@ Eliminazioni::Eliminazioni(QWidget* parent) : QDialog(parent) {
         button->setToolTip(QString::fromUtf8(b.tooltip));
         button->setIconSize(QSize(24, 24));
         button->setAutoDefault(false);
+        // A click never leaves a date field: the start checks the fields itself.
+        button->setFocusPolicy(Qt::NoFocus);
         if (!b.key.isEmpty()) button->setShortcut(b.key);
         row->addWidget(button);
         const int index = b.index;
@@ -163,15 +154,21 @@ void Eliminazioni::closeEvent(QCloseEvent* event) {
 }
 
 bool Eliminazioni::eventFilter(QObject* watched, QEvent* event) {
-    // Leaving a date field with text that is not a date keeps the focus there.
-    if (event->type() == QEvent::FocusOut) {
+    // Leaving a date field with text that is not a date: the message, and the focus stays in the
+    // field. The check runs as the field is left, so that a command pressed by its key from the field
+    // (which moves the focus off it first) does not run after the refusal to say it again.
+    if (event->type() == QEvent::FocusOut && !m_checking) {
         auto* field = qobject_cast<QLineEdit*>(watched);
-        if (field && m_text1.contains(field) && !field->text().isEmpty() && !isTypedDate(field->text()) &&
-            static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason && isVisible()) {
-            QTimer::singleShot(0, field, [field] {
-                information(invalidDate, QStringLiteral("Attenzione"));
-                field->setFocus();
-            });
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        if (field && m_text1.contains(field) && isVisible() && reason != Qt::PopupFocusReason &&
+            reason != Qt::ActiveWindowFocusReason && !field->text().isEmpty() &&
+            !isTypedDate(field->text())) {
+            m_checking = true;
+            information(invalidDate, QStringLiteral("Attenzione"));
+            field->setFocus();
+            // The focus may still be moving when the message closes.
+            QTimer::singleShot(0, field, [field] { field->setFocus(); });
+            m_checking = false;
         }
     }
     return QDialog::eventFilter(watched, event);
@@ -234,18 +231,23 @@ void Eliminazioni::start() {
     for (int i = 0; i < m_scelta.size(); ++i)
         if (m_scelta[i]->isChecked()) options.insert(i);
     if (closeWindows()) {
+        const QDate from = *money::parseDate(m_text1[0]->text());
+        const QDate to = *money::parseDate(m_text1[1]->text());
+        std::optional<db::DbError> failure;
         try {
-            {
-                ui::WaitCursor hourglass;
-                purge(*db::Database::open(schema::kAmbrevoFile), options, *money::parseDate(m_text1[0]->text()),
-                      *money::parseDate(m_text1[1]->text()));
-            }
-            information(QStringLiteral("Procedura effettuata !"), QStringLiteral("Attenzione"));
+            failure = ui::runLongWrite(*db::Database::open(schema::kAmbrevoFile), windowTitle(),
+                                       [&](db::Database& aside, const ui::LongWriteStep& step) {
+                                           purge(aside, options, from, to, step);
+                                       });
         } catch (const db::DbError& e) {
-            information(QStringLiteral("Cancellazione non eseguita, nessun dato è stato cancellato.\n%1")
-                            .arg(e.text()),
-                        QStringLiteral("Attenzione"));
+            failure = e;
         }
+        if (failure)
+            information(QStringLiteral("Cancellazione non eseguita, nessun dato è stato cancellato.\n%1")
+                            .arg(failure->text()),
+                        QStringLiteral("Attenzione"));
+        else
+            information(QStringLiteral("Procedura effettuata !"), QStringLiteral("Attenzione"));
     }
     m_panel1->setText(QStringLiteral("Procedura inattiva..."));
 }

@@ -31,6 +31,7 @@ private:
     QList<QLineEdit*> m_text1;
     QList<QCheckBox*> m_scelta;
     QLabel* m_panel1 = nullptr;
+    bool m_checking = false; // a date field's leave check is showing its message
 };
 
 } // namespace reports

@@ -45,6 +45,22 @@ const QList<PurgeStatement>& purgeStatements() {
     return statements;
 }
 
+const QStringList& purgeOptionNames() {
+    static const QStringList names = {QStringLiteral("Bolla / DdT"),
+                                      QStringLiteral("Fattura"),
+                                      QStringLiteral("Ricevuta Fiscale"),
+                                      QStringLiteral("Nota di Credito"),
+                                      QStringLiteral("Preventivo"),
+                                      QStringLiteral("Ordine da Cliente"),
+                                      QStringLiteral("Ordine a Fornitore"),
+                                      QStringLiteral("Pagamenti Clienti"),
+                                      QStringLiteral("Pagamenti Fornitori"),
+                                      QStringLiteral("Prima Nota"),
+                                      QStringLiteral("Bollette"),
+                                      QStringLiteral("Movimenti C/C")};
+    return names;
+}
+
 const QStringList& purgeWindows() {
     static const QStringList windows = {
         QStringLiteral("DDdT"),        QStringLiteral("DFattura"),   QStringLiteral("DRicevuta"),
@@ -76,7 +92,8 @@ const QList<KeptTotals>& keptTotals() {
 
 } // namespace
 
-void purge(db::Database& database, const QSet<int>& options, const QDate& from, const QDate& to) {
+void purge(db::Database& database, const QSet<int>& options, const QDate& from, const QDate& to,
+           const PurgeStep& step) {
     // Dates may carry a time of day: the range ends before the day after the second date, so the
     // last day counts whole.
     const QVariantList bounds = {money::isoDate(from), money::isoDate(to.addDays(1))};
@@ -97,8 +114,18 @@ void purge(db::Database& database, const QSet<int>& options, const QDate& from, 
         if (!found.isEmpty()) years.push_back({&kept, found});
     }
     database.execute(QStringLiteral("INSERT INTO [totali_articolo_sospesi] VALUES (1)"));
-    for (const PurgeStatement& s : purgeStatements()) {
-        if (!options.contains(s.option)) continue;
+    QList<const PurgeStatement*> ticked;
+    for (const PurgeStatement& s : purgeStatements())
+        if (options.contains(s.option)) ticked << &s;
+    const int total = int(ticked.size()) + (years.isEmpty() ? 0 : 1);
+    const auto tell = [&](const QString& text, int done) {
+        if (step) step(text, done, total);
+    };
+    for (int i = 0; i < ticked.size(); ++i) {
+        const PurgeStatement& s = *ticked[i];
+        tell(
+            QStringLiteral("Eliminazione: %1 (archivio %2)").arg(purgeOptionNames().value(s.option), s.table),
+            i);
         QString sql =
             QStringLiteral("DELETE FROM [%1] WHERE [%2] >= ? AND [%2] < ?").arg(s.table, s.dateField);
         QVariantList params = bounds;
@@ -112,6 +139,7 @@ void purge(db::Database& database, const QSet<int>& options, const QDate& from, 
             throw db::DbError(e.number(), QStringLiteral("%1: %2").arg(s.table, e.text()));
         }
     }
+    if (!years.isEmpty()) tell(QStringLiteral("Ricalcolo dei totali per articolo"), int(ticked.size()));
     for (const auto& [kept, concerned] : years) {
         // When the table holds no other year it is emptied in one step, which frees its pages instead
         // of deleting row by row through every index; otherwise the years' rows go by the year index.
@@ -137,6 +165,7 @@ void purge(db::Database& database, const QSet<int>& options, const QDate& from, 
                 {year});
     }
     database.execute(QStringLiteral("DELETE FROM [totali_articolo_sospesi]"));
+    tell(QStringLiteral("Registrazione delle modifiche nell'archivio"), total);
     transaction.commit();
 }
 

@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QResource>
 #include <QSet>
+#include <optional>
 
 #include <sqlite3.h>
 
@@ -89,21 +90,11 @@ void stamp(db::Database& database, const QString& which) {
     }
 }
 
-db::DatabasePtr openOrCreate(const QString& fileName, const QString& which) {
-    const bool fresh = db::Database::resolve(fileName).isEmpty();
-    db::DatabasePtr database = fresh ? db::Database::create(fileName) : db::Database::open(fileName);
-    // Checking every table, index, saved query and trigger of the schema against the file is a good
-    // part of the start: a file whose schema has not changed since the last check is not checked again.
-    if (!fresh && stamped(*database, which)) return database;
-    try {
-        apply(*database, which, fresh);
-    } catch (const db::DbError&) {
-        // A new file left half-made (a full disk) is removed: the next start creates it whole.
-        if (fresh) db::Database::discardCreated(std::move(database));
-        throw;
-    }
-    stamp(*database, which);
-    return database;
+const QRegularExpression& createTablePattern() {
+    static const QRegularExpression createTable(
+        QStringLiteral(R"(^CREATE\s+TABLE\s+(?:IF\s+NOT\s+EXISTS\s+)?(\[[^\]]+\]|\w+))"),
+        QRegularExpression::CaseInsensitiveOption);
+    return createTable;
 }
 
 // A file written once for several tables of the same shape names them in lines
@@ -163,8 +154,7 @@ QStringList statements(const QString& which) {
 }
 
 void apply(db::Database& database, const QString& which, bool fresh) {
-    static const QRegularExpression createTable(QStringLiteral(R"(^CREATE\s+TABLE\s+(?:IF\s+NOT\s+EXISTS\s+)?(\[[^\]]+\]|\w+))"),
-                                                QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpression& createTable = createTablePattern();
     static const QRegularExpression createIndex(
         QStringLiteral(R"(^CREATE\s+(UNIQUE\s+)?INDEX\s+(?:IF\s+NOT\s+EXISTS\s+)?(\[[^\]]+\]|\w+)\s+ON\s+(\[[^\]]+\]|\w+))"),
         QRegularExpression::CaseInsensitiveOption);
@@ -243,6 +233,53 @@ void apply(db::Database& database, const QString& which, bool fresh) {
     tx.commit();
     if (changed) database.schemaChanged();
 }
+
+namespace {
+
+// The tables the schema `which` makes, by lower-case name.
+QSet<QString> ownTables(const QString& which) {
+    static QHash<QString, QSet<QString>> known;
+    if (const auto it = known.constFind(which); it != known.constEnd()) return it.value();
+    QSet<QString> tables;
+    for (const QString& st : statements(which))
+        if (const QString t = tableOf(st, createTablePattern()); !t.isEmpty()) tables.insert(t.toLower());
+    known.insert(which, tables);
+    return tables;
+}
+
+// A file of the program holds at least one of the tables of its schema, whatever its version: another
+// SQLite file, or one holding no table at all, is not the program's, and nothing is made in it.
+bool holdsOwnTable(db::Database& database, const QString& which) {
+    const QSet<QString> own = ownTables(which);
+    for (db::Statement names(database, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"));
+         names.next();)
+        if (own.contains(names.value(0).toString().toLower())) return true;
+    return false;
+}
+
+db::DatabasePtr openOrCreate(const QString& fileName, const QString& which) {
+    // A new file is made whole beside its name and moved there only then: a start stopped half-way
+    // leaves no file under the name that a later start would take for an old archive.
+    if (db::Database::resolve(fileName).isEmpty())
+        return db::Database::make(fileName, [&](db::Database& made) {
+            apply(made, which, true);
+            stamp(made, which);
+        });
+    // Checking every table, index, saved query and trigger of the schema against the file is a good
+    // part of the start: a file whose schema has not changed since the last check is not checked again.
+    std::optional<bool> upToDate;
+    db::DatabasePtr database = db::Database::open(fileName, [&](db::Database& file) {
+        upToDate = stamped(file, which);
+        return *upToDate || holdsOwnTable(file, which);
+    });
+    if (!upToDate) upToDate = stamped(*database, which); // open already
+    if (*upToDate) return database;
+    apply(*database, which, false);
+    stamp(*database, which);
+    return database;
+}
+
+} // namespace
 
 db::DatabasePtr openAmbrevo(const QString& fileName) { return openOrCreate(fileName, QStringLiteral("ambrevo4")); }
 

@@ -31,8 +31,9 @@ void pauseWhileSplashShows();
 // The start-up, once the application object exists and the windows are registered:
 // 1. a second copy of the program is refused before anything else (the database is not touched);
 // 2. the splash shows (not when the environment variable AMBREVO_NO_SPLASH is set);
-// 3. the database files are opened, created when missing; a file that cannot be opened or is not a
-//    database stops the program with a message naming it;
+// 3. the database files are opened, created when missing (made whole beside their names, then moved
+//    there); a file that cannot be opened or is not the program's database (an empty file, one that
+//    holds none of its tables) stops the program with a message naming it, and is left as it is;
 // 4. the main window loads (settings, counters, company, version check and upgrade);
 // 5. after a short pause the splash closes and the main window shows maximised;
 // 6. the tip of the day, when the setting asks for it.

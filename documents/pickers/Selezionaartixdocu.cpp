@@ -2,7 +2,6 @@
 #include "documents/frame/EditorPictures.h"
 
 #include "platform/db/Recordset.h"
-#include "platform/db/TextRules.h"
 #include "platform/system/Modulo1.h"
 #include "platform/ui/DialogButtons.h"
 #include "platform/ui/Icons.h"
@@ -10,6 +9,7 @@
 #include "platform/ui/ModalByName.h"
 #include "platform/ui/RecordsetModel.h"
 #include "platform/ui/ToolBar.h"
+#include "platform/ui/TypeAhead.h"
 #include "platform/ui/TypeToFind.h"
 #include "platform/ui/WarmUp.h"
 #include "platform/ui/Windows.h"
@@ -220,8 +220,7 @@ void Selezionaartixdocu::searchByCode() {
     setSource(Source::ByCode);
     const QString typed = ui::inputCode();
     if (typed.isEmpty()) return;
-    // The code is a literal prefix: no character of it acts as a wildcard.
-    if (!Data1->findFirst(QStringLiteral("[codice] like ?"), {db::likeLiteral(typed) + u'*'}))
+    if (!ui::findStartingWith(*Data1, QStringLiteral("codice"), typed))
         ui::Messages::refuse(QStringLiteral("Articolo con questo Codice non presente in archivio !"));
 }
 
@@ -242,10 +241,8 @@ void Selezionaartixdocu::searchByDescription() {
 }
 
 void Selezionaartixdocu::findTyped(const QString& typed) {
-    // What was typed is a literal prefix: no character of it acts as a wildcard. Without a match the
-    // current row stays.
-    if (Data1->isEmpty()) return;
-    Data1->findFirst(QStringLiteral("[%1] like ?").arg(m_sortField), {db::likeLiteral(typed) + u'*'});
+    // The list finds in the column it is ordered by, whichever cell is current.
+    ui::findStartingWith(*Data1, m_sortField, typed);
 }
 
 PickRequest Selezionaartixdocu::request() const {

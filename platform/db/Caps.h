@@ -13,6 +13,9 @@ inline constexpr int kFirstPage = 1;
 inline constexpr int kSmallSet = 64;
 // Ids a set looks a row up among by walking them; a set with more, all read, builds a map once.
 inline constexpr int kWalkedIds = kKeyPage;
+// Places of rows (after a find) a big set counts before it reads all its ids instead: every key of
+// a type-ahead asks for one.
+inline constexpr int kCountedPositions = 256;
 // Rows a record set keeps read; past it, it forgets them all and reads again as asked.
 inline constexpr int kCachedRows = 4096;
 // Prepared statements, record-set plans and "like" plans a connection keeps; past it, it starts afresh.

@@ -12,8 +12,13 @@
 #include <QMap>
 #include <QRegularExpression>
 #include <QStorageInfo>
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 namespace db {
 
@@ -64,7 +69,8 @@ Database::Database(const QString& path) : m_path(path) {}
 Database::~Database() {
     finaliseStatements();
     if (!m_handle) return;
-    checkpoint();
+    // The program's connection folds the journal; a connection aside would wait for its readers.
+    if (!m_aside) checkpoint();
     sqlite3_close_v2(m_handle);
 }
 
@@ -160,7 +166,7 @@ void Database::closeAll() {
     connections().clear();
 }
 
-DatabasePtr Database::open(const QString& fileName) {
+DatabasePtr Database::open(const QString& fileName, const Acceptance& accept) {
     const QString path = resolve(fileName);
     if (path.isEmpty())
         throw DbError(err::FileNotFound,
@@ -168,9 +174,16 @@ DatabasePtr Database::open(const QString& fileName) {
     auto& map = connections();
     if (auto it = map.find(path); it != map.end()) return it.value();
     DatabasePtr db(new Database(path));
-    db->openHandle(false);
+    db->openHandle(path, Opening::Existing, accept);
     map.insert(path, db);
     foldJournalsAtExit();
+    return db;
+}
+
+DatabasePtr Database::openAside(const Database& main) {
+    DatabasePtr db(new Database(main.m_path));
+    db->m_aside = true;
+    db->openHandle(main.m_path, Opening::Existing);
     return db;
 }
 
@@ -180,41 +193,141 @@ DatabasePtr Database::create(const QString& fileName) {
     const QString path = QFileInfo(fileName).absoluteFilePath();
     if (!folderWritable(path)) readOnlyFolder(path);
     DatabasePtr db(new Database(path));
-    db->openHandle(true);
+    db->openHandle(path, Opening::Created);
     db->m_path = QFileInfo(path).canonicalFilePath();
     connections().insert(db->m_path, db);
     foldJournalsAtExit();
     return db;
 }
 
-void Database::openHandle(bool create) {
+namespace {
+
+std::function<void(Database::MakingStep, Database*)>& makingObserver() {
+    static std::function<void(Database::MakingStep, Database*)> observer;
+    return observer;
+}
+
+void madeStep(Database::MakingStep step, Database* made = nullptr) {
+    if (makingObserver()) makingObserver()(step, made);
+}
+
+[[noreturn]] void makingFailed(const QString& path, int error) {
+    if (error == ENOSPC || error == EDQUOT) diskFullAtOpening(path);
+    if (error == EACCES || error == EPERM || error == EROFS) readOnlyFolder(path);
+    throw DbError(err::DiskError,
+                  QStringLiteral("Errore del disco durante la creazione del file \"%1\": il file "
+                                 "non è stato creato (%2).")
+                      .arg(nativePath(path), QString::fromLocal8Bit(std::strerror(error))));
+}
+
+// Flushes a file or a folder to the disk: 0, or the system's error. Some file systems cannot flush a
+// folder: their renames are as safe as they make them.
+int flushToDisk(const QString& path, bool folder) {
+    const int fd = ::open(QFile::encodeName(path).constData(), folder ? O_RDONLY | O_DIRECTORY : O_RDWR);
+    if (fd < 0) return errno;
+    const int error = ::fsync(fd) == 0 ? 0 : errno;
+    ::close(fd);
+    return folder && (error == EINVAL || error == ENOTSUP) ? 0 : error;
+}
+
+// Moves the made file under its name, never over a file that is there: 0, or the system's error.
+int moveUnder(const QString& part, const QString& path) {
+    const QByteArray from = QFile::encodeName(part), to = QFile::encodeName(path);
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return errno;
+    // A file system that cannot refuse to replace: the name is checked just before.
+    if (!Database::resolve(path).isEmpty()) return EEXIST;
+    return ::rename(from.constData(), to.constData()) == 0 ? 0 : errno;
+}
+
+// A made file, closed, goes under its name: flushed first, so that the name never shows a file whose
+// rows are still on their way to the disk, and its folder flushed after, so that the name stays.
+void place(const QString& part, const QString& path) {
+    // Each commit removes its journal: one beside the closed file is a write that did not end.
+    for (const QLatin1String journal : {QLatin1String("-journal"), QLatin1String("-wal")})
+        if (QFileInfo::exists(part + journal)) makingFailed(path, EIO);
+    if (const int error = flushToDisk(part, false)) makingFailed(path, error);
+    madeStep(Database::MakingStep::Closed);
+    if (const int error = moveUnder(part, path)) {
+        if (error == EEXIST)
+            throw DbError(err::Generic, QStringLiteral("Il file \"%1\" esiste già.").arg(nativePath(path)));
+        makingFailed(path, error);
+    }
+    madeStep(Database::MakingStep::Moved);
+    if (const int error = flushToDisk(QFileInfo(path).absolutePath(), true)) makingFailed(path, error);
+    madeStep(Database::MakingStep::Placed);
+}
+
+} // namespace
+
+QString Database::makingPath(const QString& fileName) {
+    return QFileInfo(fileName).absoluteFilePath() + QStringLiteral(".nuovo");
+}
+
+void Database::setMakingObserver(std::function<void(MakingStep, Database*)> observer) {
+    makingObserver() = std::move(observer);
+}
+
+DatabasePtr Database::make(const QString& fileName, const std::function<void(Database&)>& fill) {
+    if (!resolve(fileName).isEmpty())
+        throw DbError(err::Generic, QStringLiteral("Il file \"%1\" esiste già.").arg(nativePath(fileName)));
+    const QString path = QFileInfo(fileName).absoluteFilePath();
+    if (!folderWritable(path)) readOnlyFolder(path);
+    const QString part = makingPath(path);
+    // What a making stopped half-way left is no one's file: it is made again from the start.
+    removeFileAndJournal(part);
+    try {
+        {
+            Database made(path);
+            made.openHandle(part, Opening::Making);
+            madeStep(MakingStep::Begun, &made);
+            fill(made);
+            madeStep(MakingStep::Written, &made);
+        }
+        place(part, path);
+    } catch (...) {
+        removeFileAndJournal(part);
+        throw;
+    }
+    return open(fileName);
+}
+
+void Database::openHandle(const QString& file, Opening how, const Acceptance& accept) {
+    // A file of no bytes holds no data: SQLite would take it for a new database and write it.
+    if (how == Opening::Existing && QFileInfo(file).size() == 0) notADatabase(m_path);
     // SQLITE_OPEN_EXCLUSIVE: a file that appears between the check and the creation is never replaced.
     // SQLITE_OPEN_NOMUTEX: a connection is used by one thread at a time, so SQLite takes no lock of
     // its own around each call (a fifth of the time of reading a large list's cells).
+    const bool create = how != Opening::Existing;
     const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE | SQLITE_OPEN_EXCLUSIVE : 0) |
                       SQLITE_OPEN_NOMUTEX;
-    const bool folderOk = folderWritable(m_path);
+    const bool folderOk = folderWritable(file);
     bool created = false; // the file exists because this opening made it
-    auto fail = [&](int rc) {
+    auto close = [&] {
+        finaliseStatements();
         sqlite3_close_v2(m_handle);
         m_handle = nullptr;
+    };
+    auto fail = [&](int rc) {
+        close();
         // A file made here and not finished (a full disk) would pass for an empty database later.
-        if (created) removeFileAndJournal(m_path);
+        if (created) removeFileAndJournal(file);
         const int primary = rc & 0xFF;
         if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT) notADatabase(m_path);
         if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) lockedFile(m_path);
-        if (primary == SQLITE_FULL || (primary == SQLITE_IOERR && noRoomBeside(m_path))) diskFullAtOpening(m_path);
+        if (primary == SQLITE_FULL || (primary == SQLITE_IOERR && noRoomBeside(file)))
+            diskFullAtOpening(m_path);
         if (!folderOk) readOnlyFolder(m_path);
         if (primary == SQLITE_READONLY || primary == SQLITE_PERM || primary == SQLITE_CANTOPEN) {
-            if (QFileInfo::exists(m_path) && !QFileInfo(m_path).isWritable()) readOnlyFile(m_path);
-            if (primary == SQLITE_CANTOPEN && !QFileInfo::exists(m_path))
+            if (QFileInfo::exists(file) && !QFileInfo(file).isWritable()) readOnlyFile(m_path);
+            if (primary == SQLITE_CANTOPEN && !QFileInfo::exists(file))
                 throw DbError(err::FileNotFound,
                               QStringLiteral("Impossibile trovare il file \"%1\".").arg(nativePath(m_path)));
             readOnlyFile(m_path);
         }
         notADatabase(m_path);
     };
-    const int rc = sqlite3_open_v2(m_path.toUtf8().constData(), &m_handle, flags, nullptr);
+    const int rc = sqlite3_open_v2(file.toUtf8().constData(), &m_handle, flags, nullptr);
     if (rc != SQLITE_OK) fail(rc);
     created = create;
     sqlite3_extended_result_codes(m_handle, 1);
@@ -222,18 +335,28 @@ void Database::openHandle(bool create) {
     sqlite3_busy_timeout(m_handle, 1500);
     registerTextRules(m_handle);
     if (sqlite3_db_readonly(m_handle, "main") == 1) {
-        sqlite3_close_v2(m_handle);
-        m_handle = nullptr;
+        close();
         folderOk ? readOnlyFile(m_path) : readOnlyFolder(m_path);
     }
-    // Reading the schema proves the file is a database; a damaged or foreign file fails here.
+    // Reading the schema proves the file is a database; a damaged or foreign file fails here, and
+    // one the caller does not take for its own is refused before anything is written to it.
+    if (const int code =
+            sqlite3_exec(m_handle, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+        code != SQLITE_OK)
+        fail(code);
+    if (accept && !accept(*this)) {
+        close();
+        notADatabase(m_path);
+    }
     // Committed writes reach the disk before the commit returns (synchronous FULL), so they survive
-    // a power cut; the journal is folded back into the file when the program ends.
-    for (const char* step : {"SELECT count(*) FROM sqlite_master", "PRAGMA foreign_keys=OFF",
-                             "PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL", "PRAGMA cache_size=-65536",
-                             "PRAGMA mmap_size=268435456", "PRAGMA temp_store=MEMORY",
-                             // Proves that the file (and its folder, for the journal) can be written.
-                             "BEGIN IMMEDIATE", "COMMIT"}) {
+    // a power cut; the journal is folded back into the file when the program ends. A file being made
+    // keeps its journal beside it only while a write lasts, so that once closed it is whole alone.
+    const char* journal = how == Opening::Making ? "PRAGMA journal_mode=DELETE" : "PRAGMA journal_mode=WAL";
+    for (const char* step :
+         {"PRAGMA foreign_keys=OFF", journal, "PRAGMA synchronous=FULL", "PRAGMA cache_size=-65536",
+          "PRAGMA mmap_size=268435456", "PRAGMA temp_store=MEMORY",
+          // Proves that the file (and its folder, for the journal) can be written.
+          "BEGIN IMMEDIATE", "COMMIT"}) {
         const int code = sqlite3_exec(m_handle, step, nullptr, nullptr, nullptr);
         if (code != SQLITE_OK) fail(code);
     }
@@ -242,8 +365,8 @@ void Database::openHandle(bool create) {
 
 QString Database::translate(const QString& dialectSql) {
     // Windows run the same few texts again and again: each is translated once (a refused text is
-    // translated, and refused, every time).
-    static QHash<QString, QString> cache;
+    // translated, and refused, every time). One cache per thread: a long write runs on its own.
+    thread_local QHash<QString, QString> cache;
     if (const auto it = cache.constFind(dialectSql); it != cache.constEnd()) return it.value();
     QString sql = translateSql(dialectSql);
     if (cache.size() > caps::kKeptTranslations) cache.clear();
@@ -472,8 +595,23 @@ void Database::removeWriteListener(int id) {
 }
 
 void Database::aboutToWrite() {
+    if (m_writesElsewhere > 0)
+        throw DbError(err::Locked, QStringLiteral("Il programma sta eseguendo un'operazione sull'archivio: "
+                                                  "attendere che finisca e riprovare. Nessun dato è stato "
+                                                  "modificato."));
     for (const auto& [id, f] : m_writeListeners)
         f();
+}
+
+Database::WritesElsewhere::WritesElsewhere(Database& db) : m_db(db) {
+    m_db.aboutToWrite();
+    ++m_db.m_writesElsewhere;
+}
+
+Database::WritesElsewhere::~WritesElsewhere() {
+    --m_db.m_writesElsewhere;
+    // Rows kept by record sets were read before the other connection wrote.
+    m_db.touch();
 }
 
 void Database::checkpoint() {
@@ -512,13 +650,6 @@ QList<DbError> Database::foldAllJournals() {
         }
     }
     return failures;
-}
-
-void Database::discardCreated(DatabasePtr created) {
-    const QString path = created->m_path;
-    connections().remove(path);
-    created.reset();
-    removeFileAndJournal(path);
 }
 
 void Database::raise(int rc, const QString& context) const {

@@ -52,11 +52,39 @@ public:
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
 
+    // Decides, from what a file holds and before anything is written to it, whether it is the
+    // caller's file.
+    using Acceptance = std::function<bool(Database&)>;
+
     // Opens an existing file by bare name, relative to the working folder, whatever the letter
-    // case of the name. Throws DbError 3024 when it does not exist, 3049 when it is not a database.
-    static std::shared_ptr<Database> open(const QString& fileName);
-    // Creates a new, empty database file; throws when the file exists already.
+    // case of the name. Throws DbError 3024 when it does not exist, 3049 when it is not a database:
+    // an empty file (what a failed copy or a full disk leaves) is a damaged one and is never opened,
+    // and so is a file that `accept`, when given, refuses (it is not asked when the file is open
+    // already). Nothing is written to a refused file.
+    static std::shared_ptr<Database> open(const QString& fileName, const Acceptance& accept = {});
+    // Creates a new, empty database file in place; throws when the file exists already.
     static std::shared_ptr<Database> create(const QString& fileName);
+    // A second connection to the file of `main`, for one long write run on a thread of its own while
+    // the program's connection goes on reading (WAL lets readers see the file as it was until the
+    // write commits). It is not the process's connection for the file: open() never returns it, and
+    // it leaves the folding of the journal to the program's connection. Used from one thread only.
+    static std::shared_ptr<Database> openAside(const Database& main);
+    // Makes a new file under fileName whole or not at all, then opens it as open() does. The file is
+    // made beside its name (makingPath()) with a rollback journal, and `fill` writes it (its schema
+    // and first rows, in transactions of its own); it is then closed with no journal left beside it,
+    // flushed to the disk, moved under its name (never over a file that came there meanwhile) and its
+    // folder flushed. A program stopped at any point leaves under the name no file or the whole one;
+    // the making file a stopped making leaves is removed by the next one. Throws DbError when the
+    // file cannot be made, leaving nothing under either name.
+    static std::shared_ptr<Database> make(const QString& fileName,
+                                          const std::function<void(Database&)>& fill);
+    // Where make() writes the file for fileName before moving it under its name.
+    static QString makingPath(const QString& fileName);
+    // The steps of a making, in order: the making file open and empty; written; closed and flushed;
+    // under its name; its folder flushed. An observer (a test stopping the making at each) is told of
+    // every step of every making, with the making file's connection while it is open.
+    enum class MakingStep { Begun, Written, Closed, Moved, Placed };
+    static void setMakingObserver(std::function<void(MakingStep, Database*)> observer);
     // The path of an existing file whose name matches fileName without regard to case, or "".
     static QString resolve(const QString& fileName);
     // Forgets every open connection (tests, program end); connections close when released.
@@ -92,6 +120,10 @@ public:
     // Increases with every write through this connection; caches compare it.
     quint64 generation() const { return m_generation; }
     void touch() { ++m_generation; }
+    // Rows the connection's statements have handed out since it opened: what an operation reads
+    // through the layer is the difference before and after it.
+    quint64 rowsRead() const { return m_rowsRead; }
+    void noteRowRead() { ++m_rowsRead; }
 
     // The file as this connection sees it now: another state as soon as anything has been written
     // to it, through this connection or through any other (another program's included).
@@ -117,9 +149,25 @@ public:
     void rolledBack();
     // Called before anything is written through the connection: record sets that read their row ids
     // in pages finish reading them, so that each still lists the rows of its source as it was read.
+    // While a WritesElsewhere guard of the connection lives (another connection writes the file), it
+    // refuses the write instead: DbError err::Locked, nothing written.
     int addWriteListener(std::function<void()> listener);
     void removeWriteListener(int id);
     void aboutToWrite();
+
+    // While a connection opened aside writes the file, this connection writes nothing: paged sets
+    // finish reading their ids first, every write is refused meanwhile, and when the guard ends the
+    // connection's caches of rows give way to the file as the other connection left it.
+    class WritesElsewhere {
+    public:
+        explicit WritesElsewhere(Database& db);
+        ~WritesElsewhere();
+        WritesElsewhere(const WritesElsewhere&) = delete;
+        WritesElsewhere& operator=(const WritesElsewhere&) = delete;
+
+    private:
+        Database& m_db;
+    };
 
     // Prepared statements kept for reuse, by their SQLite text: a Statement takes one (nullptr when
     // none is kept) and gives it back reset when it ends. The connection alone owns them; they are
@@ -140,20 +188,25 @@ public:
     void foldJournal();
     // Folds the journal of every open file; the errors of those that could not be folded.
     static QList<DbError> foldAllJournals();
-    // Closes a file this process has just created and removes it with its journal, so that a
-    // creation that failed half-way leaves nothing a later start would take for the program's file.
-    static void discardCreated(DatabasePtr created);
 
     // Turns an SQLite result code into a DbError with the engine number the windows trap.
     [[noreturn]] void raise(int rc, const QString& context = {}) const;
 
 private:
+    // How openHandle() opens its file: an existing one; a new one in place; a new one beside its
+    // name, written with a rollback journal before it is moved under the name.
+    enum class Opening { Existing, Created, Making };
+
     explicit Database(const QString& path);
-    void openHandle(bool create);
+    // Opens `file` (the path itself, or the making file beside it); messages name the path.
+    void openHandle(const QString& file, Opening how, const Acceptance& accept = {});
 
     QString m_path;
     sqlite3* m_handle = nullptr;
     quint64 m_generation = 0;
+    quint64 m_rowsRead = 0;
+    bool m_aside = false;      // opened by openAside()
+    int m_writesElsewhere = 0; // WritesElsewhere guards alive
     // Lower-case name -> info, read the first time each name is asked for; an absent table is kept as
     // absent. A map, so that the info handed out stays where it is as other names join it.
     std::map<QString, std::optional<TableInfo>> m_tables;

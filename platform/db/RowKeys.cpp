@@ -221,11 +221,17 @@ int RowKeys::positionOf(qint64 id) const {
     if (const int known = indexOfKnown(id); known >= 0) return known;
     count(false);
     if (m_unknownKeys == 0) return -1;
-    if (m_generation == m_db.generation() && m_positionsCounted++ == 0) {
-        // While the set lists the rows of its source, a row's place is the number of rows before it.
-        // Counting reads the rows before it each time: a set asked again reads all its ids instead.
+    if (m_generation == m_db.generation() && m_positionsCounted++ < caps::kCountedPositions) {
+        // While the set lists the rows of its source, a row's place is the number of rows before it,
+        // counted by SQLite on the order's index: one row reaches the layer, so a list that finds a
+        // row at each key typed reads a screenful a key. Counting walks the index up to the row each
+        // time: a set asked for many places reads all its ids once instead.
         QStringList conditions;
         QList<QVariantList> params;
+        // The rows are counted on the side whose range has a lower bound only (the rows after the
+        // row in an ascending order): SQLite walks such a range without comparing each entry with a
+        // bound through the collation. The place is then the rows less those after it.
+        bool countsAfter = false;
         if (m_plan->orderIsRowid) {
             conditions << QStringLiteral("%1.rowid < ?%2")
                               .arg(bracket(m_plan->table),
@@ -233,8 +239,9 @@ int RowKeys::positionOf(qint64 id) const {
                                        ? QString()
                                        : QStringLiteral(" AND (%1)").arg(m_plan->keyWhere));
             params << (QVariantList{id} + m_params);
-        } else if (!rowsBeyond(id, true, conditions, params)) {
-            conditions.clear();
+        } else {
+            countsAfter = !m_plan->orderTerms.isEmpty() && !m_plan->orderTerms.first().descending;
+            if (!rowsBeyond(id, !countsAfter, conditions, params)) conditions.clear();
         }
         int pos = conditions.isEmpty() ? -1 : 0;
         for (int i = 0; i < conditions.size(); ++i) {
@@ -244,6 +251,7 @@ int RowKeys::positionOf(qint64 id) const {
                 params[i]);
             pos += st.next() ? int(st.int64(0)) : 0;
         }
+        if (countsAfter && pos >= 0) pos = int(m_keys.size()) - 1 - pos;
         if (pos >= 0 && pos < int(m_keys.size())) {
             qint64& key = m_keys[size_t(pos)];
             if (key == kUnknown) {

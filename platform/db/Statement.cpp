@@ -99,7 +99,10 @@ bool Statement::next() {
         if (m_tellsWrites && !sqlite3_stmt_readonly(m_stmt)) m_db->aboutToWrite();
     }
     const int rc = sqlite3_step(m_stmt);
-    if (rc == SQLITE_ROW) return true;
+    if (rc == SQLITE_ROW) {
+        m_db->noteRowRead();
+        return true;
+    }
     if (rc == SQLITE_DONE) {
         if (m_tellsWrites && !sqlite3_stmt_readonly(m_stmt)) m_db->touch();
         return false;

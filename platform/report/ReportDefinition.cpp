@@ -82,13 +82,17 @@ public:
         return v;
     }
 
-    QList<ColumnDef> columns(const QJsonObject& o) const {
+    QList<ColumnDef> columns(const QJsonObject& o, bool withFields = true) const {
         QList<ColumnDef> out;
         for (const QJsonValue item : array(o, "columns")) {
             const QJsonObject c = object(item, "columns");
             ColumnDef col;
             col.title = text(c, "title");
-            col.value = value(c, "columns");
+            if (withFields) {
+                col.value = value(c, "columns");
+            } else {
+                col.value.format = text(c, "format");
+            }
             col.width = c.value(QLatin1String("width")).toDouble(1);
             if (col.width <= 0)
                 fail(m_fileName, QStringLiteral("la larghezza di una colonna deve essere positiva"));
@@ -123,9 +127,25 @@ public:
             if (def.width <= 0)
                 fail(m_fileName, QStringLiteral("la larghezza di un blocco deve essere positiva"));
             def.align = alignment(f, Align::Left);
+            if (f.contains(QLatin1String("table")))
+                def.table = table(object(f.value(QLatin1String("table")), key));
             out << def;
         }
         return out;
+    }
+
+    BlockTable table(const QJsonObject& o) const {
+        BlockTable t;
+        t.columns = columns(o, false);
+        for (const QJsonValue row : array(o, "rows")) {
+            QStringList fields;
+            for (const QJsonValue field : row.toArray())
+                fields << field.toString();
+            if (fields.size() != t.columns.size())
+                fail(m_fileName, QStringLiteral("una riga di \"table\" deve avere un campo per colonna"));
+            t.rows << fields;
+        }
+        return t;
     }
 
     // A list of lines: an array of them, or an object holding them in "fields" and the number of
@@ -189,6 +209,7 @@ ReportDefinition ReportDefinition::parse(const QByteArray& json, const QString& 
     def.fileName = fileName;
     def.title = r.text(o, "title");
     def.letterhead = o.value(QStringLiteral("letterhead")).toBool(true);
+    def.sizeByContent = o.value(QStringLiteral("sizeByContent")).toBool(false);
 
     const QString orientation = r.text(o, "orientation", QStringLiteral("portrait")).toLower();
     if (orientation == u"portrait")

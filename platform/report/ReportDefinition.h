@@ -40,6 +40,14 @@ struct ColumnDef {
     bool onTextLine = false; // a figure still shown on a line without a price, where it is not 0
 };
 
+// A small table in a block of a footer (a VAT summary): its columns' headings, formats and
+// alignments, and its rows, each naming the field shown in each column. A row whose every value is
+// Null, 0 or empty is not printed.
+struct BlockTable {
+    QList<ColumnDef> columns; // the value of each is unused: the rows name the fields
+    QList<QStringList> rows;
+};
+
 // A line of a card: a label and its value, or (label empty, section set) a section heading.
 // Where a list of lines is laid out in blocks side by side (FieldList::columns above 1), a section,
 // or a line marked `block`, starts a block; its first line also gives the block's relative width and
@@ -52,6 +60,7 @@ struct FieldDef {
     bool wide = false;         // the block takes the whole width
     double width = 1;          // the block's width, relative to the others beside it
     Align align = Align::Left; // of the value
+    BlockTable table;          // a table set under the block's heading, before its lines
 };
 
 // The label/value lines of a card, a document's header or its footer, and how many blocks of them
@@ -88,7 +97,8 @@ struct ReportDefinition {
     QString fileName;
     QString title;
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
-    bool letterhead = true; // the firm's name heads every page; false for plain paper forms
+    bool letterhead = true;     // the firm's name heads every page; false for plain paper forms
+    bool sizeByContent = false; // list: columns as wide as their texts need, the widest text column the rest
     Layout layout = Layout::List;
     QueryDef query;
     QList<ColumnDef> columns; // list

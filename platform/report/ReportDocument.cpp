@@ -26,6 +26,8 @@ void collectMissing(const ReportTable& table, const QList<FieldDef>& fields, QSt
     for (const FieldDef& f : fields) {
         collectMissing(table, f.value.fields, missing);
         if (!f.value.lireField.isEmpty()) collectMissing(table, QStringList{f.value.lireField}, missing);
+        for (const QStringList& row : f.table.rows)
+            collectMissing(table, row, missing);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "RecordsetModel.h"
 
 #include "DataErrors.h"
+#include "TypeAhead.h"
 #include "platform/db/RowEdit.h"
 #include "platform/money/Money.h"
 
@@ -226,6 +227,7 @@ void bindGrid(QTableView* view, RecordsetModel* model) {
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
     view->setSelectionMode(QAbstractItemView::SingleSelection);
     view->horizontalHeader()->setHighlightSections(false);
+    findTypedInColumn(view);
     for (int i = 0; i < model->columns().size(); ++i) {
         const GridColumn& c = model->columns()[i];
         view->setColumnHidden(i, c.hidden);

@@ -67,7 +67,7 @@ private:
 
 // Binds a table view to a model: the selected row is the set's current row and the other way
 // round. Applies the grid look shared by every window (whole-row selection, no row resizing, no
-// column narrower than its heading).
+// column narrower than its heading) and its type-ahead (findTypedInColumn).
 void bindGrid(QTableView* view, RecordsetModel* model);
 
 } // namespace ui

@@ -9,10 +9,8 @@ namespace ui {
 
 void TypeToFindView::keyboardSearch(const QString& search) {
     if (search.isEmpty()) return;
-    const bool goesOn = m_lastKey.isValid() && !m_lastKey.hasExpired(QApplication::keyboardInputInterval());
-    m_typed = goesOn ? m_typed + search : search;
-    m_lastKey.start();
-    if (find) find(m_typed);
+    const QString typed = m_typed.add(search);
+    if (find) find(typed);
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QElapsedTimer>
+#include "platform/ui/TypeAhead.h"
+
 #include <QString>
 #include <QTableView>
 
@@ -24,8 +25,7 @@ public:
     void keyboardSearch(const QString& search) override;
 
 private:
-    QString m_typed;
-    QElapsedTimer m_lastKey;
+    TypedText m_typed;
 };
 
 // The first row of the model whose text in `column` starts with `typed` (any case); invalid when none.

@@ -1,3 +1,4 @@
+#include "HeldStep.h"
 #include "KeyedMessageBoxes.h"
 #include "MenuMainWindow.h"
 #include "Scratch.h"
@@ -14,6 +15,7 @@
 #include "contacts/registerWindows.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/Statement.h"
 #include "platform/report/Form2.h"
 #include "platform/report/Printer.h"
 #include "platform/report/ReportDefinition.h"
@@ -66,7 +68,10 @@ private:
     static QString lastText() { return Messages::last().text; }
 
 private slots:
-    void initTestCase() { contacts::registerWindows(); }
+    void initTestCase() {
+        HeldStep::install();
+        contacts::registerWindows();
+    }
 
     void init() {
         m_scratch = std::make_unique<Scratch>();
@@ -242,6 +247,51 @@ private slots:
         QCOMPARE(m_db->scalar("SELECT nominativo FROM altrinomi").toString(), QStringLiteral("ZETA"));
         book->command(LaRubrica::Previous);
         QCOMPARE(lastText(), QStringLiteral("Raggiunto il primo nominativo !"));
+    }
+
+    // Every name of a list into the queue runs aside: the program answers while the write is held and
+    // takes no key meanwhile; the queue holds every name in the list's order, the customers' second
+    // line with them; a failure leaves the queue as it was and is said.
+    void everyNameIntoTheQueueAnswersWhileItWorks_data() {
+        QTest::addColumn<int>("source");
+        QTest::addColumn<QString>("trigger");
+        QTest::addColumn<QStringList>("queued");
+        QTest::newRow("customers") << int(Letichette::Customers) << "SELECT held_step()"
+                                   << QStringList{"ALFA|SECONDA", "BETA|SECONDA"};
+        QTest::newRow("suppliers") << int(Letichette::Suppliers) << "SELECT held_step()"
+                                   << QStringList{"DELTA|", "GAMMA|"};
+        QTest::newRow("failure") << int(Letichette::Customers) << "SELECT RAISE(ABORT, 'guasto')"
+                                 << QStringList{};
+    }
+    void everyNameIntoTheQueueAnswersWhileItWorks() {
+        QFETCH(int, source);
+        QFETCH(QString, trigger);
+        QFETCH(QStringList, queued);
+        insert(QStringLiteral("clienti"), {"BETA", "ALFA"});
+        m_db->execute("UPDATE clienti SET seconda_riga = 'SECONDA'");
+        insert(QStringLiteral("fornitori"), {"GAMMA", "DELTA"});
+        m_db->executeScript(
+            QStringLiteral("CREATE TRIGGER [hold] AFTER INSERT ON [dastampare] BEGIN %1; END").arg(trigger));
+        auto* labels = Windows::open<Letichette>();
+        labels->command(source);
+        const HeldStep::Watch held;
+        Messages::queueAnswer(Answer::Yes);
+        labels->command(Letichette::AddAll);
+        QStringList found;
+        db::Statement rows(*m_db, QStringLiteral("SELECT nominativo, seconda FROM dastampare ORDER BY id"));
+        while (rows.next())
+            found << rows.value(0).toString() + u'|' + rows.value(1).toString();
+        QCOMPARE(found, queued);
+        if (queued.isEmpty()) {
+            QVERIFY(lastText().startsWith(QStringLiteral("Nessun nominativo caricato: ")));
+            return;
+        }
+        QVERIFY(held.answered());
+        QVERIFY(held.modal());
+        QCOMPARE(held.step(), QStringLiteral("Inserimento dei nominativi nelle etichette"));
+        QVERIFY(
+            lastText().startsWith(QStringLiteral("Il gruppo di nominativi è stato caricato per la stampa.")));
+        QCOMPARE(labels->queue().recordCount(), 2);
     }
 
     // The label queue: two identical labels, one removed; all added at once; kept after closing.

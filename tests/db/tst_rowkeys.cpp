@@ -56,6 +56,8 @@ void TestRowKeys::followTheSourceOrder_data() {
                                  << "SELECT id FROM t ORDER BY id";
     QTest::newRow("index order with Nulls and ties") << "select * from t order by [a] desc, [b]"
                                                      << "SELECT id FROM t ORDER BY a DESC, b, id";
+    QTest::newRow("rising index order with Nulls and ties") << "select * from t order by [a], [b] desc"
+                                                            << "SELECT id FROM t ORDER BY a, b DESC, id";
     QTest::newRow("condition, order SQLite sorts") << "select * from t where [a] > 3 order by [c]"
                                                    << "SELECT id FROM t WHERE a > 3 ORDER BY c, id";
     // A select over a saved query of one table: both conditions, the rows its order leaves equal in

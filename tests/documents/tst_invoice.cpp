@@ -22,6 +22,7 @@
 #include <QPdfWriter>
 #include <QPointer>
 #include <QTabWidget>
+#include <QRegularExpression>
 #include <QTest>
 #include <QToolButton>
 
@@ -490,7 +491,9 @@ private slots:
         for (const QStringList& page : report::ReportRenderer(doc).pageTexts(writer))
             bands << page;
         const QString all = bands.join(u'\n');
-        QVERIFY2(all.contains(QStringLiteral("IVA 20,0%")), qPrintable(all));
+        // The VAT summary: a table with a row for the rate.
+        QVERIFY2(all.contains(QStringLiteral("Riepilogo IVA\nIVA % | Imponibile | Imposta\n")), qPrintable(all));
+        QVERIFY2(!bands.filter(QRegularExpression(QStringLiteral("^20,0 \\| \\d"))).isEmpty(), qPrintable(all));
         QVERIFY(all.contains(QStringLiteral("31/03/2004")));
         QVERIFY(!all.contains(QStringLiteral("999")));
         QCOMPARE(all.contains(QStringLiteral("Ferramenta Lombarda")), letterhead);

@@ -1,3 +1,4 @@
+#include "HeldStep.h"
 #include "MenuMainWindow.h"
 #include "Scratch.h"
 
@@ -208,6 +209,7 @@ private:
 
 private slots:
     void initTestCase() {
+        HeldStep::install();
         products::registerWindows();
         Windows::registerFactory(QStringLiteral("boxinputta"), [] { return new FakeInputBox; },
                                  {.opening = ui::Opening::Modal});
@@ -889,6 +891,56 @@ private slots:
         QCOMPARE(value(QStringLiteral("SELECT euro3 FROM articoli")).toDouble(), 3.11);
         QCOMPARE(value(QStringLiteral("SELECT man3 FROM articoli")).toInt(), 0);
         QCOMPARE(value(QStringLiteral("SELECT ricarico2 FROM Numerazioni")).toInt(), 35);
+    }
+
+    // Confirmed with Alt+O, the repricing runs aside: a timer armed before it runs while its write is
+    // held, and a record set the program read before shows the new prices; a failure is said and
+    // changes no price.
+    void repricingAnswersWhileItWorks_data() {
+        QTest::addColumn<QString>("trigger");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("held") << "SELECT held_step()"
+                              << "Modifica eseguita correttamente !";
+        QTest::newRow("failure") << "SELECT RAISE(ABORT, 'guasto')"
+                                 << "Ricalcolo non eseguito";
+    }
+    void repricingAnswersWhileItWorks() {
+        QFETCH(QString, trigger);
+        QFETCH(QString, message);
+        addArticle(QStringLiteral("R1"), QStringLiteral("Uno"),
+                   {{QStringLiteral("costo"), 1000}, {QStringLiteral("costoeuro"), 0.52}});
+        addArticle(QStringLiteral("R2"), QStringLiteral("Due"),
+                   {{QStringLiteral("costo"), 999}, {QStringLiteral("costoeuro"), 10.01}});
+        m_db->executeScript(
+            QStringLiteral("CREATE TRIGGER [hold] AFTER UPDATE ON [articoli] BEGIN %1; END").arg(trigger));
+        db::Recordset articles(m_db, QStringLiteral("articoli"));
+        QCOMPARE(articles.field(QStringLiteral("pre2")).toDouble(), 0.0);
+        xricarico d;
+        ui::installAccessKeys(&d);
+        d.Label2->setText(QStringLiteral("2"));
+        d.show();
+        d.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&d));
+        for (int i : {2, 1})
+            QTest::mouseClick(d.scelta[i], Qt::LeftButton);
+        const HeldStep::Watch held;
+        Messages::queueAnswer(Answer::Yes);
+        QTest::keyClick(&d, Qt::Key_O, Qt::AltModifier);
+        QTRY_VERIFY_WITH_TIMEOUT(Messages::shown().size() == 2, 20000);
+        QVERIFY(Messages::last().text.startsWith(message));
+        if (trigger.contains(QLatin1String("RAISE"))) {
+            QCOMPARE(value(QStringLiteral("SELECT sum(pre2) + sum(euro2) FROM articoli")).toDouble(), 0.0);
+            QCOMPARE(value(QStringLiteral("SELECT ricarico1 FROM Numerazioni")).toInt(), 0);
+            return;
+        }
+        QVERIFY(held.answered());
+        QVERIFY(held.modal());
+        QCOMPARE(held.step(), QStringLiteral("Ricalcolo dei prezzi del listino 2"));
+        QCOMPARE(articles.field(QStringLiteral("pre2")).toDouble(), 1150.0);
+        QCOMPARE(articles.field(QStringLiteral("euro2")).toDouble(), 0.60);
+        articles.moveNext();
+        QCOMPARE(articles.field(QStringLiteral("pre2")).toDouble(), 1148.0);
+        QCOMPARE(value(QStringLiteral("SELECT ricarico1 FROM Numerazioni")).toInt(), 15);
     }
 
     void reportsRun_data() {

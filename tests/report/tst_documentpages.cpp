@@ -1,3 +1,4 @@
+#include "PaintedText.h"
 #include "Scratch.h"
 
 #include "platform/db/Database.h"
@@ -9,18 +10,31 @@
 #include <QPdfWriter>
 #include <QRegularExpression>
 #include <QTest>
+#include <cmath>
 
 namespace {
 
+// Descriptions of articles as a firm writes them, 30 to 90 characters long.
+const QStringList Descriptions = {
+    QStringLiteral("Vite autofilettante zincata testa svasata 4x30"),
+    QStringLiteral("Tassello in nylon con collare per muratura piena e forata, diametro 8 mm"),
+    QStringLiteral("Chiave combinata cromo vanadio 13 mm"),
+    QStringLiteral("Guanti da lavoro in pelle fiore, taglia 10, conformi EN 388, confezione da dodici paia"),
+    QStringLiteral("Nastro isolante in PVC nero da 19 mm per 25 m"),
+    QStringLiteral("Silicone acetico trasparente per vetri e sanitari, cartuccia da 280 ml"),
+};
+
 // The value a header or line field holds in these documents: short texts such as a firm types
 // (a name, a street, a payment), every number and rate set, so that every label has its value and
-// every VAT summary and due date row prints.
+// every VAT summary and due date row prints; a line's description 30 to 90 characters long.
 QVariant sample(const db::ColumnInfo& column, int line) {
     static const QRegularExpression rates(QStringLiteral("^(a[1-5]|iva|sconto2?)$"),
                                           QRegularExpression::CaseInsensitiveOption);
     switch (column.kind) {
     case db::FieldKind::Text:
     case db::FieldKind::Memo: {
+        if (line > 0 && column.name == QLatin1String("articolo"))
+            return Descriptions.at(line % Descriptions.size());
         // A line's code is one word, as an article's code is.
         const QString text = line > 0 ? QStringLiteral("%1%2").arg(column.name).arg(line)
                                       : QStringLiteral("Dato %1").arg(column.name);
@@ -75,7 +89,9 @@ class TestDocumentPages : public QObject {
     db::DatabasePtr m_db;
 
     // The document of report `file` with every header field filled and `lines` lines, laid out.
-    QList<QStringList> document(const QString& file, int lines, report::ReportDefinition* def) {
+    // Painted on `painted` too where it is given.
+    QList<QStringList> document(const QString& file, int lines, report::ReportDefinition* def,
+                                PaintedText* painted = nullptr) {
         QFile source(Scratch::resourcesFolder() + QStringLiteral("/reports/") + file);
         if (!source.open(QIODevice::ReadOnly)) return {};
         *def = report::ReportDefinition::parse(source.readAll(), file);
@@ -83,13 +99,28 @@ class TestDocumentPages : public QObject {
         const QString linesTable = firstTable(def->lines.query.from);
         m_db->execute(QStringLiteral("Delete * from [%1]").arg(header));
         m_db->execute(QStringLiteral("Delete * from [%1]").arg(linesTable));
-        insertRow(*m_db, header, 0, {{bareField(def->lines.headerKey), 1}});
+        // The VAT summary's rows hold amounts of different lengths.
+        QVariantMap fixed{{bareField(def->lines.headerKey), 1}};
+        const db::TableInfo* info = m_db->tableInfo(header);
+        for (int k = 1; k <= 5; ++k) {
+            for (const QString& name : {QStringLiteral("scontato%1"), QStringLiteral("IMPO%1")}) {
+                for (const db::ColumnInfo& column : info->columns)
+                    if (column.name.compare(name.arg(k), Qt::CaseInsensitive) == 0)
+                        fixed.insert(column.name, std::pow(10.0, k) + 0.25);
+            }
+            fixed.insert(QStringLiteral("a%1").arg(k), k == 5 ? 4.0 : 22.0);
+        }
+        insertRow(*m_db, header, 0, fixed);
         for (int l = 1; l <= lines; ++l)
             insertRow(*m_db, linesTable, l, {{bareField(def->lines.key), 1}});
         const auto doc = report::ReportDocument::build(*m_db, *def, QString());
         if (!doc.missingFields.isEmpty()) qWarning() << doc.missingFields;
         QPdfWriter writer(m_scratch->file(QStringLiteral("documento.pdf")));
         report::ReportRenderer::setUpPage(writer, doc.definition.orientation);
+        if (painted) {
+            report::ReportRenderer::setUpPage(*painted, doc.definition.orientation);
+            report::ReportRenderer(doc).render(*painted);
+        }
         return report::ReportRenderer(doc).pageTexts(writer);
     }
 
@@ -152,7 +183,7 @@ private slots:
     void longDocumentContinues() {
         QFETCH(QString, file);
         report::ReportDefinition def;
-        const QList<QStringList> pages = document(file, 90, &def);
+        const QList<QStringList> pages = document(file, 150, &def);
         QVERIFY(pages.size() > 2);
         QStringList titles;
         for (const report::ColumnDef& c : def.lines.columns)
@@ -171,7 +202,72 @@ private slots:
             QCOMPARE(totals, p == pages.size() - 1);
             lines += int(page.filter(QRegularExpression(QStringLiteral("^codice\\d+ \\| "))).size());
         }
-        QCOMPARE(lines, 90);
+        QCOMPARE(lines, 150);
+    }
+
+    // The lines table is sized by what it holds: the description has at least 40 % of the table,
+    // codes, headings and figures print in the body's size (the description's), and the VAT
+    // summary's figures stand right-aligned under their headings.
+    void linesAndSummaryInColumns_data() {
+        QTest::addColumn<QString>("file");
+        for (const char* file :
+             {"k4fIE.rpt", "k4FTLv.rpt", "k4prel.rpt", "k4oev.rpt", "k4ordl.rpt", "k4DTLv.rpt"})
+            QTest::newRow(file) << QString::fromLatin1(file);
+    }
+    void linesAndSummaryInColumns() {
+        QFETCH(QString, file);
+        report::ReportDefinition def;
+        PaintedText painted(m_scratch->file(QStringLiteral("misure.pdf")));
+        QCOMPARE(document(file, 20, &def, &painted).size(), 1);
+        const QStringList texts = painted.texts();
+        const QList<double> points = painted.points();
+        const QList<QLineF> spans = painted.spans();
+        const QString all = texts.join(u'|');
+
+        // The headings, in the order of the columns.
+        const qsizetype codes = texts.indexOf(QStringLiteral("Codice"));
+        QVERIFY2(codes >= 0 && texts.at(codes + 1) == QStringLiteral("Descrizione"), qPrintable(all));
+        const double body = points.at(codes + 1);
+        const double share = (spans.at(codes + 2).x1() - spans.at(codes + 1).x1()) / painted.width();
+        QVERIFY2(share >= 0.4, qPrintable(QString::number(share)));
+        for (int c = 0; c < def.lines.columns.size(); ++c)
+            QCOMPARE(points.at(codes + c), body);
+        // Every code and figure of the lines, whole on one line, in the body's size.
+        const QRegularExpression figure(QStringLiteral("^[\\d.,]+$"));
+        int cells = 0;
+        for (qsizetype i = codes + def.lines.columns.size(); i < texts.size(); ++i) {
+            if (texts.at(i).startsWith(QLatin1String("codice")) ||
+                texts.at(i) == QStringLiteral("1.234,50")) {
+                QCOMPARE(points.at(i), body);
+                ++cells;
+            }
+        }
+        QVERIFY(cells >= 20);
+
+        // The VAT summary: its headings, then its five rows, each figure's right end under its
+        // heading's.
+        const qsizetype summary = texts.indexOf(QStringLiteral("IVA %"), codes + def.lines.columns.size());
+        if (def.footer.isEmpty() || !all.contains(QStringLiteral("Riepilogo IVA"))) return;
+        QVERIFY2(summary > 0, qPrintable(all));
+        QCOMPARE(texts.mid(summary, 3), (QStringList{"IVA %", "Imponibile", "Imposta"}));
+        const auto vat = std::find_if(def.footer.begin(), def.footer.end(),
+                                      [](const report::FieldDef& f) { return !f.table.columns.isEmpty(); });
+        QVERIFY(vat != def.footer.end());
+        const bool lire = vat->table.columns.at(1).value.format == QStringLiteral("#,##0");
+        const QStringList first =
+            lire ? QStringList{"22,0", "10", "1.235"} : QStringList{"22,0", "10,25", "1.234,50"};
+        const QStringList last =
+            lire ? QStringList{"4,0", "100.000", "1.235"} : QStringList{"4,0", "100.000,25", "1.234,50"};
+        QCOMPARE(texts.mid(summary + 3, 3), first);
+        QCOMPARE(texts.mid(summary + 15, 3), last);
+        for (int row = 1; row <= 5; ++row) {
+            for (int c = 0; c < 3; ++c) {
+                const qsizetype i = summary + row * 3 + c;
+                QVERIFY2(figure.match(texts.at(i)).hasMatch(), qPrintable(texts.at(i)));
+                QVERIFY2(std::abs(spans.at(i).x2() - spans.at(summary + c).x2()) < 1,
+                         qPrintable(texts.at(i) + u' ' + texts.at(summary + c)));
+            }
+        }
     }
 };
 

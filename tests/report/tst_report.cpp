@@ -135,6 +135,23 @@ const char* const Quote = R"json({
   ]
 })json";
 
+// A list of due dates sized by its content, as the due-dates reports are.
+const char* const DueDates = R"json({"title": "Scadenze", "layout": "list", "sizeByContent": true,
+    "orientation": "landscape", "select": "nome, pr, fido", "from": "clienti", "where": "[id cliente] = 1",
+    "columns": [
+      {"title": "Cliente", "field": "nome", "width": 3},
+      {"title": "Data", "field": "pr", "width": 2},
+      {"title": "Rimanenza", "field": "fido", "format": "#,##0.00", "width": 2.2},
+      {"title": "Scadenza 1", "field": "pr", "width": 2.4},
+      {"title": "Importo 1", "field": "fido", "format": "#,##0.00", "width": 2.2},
+      {"title": "Scadenza 2", "field": "pr", "width": 2.4},
+      {"title": "Importo 2", "field": "fido", "format": "#,##0.00", "width": 2.2},
+      {"title": "Scadenza 3", "field": "pr", "width": 2.4},
+      {"title": "Importo 3", "field": "fido", "format": "#,##0.00", "width": 2.2},
+      {"title": "Scadenza 4", "field": "pr", "width": 2.4},
+      {"title": "Importo 4", "field": "fido", "format": "#,##0.00", "width": 2.2}
+    ]})json";
+
 const char* const QuoteLines = R"(
 CREATE TABLE voci (id INTEGER PRIMARY KEY, [id fattura] INTEGER, codice TEXT, articolo TEXT, [qtà] REAL, prezzo REAL,
   sconto INTEGER, iva REAL, importo REAL);
@@ -146,7 +163,6 @@ void writeFile(const QString& name, const QByteArray& text) {
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(text);
 }
-
 
 QStringList paintedTexts(const report::ReportDocument& doc, const QString& file) {
     PaintedText device(file);
@@ -212,7 +228,7 @@ int openForms() {
 class TestReport : public QObject {
     Q_OBJECT
 
-  private:
+private:
     std::unique_ptr<Scratch> m_scratch;
     db::DatabasePtr m_db;
 
@@ -262,7 +278,7 @@ class TestReport : public QObject {
                            i % 2 ? QStringLiteral("BO") : QStringLiteral("FI"), 10});
     }
 
-  private slots:
+private slots:
     void init() {
         m_scratch = std::make_unique<Scratch>();
         m_db = db::Database::create(QStringLiteral("ambrevo4.mdb"));
@@ -562,8 +578,8 @@ class TestReport : public QObject {
                         }));
     }
 
-    // Every text of a column is painted in one size, the heading too: a column is written smaller
-    // only where one of its figures would not fit, and then all of it.
+    // Every text of a document's lines is painted in one size, the headings too: each figure column is
+    // as wide as its widest figure needs, so that a large amount is not written smaller.
     void columnsKeepOneSize() {
         m_db->executeScript(QString::fromUtf8(QuoteLines));
         for (double amount : {12.5, 1234567.25, 7.0})
@@ -587,8 +603,8 @@ class TestReport : public QObject {
         QCOMPARE(amounts.size(), 1);
         const QSet<double> plain = sizesOf({"Descrizione", "Vite", "Codice", "A", "Prezzo", "1,00", "20,0"});
         QCOMPARE(plain.size(), 1);
-        QVERIFY(*amounts.begin() < *plain.begin());
-        QCOMPARE(*plain.begin(), 9.0);
+        QCOMPARE(*amounts.begin(), *plain.begin());
+        QCOMPARE(*plain.begin(), 8.0);
     }
 
     // The totals that follow the lines never stand alone on a page: whatever the number of lines,
@@ -600,7 +616,8 @@ class TestReport : public QObject {
             m_db->execute(
                 QStringLiteral("INSERT INTO voci ([id fattura], codice, articolo, [qtà], prezzo, sconto, "
                                "iva, importo) VALUES (9, 'A', 'Vite', 1, 2, 0, 20, 2)"));
-            const QList<QStringList> pages = pageTexts(build(Quote, QStringLiteral("{fattura.id fattura}=9")));
+            const QList<QStringList> pages =
+                pageTexts(build(Quote, QStringLiteral("{fattura.id fattura}=9")));
             pagesSeen = std::max(pagesSeen, int(pages.size()));
             const QStringList& last = pages.last();
             QVERIFY2(last.last().startsWith(QLatin1String("TOTALE PREVENTIVO (Euro) | 12")),
@@ -752,26 +769,31 @@ class TestReport : public QObject {
     void previewFromTheInstalledLayout() {
         const QString data = m_scratch->file(QStringLiteral("Ambrevo4LT"));
         QDir().mkpath(data);
-        QCOMPARE(QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-r"), Scratch::resourcesFolder() + "/.", data}), 0);
+        QCOMPARE(QProcess::execute(QStringLiteral("cp"),
+                                   {QStringLiteral("-r"), Scratch::resourcesFolder() + "/.", data}),
+                 0);
         QVERIFY(QFile::exists(data + QStringLiteral("/reports/k4ana.rpt")));
         QFile::remove(m_scratch->file(QStringLiteral("k4ana.rpt")));
         QDir::setCurrent(data);
         db::Database::closeAll();
         m_db = schema::openAmbrevo();
-        m_db->execute(QStringLiteral("update [Anagrafica Azienda] set [ragione]='ACME SRL', [telefo2]='0543 654321'"));
+        m_db->execute(
+            QStringLiteral("update [Anagrafica Azienda] set [ragione]='ACME SRL', [telefo2]='0543 654321'"));
         report::ReportControl cri;
         QVERIFY(report::preview(cri, {QStringLiteral("k4ana.rpt"), {}}));
         QVERIFY(ui::Messages::shown().isEmpty());
         report::ReportPreview* preview = report::Form2::instance()->preview();
         QVERIFY(preview && preview->document());
         QVERIFY(preview->pageCount() >= 1);
-        const QStringList painted = paintedTexts(*preview->document(), m_scratch->file(QStringLiteral("p.pdf")));
+        const QStringList painted =
+            paintedTexts(*preview->document(), m_scratch->file(QStringLiteral("p.pdf")));
         QVERIFY2(painted.join(u' ').contains(QStringLiteral("ACME SRL")), qPrintable(painted.join(u'|')));
         QDir::setCurrent(m_scratch->path());
     }
 
     void figuresAreNeverCut() {
-        m_db->execute(QStringLiteral("update clienti set fido=123456789, [data nascita]='2001-12-31' where nome='Bianchi'"));
+        m_db->execute(QStringLiteral(
+            "update clienti set fido=123456789, [data nascita]='2001-12-31' where nome='Bianchi'"));
         const char* const narrow = R"({
           "title": "Fidi", "layout": "list", "select": "nome, fido, [data nascita]", "from": "clienti",
           "columns": [
@@ -787,7 +809,8 @@ class TestReport : public QObject {
         QVERIFY2(painted.contains(QStringLiteral("31/12/2001")), qPrintable(all));
         QVERIFY2(painted.contains(QStringLiteral("123.458.539,75")), qPrintable(all)); // the total
         for (const QString& text : painted)
-            if (!text.isEmpty() && text.at(0).isDigit()) QVERIFY2(!text.contains(QChar(0x2026)), qPrintable(text));
+            if (!text.isEmpty() && text.at(0).isDigit())
+                QVERIFY2(!text.contains(QChar(0x2026)), qPrintable(text));
     }
 
     // One figure too wide for its column, in the last row, makes the whole column smaller (its heading
@@ -842,14 +865,16 @@ class TestReport : public QObject {
         QCOMPARE(points.at(texts.indexOf(QStringLiteral("Nome"))), 9.0);
     }
 
-    // A word (a tax code, a code) is never broken: its column, heading included, is written smaller
-    // until the word fits on one line, in lists and in a document's lines alike. Words separated by
-    // blanks still run on over more lines; only a word too long even in the readable size is broken,
-    // and it counts as shortened.
+    // A word (a tax code, a code) is never broken: in a list its column, heading included, is written
+    // smaller until the word fits on one line; in a document's lines the column is as wide as the word
+    // needs in the body's size. Words separated by blanks still run on over more lines; only a word
+    // too long even in the readable size is broken, and it counts as shortened.
     void wordsStayWhole_data() {
         QTest::addColumn<QByteArray>("definition");
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("whole"); // each word of the text printed on one line
+        QTest::addColumn<bool>("grows"); // the column grows to hold a word, in the body's size
+        QTest::addColumn<double>("body");
         const QByteArray list = R"({
           "title": "Codici", "layout": "list", "select": "nome, fido", "from": "clienti", "orderBy": "[id cliente]",
           "columns": [
@@ -871,17 +896,20 @@ class TestReport : public QObject {
         const QString taxCode = QStringLiteral("FRNBLN70A01A944X");
         const QString blanks = QStringLiteral("Viale Giuseppe Garibaldi numero 12 interno 7");
         const QString tooLong = QStringLiteral("MWQBDKZHRNGPSTVLCFXYMWQBDKZHRNGPSTVLCFXY");
-        QTest::newRow("list, tax code") << list << taxCode << true;
-        QTest::newRow("list, words") << list << blanks << true;
-        QTest::newRow("list, too long") << list << tooLong << false;
-        QTest::newRow("list, accented code") << list << QStringLiteral("ÈÀÙÒÌÉÇÑÄËÏÖÜÂÊÎ") << true;
-        QTest::newRow("lines, tax code") << lines << taxCode << true;
-        QTest::newRow("lines, too long") << lines << tooLong << false;
+        QTest::newRow("list, tax code") << list << taxCode << true << false << 9.0;
+        QTest::newRow("list, words") << list << blanks << true << false << 9.0;
+        QTest::newRow("list, too long") << list << tooLong << false << false << 9.0;
+        QTest::newRow("list, accented code")
+            << list << QStringLiteral("ÈÀÙÒÌÉÇÑÄËÏÖÜÂÊÎ") << true << false << 9.0;
+        QTest::newRow("lines, tax code") << lines << taxCode << true << true << 8.0;
+        QTest::newRow("lines, long code") << lines << tooLong << true << true << 8.0;
     }
     void wordsStayWhole() {
         QFETCH(QByteArray, definition);
         QFETCH(QString, text);
         QFETCH(bool, whole);
+        QFETCH(bool, grows);
+        QFETCH(double, body);
         m_db->execute(QStringLiteral("update clienti set nome = ? where [id cliente] = 1"), {text});
         m_db->execute(QStringLiteral("update [righe fattura] set descrizione = ?"), {text});
         const bool document = definition.contains("document");
@@ -914,10 +942,13 @@ class TestReport : public QObject {
                     QVERIFY2(words.contains(word), qPrintable(word + QStringLiteral(" in ") + all));
             if (words.size() == 1) {
                 QVERIFY2(painted.contains(text), qPrintable(all));
-                QVERIFY2(columnSize < 9, qPrintable(QString::number(columnSize))); // smaller, to fit
+                if (grows)
+                    QCOMPARE(columnSize, body);
+                else
+                    QVERIFY2(columnSize < body, qPrintable(QString::number(columnSize))); // smaller, to fit
             } else {
                 QVERIFY2(pieces.size() > 1, qPrintable(all)); // words still run on
-                QCOMPARE(columnSize, 9.0);
+                QCOMPARE(columnSize, body);
             }
             QCOMPARE(renderer.shortenedTexts(device), 0);
         } else {
@@ -926,7 +957,55 @@ class TestReport : public QObject {
             QCOMPARE(renderer.shortenedTexts(device), 1);
         }
         // The rest of the row keeps the body's size.
-        QCOMPARE(points.at(painted.indexOf(QStringLiteral("Descrizione"))), 9.0);
+        QCOMPARE(points.at(painted.indexOf(QStringLiteral("Descrizione"))), body);
+    }
+
+    // A label's line a little too long for the label runs on over the next line, broken between
+    // words, in the label's size: the label is not written smaller for it, nor that line alone.
+    void labelLinesBreakBetweenWords_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("a little too long") << QStringLiteral("Ferramenta Bianchi e Rossi");
+        QTest::newRow("long") << QStringLiteral("Bianchi Costruzioni Edili S.n.c. di Bianchi Mario e Figli");
+    }
+    void labelLinesBreakBetweenWords() {
+        QFETCH(QString, name);
+        m_db->execute(QStringLiteral("update clienti set nome = ?, pr = 'MI' where [id cliente] = 1"),
+                      {name});
+        const report::ReportDocument doc =
+            build(R"({"title": "Etichette", "layout": "labels", "from": "clienti",
+            "where": "[id cliente] = 1", "labels": {"columns": 3, "rows": 8},
+            "fields": [{"field": "nome"}, {"field": "pr"}]})");
+        PaintedText device(m_scratch->file(QStringLiteral("etichette.pdf")));
+        report::ReportRenderer::setUpPage(device, doc.definition.orientation);
+        report::ReportRenderer(doc).render(device);
+        const QStringList texts = device.texts();
+        QVERIFY2(texts.size() > 2, qPrintable(texts.join(u'|'))); // the name over two lines at least
+        QCOMPARE(texts.mid(0, texts.size() - 1).join(u' '), name);
+        QCOMPARE(texts.last(), QStringLiteral("MI"));
+        for (const double points : device.points())
+            QCOMPARE(points, 10.0); // the largest size a label is set in
+    }
+
+    // A list sized by its content (the due-dates reports): each column as wide as its heading and
+    // its values need on one line, in one size for the whole list; the name column gets the rest,
+    // and its name prints whole on one line.
+    void listSizedByContent() {
+        const QString name = QStringLiteral("Bianchi Costruzioni Edili S.n.c. di Bianchi Mario");
+        m_db->execute(QStringLiteral("update clienti set nome = ? where [id cliente] = 1"), {name});
+        const report::ReportDocument doc = build(DueDates);
+        PaintedText device(m_scratch->file(QStringLiteral("scadenze.pdf")));
+        report::ReportRenderer::setUpPage(device, doc.definition.orientation);
+        report::ReportRenderer(doc).render(device);
+        const QStringList texts = device.texts();
+        const qsizetype headings = texts.indexOf(QStringLiteral("Cliente"));
+        QVERIFY2(headings >= 0, qPrintable(texts.join(u'|')));
+        const QStringList titles = {"Cliente",   "Data",       "Rimanenza", "Scadenza 1",
+                                    "Importo 1", "Scadenza 2", "Importo 2", "Scadenza 3",
+                                    "Importo 3", "Scadenza 4", "Importo 4"};
+        QCOMPARE(texts.mid(headings, titles.size()), titles); // one row of headings
+        QCOMPARE(texts.at(headings + titles.size()), name);   // the name whole
+        for (qsizetype i = headings; i < texts.size(); ++i)
+            QCOMPARE(device.points().at(i), device.points().at(headings)); // one size
     }
 
     // A list prints each stored value as it was stored, whatever its type: a column of SQLite holds

@@ -1,11 +1,16 @@
 #include "Scratch.h"
+#include "StoredRows.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Statement.h"
 #include "schema/Schema.h"
 
+#include <QApplication>
+#include <QDir>
+#include <QProcess>
 #include <QtTest>
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 using namespace db;
 
@@ -18,6 +23,8 @@ private slots:
     void upToDateFileIsLeftAsItIs();
     void fileChangedByAnotherProgramIsRepaired_data();
     void fileChangedByAnotherProgramIsRepaired();
+    void stoppedMakingLeavesNoHalfFile_data();
+    void stoppedMakingLeavesNoHalfFile();
 };
 
 void TestSchema::newFileHasTheSingleRows() {
@@ -143,5 +150,91 @@ void TestSchema::fileChangedByAnotherProgramIsRepaired() {
     QCOMPARE(d->scalar("SELECT nominativo FROM clienti").toString(), QStringLiteral("Rossi"));
 }
 
-QTEST_MAIN(TestSchema)
+namespace {
+
+// What the child of stoppedMakingLeavesNoHalfFile is told to stop at: a step of the making, or a point
+// inside the writing of the schema.
+constexpr int kWhileWriting = -1;
+constexpr int kStoppedExit = 3;
+
+DatabasePtr openSchema(const QString& fileName) {
+    return fileName == schema::kAmbrevoFile ? schema::openAmbrevo(fileName) : schema::openFormati(fileName);
+}
+
+} // namespace
+
+// A first start stopped at any point of a new file's making, as a kill stops it, leaves under the
+// file's name no file or the whole one, and the next start ends with the whole file and nothing beside.
+void TestSchema::stoppedMakingLeavesNoHalfFile_data() {
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<int>("stop");
+    const QList<std::pair<const char*, int>> stops{{"making file open", int(Database::MakingStep::Begun)},
+                                                   {"while writing the schema", kWhileWriting},
+                                                   {"written", int(Database::MakingStep::Written)},
+                                                   {"closed and flushed", int(Database::MakingStep::Closed)},
+                                                   {"under its name", int(Database::MakingStep::Moved)},
+                                                   {"folder flushed", int(Database::MakingStep::Placed)}};
+    for (const QString& file : {schema::kAmbrevoFile, schema::kFormatiFile})
+        for (const auto& [name, stop] : stops)
+            QTest::addRow("%s, %s", qPrintable(file), name) << file << stop;
+}
+
+void TestSchema::stoppedMakingLeavesNoHalfFile() {
+    QFETCH(QString, fileName);
+    QFETCH(int, stop);
+    Scratch s;
+    QVERIFY(QDir(s.path()).mkpath("dati"));
+    const QString data = s.file("dati");
+    const QStringList whole = fileSnapshot(*openSchema(fileName));
+    Database::closeAll();
+
+    QProcess child;
+    child.setProgram(QCoreApplication::applicationFilePath());
+    child.setArguments({"--make-and-stop", data, fileName, QString::number(stop)});
+    child.start();
+    QVERIFY(child.waitForFinished(60000));
+    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(child.exitCode(), kStoppedExit); // stopped where asked, not after the making
+
+    QDir::setCurrent(data);
+    if (QFile::exists(fileName)) QCOMPARE(fileSnapshot(*Database::open(fileName)), whole);
+    Database::closeAll();
+    QCOMPARE(fileSnapshot(*openSchema(fileName)), whole);
+    Database::closeAll();
+    QCOMPARE(QDir(data).entryList(QDir::Files | QDir::Hidden), QStringList{fileName});
+}
+
+// The child of stoppedMakingLeavesNoHalfFile: makes the file in `folder` and ends at once, running
+// nothing more (as a kill ends it), at the step given or inside the writing of the schema.
+static int makeAndStop(const QString& folder, const QString& fileName, int stop) {
+    QDir::setCurrent(folder);
+    Database::setMakingObserver([stop](Database::MakingStep step, Database* made) {
+        if (stop == kWhileWriting && step == Database::MakingStep::Begun)
+            sqlite3_progress_handler(
+                made->handle(), 10,
+                [](void*) {
+                    // Some 1,500 engine steps in: past the first tables of either schema, before its end.
+                    static int calls = 0;
+                    if (++calls == 150) ::_exit(kStoppedExit);
+                    return 0;
+                },
+                nullptr);
+        else if (int(step) == stop)
+            ::_exit(kStoppedExit);
+    });
+    openSchema(fileName);
+    return 0;
+}
+
+int main(int argc, char** argv) {
+    if (argc == 5 && QByteArray(argv[1]) == "--make-and-stop") {
+        QCoreApplication app(argc, argv);
+        return makeAndStop(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),
+                           QByteArray(argv[4]).toInt());
+    }
+    QApplication app(argc, argv);
+    TestSchema test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_schema.moc"

@@ -365,23 +365,48 @@ private slots:
         QCOMPARE(kept.toString(), QStringLiteral("salvato prima di Uscita"));
     }
 
-    // A database file that is not a database: a message naming it and an end with a non-zero code;
-    // the file is left as it was.
+    // A database file that is not the program's: one that is not a database, an empty one (what a failed
+    // copy or a full disk leaves), an SQLite file without a table or with another program's tables.
+    // A message naming it and an end with a non-zero code; the file is left as it was, byte for byte.
     void fileThatIsNotADatabase_data() {
         QTest::addColumn<QString>("fileName");
-        QTest::newRow("ambrevo4") << "ambrevo4.mdb";
-        QTest::newRow("formati") << "FORMATI.MDB";
+        QTest::addColumn<QString>("content");
+        QTest::newRow("ambrevo4, not a database") << "ambrevo4.mdb"
+                                                  << "text";
+        QTest::newRow("formati, not a database") << "FORMATI.MDB"
+                                                 << "text";
+        QTest::newRow("ambrevo4, empty") << "ambrevo4.mdb"
+                                         << "";
+        QTest::newRow("formati, empty") << "formati.mdb"
+                                        << "";
+        QTest::newRow("ambrevo4, without tables") << "ambrevo4.mdb"
+                                                  << "no tables";
+        QTest::newRow("formati, another program's tables") << "formati.mdb"
+                                                           << "CREATE TABLE ricette (nome TEXT, dosi TEXT)";
+        QTest::newRow("ambrevo4, another program's tables") << "Ambrevo4.mdb"
+                                                            << "CREATE TABLE ricette (nome TEXT, dosi TEXT)";
     }
 
     void fileThatIsNotADatabase() {
         QFETCH(QString, fileName);
+        QFETCH(QString, content);
         Scratch s;
         const QString home = makeFolder(s, QStringLiteral("home"));
         const QString data = makeFolder(s, QStringLiteral("dati"));
-        const QByteArray junk = QByteArray("Questo non è un archivio.\n").repeated(200);
-        QFile file(QDir(data).filePath(fileName));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(junk);
+        const QString path = QDir(data).filePath(fileName);
+        if (content == u"text" || content.isEmpty()) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            if (!content.isEmpty()) file.write(QByteArray("Questo non è un archivio.\n").repeated(200));
+        } else {
+            db::DatabasePtr other = db::Database::create(path);
+            if (content != u"no tables") other->executeScript(content);
+            other.reset();
+            db::Database::closeAll();
+        }
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray before = file.readAll();
         file.close();
 
         const ProgramRun run = runProgram(data, home);
@@ -389,10 +414,13 @@ private slots:
         QCOMPARE(run.exitCode, shell::Startup::kDatabaseFailure);
         QCOMPARE(run.messages.size(), 1);
         QVERIFY2(run.messages.first().contains(fileName.toLower()), qPrintable(run.messages.first()));
+        QVERIFY2(
+            run.messages.first().contains(QStringLiteral("non è un database del programma o è danneggiato")),
+            qPrintable(run.messages.first()));
         QVERIFY(
             run.messages.first().startsWith(QStringLiteral("Attenzione|%1|").arg(int(ui::Icon::Critical))));
         QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(file.readAll(), junk);
+        QCOMPARE(file.readAll(), before);
     }
 
     // A fresh folder: the files are created, the main window shows maximised, and the tip of the day

@@ -1,4 +1,5 @@
 #include "Scratch.h"
+#include "StoredRows.h"
 #include "platform/db/Database.h"
 #include "platform/db/Statement.h"
 #include "platform/ui/Messages.h"
@@ -68,12 +69,6 @@ db::DatabasePtr oldDatabase(const QString& version, bool withComponentWithoutId 
     return d;
 }
 
-QString render(const QVariant& v) {
-    if (v.isNull() || !v.isValid()) return QStringLiteral("NULL");
-    if (v.typeId() == QMetaType::Double) return QString::number(v.toDouble());
-    return v.toString();
-}
-
 QStringList components(db::Database& d) {
     db::Statement st(d,
                      "SELECT [ID Suo], [ID Articolo], [Codice], [Descrizione], [Unità], [Qtà], [Rifarticolo]"
@@ -82,35 +77,10 @@ QStringList components(db::Database& d) {
     while (st.next()) {
         QStringList fields;
         for (int i = 0; i < 7; ++i)
-            fields << render(st.value(i));
+            fields << storedText(st.value(i));
         rows << fields.join(u'|');
     }
     return rows;
-}
-
-// Everything the file holds: every definition and every row of every table.
-QStringList snapshot(db::Database& d) {
-    QStringList out;
-    QStringList tables;
-    db::Statement master(d, QStringLiteral("SELECT type, name, sql FROM sqlite_master ORDER BY type, name"));
-    while (master.next()) {
-        out << master.value(0).toString() + u' ' + master.value(1).toString() + u' ' +
-                   master.value(2).toString();
-        if (master.value(0).toString() == QLatin1String("table")) tables << master.value(1).toString();
-    }
-    for (const QString& t : tables) {
-        // The counters' table is kept in no particular order.
-        const QString order =
-            t == QLatin1String("sqlite_sequence") ? QStringLiteral("name") : QStringLiteral("rowid");
-        db::Statement rows(d, QStringLiteral("SELECT * FROM [%1] ORDER BY %2").arg(t, order));
-        while (rows.next()) {
-            QStringList fields;
-            for (int i = 0; i < rows.columnCount(); ++i)
-                fields << render(rows.value(i));
-            out << t + u':' + fields.join(u'|');
-        }
-    }
-    return out;
 }
 
 int versionRows(db::Database& d) {
@@ -195,9 +165,9 @@ void TestUpgrade::upgradesOldDatabase() {
     QCOMPARE(d->scalar("select count(*) from [articoli_famiglia] where [codice]='vite'").toInt(), 1);
 
     // Upgrading an up-to-date file again changes nothing.
-    const QStringList before = snapshot(*d);
+    const QStringList before = fileSnapshot(*d);
     DatabaseUpgrade(*d).run();
-    QCOMPARE(snapshot(*d), before);
+    QCOMPARE(fileSnapshot(*d), before);
 }
 
 // A component deleted before the upgrade must not lend its id to a new one afterwards.
@@ -269,13 +239,13 @@ void TestUpgrade::failureLeavesDatabaseAsItWas() {
     // The last step, recording the version, fails after the components have been rebuilt.
     d->executeScript("CREATE TRIGGER [refuse] BEFORE UPDATE ON [Versione] BEGIN SELECT RAISE(ABORT, 'refused "
                      "by trigger'); END;");
-    const QStringList before = snapshot(*d);
+    const QStringList before = fileSnapshot(*d);
     QVERIFY_THROWS_EXCEPTION(db::DbError, DatabaseUpgrade(*d).run());
-    QCOMPARE(snapshot(*d), before);
+    QCOMPARE(fileSnapshot(*d), before);
     QVERIFY(d->hasTable("Articoli_famiglia2"));
     db::Database::closeAll();
     d = db::Database::open(schema::kAmbrevoFile);
-    QCOMPARE(snapshot(*d), before);
+    QCOMPARE(fileSnapshot(*d), before);
 }
 
 void TestUpgrade::killedUpgradeLosesNothing_data() {
@@ -292,7 +262,7 @@ void TestUpgrade::killedUpgradeLosesNothing() {
     QStringList before;
     {
         db::DatabasePtr d = oldDatabase("4.1.3", true);
-        before = snapshot(*d);
+        before = fileSnapshot(*d);
     }
     db::Database::closeAll();
     QProcess child;
@@ -306,7 +276,7 @@ void TestUpgrade::killedUpgradeLosesNothing() {
     child.waitForFinished();
 
     db::DatabasePtr d = db::Database::open(schema::kAmbrevoFile);
-    QCOMPARE(snapshot(*d), before);
+    QCOMPARE(fileSnapshot(*d), before);
     DatabaseUpgrade(*d).run();
     QCOMPARE(components(*d), kUpgraded + QStringList{kRenumbered});
     QCOMPARE(*DatabaseUpgrade::storedVersion(*d), QStringLiteral("4.1.4"));
@@ -376,7 +346,7 @@ void TestUpgrade::windowLeaveWithoutUpgrade() {
     QStringList before;
     {
         db::DatabasePtr d = oldDatabase(version);
-        before = snapshot(*d);
+        before = fileSnapshot(*d);
     }
     aggiorna window;
     window.show();
@@ -389,7 +359,7 @@ void TestUpgrade::windowLeaveWithoutUpgrade() {
         window.close();
     QCOMPARE(window.isVisible(), !closes);
     if (closes) QCOMPARE(window.result(), int(QDialog::Rejected));
-    QCOMPARE(snapshot(*db::Database::open(schema::kAmbrevoFile)), before);
+    QCOMPARE(fileSnapshot(*db::Database::open(schema::kAmbrevoFile)), before);
 }
 
 // The child of killedUpgradeLosesNothing: the upgrade up to one step, then it waits to be killed.

@@ -1,0 +1,116 @@
+#include "PageBuilder.h"
+
+#include "ReportDocument.h"
+
+#include <QPainter>
+
+namespace report::layout {
+
+PageBuilder::PageBuilder(const ReportDocument& doc, QPaintDevice& device,
+                         std::shared_ptr<const ListSizes> sizes)
+    : m_doc(doc), m_text(device), m_header(doc, m_text), m_columns(m_text),
+      m_tables(m_text, m_columns, m_bands), m_blocks(m_text, m_bands),
+      m_parts(doc, m_text, m_bands, m_columns, m_tables, m_blocks, m_state) {
+    m_units = m_parts.start(std::move(sizes));
+}
+
+bool PageBuilder::nextPage(QList<Placed>& page, PageStart* from) {
+    page.clear();
+    release();
+    const Band* first = itemAt(m_next);
+    if (!first) {
+        // A report without bands (an empty sheet of labels) still has its one page.
+        if (m_pageIndex > 0) return false;
+        if (from) *from = PageStart{m_nextUnit, 0, m_state};
+        ++m_pageIndex;
+        return true;
+    }
+    if (from) *from = PageStart{first->unit, first->ordinal, stateBefore(first->unit)};
+    const double top = m_text.page().top() + m_header.height();
+    const double bottom = m_text.page().bottom();
+    double y = top;
+    if (m_pageIndex > 0 && first->heading) {
+        page << Placed{first->heading.get(), y};
+        y += first->heading->height;
+    }
+    bool hasBody = false; // something besides repeated headings is on the page
+    for (const Band* item = first; item; item = itemAt(m_next)) {
+        // A band kept with the next goes to a new page with the bands it is kept with, unless
+        // together they would not fit on any page.
+        double need = item->height;
+        for (qint64 j = m_next; itemAt(j)->keepWithNext; ++j) {
+            const Band* next = itemAt(j + 1);
+            if (!next) break;
+            need += next->height;
+        }
+        if (need > bottom - top) {
+            const Band* next = item->keepWithNext ? itemAt(m_next + 1) : nullptr;
+            need = item->height + (next ? next->height : 0);
+        }
+        if (hasBody && (item->breakBefore || y + need > bottom)) break;
+        page << Placed{item, y};
+        y += item->height;
+        hasBody = true;
+        ++m_next;
+    }
+    ++m_pageIndex;
+    return true;
+}
+
+void PageBuilder::rewind(const PageStart& from, int pageIndex) {
+    m_bands.clear();
+    m_unitStates.clear();
+    m_nextUnit = from.unit;
+    m_state = from.state;
+    m_next = from.ordinal;
+    m_pageIndex = pageIndex;
+}
+
+QStringList PageBuilder::texts(const QList<Placed>& placed, int pageIndex) const {
+    QStringList page;
+    page << m_doc.definition.title + QStringLiteral(" | ") + m_header.pageNumberText(pageIndex);
+    for (const Placed& p : placed)
+        for (const QString& text : p.band->texts)
+            if (!text.isEmpty()) page << text;
+    return page;
+}
+
+void PageBuilder::paint(QPainter& painter, const QList<Placed>& placed, int pageIndex) const {
+    if (m_doc.definition.layout != Layout::Labels) m_header.paint(painter, pageIndex);
+    for (const Placed& p : placed) {
+        painter.save();
+        p.band->paint(painter, QRectF(m_text.page().left(), p.y, m_text.page().width(), p.band->height));
+        painter.restore();
+    }
+}
+
+bool PageBuilder::makeNextUnit() {
+    if (m_nextUnit >= m_units) return false;
+    m_unitStates.emplace_back(m_nextUnit, m_state);
+    m_bands.startPart(m_nextUnit);
+    m_parts.make(m_nextUnit);
+    ++m_nextUnit;
+    return true;
+}
+
+const Band* PageBuilder::itemAt(qint64 index) {
+    while (index >= m_bands.base() + qint64(m_bands.size()))
+        if (!makeNextUnit()) return nullptr;
+    return &m_bands.at(size_t(index - m_bands.base()));
+}
+
+void PageBuilder::release() {
+    while (m_bands.base() < m_next && !m_bands.empty())
+        m_bands.popFront();
+    const int unit = m_bands.empty() ? m_nextUnit : m_bands.front().unit;
+    while (!m_unitStates.empty() && m_unitStates.front().first < unit)
+        m_unitStates.pop_front();
+}
+
+ListState PageBuilder::stateBefore(int unit) const {
+    for (const auto& [u, state] : m_unitStates)
+        if (u == unit) return state;
+    return m_state;
+}
+
+} // namespace report::layout

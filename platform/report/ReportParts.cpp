@@ -1,0 +1,371 @@
+#include "ReportParts.h"
+
+#include "PlainCells.h"
+#include "ReportDocument.h"
+#include "ValueFormat.h"
+#include "platform/db/TextRules.h"
+
+#include <QPainter>
+#include <cmath>
+
+namespace report::layout {
+
+ReportParts::ReportParts(const ReportDocument& doc, TextSetter& text, BandList& bands, TableColumns& columns,
+                         TableBands& tables, BlockBands& blocks, ListState& state)
+    : m_doc(doc), m_text(text), m_bands(bands), m_columns(columns), m_tables(tables), m_blocks(blocks),
+      m_state(state) {}
+
+void ReportParts::make(int unit) {
+    switch (m_doc.definition.layout) {
+    case Layout::List:
+        listUnit(unit);
+        break;
+    case Layout::Card:
+        cardUnit(unit);
+        break;
+    case Layout::Document:
+        documentUnit(unit);
+        break;
+    case Layout::Labels:
+        labelUnit(unit);
+        break;
+    }
+}
+
+int ReportParts::start(std::shared_ptr<const ListSizes> sizes) {
+    const ReportDefinition& def = m_doc.definition;
+    int units = 0;
+    const int rows = m_doc.rows.rowCount();
+    switch (def.layout) {
+    case Layout::List:
+        if (!sizes) {
+            auto made = std::make_shared<ListSizes>();
+            const int before = m_text.shortened();
+            // Only the cells that may be too wide for their column are written out and measured.
+            const QStringList totals =
+                m_tables.totalTexts(def.columns, def.totals, m_tables.sumsOf(m_doc.rows, def.totals));
+            if (def.sizeByContent) {
+                // Every row is measured: its texts are made here, and kept for laying it out.
+                for (int r = 0; r < rows; ++r)
+                    made->texts << m_tables.rowTexts(def.columns, m_doc.rows, r);
+                m_columns.sizeByContent(def.columns, made->texts, totals, m_text.fonts().body,
+                                        m_text.fonts().bold, ListDescriptionShare, true);
+            } else {
+                const PlainCells plain(def.columns, m_doc.rows, m_text.bodyAdvances());
+                m_columns.setWidths(m_columns.relativeWidths(def.columns));
+                m_columns.sizeColumns(
+                    def.columns, rows,
+                    [&](int r, int i) { return ValueFormat::text(m_doc.rows, r, def.columns.at(i).value); },
+                    [&](int r, int i, double width) { return plain.plainlyFits(r, i, width); }, totals);
+            }
+            made->columnPoints = m_columns.points();
+            made->columnWidths = m_columns.widths();
+            made->shortened = m_text.shortened() - before;
+            sizes = std::move(made);
+        } else {
+            m_columns.set(sizes->columnWidths, sizes->columnPoints);
+            m_text.setShortened(m_text.shortened() + sizes->shortened);
+        }
+        m_listSizes = std::move(sizes);
+        m_listHeading = m_tables.makeColumnHeadings(def.columns);
+        m_state.sums = QList<QList<double>>(def.groups.size() + 1, QList<double>(def.totals.size(), 0.0));
+        units = rows == 0 ? 1 : rows + 2;
+        break;
+    case Layout::Card:
+    case Layout::Document:
+        units = std::max(1, rows);
+        break;
+    case Layout::Labels:
+        units = (rows + def.labels.columns - 1) / std::max(1, def.labels.columns);
+        break;
+    }
+    return units;
+}
+
+void ReportParts::listUnit(int unit) {
+    const ReportDefinition& def = m_doc.definition;
+    const ReportTable& rows = m_doc.rows;
+    const Heading& heading = m_listHeading;
+    if (unit == 0) {
+        m_bands.add(*heading);
+        if (rows.rowCount() == 0) addNote(QStringLiteral("Nessun dato da stampare."));
+        return;
+    }
+    const int levels = int(def.groups.size());
+    const int totals = int(def.totals.size());
+    QList<QList<double>>& sums = m_state.sums; // per group level, then grand
+
+    auto closeGroups = [&](int from, int lastRow) {
+        for (int level = levels - 1; level >= from; --level) {
+            if (totals > 0) {
+                const QString value = ValueFormat::text(rows.value(lastRow, def.groups.at(level).field),
+                                                        formatOfGroup(def.groups.at(level).field));
+                m_tables.addTotals(def.columns, def.totals, sums[level],
+                                   QStringLiteral("Totale %1").arg(value), heading, false);
+            }
+            sums[level].fill(0.0);
+        }
+    };
+
+    const int r = unit - 1;
+    if (r == rows.rowCount()) {
+        closeGroups(0, rows.rowCount() - 1);
+        if (totals > 0)
+            m_tables.addTotals(def.columns, def.totals, sums[levels], QStringLiteral("Totale generale"),
+                               heading, true);
+        return;
+    }
+    int changed = levels;
+    if (r == 0) {
+        changed = 0;
+    } else {
+        for (int level = 0; level < levels; ++level) {
+            if (!sameGroup(def.groups.at(level).field, r, r - 1)) {
+                changed = level;
+                break;
+            }
+        }
+        if (changed < levels) closeGroups(changed, r - 1);
+    }
+    for (int level = changed; level < levels; ++level) {
+        addGroupHeading(groupText(def.groups.at(level), r), level, heading);
+        m_state.stripe = 0;
+    }
+    QList<QStringList>& kept = m_listSizes->texts;
+    if (kept.size() <= r) kept.resize(r + 1);
+    QStringList& texts = kept[r];
+    if (texts.isEmpty()) texts = m_tables.rowTexts(def.columns, rows, r);
+    m_tables.addRow(def.columns, texts, heading, m_state.stripe++ % 2 == 1, m_text.rowHeight());
+    for (int k = 0; k < totals; ++k) {
+        const double x = ValueFormat::number(rows.value(r, def.totals.at(k))).value_or(0.0);
+        for (int level = 0; level <= levels; ++level)
+            sums[level][k] += x;
+    }
+}
+
+void ReportParts::cardUnit(int r) {
+    const ReportTable& rows = m_doc.rows;
+    if (rows.rowCount() == 0) {
+        addNote(QStringLiteral("Nessun dato da stampare."));
+        return;
+    }
+    const size_t first = m_bands.size();
+    addFields(m_doc.definition.fields, rows, r);
+    if (r > 0) m_bands.breakBefore(first);
+}
+
+void ReportParts::documentUnit(int r) {
+    const ReportDefinition& def = m_doc.definition;
+    const ReportTable& headers = m_doc.rows;
+    if (headers.rowCount() == 0) {
+        addNote(QStringLiteral("Nessun dato da stampare."));
+        return;
+    }
+    {
+        const size_t first = m_bands.size();
+        addFields(def.fields, headers, r);
+        addSpace(2);
+        const ReportTable& lines = m_doc.lines.at(r);
+        const QList<QStringList> texts = m_tables.tableTexts(def.lines.columns, lines, def.lines.priceField);
+        const QList<double> sums = m_tables.sumsOf(lines, def.lines.totals);
+        m_columns.sizeByContent(def.lines.columns, texts,
+                                m_tables.totalTexts(def.lines.columns, def.lines.totals, sums),
+                                m_text.fonts().blockBody, m_text.fonts().blockBold, DescriptionShare, false);
+        const Heading heading = m_tables.addColumnHeadings(def.lines.columns);
+        for (int l = 0; l < lines.rowCount(); ++l)
+            m_tables.addRow(def.lines.columns, texts.at(l), heading, l % 2 == 1, m_text.lineHeight(),
+                            m_text.mm(0.9));
+        // The totals and the footer stay on the page of the last line.
+        const size_t lastLine = m_bands.size() - 1;
+        if (!sums.isEmpty())
+            m_tables.addTotals(def.lines.columns, def.lines.totals, sums, QStringLiteral("Totale"), heading,
+                               true);
+        if (!def.footer.isEmpty()) {
+            addSpace(2.5);
+            addFields(def.footer, headers, r);
+        }
+        for (size_t i = lastLine; i + 1 < m_bands.size(); ++i)
+            m_bands.at(i).keepWithNext = true;
+        if (r > 0) m_bands.breakBefore(first);
+    }
+}
+
+void ReportParts::labelUnit(int band) {
+    const ReportDefinition& def = m_doc.definition;
+    const ReportTable& rows = m_doc.rows;
+    const int perRow = def.labels.columns;
+    const double height = std::floor(m_text.page().height() / def.labels.rows) - 1;
+    if (const int first = band * perRow; first < rows.rowCount()) {
+        QList<QStringList> labels;
+        QStringList texts;
+        for (int r = first; r < std::min(first + perRow, rows.rowCount()); ++r) {
+            QStringList lines;
+            for (const FieldDef& f : def.fields) {
+                const QString line = ValueFormat::text(rows, r, f.value).trimmed();
+                if (!line.isEmpty()) lines << line;
+            }
+            labels << lines;
+            texts << lines.join(QStringLiteral(" / "));
+        }
+        // Each label's lines in the largest size that lets them all fit its height with every word
+        // whole: a line too wide for the label runs on over more lines, broken between words, before
+        // the label is set smaller.
+        const double pad = m_text.mm(3);
+        const double labelWidth = m_text.page().width() / perRow - 2 * pad;
+        const double labelHeight = height - 2 * pad;
+        QList<QList<Fit>> sets;
+        for (const QStringList& lines : labels) {
+            const int before = m_text.shortened();
+            QList<Fit> set;
+            for (double size = 10; size >= ReadablePoints; size -= 0.5) {
+                m_text.setShortened(before);
+                set.clear();
+                double total = 0;
+                for (int l = 0; l < lines.size(); ++l) {
+                    QFont lineFont = m_text.fonts().body;
+                    lineFont.setPointSizeF(size);
+                    lineFont.setBold(l == 0);
+                    set << m_text.setIn(lines.at(l), labelWidth + 2 * m_text.cellPad(), lineFont);
+                    total += set.last().height;
+                }
+                if (total <= labelHeight && m_text.shortened() == before) break;
+                if (size - 0.5 < ReadablePoints && total > labelHeight) m_text.countShortened();
+            }
+            sets << set;
+        }
+        Band item;
+        item.height = height;
+        item.texts = {texts.join(QStringLiteral(" | "))};
+        item.breakBefore = band > 0 && band % def.labels.rows == 0;
+        item.paint = [this, sets, perRow, pad](QPainter& p, const QRectF& strip) {
+            const double width = strip.width() / perRow;
+            for (int i = 0; i < sets.size(); ++i) {
+                const QRectF cell(strip.left() + i * width, strip.top(), width, strip.height());
+                p.setPen(m_text.pen(LightRule, 0.1));
+                p.drawRect(cell);
+                const QRectF inner = cell.adjusted(pad, pad, -pad, -pad);
+                p.setPen(Qt::black);
+                double y = inner.top();
+                for (const Fit& line : sets.at(i)) {
+                    m_text.drawFit(p,
+                                   QRectF(inner.left() - m_text.cellPad(), y,
+                                          inner.width() + 2 * m_text.cellPad(), line.height),
+                                   line, Qt::AlignLeft);
+                    y += line.height;
+                }
+            }
+        };
+        m_bands.add(item);
+    }
+}
+
+QString ReportParts::groupText(const GroupDef& group, int r) const {
+    const QString value = ValueFormat::text(m_doc.rows.value(r, group.field), formatOfGroup(group.field));
+    return group.title.isEmpty() ? value : group.title + QStringLiteral(": ") + value;
+}
+
+QString ReportParts::formatOfGroup(const QString& field) const {
+    for (const ColumnDef& c : m_doc.definition.columns) {
+        if (c.value.fields.size() == 1 && c.value.fields.first().compare(field, Qt::CaseInsensitive) == 0)
+            return c.value.format;
+    }
+    return {};
+}
+
+bool ReportParts::sameGroup(const QString& field, int a, int b) const {
+    const QVariant x = m_doc.rows.value(a, field);
+    const QVariant y = m_doc.rows.value(b, field);
+    if (x.isNull() || y.isNull()) return x.isNull() == y.isNull();
+    return db::sameText(x.toString(), y.toString());
+}
+
+void ReportParts::addGroupHeading(const QString& text, int level, const Heading& heading) {
+    Band group;
+    const double gap = m_text.rowHeight() * 0.27;
+    const double indent = m_text.mm(4) * level;
+    const Fit f = m_text.fit(text, m_text.page().width() - indent, m_text.fonts().bold);
+    group.height = gap + m_text.bandHeight({f}, m_text.rowHeight() * 1.08);
+    group.heading = heading;
+    group.keepWithNext = true;
+    group.texts = {text};
+    group.paint = [this, f, gap, indent](QPainter& p, const QRectF& band) {
+        const QRectF box = band.adjusted(indent, gap, 0, 0);
+        p.fillRect(box, GroupFill);
+        p.setPen(Qt::black);
+        m_text.drawFit(p, box, f, Qt::AlignLeft);
+    };
+    m_bands.add(group);
+}
+
+void ReportParts::addFields(const FieldList& fields, const ReportTable& table, int r) {
+    if (fields.columns > 1) {
+        m_blocks.addBlocks(fields, table, r);
+        return;
+    }
+    for (const FieldDef& f : fields) {
+        if (!f.section.isEmpty()) addSection(f.section);
+        if (f.value.fields.isEmpty()) continue;
+        const QString value = ValueFormat::text(table, r, f.value);
+        // A line with neither label nor value (a summary row not filled) leaves no empty band.
+        if (f.label.isEmpty() && value.isEmpty()) continue;
+        addLabelValue(f.label, value);
+    }
+}
+
+void ReportParts::addSection(const QString& title) {
+    Band section;
+    const double gap = m_text.metrics(m_text.fonts().section).height() * 0.475;
+    const Fit f = m_text.fit(title, m_text.page().width(), m_text.fonts().section);
+    section.height = gap + m_text.bandHeight({f}, m_text.metrics(m_text.fonts().section).height() * 1.425);
+    section.keepWithNext = true;
+    section.texts = {title};
+    section.paint = [this, f, gap](QPainter& p, const QRectF& band) {
+        const QRectF box = band.adjusted(0, gap, 0, 0);
+        p.fillRect(box, GroupFill);
+        p.setPen(Qt::black);
+        m_text.drawFit(p, box, f, Qt::AlignLeft);
+    };
+    m_bands.add(section);
+}
+
+void ReportParts::addLabelValue(const QString& label, const QString& value) {
+    Band line;
+    const double labelWidth = std::min(m_text.page().width() * 0.35, m_text.mm(60));
+    const Fit labelFit = m_text.fit(label, labelWidth, m_text.fonts().body);
+    const Fit valueFit = m_text.fit(value, m_text.page().width() - labelWidth, m_text.fonts().bold);
+    line.height = m_text.bandHeight({labelFit, valueFit}, m_text.rowHeight() * 1.1);
+    line.texts = {label + QStringLiteral(" | ") + value};
+    line.paint = [this, labelWidth, labelFit, valueFit](QPainter& p, const QRectF& band) {
+        p.setPen(Grey);
+        m_text.drawFit(p, QRectF(band.left(), band.top(), labelWidth, band.height()), labelFit,
+                       Qt::AlignLeft);
+        p.setPen(Qt::black);
+        m_text.drawFit(p,
+                       QRectF(band.left() + labelWidth, band.top(), band.width() - labelWidth, band.height()),
+                       valueFit, Qt::AlignLeft);
+        p.setPen(m_text.pen(LightRule, 0.1));
+        p.drawLine(band.bottomLeft(), band.bottomRight());
+    };
+    m_bands.add(line);
+}
+
+void ReportParts::addNote(const QString& text) {
+    Band note;
+    const Fit f = m_text.fit(text, m_text.page().width(), m_text.fonts().body);
+    note.height = m_text.bandHeight({f}, m_text.rowHeight() * 1.5);
+    note.texts = {text};
+    note.paint = [this, f](QPainter& p, const QRectF& band) {
+        p.setPen(Grey);
+        m_text.drawFit(p, band, f, Qt::AlignLeft);
+    };
+    m_bands.add(note);
+}
+
+void ReportParts::addSpace(double millimetres) {
+    Band space;
+    space.height = m_text.mm(millimetres);
+    space.paint = [](QPainter&, const QRectF&) {};
+    m_bands.add(space);
+}
+
+} // namespace report::layout

@@ -1,0 +1,94 @@
+#pragma once
+
+// The parts of each kind of report, as bands: a list's headings, each of its rows with the group
+// headings and subtotals before it, and its closing totals; each card; each document (its header,
+// its lines, totals and footer); each row of a sheet of labels.
+
+#include "BlockBands.h"
+#include "TableBands.h"
+
+#include <memory>
+
+namespace report {
+struct ReportDocument;
+}
+
+namespace report::layout {
+
+// The running state of a list between its rows: the sums of each group level, then the grand ones,
+// and the stripe of the next row.
+struct ListState {
+    QList<QList<double>> sums;
+    int stripe = 0;
+};
+
+// What a list needs before its first row, worked out once for the whole report: each column's size
+// (see TableColumns). The texts of its rows are made when a row is first laid out and kept for the
+// builders of the same report that lay it out again (a page drawn again, the pages printed after
+// they were counted).
+struct ListSizes {
+    QList<double> columnPoints;
+    QList<double> columnWidths;
+    int shortened = 0;
+    mutable QList<QStringList> texts; // by row, as far as the rows are laid out; empty until then
+};
+
+class ReportParts {
+public:
+    // `state` is the list's running state, kept by the page builder between the parts it makes.
+    ReportParts(const ReportDocument& doc, TextSetter& text, BandList& bands, TableColumns& columns,
+                TableBands& tables, BlockBands& blocks, ListState& state);
+
+    // Works out what a list needs before its first row (or takes it from `sizes`, worked out by
+    // another builder of the same report); returns the number of parts of the report.
+    int start(std::shared_ptr<const ListSizes> sizes);
+    // The list's texts and column sizes, for another builder of the same report on the same device.
+    std::shared_ptr<const ListSizes> listSizes() const { return m_listSizes; }
+    // Makes the bands of part `unit`.
+    void make(int unit);
+
+private:
+    // The list's headings (part 0), its row `unit - 1` with the group headings and subtotals before
+    // it, or its closing totals (the last part).
+    void listUnit(int unit);
+
+    void cardUnit(int r);
+
+    void documentUnit(int r);
+
+    // One band per row of labels; each page holds `rows` of them, each label the non-empty lines
+    // of its record, shrunk to fit its width.
+    void labelUnit(int band);
+
+    QString groupText(const GroupDef& group, int r) const;
+
+    QString formatOfGroup(const QString& field) const;
+
+    bool sameGroup(const QString& field, int a, int b) const;
+
+    void addGroupHeading(const QString& text, int level, const Heading& heading);
+
+    // The lines of a card, a header or a footer: one under the other across the page, or in blocks
+    // side by side (see BlockBands).
+    void addFields(const FieldList& fields, const ReportTable& table, int r);
+
+    void addSection(const QString& title);
+
+    void addLabelValue(const QString& label, const QString& value);
+
+    void addNote(const QString& text);
+
+    void addSpace(double millimetres);
+
+    const ReportDocument& m_doc;
+    TextSetter& m_text;
+    BandList& m_bands;
+    TableColumns& m_columns;
+    TableBands& m_tables;
+    BlockBands& m_blocks;
+    ListState& m_state;
+    std::shared_ptr<const ListSizes> m_listSizes;
+    Heading m_listHeading;
+};
+
+} // namespace report::layout

@@ -1,0 +1,152 @@
+#include "TableColumns.h"
+
+#include "ValueFormat.h"
+
+#include <algorithm>
+
+namespace report::layout {
+
+TableColumns::TableColumns(TextSetter& text) : m_text(text) {}
+
+QList<double> TableColumns::relativeWidths(const QList<ColumnDef>& columns) const {
+    double total = 0;
+    for (const ColumnDef& c : columns)
+        total += c.width;
+    QList<double> widths;
+    for (const ColumnDef& c : columns)
+        widths << m_text.page().width() * c.width / total;
+    return widths;
+}
+
+QList<QRectF> TableColumns::columnCells(const QList<double>& widths, const QRectF& band) {
+    QList<QRectF> cells;
+    double x = band.left();
+    for (const double w : widths) {
+        cells << QRectF(x, band.top(), w, band.height());
+        x += w;
+    }
+    return cells;
+}
+
+QList<QRectF> TableColumns::tableCells() const {
+    return columnCells(m_columnWidths, QRectF(m_text.page().left(), 0, m_text.page().width(), 1));
+}
+
+void TableColumns::sizeByContent(const QList<ColumnDef>& columns, const QList<QStringList>& rows,
+                                 const QStringList& totals, const QFont& bodyFont, const QFont& boldFont,
+                                 double share, bool oneSize) {
+    int description = -1;
+    for (int i = 0; i < columns.size(); ++i) {
+        if (ValueFormat::isNumberFormat(columns.at(i).value.format)) continue;
+        if (description < 0 || columns.at(i).width > columns.at(description).width) description = i;
+    }
+    m_columnWidths.clear();
+    m_columnPoints.clear();
+    if (description < 0) {
+        m_columnWidths = relativeWidths(columns);
+        sizeColumns(
+            columns, int(rows.size()), [&](int r, int i) { return rows.at(r).at(i); },
+            [](int, int, double) { return false; }, totals);
+        return;
+    }
+    // What each column's texts need at the body's size; in a smaller size, in proportion (and a
+    // little more, for the rounding of a font's smaller sizes).
+    QList<double> texts;
+    for (int i = 0; i < columns.size(); ++i) {
+        double w = m_text.widestLine(columns.at(i).title, boldFont);
+        for (const QStringList& row : rows)
+            w = std::max(w, m_text.widestLine(row.at(i), bodyFont));
+        if (i < totals.size()) w = std::max(w, m_text.widestLine(totals.at(i), boldFont));
+        texts << w;
+    }
+    const double bodyPoints = bodyFont.pointSizeF();
+    const auto needs = [&](double points) {
+        const double scale = points < bodyPoints ? points / bodyPoints * 1.03 : 1;
+        QList<double> widths;
+        for (const double w : texts)
+            widths << w * scale + 2 * m_text.cellPad() + m_text.mm(0.3);
+        return widths;
+    };
+
+    const double table = m_text.page().width();
+    const auto room = [&](const QList<double>& widths) {
+        return std::min(widths.at(description), table * share);
+    };
+    const auto othersOf = [&](const QList<double>& widths) {
+        double sum = 0;
+        for (int i = 0; i < widths.size(); ++i)
+            if (i != description) sum += widths.at(i);
+        return sum;
+    };
+    double points = bodyPoints;
+    QList<double> widths = needs(points);
+    // The description needs no more than its longest text on one line.
+    while (othersOf(widths) > table - room(widths) && points > ReadablePoints) {
+        points = std::max(points * 0.92, ReadablePoints);
+        widths = needs(points);
+    }
+    widths[description] = std::max(m_text.mm(10), table - othersOf(widths));
+    m_columnWidths = widths;
+    for (int i = 0; i < columns.size(); ++i)
+        m_columnPoints << (i == description && !oneSize ? bodyPoints : points);
+    const double inner = std::max(1.0, widths.at(description) - 2 * m_text.cellPad());
+    double size = m_columnPoints.at(description);
+    for (const QString& word : columns.at(description).title.split(u' ', Qt::SkipEmptyParts))
+        size = m_text.keepWhole(word, inner, boldFont, size);
+    for (const QStringList& row : rows)
+        for (QStringView word : TextSetter::wordsOf(row.at(description)))
+            size = m_text.keepWhole(word, inner, bodyFont, size);
+    m_columnPoints[description] = size;
+}
+
+QList<Fit> TableColumns::fitColumns(const QList<ColumnDef>& columns, const QStringList& texts,
+                                    const QFont& font) {
+    const QList<QRectF> cells = tableCells();
+    QList<Fit> fits;
+    for (int i = 0; i < columns.size(); ++i) {
+        QFont f = font;
+        if (i < m_columnPoints.size()) f.setPointSizeF(m_columnPoints.at(i));
+        fits << m_text.setIn(texts.at(i), cells.at(i).width(), f);
+    }
+    return fits;
+}
+
+void TableColumns::sizeColumns(const QList<ColumnDef>& columns, int rowCount,
+                               const std::function<QString(int, int)>& textOf,
+                               const std::function<bool(int, int, double)>& plainlyFits,
+                               const QStringList& totals) {
+    const QList<QRectF> cells = tableCells();
+    m_columnPoints.clear();
+    for (int i = 0; i < columns.size(); ++i) {
+        const double inner = std::max(1.0, cells.at(i).width() - 2 * m_text.cellPad());
+        double size = m_text.fonts().body.pointSizeF();
+        const auto holdWhole = [&](const QString& text, const QFont& base) {
+            QFont f = base;
+            f.setPointSizeF(size);
+            while (size > 1 && !m_text.fitsIn(f, text, inner)) {
+                size *= 0.92;
+                f.setPointSizeF(size);
+            }
+        };
+        for (const QString& word : columns.at(i).title.split(u' ', Qt::SkipEmptyParts))
+            holdWhole(word, m_text.fonts().bold);
+        for (int r = 0; r < rowCount; ++r) {
+            if (plainlyFits(r, i, inner)) continue;
+            const QString text = textOf(r, i);
+            if (isFigure(text) && !text.contains(u'\n')) {
+                holdWhole(text, m_text.fonts().body);
+                continue;
+            }
+            for (QStringView word : TextSetter::wordsOf(text)) {
+                // Most words are plainly narrower than the column: only the others are measured.
+                if (m_text.bodyAdvances().widthBound(word) <= inner) continue;
+                size = m_text.keepWhole(word, inner, m_text.fonts().body, size);
+            }
+        }
+        if (i < totals.size() && !totals.at(i).isEmpty()) holdWhole(totals.at(i), m_text.fonts().bold);
+        if (size < ReadablePoints) m_text.countShortened();
+        m_columnPoints << size;
+    }
+}
+
+} // namespace report::layout

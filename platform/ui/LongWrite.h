@@ -1,0 +1,34 @@
+#pragma once
+
+#include "platform/db/DbError.h"
+
+#include <QString>
+#include <functional>
+#include <optional>
+
+namespace db {
+class Database;
+}
+
+namespace ui {
+
+// What a long write tells the user as it goes, called from the thread that writes: the step it is
+// at and how far it is (`done` of `total` steps).
+using LongWriteStep = std::function<void(const QString& text, int done, int total)>;
+
+// The write itself, given a connection of its own to the file and where to tell its steps. It opens
+// its own transaction on that connection, so that it is all or nothing; a failure is a db::DbError.
+using LongWork = std::function<void(db::Database& aside, const LongWriteStep& step)>;
+
+// Runs a write that takes a while (a purge, a repricing) off the user-interface thread, on a thread
+// and a connection of its own to the file of `database`, and returns when it has ended: its failure
+// (the transaction rolled back, nothing written), or nothing when it committed.
+//
+// Meanwhile a window titled `caption` shows the step the work is at. It is modal over the whole
+// program, so no window takes a key or a click and no command starts until the work ends; every
+// window goes on being drawn and the program's timers run. The program's connection refuses any
+// write meanwhile (a timer's included), so the file has one writer; afterwards its record sets and
+// kept counts read the file as the work left it.
+std::optional<db::DbError> runLongWrite(db::Database& database, const QString& caption, const LongWork& work);
+
+} // namespace ui
