@@ -329,6 +329,35 @@ private slots:
         QTest::keyClick(focused(), Qt::Key_Up);
         QCOMPARE(rows->currentIndex().row(), row - 1);
     }
+
+    // Statistica Cliente previewed from its list by Alt+A: back in the window from the preview, the
+    // focus is in the list where the user was, not on the preview's button; printing from there and
+    // answering No to "Confermi la stampa ?" leaves it there too.
+    void focusBackInTheListAfterThePreview() {
+        m_scratch->copyResource(QStringLiteral("reports/k4stacli.rpt"));
+        for (const QString& sql : sales(QString::number(QDate::currentDate().year())))
+            m_db->execute(sql);
+        QVERIFY(showMain());
+        QAbstractItemView* rows = openList(QStringLiteral("StatiCli"), QStringLiteral("grid"));
+        QVERIFY(rows);
+        QTRY_COMPARE(focused(), static_cast<QWidget*>(rows));
+        QTest::keyClick(focused(), Qt::Key_Down);
+        QTest::keyClick(focused(), Qt::Key_A, Qt::AltModifier);
+        QTRY_VERIFY(ui::Windows::instanceByName(QStringLiteral("Form2")));
+        QWidget* preview = ui::Windows::instanceByName(QStringLiteral("Form2"));
+        QTRY_VERIFY(preview->isAncestorOf(focused()));
+        QTest::keyClick(focused(), Qt::Key_Tab, Qt::ControlModifier);
+        QTRY_VERIFY(!preview->isAncestorOf(focused()));
+        QTRY_COMPARE(focused(),
+                     static_cast<QWidget*>(rows)); // on the first row: the window reads its rows again
+        {
+            KeyedMessageBoxes boxes;
+            QTest::keyClick(focused(), Qt::Key_S, Qt::AltModifier);
+            QVERIFY(boxes.answered());
+            QCOMPARE(boxes.texts(), QStringList{QStringLiteral("Confermi la stampa ?")});
+        }
+        QTRY_COMPARE(focused(), static_cast<QWidget*>(rows));
+    }
 };
 
 QTEST_MAIN(TestListWindows)
