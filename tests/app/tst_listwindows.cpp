@@ -1,27 +1,14 @@
 #include "KeyedMessageBoxes.h"
+#include "ProgramWindows.h"
 #include "Scratch.h"
 
-#include "accounts/registerWindows.h"
-#include "contacts/registerWindows.h"
-#include "documents/ddt/registerWindows.h"
-#include "documents/import/registerWindows.h"
-#include "documents/invoice/registerWindows.h"
-#include "documents/layouts/registerWindows.h"
-#include "documents/orders/registerWindows.h"
-#include "documents/pickers/registerWindows.h"
-#include "documents/quotes/registerWindows.h"
-#include "documents/receipt/registerWindows.h"
 #include "platform/db/Database.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/TextPrompt.h"
 #include "platform/ui/Windows.h"
-#include "products/registerWindows.h"
-#include "reports/registerWindows.h"
 #include "schema/Schema.h"
 #include "shell/Commands.h"
 #include "shell/Lamain.h"
-#include "shell/registerWindows.h"
-#include "tables/registerWindows.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -134,22 +121,7 @@ class TestListWindows : public QObject {
     }
 
 private slots:
-    void initTestCase() {
-        shell::registerWindows();
-        tables::registerWindows();
-        contacts::registerWindows();
-        products::registerWindows();
-        invoice::registerWindows();
-        pickers::registerWindows();
-        imports::registerWindows();
-        ddt::registerWindows();
-        layouts::registerWindows();
-        receipt::registerWindows();
-        accounts::registerWindows();
-        quotes::registerWindows();
-        reports::registerWindows();
-        orders::registerWindows();
-    }
+    void initTestCase() { registerProgramWindows(); }
     void init() {
         m_scratch = std::make_unique<Scratch>();
         m_db = schema::openAmbrevo();
