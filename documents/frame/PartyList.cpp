@@ -60,6 +60,15 @@ void PartyList::setRows(const QList<std::pair<qint64, QString>>& rows) {
         text->setData(id, Qt::UserRole);
         items->appendRow({number, text});
     }
+    noRowChosen(shown);
+}
+
+void PartyList::keepRows() {
+    const QSignalBlocker quiet(this);
+    noRowChosen(currentText());
+}
+
+void PartyList::noRowChosen(const QString& shown) {
     setCurrentIndex(-1);
     setEditText(shown);
 }

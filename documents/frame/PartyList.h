@@ -24,8 +24,14 @@ public:
 
     // Replaces the rows, (id, name) in the order given, keeping the text shown.
     void setRows(const QList<std::pair<qint64, QString>>& rows);
+    // Keeps the rows as they are, as setRows does with the same rows: the text shown stays, and no
+    // row is the current one until the user reaches one.
+    void keepRows();
 
     void showPopup() override;
+
+private:
+    void noRowChosen(const QString& shown);
 };
 
 } // namespace docframe

@@ -455,6 +455,36 @@ private slots:
         QCOMPARE(w->text(QStringLiteral("Text1_2")), QString::number(taken ? verdi : bianchi));
     }
 
+    // The party list is read again once anything has been written: letters typed into the closed box
+    // find a party added since they were last typed, and the open list shows it.
+    void partyAddedMeanwhileIsFound() {
+        const docframe::DocumentKind& kind = kindOf(QStringLiteral("DFattura"));
+        addParty(kind, QStringLiteral("VERDI ANNA"), QStringLiteral("VIA VERDI 1"));
+        const qint64 bianchi = addParty(kind, QStringLiteral("BIANCHI LUCA"), QStringLiteral("VIA ROMA 1"));
+        addDocument(kind, 1, bianchi, QStringLiteral("BIANCHI LUCA"), QStringLiteral("VIA VECCHIA 9"));
+        std::unique_ptr<DocumentEditor> w = openEditor(QStringLiteral("DFattura"));
+        showActive(*w);
+        auto* party = w->findChild<QComboBox*>(QStringLiteral("combo"));
+        QTest::mouseClick(party->lineEdit(), Qt::LeftButton);
+        QTest::keyClicks(party, QStringLiteral("ver"));
+        QCOMPARE(party->currentText(), QStringLiteral("VERDI ANNA"));
+        QTest::keyClick(party, Qt::Key_Escape);
+        QCOMPARE(party->currentText(), QStringLiteral("BIANCHI LUCA"));
+
+        const qint64 vera = addParty(kind, QStringLiteral("VERA LUCIA"), QStringLiteral("VIA NUOVA 2"));
+        QTest::keyClicks(party, QStringLiteral("ver"));
+        QCOMPARE(party->currentText(), QStringLiteral("VERA LUCIA"));
+        QTest::keyClick(party, Qt::Key_Return);
+        QCOMPARE(w->text(QStringLiteral("Text1_2")), QString::number(vera));
+
+        addParty(kind, QStringLiteral("AZZURRI EVA"), QStringLiteral("VIA MARE 3"));
+        QTest::keyClick(party, Qt::Key_F4);
+        QTRY_VERIFY(party->view()->isVisible());
+        QCOMPARE(party->view()->model()->index(0, 1).data().toString(), QStringLiteral("AZZURRI EVA"));
+        QVERIFY(!party->view()->currentIndex().isValid());
+        QTest::keyClick(party->view(), Qt::Key_Escape);
+    }
+
     // A row picked in the open list, by Enter or by a click, fills the header from that party.
     void pickingFillsHeader_data() {
         QTest::addColumn<QString>("windowClass");
