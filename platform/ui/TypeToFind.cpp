@@ -1,5 +1,9 @@
 #include "platform/ui/TypeToFind.h"
 
+#include "platform/db/Recordset.h"
+#include "platform/db/TextRules.h"
+#include "platform/ui/RecordsetModel.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
@@ -53,7 +57,20 @@ QModelIndex firstStartingWith(const QAbstractItemModel* model, int column, const
 
 QModelIndex entryStartingWith(const QComboBox* box, const QString& typed, std::optional<int> numberColumn) {
     if (typed.isEmpty()) return {};
-    const int column = numberColumn && typed.at(0).isDigit() ? *numberColumn : box->modelColumn();
+    const bool byNumber = numberColumn && typed.at(0).isDigit();
+    const int column = byNumber ? *numberColumn : box->modelColumn();
+    // A list over a record set finds a name through the data layer: the set's own search, in its
+    // order, on the column's field (what was typed taken literally), instead of reading its rows one
+    // by one.
+    if (const auto* rows = qobject_cast<const RecordsetModel*>(box->model());
+        rows && !byNumber && column >= 0 && column < rows->columns().size()) {
+        db::Recordset* set = rows->recordset();
+        if (set->isEmpty() ||
+            !set->findFirst(QStringLiteral("[%1] like ?").arg(rows->columns()[column].field),
+                            {db::likeLiteral(typed) + u'*'}))
+            return {};
+        return rows->index(set->absolutePosition(), column);
+    }
     return firstStartingWith(box->model(), column, typed);
 }
 

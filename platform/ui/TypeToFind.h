@@ -39,7 +39,8 @@ void currentOnlyWhenReached(QAbstractItemView* list);
 
 // The entry of a drop-down box whose shown column starts with `typed` (any case), the first in the
 // list's order; with `numberColumn`, a text that starts with a digit finds in that column instead.
-// Invalid when none does.
+// Invalid when none does. A name in a list over a record set (ui::RecordsetModel) is searched through
+// the set (findFirst), which moves its current row to the entry found.
 QModelIndex entryStartingWith(const QComboBox* box, const QString& typed, std::optional<int> numberColumn);
 
 // Gives a drop-down list of several columns its open list: a table of the model's columns, a row
