@@ -1,8 +1,8 @@
 #include "platform/ui/TypeToFind.h"
 
 #include "platform/db/Recordset.h"
-#include "platform/db/TextRules.h"
 #include "platform/ui/RecordsetModel.h"
+#include "platform/ui/TypeAhead.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -57,16 +57,14 @@ QModelIndex entryStartingWith(const QComboBox* box, const QString& typed, std::o
     if (typed.isEmpty()) return {};
     const bool byNumber = numberColumn && typed.at(0).isDigit();
     const int column = byNumber ? *numberColumn : box->modelColumn();
-    // A list over a record set finds a name through the data layer: the set's own search, in its
-    // order, on the column's field (what was typed taken literally), instead of reading its rows one
-    // by one.
+    // A list over a record set finds the entry through the data layer, as its full-window lists do:
+    // the set's own search, in its order, on the column's index (a name by what was typed, taken
+    // literally; a number by its digits), instead of reading its rows one by one.
     if (const auto* rows = qobject_cast<const RecordsetModel*>(box->model());
-        rows && !byNumber && column >= 0 && column < rows->columns().size()) {
+        rows && column >= 0 && column < rows->columns().size()) {
         db::Recordset* set = rows->recordset();
-        if (set->isEmpty() ||
-            !set->findFirst(QStringLiteral("[%1] like ?").arg(rows->columns()[column].field),
-                            {db::likeLiteral(typed) + u'*'}))
-            return {};
+        const GridColumn& shown = rows->columns()[column];
+        if (!findStartingWith(*set, shown.field, typed, shown.format)) return {};
         return rows->index(set->absolutePosition(), column);
     }
     return firstStartingWith(box->model(), column, typed);
