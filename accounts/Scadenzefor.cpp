@@ -12,6 +12,7 @@
 #include "platform/ui/KeyFilterValidator.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/PickList.h"
+#include "platform/ui/TypeToFind.h"
 #include "platform/ui/Windows.h"
 #include "schema/Schema.h"
 
@@ -85,6 +86,7 @@ Scadenzefor::Scadenzefor(QWidget* parent) : QDialog(parent) {
     m_combo->setCurrentIndex(-1);
     m_combo->setEditText(QString());
     connect(suppliers, &ui::PickList::rowPicked, this, &Scadenzefor::pickSupplier);
+    ui::typeToFindWhileClosed(suppliers, {.take = [suppliers](int row) { suppliers->pick(row); }});
 
     auto* typeFrame = new QGroupBox(QStringLiteral("Tipo documento"), this);
     typeFrame->setObjectName(QStringLiteral("SSFrame1"));

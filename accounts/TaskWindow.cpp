@@ -8,6 +8,7 @@
 #include "platform/ui/Activation.h"
 #include "platform/ui/AmountsModel.h"
 #include "platform/ui/Icons.h"
+#include "platform/ui/MainList.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/ToolBar.h"
 #include "platform/ui/Windows.h"
@@ -70,6 +71,7 @@ QTableView* TaskWindow::addGrid(QList<ui::GridColumn> columns, const QString& ob
     else
         m_model = new ui::AmountsModel(m_data1, columns, amountFields, currencyField, this);
     ui::bindGrid(m_grid, m_model);
+    ui::makeMainList(m_grid);
     return m_grid;
 }
 

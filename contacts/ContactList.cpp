@@ -9,6 +9,7 @@
 #include "platform/ui/Activation.h"
 #include "platform/ui/ChildFrame.h"
 #include "platform/ui/Icons.h"
+#include "platform/ui/MainList.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/TextPrompt.h"
 #include "platform/ui/ToolBar.h"
@@ -74,6 +75,7 @@ ContactList::ContactList(ListConfig config, QWidget* parent) : QWidget(parent), 
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_model = new ui::RecordsetModel(m_data1, m_config.columns, this);
     ui::bindGrid(grid, m_model);
+    ui::makeMainList(grid);
 
     auto* letters = new QGroupBox(QStringLiteral("Scelta iniziale"), this);
     auto* letterGrid = new QGridLayout(letters);

@@ -8,6 +8,7 @@
 #include "platform/report/ReportControl.h"
 #include "platform/ui/ChildFrame.h"
 #include "platform/ui/Icons.h"
+#include "platform/ui/MainList.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/RecordsetModel.h"
 #include "platform/ui/TextPrompt.h"
@@ -94,6 +95,7 @@ LaRubrica::LaRubrica(QWidget* parent) : QWidget(parent) {
             .field = fields[i], .title = titles[i], .width = widths[i], .alignment = Qt::AlignLeft};
     m_model = new ui::RecordsetModel(m_data1, columns, this);
     ui::bindGrid(grid, m_model);
+    ui::makeMainList(grid);
     auto* gridFrame = new QGroupBox(QStringLiteral("Nominativi"), this);
     (new QVBoxLayout(gridFrame))->addWidget(grid);
 

@@ -10,6 +10,7 @@
 #include "platform/ui/ChildFrame.h"
 #include "platform/ui/Icons.h"
 #include "platform/ui/LongWrite.h"
+#include "platform/ui/MainList.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/RecordsetModel.h"
 #include "platform/ui/ToolBar.h"
@@ -96,6 +97,7 @@ Letichette::Letichette(QWidget* parent) : QWidget(parent) {
                                               col("pr", "Pr", 40),
                                               col("cap", "CAP", 60),
                                               col("nazione", "Nazione", 100)};
+    ui::makeMainList(grid);
     grid1 = makeGrid(this, "grid1", m_data2, sourceColumns);
     Grid2 = makeGrid(this, "Grid2", m_data3, sourceColumns);
 

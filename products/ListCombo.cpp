@@ -29,6 +29,14 @@ ListCombo::ListCombo(const QStringList& headings, QWidget* parent, int valueColu
     setModelColumn(valueColumn);
     // Typed letters find in the column taken, the one the rows are listed by.
     if (headings.size() > 1) ui::showAsTypeToFindList(this)->setMinimumWidth(MinimumListWidth);
+    // Typed into the closed box, the same, on the rows read afresh; a text no row starts with is
+    // typed as it is. Tab or Enter takes what the box shows, as the list closing on it does.
+    const auto takeText = [this](int row) {
+        if (row >= 0) setCurrentIndex(row);
+        emit listClosed();
+    };
+    ui::typeToFindWhileClosed(
+        this, {.freeText = true, .beforeFinding = [this] { emit listOpening(); }, .take = takeText});
 }
 
 void ListCombo::fill(db::Database& database, const QString& sql) {

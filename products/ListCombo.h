@@ -12,7 +12,8 @@ namespace products {
 // A drop-down list filled from a query, its columns in the query's order under their headings: the
 // column `valueColumn` is the value taken, the others show beside it in the open list, each text on
 // one line. It tells when its list opens and closes, so a window can re-read the rows or act on the
-// choice.
+// choice; letters typed into the closed box find a row as the open list does, and Tab or Enter there
+// takes the box's text as the list closing does (the same two signals).
 class ListCombo : public QComboBox {
     Q_OBJECT
 public:

@@ -1,5 +1,6 @@
 #include "products/TaskLayout.h"
 
+#include "platform/ui/MainList.h"
 #include "platform/ui/ToolBar.h"
 
 #include <QGroupBox>
@@ -8,6 +9,10 @@
 #include <QVBoxLayout>
 
 namespace products {
+
+namespace {
+const QString FramedGridName = QStringLiteral("framedGrid");
+}
 
 TaskLayout layOutTaskWindow(QWidget* window, const QString& caption) {
     window->setWindowTitle(caption);
@@ -27,8 +32,12 @@ FramedGrid addFramedGrid(QWidget* window, QVBoxLayout* column, const QString& ca
     parts.grid->setObjectName(objectName);
     parts.grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     parts.grid->setTabKeyNavigation(false); // Tab leaves the list for the next control
+    // The window's first list is its main one, where the keys are when it opens.
+    if (!window->findChild<QGroupBox*>(FramedGridName, Qt::FindDirectChildrenOnly))
+        ui::makeMainList(parts.grid);
     parts.grid->setMinimumSize(minimum);
     parts.frame = new QGroupBox(caption, window);
+    parts.frame->setObjectName(FramedGridName);
     auto* inside = new QVBoxLayout(parts.frame);
     inside->addWidget(parts.grid);
     parts.row = new QHBoxLayout;

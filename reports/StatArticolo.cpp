@@ -8,6 +8,7 @@
 #include "platform/ui/AmountsModel.h"
 #include "platform/ui/ChildFrame.h"
 #include "platform/ui/Icons.h"
+#include "platform/ui/MainList.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/ModalByName.h"
 #include "platform/ui/ToolBar.h"
@@ -93,6 +94,7 @@ StatArticolo::StatArticolo(QWidget* parent) : QWidget(parent) {
         articleList(m_data2, QStringLiteral("Articoli considerati nelle RICEVUTE emesse comprensivi di IVA"),
                     QStringLiteral("grid1"), this));
 
+    ui::makeMainList(findChild<QTableView*>(QStringLiteral("grid")));
     connect(m_combo1, &QComboBox::activated, this, [this] { loadYear(); });
     ui::makeFixedChild(this);
     loadYear();

@@ -13,6 +13,7 @@
 #include "platform/ui/AmountsModel.h"
 #include "platform/ui/ChildFrame.h"
 #include "platform/ui/Icons.h"
+#include "platform/ui/MainList.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/ToolBar.h"
 #include "platform/ui/WarmUp.h"
@@ -110,6 +111,7 @@ StatiCli::StatiCli(QWidget* parent) : QWidget(parent) {
          {.field = QStringLiteral("SommaDiImporto"), .title = QStringLiteral("Importo"), .width = 150}},
         {QStringLiteral("SommaDiImporto")}, QStringLiteral("InLire"), this);
     ui::bindGrid(m_grid, m_model);
+    ui::makeMainList(m_grid);
     m_grid->horizontalHeader()->setStretchLastSection(true);
     m_grid->setMinimumSize(640, 260);
     gridLayout->addWidget(m_grid);

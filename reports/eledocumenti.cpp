@@ -8,6 +8,7 @@
 #include "platform/ui/Activation.h"
 #include "platform/ui/ChildFrame.h"
 #include "platform/ui/Icons.h"
+#include "platform/ui/MainList.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/RecordsetModel.h"
 #include "platform/ui/ToolBar.h"
@@ -82,6 +83,7 @@ eledocumenti::eledocumenti(QWidget* parent) : QWidget(parent) {
             grid));
     grid->horizontalHeader()->setStretchLastSection(true);
     grid->setMinimumSize(620, 300);
+    ui::makeMainList(grid);
     boxLayout->addWidget(grid);
     layout->addWidget(box);
 

@@ -11,6 +11,7 @@
 #include "platform/ui/FieldLook.h"
 #include "platform/ui/FrameCaption.h"
 #include "platform/ui/Icons.h"
+#include "platform/ui/MainList.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Pictures.h"
 #include "platform/ui/RecordsetModel.h"
@@ -219,6 +220,7 @@ void LookupTableWindow::load() {
                                   .alignment = Qt::AlignLeft};
     m_model = new ui::RecordsetModel(m_data1, columns, this);
     ui::bindGrid(m_grid, m_model);
+    ui::makeMainList(m_grid);
 
     m_cri = new report::ReportControl(this);
     m_cri->setReportFileName(m_config.reportFile);

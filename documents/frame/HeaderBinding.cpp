@@ -273,7 +273,14 @@ void HeaderBinding::bind(const HeaderField& f, QWidget* control) {
     if (!m_byField.contains(f.field.toLower())) m_byField.insert(f.field.toLower(), control);
 }
 
+// The party table as it is now; the rows read last while nothing has been written to the file since
+// (a big firm's customers are read once, not at every opening of the list or letter typed).
 void HeaderBinding::refreshPartyList() const {
+    const db::Database::FileState now = m_db.fileState();
+    if (m_partyRowsRead == now) {
+        m_party->keepRows();
+        return;
+    }
     QList<std::pair<qint64, QString>> rows;
     db::Statement st(m_db, db::Database::translate(
                                QStringLiteral("Select [%1], [%2] from [%3] order by [%2]")
@@ -281,6 +288,7 @@ void HeaderBinding::refreshPartyList() const {
     while (st.next())
         rows.append({st.value(0).toLongLong(), st.value(1).toString()});
     m_party->setRows(rows);
+    m_partyRowsRead = now;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "documents/frame/DocumentKind.h"
+#include "platform/db/Database.h"
 
 #include <QHash>
 #include <QString>
 #include <QVariant>
 
 #include <functional>
+#include <optional>
 
 class QGroupBox;
 class QLabel;
@@ -96,6 +98,7 @@ private:
     QRadioButton* m_lire = nullptr;
     QRadioButton* m_euro = nullptr;
     QLabel* m_currencyPicture = nullptr;
+    mutable std::optional<db::Database::FileState> m_partyRowsRead; // the file when the rows were read
 };
 
 } // namespace docframe

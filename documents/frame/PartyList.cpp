@@ -27,10 +27,21 @@ PartyList::PartyList(const QString& idCaption, QWidget* parent) : ui::PickList(p
     table->setMinimumWidth(fm.horizontalAdvance(QString(50, QLatin1Char('N'))) +
                            fm.horizontalAdvance(idCaption) + 40);
 
-    // The box shows the start of a name too long for it, however the name came there.
-    // (Queued: the box places its cursor at the end once the text is in.)
+    // Typed into the closed box, the same: the name found shows in the box, Tab or Enter picks it.
+    const auto readRows = [this] {
+        if (beforePopup) beforePopup();
+    };
+    ui::typeToFindWhileClosed(
+        this, {.numberColumn = 0, .beforeFinding = readRows, .take = [this](int row) { pick(row); }});
+
+    // The box shows the start of a name too long for it, however the name came there; a name found
+    // by typing keeps the part not typed selected. (Queued: the box places its cursor at the end once
+    // the text is in.)
     connect(
-        lineEdit(), &QLineEdit::textChanged, this, [this] { lineEdit()->setCursorPosition(0); },
+        lineEdit(), &QLineEdit::textChanged, this,
+        [this] {
+            if (!lineEdit()->hasSelectedText()) lineEdit()->setCursorPosition(0);
+        },
         Qt::QueuedConnection);
     connect(this, &ui::PickList::rowPicked, this, [this](int row) {
         if (picked) picked(itemData(row).toLongLong());
@@ -49,6 +60,15 @@ void PartyList::setRows(const QList<std::pair<qint64, QString>>& rows) {
         text->setData(id, Qt::UserRole);
         items->appendRow({number, text});
     }
+    noRowChosen(shown);
+}
+
+void PartyList::keepRows() {
+    const QSignalBlocker quiet(this);
+    noRowChosen(currentText());
+}
+
+void PartyList::noRowChosen(const QString& shown) {
     setCurrentIndex(-1);
     setEditText(shown);
 }

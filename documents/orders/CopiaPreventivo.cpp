@@ -158,6 +158,8 @@ void CopiaPreventivo::activate() {
     m_list->setModelColumn(1);
     // The rows are in name order: typed letters find the name, digits the party's number.
     QTableView* view = ui::showAsTypeToFindList(m_list, 0);
+    // Typed into the closed box, the same: the name found shows in the box, Tab or Enter takes it.
+    ui::typeToFindWhileClosed(m_list, {.numberColumn = 0, .take = [this](int row) { m_list->pick(row); }});
     view->setObjectName(QStringLiteral("lista"));
     view->setMinimumWidth(400);
     view->setColumnWidth(0, 80);

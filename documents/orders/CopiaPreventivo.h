@@ -6,7 +6,6 @@
 #include <QHash>
 #include <array>
 
-class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -15,6 +14,7 @@ namespace db {
 class Recordset;
 }
 namespace ui {
+class PickList;
 class RecordsetModel;
 }
 
@@ -58,10 +58,10 @@ private:
     db::Recordset* Data1 = nullptr; // the party list
     ui::RecordsetModel* m_model = nullptr;
     QHash<QString, QLabel*> m_labels;
-    QHash<QString, QComboBox*> m_lists;
+    QHash<QString, ui::PickList*> m_lists;
     const CopyKind* m_kind = nullptr; // nullptr: a kind without a list, confirm does nothing
     const docframe::DocumentKind* m_document = nullptr; // the caller's kind
-    QComboBox* m_list = nullptr;
+    ui::PickList* m_list = nullptr;
     qint64 m_partyId = -1;
     QString m_partyName;
     bool m_activated = false;

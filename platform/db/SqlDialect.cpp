@@ -394,8 +394,15 @@ int likeCut(const QString& pattern) {
 char likeForm(const QString& pattern, int cut) {
     if (cut == pattern.size()) return 'e';
     if (cut == 0) return 'n';
-    // "prefix*" where the range holds only texts beginning with the prefix: the range alone.
-    if (cut == pattern.size() - 1 && pattern[cut] == u'*' && likePrefixIsExact(pattern.left(cut))) return 'r';
+    // "prefix*" where the range holds only texts beginning with the prefix: the range alone. A prefix
+    // that reads as a number is compared with a number column as that number (SQLite's affinity), so
+    // its range there is every number from it up: the like is kept to tell the numbers that start
+    // with it.
+    static const QRegularExpression number(QStringLiteral(R"(^\s*[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?\s*$)"));
+    const QString prefix = pattern.left(cut);
+    if (cut == pattern.size() - 1 && pattern[cut] == u'*' && likePrefixIsExact(prefix) &&
+        !number.match(prefix).hasMatch())
+        return 'r';
     return 'l';
 }
 

@@ -1,4 +1,5 @@
 #include "platform/ui/AccessKeys.h"
+#include "platform/ui/Activation.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -118,7 +119,8 @@ QWidget* leaveFocusedBox(QWidget* window, QAbstractButton* command, bool* refuse
 // Runs what the key names, once the key has been delivered, so that a message it shows does not run
 // inside the key's delivery. A command that leaves the focus where the key put it (on itself: a
 // refusal that names no box, a command that does not move the cursor) gives it back to the box the
-// user was typing in, with its colour and caret, so that the next key goes there.
+// user was typing in, with its colour and caret, so that the next key goes there; one that opened
+// another window (a preview) gives it back there when the user returns to the command's window.
 void runLater(QWidget* window, const Target& target) {
     QTimer::singleShot(0, window,
                        [window, button = QPointer<QAbstractButton>(target.button),
@@ -140,9 +142,14 @@ void runLater(QWidget* window, const Target& target) {
                            const QPointer<QWidget> left = leaveFocusedBox(window, button, &refused);
                            if (refused || !button || !button->isEnabled()) return;
                            button->click();
-                           if (left && button && focusIn(button) == button && left->isVisible() &&
-                               left->isEnabled() && left->window() == button->window())
+                           if (!left || !button || !left->isVisible() || !left->isEnabled() ||
+                               left->window() != button->window())
+                               return;
+                           if (focusIn(button) == button)
                                left->setFocus(Qt::OtherFocusReason);
+                           else
+                               giveBackInstead(button, left); // the command opened another window
+
                        });
 }
 

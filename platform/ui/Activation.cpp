@@ -94,12 +94,17 @@ private:
 class FocusKeeper : public QObject {
 public:
     FocusKeeper(QMdiSubWindow* frame, QMdiArea* area) : QObject(frame), m_frame(frame) {
+        setObjectName(QStringLiteral("focusKeeper"));
         connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
             if (now && m_frame->isAncestorOf(now)) m_last = now;
         });
         connect(area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* active) {
             if (active == m_frame) giveBack();
         });
+    }
+
+    void replace(QWidget* was, QWidget* instead) {
+        if (m_last == was && m_frame->isAncestorOf(instead)) m_last = instead;
     }
 
 private:
@@ -119,6 +124,17 @@ private:
 
 void keepFocusOnReturn(QMdiSubWindow* frame) {
     if (QMdiArea* area = frame ? frame->mdiArea() : nullptr) new FocusKeeper(frame, area);
+}
+
+void giveBackInstead(QWidget* was, QWidget* instead) {
+    for (QWidget* w = was ? was->parentWidget() : nullptr; w; w = w->parentWidget()) {
+        if (auto* frame = qobject_cast<QMdiSubWindow*>(w)) {
+            if (auto* keeper =
+                    frame->findChild<FocusKeeper*>(QStringLiteral("focusKeeper"), Qt::FindDirectChildrenOnly))
+                keeper->replace(was, instead);
+            return;
+        }
+    }
 }
 
 void returnToOpenerOnClose(QWidget* window, QWidget* opener) {

@@ -27,4 +27,9 @@ void returnToOpenerOnClose(QWidget* window, QWidget* opener);
 // window registry calls it for every child window it opens.
 void keepFocusOnReturn(QMdiSubWindow* frame);
 
+// When the frame of `was` becomes the active one again and the focus would go back to `was`, it goes
+// to `instead`: a command run by its key passed the focus through its own button (`was`) and opened
+// another window, and the user comes back to where they were (`instead`), not to the button.
+void giveBackInstead(QWidget* was, QWidget* instead);
+
 } // namespace ui

@@ -32,6 +32,12 @@ void PickList::showPopup() {
     QComboBox::showPopup();
 }
 
+void PickList::pick(int row) {
+    if (row < 0 || row >= count()) return;
+    setCurrentIndex(row);
+    emit rowPicked(row);
+}
+
 bool PickList::eventFilter(QObject* watched, QEvent* event) {
     bool pick = false;
     if (watched == view()->viewport() && event->type() == QEvent::MouseButtonRelease) {

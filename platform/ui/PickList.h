@@ -5,7 +5,8 @@
 namespace ui {
 
 // A drop-down list from which a row is chosen only by the user's pick in the open list (a click on
-// a row, or Enter on the row the user reached there: the open list makes no row current by itself).
+// a row, or Enter on the row the user reached there: the open list makes no row current by itself),
+// or by the owner's pick() of the row a text typed into the closed box found and the user took.
 // A combo box also reports as an activation the box losing the focus with a text that names a row,
 // the wheel and the arrow keys on the closed box; here none of them chooses: the arrow keys open the
 // list, the wheel is left to the window. Rows, model and view are the owner's; a view set later is
@@ -16,6 +17,9 @@ public:
     explicit PickList(QWidget* parent = nullptr);
 
     void showPopup() override;
+    // Chooses a row as a pick in the open list does: for the text typed into the closed box and
+    // taken there (ui::typeToFindWhileClosed). A row out of the list does nothing.
+    void pick(int row);
 
 signals:
     // The row the user picked in the open list.

@@ -1,9 +1,15 @@
 #include "platform/ui/TypeToFind.h"
 
+#include "platform/db/Recordset.h"
+#include "platform/ui/RecordsetModel.h"
+#include "platform/ui/TypeAhead.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QLineEdit>
 
 namespace ui {
 
@@ -47,11 +53,27 @@ QModelIndex firstStartingWith(const QAbstractItemModel* model, int column, const
     return found.isEmpty() ? QModelIndex() : found.first();
 }
 
+QModelIndex entryStartingWith(const QComboBox* box, const QString& typed, std::optional<int> numberColumn) {
+    if (typed.isEmpty()) return {};
+    const bool byNumber = numberColumn && typed.at(0).isDigit();
+    const int column = byNumber ? *numberColumn : box->modelColumn();
+    // A list over a record set finds the entry through the data layer, as its full-window lists do:
+    // the set's own search, in its order, on the column's index (a name by what was typed, taken
+    // literally; a number by its digits), instead of reading its rows one by one.
+    if (const auto* rows = qobject_cast<const RecordsetModel*>(box->model());
+        rows && column >= 0 && column < rows->columns().size()) {
+        db::Recordset* set = rows->recordset();
+        const GridColumn& shown = rows->columns()[column];
+        if (!findStartingWith(*set, shown.field, typed, shown.format)) return {};
+        return rows->index(set->absolutePosition(), column);
+    }
+    return firstStartingWith(box->model(), column, typed);
+}
+
 TypeToFindView* showAsTypeToFindList(QComboBox* box, std::optional<int> numberColumn) {
     auto* table = new TypeToFindView(box);
     table->find = [table, box, numberColumn](const QString& typed) {
-        const int column = numberColumn && typed.at(0).isDigit() ? *numberColumn : box->modelColumn();
-        const QModelIndex found = firstStartingWith(table->model(), column, typed);
+        const QModelIndex found = entryStartingWith(box, typed, numberColumn);
         if (found.isValid()) table->setCurrentIndex(found);
     };
     currentOnlyWhenReached(table);
@@ -63,6 +85,169 @@ TypeToFindView* showAsTypeToFindList(QComboBox* box, std::optional<int> numberCo
     table->horizontalHeader()->setStretchLastSection(true);
     box->setView(table);
     return table;
+}
+
+namespace {
+
+// The letters typed into a closed box, from the first one until the text is taken or given up.
+class ClosedBoxTyper : public QObject {
+public:
+    ClosedBoxTyper(QComboBox* box, ClosedBoxTyping how) : QObject(box), m_box(box), m_how(std::move(how)) {
+        // The box's own completion would complete in the shown column only, and over this one.
+        if (box->lineEdit()) box->setCompleter(nullptr);
+        box->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != m_box) {
+            // While a text is being typed: a click anywhere but in the box gives it up.
+            if (event->type() == QEvent::MouseButtonPress) {
+                auto* on = qobject_cast<QWidget*>(watched);
+                if (on && on != m_box && !m_box->isAncestorOf(on) && !m_box->view()->isAncestorOf(on))
+                    giveUp();
+            }
+            return false;
+        }
+        switch (event->type()) {
+        case QEvent::KeyPress:
+            return keyPressed(*static_cast<QKeyEvent*>(event));
+        case QEvent::FocusOut:
+            switch (static_cast<QFocusEvent*>(event)->reason()) {
+            case Qt::TabFocusReason:
+            case Qt::BacktabFocusReason:
+            case Qt::ShortcutFocusReason: // a command key: the command sees what the box shows
+                take();
+                break;
+            case Qt::ActiveWindowFocusReason: // another window over this one: the text stays
+                break;
+            default:
+                giveUp();
+                break;
+            }
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    bool keyPressed(const QKeyEvent& key) {
+        if (m_box->view()->isVisible()) return false;
+        const bool plain = (key.modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) == Qt::NoModifier;
+        switch (key.key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (!m_typing || !plain) return false;
+            take();
+            return true;
+        case Qt::Key_Escape:
+            if (!m_typing) return false;
+            giveUp();
+            return true;
+        case Qt::Key_Backspace:
+            if (!m_typing || m_how.freeText) return false;
+            m_typed.chop(1);
+            if (m_typed.isEmpty())
+                giveUp();
+            else
+                show(entryStartingWith(m_box, m_typed, m_how.numberColumn));
+            return true;
+        default:
+            break;
+        }
+        const QString text = key.text();
+        if (!plain || text.isEmpty() || !text.at(0).isPrint()) return false;
+        return m_how.freeText ? typedFree(text) : typedEntry(text);
+    }
+
+    // A pick-only box: the letters make a text of their own, and only an entry is ever shown.
+    bool typedEntry(const QString& letter) {
+        const QString text = (m_typing ? m_typed : QString()) + letter;
+        if (!m_typing) begin();
+        const QModelIndex found = entryStartingWith(m_box, text, m_how.numberColumn);
+        if (found.isValid()) {
+            m_typed = text;
+            show(found);
+        } else if (m_typed.isEmpty()) {
+            end(); // nothing found from the first letter: nothing to give back
+        }
+        return true;
+    }
+
+    // A box that takes a text of its own: the text typed is what stands before the part selected.
+    bool typedFree(const QString& letter) {
+        QLineEdit* edit = m_box->lineEdit();
+        if (!edit || edit->isReadOnly()) return false;
+        const QString shown = edit->text();
+        const int start = edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
+        const int stop = edit->hasSelectedText() ? edit->selectionEnd() : start;
+        if (!m_typing) begin();
+        if (stop != shown.size()) return false; // typed inside the text: as it is
+        m_typed = shown.left(start) + letter;
+        const QModelIndex found = entryStartingWith(m_box, m_typed, m_how.numberColumn);
+        if (!found.isValid()) {
+            m_row = -1;
+            return false; // typed as it is, over what was selected
+        }
+        show(found);
+        return true;
+    }
+
+    // The entry found shows in the box, the part not typed selected (all of it when found by number).
+    void show(const QModelIndex& found) {
+        if (!found.isValid()) return;
+        m_row = found.row();
+        const QString text = m_box->model()->index(m_row, m_box->modelColumn()).data().toString();
+        m_box->setEditText(text);
+        QLineEdit* edit = m_box->lineEdit();
+        if (!edit) return;
+        const bool byName = found.column() == m_box->modelColumn();
+        const int typed = byName ? std::min(int(m_typed.size()), int(text.size())) : 0;
+        edit->setSelection(int(text.size()), typed - int(text.size()));
+    }
+
+    void begin() {
+        m_before = m_box->currentText();
+        m_typing = true;
+        m_typed.clear();
+        m_row = -1;
+        if (m_how.beforeFinding) m_how.beforeFinding();
+        qApp->installEventFilter(this);
+    }
+
+    void end() {
+        m_typing = false;
+        m_typed.clear();
+        qApp->removeEventFilter(this);
+    }
+
+    void take() {
+        if (!m_typing) return;
+        const int row = m_how.freeText ? m_box->findText(m_box->currentText()) : m_row;
+        end();
+        if (QLineEdit* edit = m_box->lineEdit()) edit->deselect();
+        if (m_how.take && (row >= 0 || m_how.freeText)) m_how.take(row);
+    }
+
+    void giveUp() {
+        if (!m_typing) return;
+        end();
+        m_box->setEditText(m_before);
+    }
+
+    QComboBox* m_box;
+    ClosedBoxTyping m_how;
+    bool m_typing = false;
+    QString m_typed;  // the letters typed, for a pick-only box; the text before the completion otherwise
+    QString m_before; // what the box showed before the first letter
+    int m_row = -1;   // the row shown, when found
+};
+
+} // namespace
+
+void typeToFindWhileClosed(QComboBox* box, ClosedBoxTyping how) {
+    new ClosedBoxTyper(box, std::move(how));
 }
 
 } // namespace ui

@@ -37,6 +37,12 @@ QModelIndex firstStartingWith(const QAbstractItemModel* model, int column, const
 // click) or its owner sets one. Calling it again on the same list does nothing more.
 void currentOnlyWhenReached(QAbstractItemView* list);
 
+// The entry of a drop-down box whose shown column starts with `typed` (any case), the first in the
+// list's order; with `numberColumn`, a text that starts with a digit finds in that column instead.
+// Invalid when none does. A name in a list over a record set (ui::RecordsetModel) is searched through
+// the set (findFirst), which moves its current row to the entry found.
+QModelIndex entryStartingWith(const QComboBox* box, const QString& typed, std::optional<int> numberColumn);
+
 // Gives a drop-down list of several columns its open list: a table of the model's columns, a row
 // chosen whole, no cell editable. The rows are in the order of the column the box shows (a list of
 // names), so text typed in the open list makes current the first row whose shown column starts with
@@ -44,5 +50,28 @@ void currentOnlyWhenReached(QAbstractItemView* list);
 // number beside its name). A row becomes current only when the user reaches it. The view belongs to
 // the box; the caller sets its sizes.
 TypeToFindView* showAsTypeToFindList(QComboBox* box, std::optional<int> numberColumn = std::nullopt);
+
+// What a closed drop-down box does with the letters typed into it (typeToFindWhileClosed).
+struct ClosedBoxTyping {
+    // A text that starts with a digit finds in this column (a party's number) instead of the shown one.
+    std::optional<int> numberColumn;
+    // Letters that find no entry: dropped, so that the box only ever shows an entry (a pick-only
+    // list), or typed as they are (a box that also takes a text of its own).
+    bool freeText = false;
+    // Runs before the first letter of a text is looked up: reads the rows afresh, the text shown kept.
+    std::function<void()> beforeFinding;
+    // Takes what the box shows, as choosing that row in the open list does: the row found, or -1 for
+    // a text of its own (freeText) that names no row.
+    std::function<void(int row)> take;
+};
+
+// Lets a closed drop-down box take typed letters as its open list does: the letters typed make one
+// text, and the first entry that starts with it (its number, for a text that starts with a digit,
+// with `numberColumn`) shows in the box, the part not typed selected; a letter that finds nothing
+// leaves the entry where it was (or, with `freeText`, is typed as it is). Backspace takes the last
+// letter back. Tab, Enter or a command key takes what the box shows (`take`); Esc, a click elsewhere
+// or opening the list gives the box back the text it showed before the first letter. The keys of an
+// open list stay the list's.
+void typeToFindWhileClosed(QComboBox* box, ClosedBoxTyping how);
 
 } // namespace ui

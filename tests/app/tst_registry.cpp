@@ -1,19 +1,6 @@
-#include "accounts/registerWindows.h"
-#include "contacts/registerWindows.h"
-#include "documents/ddt/registerWindows.h"
-#include "documents/invoice/registerWindows.h"
-#include "documents/import/registerWindows.h"
-#include "documents/layouts/registerWindows.h"
-#include "documents/pickers/registerWindows.h"
-#include "documents/quotes/registerWindows.h"
-#include "documents/orders/registerWindows.h"
-#include "documents/receipt/registerWindows.h"
+#include "ProgramWindows.h"
 #include "platform/ui/Windows.h"
-#include "products/registerWindows.h"
-#include "reports/registerWindows.h"
 #include "shell/Commands.h"
-#include "shell/registerWindows.h"
-#include "tables/registerWindows.h"
 
 #include <QApplication>
 #include <QTest>
@@ -27,23 +14,7 @@ class TestRegistry : public QObject {
     Q_OBJECT
 
 private slots:
-    // As the program does at start: the shell's windows, then every subsystem's.
-    void initTestCase() {
-        shell::registerWindows();
-        tables::registerWindows();
-        contacts::registerWindows();
-        products::registerWindows();
-        invoice::registerWindows();
-        pickers::registerWindows();
-        imports::registerWindows();
-        ddt::registerWindows();
-        layouts::registerWindows();
-        receipt::registerWindows();
-        accounts::registerWindows();
-        quotes::registerWindows();
-        reports::registerWindows();
-        orders::registerWindows();
-    }
+    void initTestCase() { registerProgramWindows(); }
 
     // Every window a command opens or closes is registered, opening as the command expects, unless
     // it is on the list; and nothing on the list is registered already.

@@ -1058,7 +1058,7 @@ void TestDatabase::bigSetsFindAndMoveByRow() {
 
 void TestDatabase::likeByIndexSelectsTheSameRows_data() {
     QTest::addColumn<QString>("pattern");
-    for (const char* p : {"rossi", "ROSS*", "città*", "CITTÀ", "citta*", "d?angelo", "50% [*]*", "*o*", "b*", "B*", "5*", "Ù*", "zz*", ""})
+    for (const char* p : {"rossi", "ROSS*", "città*", "CITTÀ", "citta*", "d?angelo", "50% [*]*", "*o*", "b*", "B*", "5*", "Ù*", "zz*", "1*", "3*", "1", "6*", ""})
         QTest::newRow(p) << QString::fromUtf8(p);
 }
 
@@ -1073,12 +1073,16 @@ void TestDatabase::likeByIndexSelectsTheSameRows() {
                      "INSERT INTO [clienti] ([nominativo], [citta]) VALUES ('Ùltimo', 'cittadella'), ('rossini', 'Città Nuova');");
     for (const QString& source : {QString("select [nominativo] from clienti where [nominativo] like ?"),
                                   QString("select [citta] from clienti where [citta] like ?"),
-                                  QString("select [n] from grezzi where [n] like ?")}) {
+                                  QString("select [n] from grezzi where [n] like ?"),
+                                  // Numbers are matched by the text they are written with.
+                                  QString("select [ordini] from clienti where [ordini] like ?"),
+                                  QString("select [id cliente] from clienti where [id cliente] like ?")}) {
         Recordset rs(d, source, {pattern});
         QStringList expected;
         Statement all(*d, translateSql(source.section(" where ", 0, 0) + " order by rowid"));
         while (all.next())
-            if (likeMatch(pattern, all.value(0).toString())) expected << all.value(0).toString();
+            if (!all.value(0).isNull() && likeMatch(pattern, all.value(0).toString()))
+                expected << all.value(0).toString();
         QCOMPARE(rs.recordCount(), expected.size());
         Recordset fresh(d, source.section(" where ", 0, 0));
         const QString column = source.section('[', 1, 1).section(']', 0, 0);

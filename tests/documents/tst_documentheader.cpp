@@ -393,6 +393,98 @@ private slots:
         QTRY_COMPARE(party->lineEdit()->cursorPosition(), 0);
     }
 
+    // Letters typed into the closed party box find the party as the open list does (a number, the
+    // party of that number) and the box shows it; Tab or Enter takes it and fills the header as a
+    // pick does. Esc, or a click into another box, gives the box back the party shown before and
+    // fills nothing.
+    void typingIntoTheClosedBox_data() {
+        QTest::addColumn<QString>("windowClass");
+        QTest::addColumn<QString>("typed"); // "#": the number of VERDI ANNA
+        QTest::addColumn<QString>("leave"); // "Tab", "Enter", "Esc" or "click"
+        QTest::addColumn<bool>("taken");
+        for (const char* cls : {"DFattura", "DDdT", "DRicevuta", "DPreventivo", "DOrdiCli", "DOrdiFor"})
+            QTest::addRow("%s, Tab", cls) << QString::fromLatin1(cls) << "ver"
+                                          << "Tab" << true;
+        QTest::newRow("invoice, capitals, Enter") << "DFattura"
+                                                  << "VER"
+                                                  << "Enter" << true;
+        QTest::newRow("invoice, number, Tab") << "DFattura"
+                                              << "#"
+                                              << "Tab" << true;
+        QTest::newRow("invoice, no name starts so") << "DFattura"
+                                                    << "vex"
+                                                    << "Tab" << true;
+        QTest::newRow("invoice, Esc") << "DFattura"
+                                      << "ver"
+                                      << "Esc" << false;
+        QTest::newRow("supplier order, click elsewhere") << "DOrdiFor"
+                                                         << "ver"
+                                                         << "click" << false;
+    }
+    void typingIntoTheClosedBox() {
+        QFETCH(QString, windowClass);
+        QFETCH(QString, typed);
+        QFETCH(QString, leave);
+        QFETCH(bool, taken);
+        const docframe::DocumentKind& kind = kindOf(windowClass);
+        addParty(kind, QStringLiteral("ROSSI MARIO"), QStringLiteral("VIA NUOVA 5"));
+        const qint64 verdi = addParty(kind, QStringLiteral("VERDI ANNA"), QStringLiteral("VIA VERDI 1"));
+        addParty(kind, QStringLiteral("VERONESI LUCA"), QStringLiteral("VIA VERONA 2"));
+        const qint64 bianchi = addParty(kind, QStringLiteral("BIANCHI LUCA"), QStringLiteral("VIA ROMA 1"));
+        addDocument(kind, 1, bianchi, QStringLiteral("BIANCHI LUCA"), QStringLiteral("VIA VECCHIA 9"));
+        if (typed == QLatin1String("#")) typed = QString::number(verdi);
+        std::unique_ptr<DocumentEditor> w = openEditor(windowClass);
+        showActive(*w);
+
+        auto* party = w->findChild<QComboBox*>(QStringLiteral("combo"));
+        QTest::mouseClick(party->lineEdit(), Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), party);
+        QTest::keyClicks(party, typed);
+        QCOMPARE(party->currentText(), QStringLiteral("VERDI ANNA"));
+        QVERIFY(!party->view()->isVisible());
+        QCOMPARE(w->text(QStringLiteral("Text1_4")), QStringLiteral("VIA VECCHIA 9")); // not yet taken
+        if (leave == QLatin1String("click"))
+            QTest::mouseClick(w->findChild<QLineEdit*>(QStringLiteral("Text1_4")), Qt::LeftButton);
+        else
+            QTest::keyClick(party, leave == QLatin1String("Tab")     ? Qt::Key_Tab
+                                   : leave == QLatin1String("Enter") ? Qt::Key_Return
+                                                                     : Qt::Key_Escape);
+        QCOMPARE(party->currentText(), taken ? QStringLiteral("VERDI ANNA") : QStringLiteral("BIANCHI LUCA"));
+        QCOMPARE(w->text(QStringLiteral("Text1_4")),
+                 taken ? QStringLiteral("VIA VERDI 1") : QStringLiteral("VIA VECCHIA 9"));
+        QCOMPARE(w->text(QStringLiteral("Text1_2")), QString::number(taken ? verdi : bianchi));
+    }
+
+    // The party list is read again once anything has been written: letters typed into the closed box
+    // find a party added since they were last typed, and the open list shows it.
+    void partyAddedMeanwhileIsFound() {
+        const docframe::DocumentKind& kind = kindOf(QStringLiteral("DFattura"));
+        addParty(kind, QStringLiteral("VERDI ANNA"), QStringLiteral("VIA VERDI 1"));
+        const qint64 bianchi = addParty(kind, QStringLiteral("BIANCHI LUCA"), QStringLiteral("VIA ROMA 1"));
+        addDocument(kind, 1, bianchi, QStringLiteral("BIANCHI LUCA"), QStringLiteral("VIA VECCHIA 9"));
+        std::unique_ptr<DocumentEditor> w = openEditor(QStringLiteral("DFattura"));
+        showActive(*w);
+        auto* party = w->findChild<QComboBox*>(QStringLiteral("combo"));
+        QTest::mouseClick(party->lineEdit(), Qt::LeftButton);
+        QTest::keyClicks(party, QStringLiteral("ver"));
+        QCOMPARE(party->currentText(), QStringLiteral("VERDI ANNA"));
+        QTest::keyClick(party, Qt::Key_Escape);
+        QCOMPARE(party->currentText(), QStringLiteral("BIANCHI LUCA"));
+
+        const qint64 vera = addParty(kind, QStringLiteral("VERA LUCIA"), QStringLiteral("VIA NUOVA 2"));
+        QTest::keyClicks(party, QStringLiteral("ver"));
+        QCOMPARE(party->currentText(), QStringLiteral("VERA LUCIA"));
+        QTest::keyClick(party, Qt::Key_Return);
+        QCOMPARE(w->text(QStringLiteral("Text1_2")), QString::number(vera));
+
+        addParty(kind, QStringLiteral("AZZURRI EVA"), QStringLiteral("VIA MARE 3"));
+        QTest::keyClick(party, Qt::Key_F4);
+        QTRY_VERIFY(party->view()->isVisible());
+        QCOMPARE(party->view()->model()->index(0, 1).data().toString(), QStringLiteral("AZZURRI EVA"));
+        QVERIFY(!party->view()->currentIndex().isValid());
+        QTest::keyClick(party->view(), Qt::Key_Escape);
+    }
+
     // A row picked in the open list, by Enter or by a click, fills the header from that party.
     void pickingFillsHeader_data() {
         QTest::addColumn<QString>("windowClass");

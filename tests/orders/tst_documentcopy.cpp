@@ -417,11 +417,12 @@ private slots:
         QCOMPARE(value(QStringLiteral("Select PR + [OR] from Numerazioni")).toInt(), 0);
     }
 
-    // Only a row picked in the open list chooses the party: a name typed and left, the arrow keys
-    // or the wheel on the closed box choose nobody, and confirm refuses.
+    // Only a row picked in the open list, or a name typed and taken, chooses the party: a name typed
+    // and given up with Esc, the arrow keys or the wheel on the closed box choose nobody, and confirm
+    // refuses.
     void onlyAPickChooses_data() {
         QTest::addColumn<int>("action");
-        QTest::newRow("name typed, box left") << int(Browse::Leave);
+        QTest::newRow("name typed, given up") << int(Browse::GiveUp);
         QTest::newRow("arrow key") << int(Browse::ArrowKey);
         QTest::newRow("wheel") << int(Browse::Wheel);
     }
@@ -448,32 +449,64 @@ private slots:
 
     // The party list is in name order: what is typed in the open list finds the name (a number, the
     // party's number), Enter takes the row found and Alt+O copies for that party. Enter before the
-    // user reached a row takes none: the list stays open, and confirm refuses.
+    // user reached a row takes none: the list stays open, and confirm refuses. Typed into the closed
+    // box, the letters find the party the same way and the box shows it: Enter, Tab or Alt+O itself
+    // takes it; letters no name starts with leave the box empty, and confirm refuses.
     void typedNameChoosesTheParty_data() {
         QTest::addColumn<bool>("quote"); // else a supplier order
         QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("key");    // "list": typed in the open list; else the key after, if any
         QTest::addColumn<QString>("chosen"); // "" for nobody
         QTest::newRow("quote, name") << true << "ver"
-                                     << "VERDI SPA";
+                                     << "list"
+                                     << "VERDI ANNA";
         QTest::newRow("quote, name in capitals") << true << "BIA"
+                                                 << "list"
                                                  << "BIANCHI SRL";
         QTest::newRow("quote, number") << true << "#" // the party's number
+                                       << "list"
                                        << "ZANETTI SNC";
         QTest::newRow("quote, nothing typed") << true << ""
+                                              << "list"
                                               << "";
         QTest::newRow("quote, no name starts so") << true << "xy"
+                                                  << "list"
                                                   << "";
         QTest::newRow("supplier order, name") << false << "ute"
+                                              << "list"
                                               << "UTENSILI SUD";
         QTest::newRow("supplier order, nothing typed") << false << ""
+                                                       << "list"
                                                        << "";
+        QTest::newRow("quote, closed box, Enter") << true << "ver"
+                                                  << "Enter"
+                                                  << "VERDI ANNA";
+        QTest::newRow("quote, closed box, Tab") << true << "ver"
+                                                << "Tab"
+                                                << "VERDI ANNA";
+        QTest::newRow("quote, closed box, Alt+O at once") << true << "ver"
+                                                          << ""
+                                                          << "VERDI ANNA";
+        QTest::newRow("quote, closed box, number") << true << "#"
+                                                   << "Enter"
+                                                   << "ZANETTI SNC";
+        QTest::newRow("quote, closed box, no name starts so") << true << "xy"
+                                                              << "Enter"
+                                                              << "";
+        QTest::newRow("supplier order, closed box, Enter") << false << "ute"
+                                                           << "Enter"
+                                                           << "UTENSILI SUD";
+        QTest::newRow("supplier order, closed box, Alt+O at once") << false << "fer"
+                                                                   << ""
+                                                                   << "FERRAMENTA NORD";
     }
     void typedNameChoosesTheParty() {
         QFETCH(bool, quote);
         QFETCH(QString, typed);
+        QFETCH(QString, key);
         QFETCH(QString, chosen);
         // Added out of name order, so that neither the first row nor the first number is the one typed.
-        const QStringList names = quote ? QStringList{"ZANETTI SNC", "VERDI SPA", "BIANCHI SRL"}
+        const QStringList names = quote ? QStringList{"ZANETTI SNC", "VERDI ANNA", "BIANCHI SRL"}
                                         : QStringList{"ZETA UTENSILI", "UTENSILI SUD", "FERRAMENTA NORD"};
         QHash<QString, qint64> ids;
         for (const QString& name : names)
@@ -492,27 +525,36 @@ private slots:
         QCOMPARE(w->documentId(), source);
 
         bool leftOpen = false;
+        QString shown; // what the closed box showed after the letters
         QVERIFY(copyThrough(*w, [&](CopiaPreventivo& d) {
             QVERIFY(QTest::qWaitForWindowActive(&d));
             auto* box = d.findChild<QComboBox*>(quote ? QStringLiteral("combo1") : QStringLiteral("combo2"));
             QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(box));
-            QTest::keyClick(box, Qt::Key_F4);
-            QAbstractItemView* list = box->view();
-            QTRY_VERIFY(list->isVisible());
-            if (!typed.isEmpty()) QTest::keyClicks(list, typed);
-            QTest::keyClick(list, Qt::Key_Return);
-            if (chosen.isEmpty()) {
-                leftOpen = list->isVisible();
-                QTest::keyClick(list, Qt::Key_Escape);
+            if (key == QLatin1String("list")) {
+                QTest::keyClick(box, Qt::Key_F4);
+                QAbstractItemView* list = box->view();
+                QTRY_VERIFY(list->isVisible());
+                if (!typed.isEmpty()) QTest::keyClicks(list, typed);
+                QTest::keyClick(list, Qt::Key_Return);
+                if (chosen.isEmpty()) {
+                    leftOpen = list->isVisible();
+                    QTest::keyClick(list, Qt::Key_Escape);
+                }
+                QTRY_VERIFY(!list->isVisible());
+            } else {
+                QTest::keyClicks(box, typed);
+                shown = box->currentText();
+                if (!key.isEmpty())
+                    QTest::keyClick(box, key == QLatin1String("Tab") ? Qt::Key_Tab : Qt::Key_Return);
             }
-            QTRY_VERIFY(!list->isVisible());
             const qsizetype before = Messages::shown().size();
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_O, Qt::AltModifier);
             QTRY_VERIFY(Messages::shown().size() > before);
         }));
         const qint64 copy = lastId(header);
+        if (key != QLatin1String("list")) QCOMPARE(shown, chosen);
         if (chosen.isEmpty()) {
-            QVERIFY(leftOpen);
+            QVERIFY(leftOpen || key != QLatin1String("list"));
             QCOMPARE(Messages::last().text, quote
                                                 ? QStringLiteral("Inserire un Cliente di destinazione !")
                                                 : QStringLiteral("Inserire un Fornitore di destinazione !"));

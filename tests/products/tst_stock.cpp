@@ -425,45 +425,76 @@ private slots:
 
     // The supplier list is in name order: letters typed in the open list find the name, not the
     // number beside it, and Enter takes the supplier found; Enter before a row is reached takes none.
+    // Typed into the closed box, the letters find the name the same way: the box shows it, Enter or
+    // Tab takes it, Esc gives the box back "Tutti".
     void underStockSupplierTypedName_data() {
         QTest::addColumn<QString>("typed");
-        QTest::addColumn<QString>("chosen"); // "" for none: the list stays open, all articles listed
-        QTest::newRow("name") << "gam"
-                              << "Gamma Utensili";
-        QTest::newRow("nothing typed") << ""
-                                       << "";
+        QTest::addColumn<QString>("key");    // "list": typed in the open list, then Enter
+        QTest::addColumn<QString>("chosen"); // "" for none: all articles listed
+        QTest::addColumn<QString>("code");   // the article of the supplier chosen
+        QTest::newRow("open list, name") << "gam"
+                                         << "list"
+                                         << "Gamma Utensili"
+                                         << "G";
+        QTest::newRow("open list, nothing typed") << ""
+                                                  << "list"
+                                                  << ""
+                                                  << "";
+        QTest::newRow("closed box, name, Enter") << "fer"
+                                                 << "Enter"
+                                                 << "Ferramenta Nord"
+                                                 << "F";
+        QTest::newRow("closed box, name, Tab") << "GAM"
+                                               << "Tab"
+                                               << "Gamma Utensili"
+                                               << "G";
+        QTest::newRow("closed box, name, Esc") << "fer"
+                                               << "Esc"
+                                               << ""
+                                               << "";
     }
     void underStockSupplierTypedName() {
         QFETCH(QString, typed);
+        QFETCH(QString, key);
         QFETCH(QString, chosen);
-        for (const char* name : {"Zeta Bulloni", "Gamma Utensili", "Alfa Ricambi"})
+        QFETCH(QString, code);
+        for (const char* name : {"Zeta Bulloni", "Gamma Utensili", "Ferramenta Nord", "Alfa Ricambi"})
             m_db->execute(QStringLiteral("INSERT INTO fornitori (nominativo) VALUES (?)"),
                           {QString::fromLatin1(name)});
         m_db->execute(QStringLiteral("INSERT INTO articoli (codice, fornitore, esistenza, subscorta) VALUES "
                                      "('A', 'Alfa Ricambi', 1, 5), ('G', 'Gamma Utensili', 0, 2), "
-                                     "('Z', 'Zeta Bulloni', 0, 2)"));
+                                     "('F', 'Ferramenta Nord', 0, 2), ('Z', 'Zeta Bulloni', 0, 2)"));
         Sottoscorta w;
         w.show();
         w.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&w));
-        w.combo->setFocus();
-        QTest::keyClick(w.combo, Qt::Key_F4);
-        QAbstractItemView* list = w.combo->view();
-        QTRY_VERIFY(list->isVisible());
-        if (!typed.isEmpty()) QTest::keyClicks(list, typed);
-        QTest::keyClick(list, Qt::Key_Return);
-        if (chosen.isEmpty()) {
-            QVERIFY(list->isVisible());
-            QTest::keyClick(list, Qt::Key_Escape);
+        w.combo->setFocus(Qt::TabFocusReason);
+        if (key == QLatin1String("list")) {
+            QTest::keyClick(w.combo, Qt::Key_F4);
+            QAbstractItemView* list = w.combo->view();
+            QTRY_VERIFY(list->isVisible());
+            if (!typed.isEmpty()) QTest::keyClicks(list, typed);
+            QTest::keyClick(list, Qt::Key_Return);
+            if (chosen.isEmpty()) {
+                QVERIFY(list->isVisible());
+                QTest::keyClick(list, Qt::Key_Escape);
+            }
             QTRY_VERIFY(!list->isVisible());
+        } else {
+            QTest::keyClicks(w.combo, typed);
+            QCOMPARE(w.combo->currentText(), chosen.isEmpty() ? QStringLiteral("Ferramenta Nord") : chosen);
+            QTest::keyClick(w.combo, key == QLatin1String("Enter") ? Qt::Key_Return
+                                     : key == QLatin1String("Tab") ? Qt::Key_Tab
+                                                                   : Qt::Key_Escape);
+        }
+        if (chosen.isEmpty()) {
             QCOMPARE(w.combo->currentText(), QStringLiteral("Tutti"));
-            QTRY_COMPARE(w.recordset()->recordCount(), 3);
+            QTRY_COMPARE(w.recordset()->recordCount(), 4);
             return;
         }
-        QTRY_VERIFY(!list->isVisible());
         QCOMPARE(w.combo->currentText(), chosen);
         QTRY_COMPARE(w.recordset()->recordCount(), 1);
-        QCOMPARE(w.recordset()->text(QStringLiteral("codice")), QStringLiteral("G"));
+        QCOMPARE(w.recordset()->text(QStringLiteral("codice")), code);
     }
 };
 

@@ -9,6 +9,7 @@
 // What a user does on a closed drop-down list without picking one of its rows.
 enum class Browse {
     Leave,    // types `typed` (an editable box), then leaves the box with Tab
+    GiveUp,   // types `typed`, gives it up with Esc, then leaves the box with Tab
     ArrowKey, // presses Down, closes with Esc whatever list it opens, then leaves the box with Tab
     Wheel,    // turns the mouse wheel over the box
 };
@@ -17,6 +18,11 @@ inline void browseWithoutPicking(QComboBox* box, Browse how, const QString& type
     switch (how) {
     case Browse::Leave:
         if (!typed.isEmpty()) QTest::keyClicks(box, typed);
+        QTest::keyClick(box, Qt::Key_Tab);
+        break;
+    case Browse::GiveUp:
+        QTest::keyClicks(box, typed);
+        QTest::keyClick(box, Qt::Key_Escape);
         QTest::keyClick(box, Qt::Key_Tab);
         break;
     case Browse::ArrowKey:

@@ -515,8 +515,11 @@ private slots:
             QCOMPARE(Messages::last().text, message);
             QCOMPARE(Messages::last().title, QStringLiteral("Attenzione"));
         }
-        // The grid clears the clipboard when it receives the focus.
+        // The grid clears the clipboard when it receives the focus (it has it from the opening: the
+        // focus leaves it first).
         activate(w);
+        w->findChild<QWidget*>(QStringLiteral("bottone_0"))->setFocus();
+        QTRY_VERIFY(!grid->hasFocus());
         grid->setFocus();
         QTRY_COMPARE(QGuiApplication::clipboard()->text(), QString());
     }
