@@ -2,8 +2,8 @@
 
 #include "ReportDocument.h"
 
-#include <QBuffer>
 #include <QAbstractScrollArea>
+#include <QBuffer>
 #include <QHash>
 #include <QImage>
 #include <QPageLayout>
