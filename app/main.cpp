@@ -1,37 +1,13 @@
-#include "accounts/registerWindows.h"
-#include "contacts/registerWindows.h"
-#include "documents/ddt/registerWindows.h"
-#include "documents/invoice/registerWindows.h"
-#include "documents/import/registerWindows.h"
-#include "documents/layouts/registerWindows.h"
-#include "documents/pickers/registerWindows.h"
-#include "documents/quotes/registerWindows.h"
-#include "documents/orders/registerWindows.h"
-#include "documents/receipt/registerWindows.h"
+#include "app/ProgramWindows.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/TextPrompt.h"
-#include "products/registerWindows.h"
-#include "reports/registerWindows.h"
 #include "shell/Calendario.h"
 #include "shell/Startup.h"
 #include "shell/boxinputta.h"
-#include "tables/registerWindows.h"
 
 int main(int argc, char** argv) {
     return shell::runApplication(argc, argv, [] {
-        tables::registerWindows();
-        contacts::registerWindows();
-        products::registerWindows();
-        invoice::registerWindows();
-        pickers::registerWindows();
-        imports::registerWindows();
-        ddt::registerWindows();
-        layouts::registerWindows();
-        receipt::registerWindows();
-        accounts::registerWindows();
-        quotes::registerWindows();
-        reports::registerWindows();
-        orders::registerWindows();
+        app::registerSubsystemWindows();
         ui::TextPrompt::setProvider(&boxinputta::ask);
         ui::DatePicker::setProvider(&Calendario::show);
     });

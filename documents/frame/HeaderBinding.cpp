@@ -287,7 +287,7 @@ void HeaderBinding::refreshPartyList() const {
                                    .arg(m_kind.partyIdField, m_kind.partyNameField, m_kind.partyTable)));
     while (st.next())
         rows.append({st.value(0).toLongLong(), st.value(1).toString()});
-    m_party->setRows(rows);
+    m_party->setRows(std::move(rows));
     m_partyRowsRead = now;
 }
 

@@ -1,20 +1,69 @@
 #include "documents/frame/PartyList.h"
 #include "platform/ui/TypeToFind.h"
 
+#include <QAbstractTableModel>
 #include <QHeaderView>
 #include <QLineEdit>
-#include <QStandardItemModel>
 #include <QTableView>
 
 namespace docframe {
+
+namespace {
+
+// The rows of the list as they were read: the party's number, right-aligned, and its name, which
+// carries the number as its data. A big firm's customers are handed over as one list, with no item
+// object made for each cell.
+class PartyRows : public QAbstractTableModel {
+public:
+    PartyRows(const QString& idCaption, QObject* parent)
+        : QAbstractTableModel(parent), m_captions{idCaption, QStringLiteral("Nominativo")} {}
+
+    void setRows(QList<std::pair<qint64, QString>> rows) {
+        beginResetModel();
+        m_rows = std::move(rows);
+        endResetModel();
+    }
+
+    int rowCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : int(m_rows.size());
+    }
+    int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : 2; }
+
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (!index.isValid() || index.row() >= m_rows.size()) return {};
+        const auto& [id, name] = m_rows[index.row()];
+        const bool number = index.column() == 0;
+        switch (role) {
+        case Qt::DisplayRole:
+        case Qt::EditRole:
+            return number ? QVariant(QString::number(id)) : QVariant(name);
+        case Qt::UserRole:
+            return number ? QVariant() : QVariant(id);
+        case Qt::TextAlignmentRole:
+            return number ? QVariant(int(Qt::AlignRight | Qt::AlignVCenter)) : QVariant();
+        default:
+            return {};
+        }
+    }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < 2)
+            return m_captions[section];
+        return QAbstractTableModel::headerData(section, orientation, role);
+    }
+
+private:
+    QString m_captions[2];
+    QList<std::pair<qint64, QString>> m_rows;
+};
+
+} // namespace
 
 PartyList::PartyList(const QString& idCaption, QWidget* parent) : ui::PickList(parent) {
     setEditable(true);
     lineEdit()->setReadOnly(true);
     setInsertPolicy(QComboBox::NoInsert);
-    auto* rows = new QStandardItemModel(0, 2, this);
-    rows->setHorizontalHeaderLabels({idCaption, QStringLiteral("Nominativo")});
-    setModel(rows);
+    setModel(new PartyRows(idCaption, this));
     setModelColumn(1);
 
     // What is typed in the open list makes current the first row whose name starts with it, or whose
@@ -48,18 +97,10 @@ PartyList::PartyList(const QString& idCaption, QWidget* parent) : ui::PickList(p
     });
 }
 
-void PartyList::setRows(const QList<std::pair<qint64, QString>>& rows) {
+void PartyList::setRows(QList<std::pair<qint64, QString>> rows) {
     const QString shown = currentText();
     const QSignalBlocker quiet(this);
-    auto* items = static_cast<QStandardItemModel*>(model());
-    items->removeRows(0, items->rowCount());
-    for (const auto& [id, name] : rows) {
-        auto* number = new QStandardItem(QString::number(id));
-        number->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        auto* text = new QStandardItem(name);
-        text->setData(id, Qt::UserRole);
-        items->appendRow({number, text});
-    }
+    static_cast<PartyRows*>(model())->setRows(std::move(rows));
     noRowChosen(shown);
 }
 

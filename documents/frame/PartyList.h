@@ -23,7 +23,7 @@ public:
     std::function<void(qint64 id)> picked;
 
     // Replaces the rows, (id, name) in the order given, keeping the text shown.
-    void setRows(const QList<std::pair<qint64, QString>>& rows);
+    void setRows(QList<std::pair<qint64, QString>> rows);
     // Keeps the rows as they are, as setRows does with the same rows: the text shown stays, and no
     // row is the current one until the user reaches one.
     void keepRows();

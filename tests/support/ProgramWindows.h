@@ -1,34 +1,10 @@
 #pragma once
 
-#include "accounts/registerWindows.h"
-#include "contacts/registerWindows.h"
-#include "documents/ddt/registerWindows.h"
-#include "documents/import/registerWindows.h"
-#include "documents/invoice/registerWindows.h"
-#include "documents/layouts/registerWindows.h"
-#include "documents/orders/registerWindows.h"
-#include "documents/pickers/registerWindows.h"
-#include "documents/quotes/registerWindows.h"
-#include "documents/receipt/registerWindows.h"
-#include "products/registerWindows.h"
-#include "reports/registerWindows.h"
+#include "app/ProgramWindows.h"
 #include "shell/registerWindows.h"
-#include "tables/registerWindows.h"
 
 // As the program does at start: the shell's windows, then every subsystem's.
 inline void registerProgramWindows() {
     shell::registerWindows();
-    tables::registerWindows();
-    contacts::registerWindows();
-    products::registerWindows();
-    invoice::registerWindows();
-    pickers::registerWindows();
-    imports::registerWindows();
-    ddt::registerWindows();
-    layouts::registerWindows();
-    receipt::registerWindows();
-    accounts::registerWindows();
-    quotes::registerWindows();
-    reports::registerWindows();
-    orders::registerWindows();
+    app::registerSubsystemWindows();
 }
