@@ -16,6 +16,10 @@ std::unique_ptr<QMainWindow> makeProgramMainWindow(db::DatabasePtr database) {
     return main;
 }
 
+void pauseAsAtStart() {
+    shell::pauseWhileSplashShows();
+}
+
 QKeySequence commandKeyOf(const QString& className) {
     for (const shell::Command& c : shell::commands())
         if (c.window == className && !c.shortcut.isEmpty()) return QKeySequence(c.shortcut);

@@ -21,6 +21,10 @@ void applyProgramLook(QApplication& application);
 // at start with its settings, counters and company rows; not yet shown.
 std::unique_ptr<QMainWindow> makeProgramMainWindow(db::DatabasePtr database);
 
+// What the program does between making its main window and showing it: the splash's pause, the main
+// window's warm-up running meanwhile.
+void pauseAsAtStart();
+
 // The shortcut of the menu command that opens the window of class `className`; empty when no command
 // with a shortcut opens it.
 QKeySequence commandKeyOf(const QString& className);

@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+class QWidget;
 struct sqlite3;
 
 namespace db {
@@ -115,6 +116,8 @@ private:
 
 // The CPU time the calling thread has used, in milliseconds.
 double threadMs();
+// Makes `window` the one that has the focus, as a user's click on it does: the keys go there.
+void takeFocus(QWidget* window);
 // Steps a raw query to the end, reading every column of every row; the number of rows.
 int rawRows(db::Database& d, const QString& sql, const QVariantList& params = {});
 // What a list shows in plain SQLite: how many rows it holds (its scroll bar) and the first 40.

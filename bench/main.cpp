@@ -222,7 +222,9 @@ void rawScreenful(db::Database& d, const QString& sql, const QVariantList& param
 }
 
 PlainConnection::PlainConnection(const db::Database& database) {
-    sqlite3_open_v2(database.path().toUtf8().constData(), &m_handle, SQLITE_OPEN_READONLY, nullptr);
+    // Without SQLite's lock around each call, as the program's own connections.
+    sqlite3_open_v2(database.path().toUtf8().constData(), &m_handle,
+                    SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
     // The program's page cache and memory map: a plain query is not timed slower for want of them.
     sqlite3_exec(m_handle, "PRAGMA cache_size=-65536; PRAGMA mmap_size=268435456; PRAGMA temp_store=MEMORY",
                  nullptr, nullptr, nullptr);

@@ -1,6 +1,7 @@
 // The inventory's print preview (Gestione Inventario, Anteprima) of every article in stock, inside the
-// main window's area: timed from the command to its first page drawn (main-thread time, as a window's
-// opening), from the command to every page laid out and painted into a PDF file, and "Salva PDF" from a
+// main window's area: timed as the user meets it, from Alt+A pressed in Gestione Inventario on
+// "archivio completo" to its first page painted and the event loop idle (the clock's time), from the
+// command to every page laid out and painted into a PDF file, and "Salva PDF" from a
 // preview that has laid out every page, to the file written. The plain side of each reads every row
 // of the report in its order (the first page too depends on every
 // row: its columns' sizes hold the widest figure, and the total). Before them, one preview opened, read to
@@ -16,6 +17,7 @@
 #include "platform/ui/CommonDialogs.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Windows.h"
+#include "products/registerWindows.h"
 
 #include <QAbstractEventDispatcher>
 #include <QAction>
@@ -26,6 +28,7 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QTemporaryDir>
+#include <QTest>
 #include <cstdio>
 
 namespace bench {
@@ -71,6 +74,25 @@ void openPreview(report::ReportControl& cri, int page) {
     }
     while (!drawn)
         dispatcher->processEvents(QEventLoop::AllEvents);
+}
+
+// Presses Alt+A (Anteprima) on the window that has the focus, as the platform delivers a key, and
+// runs the event loop until the preview has painted its page 1 and nothing is left to do: the clock's
+// milliseconds from the key.
+double previewByKey() {
+    QElapsedTimer clock;
+    clock.start();
+    QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_A, Qt::AltModifier);
+    report::ReportPreview* preview = report::Form2::instance()->preview();
+    bool drawn = false;
+    QObject::connect(preview->view(), &report::PageView::pagePainted, preview,
+                     [&](int painted) { drawn = drawn || painted == 1; });
+    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+    while (!drawn)
+        dispatcher->processEvents(QEventLoop::AllEvents);
+    // What the painting of the page leaves to do (the window's own painting flushed to the screen).
+    QCoreApplication::sendPostedEvents();
+    return clock.nsecsElapsed() / 1e6;
 }
 
 // The process's resident memory and its peak since the last reset, in MB (Linux).
@@ -141,8 +163,26 @@ void reportOperations(Bench& b) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         settle();
     };
-    b.compareWindow(
-        "inventory preview: first page", 3, [&] { openPreview(cri, 1); }, close, plain);
+    if (b.wanted(QStringLiteral("inventory preview: first page"))) {
+        // Gestione Inventario opens on "archivio completo"; the main window takes the keys.
+        if (!ui::Windows::isRegistered(QStringLiteral("GestioneInventario"))) products::registerWindows();
+        ui::Windows::openByName(QStringLiteral("GestioneInventario"));
+        settle();
+        takeFocus(&main);
+        std::vector<double> ours, raw;
+        for (int run = 0; run < 3; ++run) {
+            ours.push_back(previewByKey());
+            close();
+            QElapsedTimer clock;
+            clock.start();
+            plain();
+            raw.push_back(clock.nsecsElapsed() / 1e6);
+        }
+        b.record(QStringLiteral("inventory preview: first page"), ours, raw);
+        ui::Windows::closeByName(QStringLiteral("GestioneInventario"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        settle();
+    }
 
     QTemporaryDir scratch;
     const QString pdf = scratch.filePath(QStringLiteral("inventario.pdf"));

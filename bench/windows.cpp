@@ -27,6 +27,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QKeySequence>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -76,16 +77,6 @@ void settleShown(QWidget* window) {
 void closeWindow(const QString& className) {
     ui::Windows::closeByName(className);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    settle();
-}
-
-// Makes `window` the one that has the focus, as a user's click on it does: the keys go there.
-void takeFocus(QWidget* window) {
-    window->activateWindow();
-    QElapsedTimer waited;
-    waited.start();
-    while (QGuiApplication::focusWindow() != window->windowHandle() && waited.elapsed() < 2000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
     settle();
 }
 
@@ -204,6 +195,15 @@ private:
     QMainWindow m_main;
 };
 
+void takeFocus(QWidget* window) {
+    window->activateWindow();
+    QElapsedTimer waited;
+    waited.start();
+    while (QGuiApplication::focusWindow() != window->windowHandle() && waited.elapsed() < 2000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
+    settle();
+}
+
 EditorWindow::EditorWindow(const QString& className, int year) : m_className(className) {
     m_main = std::make_unique<MainWindow>();
     // The editor opens on today's year: the year asked.
@@ -231,14 +231,24 @@ namespace {
 // Set in a bench started again to time the first opening of one window (the operation's name) in a
 // process of its own.
 constexpr const char* kFreshProcess = "AMBREVO_BENCH_FIRST_OPENING";
+// How long, in such a process, the main window stays on screen before the window is opened.
+constexpr const char* kLookMs = "AMBREVO_BENCH_LOOK_MS";
 constexpr const char* kFirstLine = "first opening in a fresh process: ";
 // How long the main window stays on screen before the first window is opened in such a process: less
 // than anyone takes to read it and press a key, and as long as the timing of the real program from
 // outside leaves it (its warm-up reads the big lists meanwhile).
 constexpr qint64 kLookAtMainWindowMs = 2000;
+// The quickest user: the key pressed as soon as the main window shows.
+constexpr qint64 kQuickLookMs = 300;
 
 QString freshOnlyName() {
     return qEnvironmentVariable(kFreshProcess);
+}
+
+qint64 lookAtMainWindowMs() {
+    bool ok = false;
+    const qint64 ms = qEnvironmentVariable(kLookMs).toLongLong(&ok);
+    return ok ? ms : kLookAtMainWindowMs;
 }
 
 // In the bench started for one window: its first opening, printed for the bench that started it.
@@ -251,16 +261,21 @@ void timeFirstOpening(const std::function<Opening()>& open) {
 }
 
 // The first opening of the window in a process of its own (the bench started again on the same
-// folder and platform, the program's main window shown first and left idle for two seconds, as a
-// user looks at it before the first command), the median of three such processes:
-// what a user meets the first time after starting the program. Printed and kept as an operation of
-// its own, "<name> (first)", its time the main thread's CPU time, the wall time beside it.
-void firstInFreshProcess(Bench& b, const QString& name) {
+// folder and platform, the program's main window made, the splash's pause run as at start, the
+// window shown and left idle for `lookMs`: two seconds, as a user looks at it before the first
+// command, or the quickest user's 0.3 s), the median of three such processes: what a user meets the
+// first time after starting the program. Printed and kept as an operation of its own, "<name>
+// (first)" or "<name> (first at 0.3 s)", its time the main thread's CPU time, the wall time beside it.
+void firstInFreshProcess(Bench& b, const QString& name, qint64 lookMs = kLookAtMainWindowMs) {
     std::vector<double> cpu, wall;
+    const QString row = lookMs == kLookAtMainWindowMs
+                            ? name + QStringLiteral(" (first)")
+                            : name + QStringLiteral(" (first at %1 s)").arg(double(lookMs) / 1000.0);
     for (int i = 0; i < 3; ++i) {
         QProcess child;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QString::fromLatin1(kFreshProcess), name);
+        env.insert(QString::fromLatin1(kLookMs), QString::number(lookMs));
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QGuiApplication::platformName());
         child.setProcessEnvironment(env);
         child.setProcessChannelMode(QProcess::SeparateChannels);
@@ -275,22 +290,24 @@ void firstInFreshProcess(Bench& b, const QString& name) {
         }
     }
     if (cpu.empty()) {
-        std::printf("%s (first) | no result\n", qPrintable(name));
+        std::printf("%s | no result\n", qPrintable(row));
         return;
     }
     std::sort(cpu.begin(), cpu.end());
     std::sort(wall.begin(), wall.end());
-    b.addWindowResult(name + QStringLiteral(" (first)"), cpu[cpu.size() / 2], wall[wall.size() / 2]);
+    b.addWindowResult(row, cpu[cpu.size() / 2], wall[wall.size() / 2]);
 }
 
-// The program's main window, shown as the program shows it, its area holding the windows opened.
+// The program's main window, shown as the program shows it, its area holding the windows opened; in a
+// fresh process after the pause the program makes before showing it, as at start.
 class ProgramWindow {
 public:
-    explicit ProgramWindow(const db::DatabasePtr& d) {
+    explicit ProgramWindow(const db::DatabasePtr& d, bool asAtStart) {
         registerBenchWindows();
         ui::Messages::startScript();
         // Loaded as the program loads it at start: its settings, counters and company rows.
         m_main = app::makeProgramMainWindow(d);
+        if (asAtStart) app::pauseAsAtStart();
         m_main->resize(1280, 900);
         m_main->show();
         settleShown(m_main.get());
@@ -330,15 +347,13 @@ void windowOperations(Bench& b) {
     std::printf("window openings: shown and painted on the platform \"%s\", main-thread CPU time\n",
                 qPrintable(QGuiApplication::platformName()));
 
-    ProgramWindow frame(d);
+    ProgramWindow frame(d, !freshOnlyName().isEmpty());
     if (!freshOnlyName().isEmpty()) {
         // A user sees the main window before giving the first command: the program's event loop runs
-        // idle meanwhile, as it does for anyone who has just started it.
-        QElapsedTimer looked;
-        looked.start();
-        while (looked.elapsed() < kLookAtMainWindowMs)
-            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents,
-                                            int(kLookAtMainWindowMs - looked.elapsed()));
+        // meanwhile, as it does for anyone who has just started it.
+        QEventLoop looking;
+        QTimer::singleShot(int(lookAtMainWindowMs()), &looking, &QEventLoop::quit);
+        looking.exec();
         settle();
     }
 
@@ -354,6 +369,9 @@ void windowOperations(Bench& b) {
         b.compareTimedWindow(
             name, 9, [&] { return openByKey(className).cpu; }, [&] { closeWindow(className); }, raw);
         firstInFreshProcess(b, name);
+        // The windows a user opens first on the working year, also by the quickest user.
+        if (label == QLatin1String("invoice window") || label == QLatin1String("Statistica per Articolo"))
+            firstInFreshProcess(b, name, kQuickLookMs);
     };
 
     window(QStringLiteral("Gestione Prodotti"), QStringLiteral("GestioneProdotti"),

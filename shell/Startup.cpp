@@ -13,6 +13,7 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/Pictures.h"
 #include "platform/ui/Translations.h"
+#include "platform/ui/WarmUp.h"
 #include "platform/ui/Windows.h"
 #include "registerWindows.h"
 #include "schema/Schema.h"
@@ -195,11 +196,15 @@ bool Startup::openDatabases() {
     return false;
 }
 
-void Startup::pauseOnSplash() {
-    if (!m_splash) return;
+void pauseWhileSplashShows() {
+    ui::warmUpNow();
     QEventLoop pause;
     QTimer::singleShot(kSplashPause, &pause, &QEventLoop::quit);
     pause.exec(QEventLoop::ExcludeUserInputEvents);
+}
+
+void Startup::pauseOnSplash() {
+    if (m_splash) pauseWhileSplashShows();
 }
 
 } // namespace shell

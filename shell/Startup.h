@@ -23,6 +23,11 @@ int runApplication(int argc, char** argv, const std::function<void()>& registerS
 // in Italian, the Italian locale, the icon theme, the program's window icon.
 void applyProgramLook(QApplication& app);
 
+// The time the splash stays on screen once the main window is made and loaded, the event loop running
+// without the user's input: the main window's warm-up (ui::warmUpNow) runs meanwhile, so that the
+// first window opened finds it done.
+void pauseWhileSplashShows();
+
 // The start-up, once the application object exists and the windows are registered:
 // 1. a second copy of the program is refused before anything else (the database is not touched);
 // 2. the splash shows (not when the environment variable AMBREVO_NO_SPLASH is set);

@@ -296,9 +296,11 @@ void Database::openHandle(const QString& file, Opening how, const Acceptance& ac
     // A file of no bytes holds no data: SQLite would take it for a new database and write it.
     if (how == Opening::Existing && QFileInfo(file).size() == 0) notADatabase(m_path);
     // SQLITE_OPEN_EXCLUSIVE: a file that appears between the check and the creation is never replaced.
+    // SQLITE_OPEN_NOMUTEX: a connection is used by one thread at a time, so SQLite takes no lock of
+    // its own around each call (a fifth of the time of reading a large list's cells).
     const bool create = how != Opening::Existing;
     const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE | SQLITE_OPEN_EXCLUSIVE : 0) |
-                      SQLITE_OPEN_FULLMUTEX;
+                      SQLITE_OPEN_NOMUTEX;
     const bool folderOk = folderWritable(file);
     bool created = false; // the file exists because this opening made it
     auto close = [&] {

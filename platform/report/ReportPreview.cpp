@@ -14,6 +14,7 @@
 #include <QMdiSubWindow>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QProgressBar>
 #include <QRegularExpression>
@@ -34,9 +35,11 @@ namespace report {
 namespace {
 
 constexpr int PageGap = 10;      // pixels around each page
-constexpr int FirstSliceMs = 25; // layout before the preview first shows: a short report whole
+constexpr int FirstSliceMs = 25; // layout before the preview first shows: a short report whole,
+constexpr int FirstPages = 10;   // a long one only its first pages, so that page 1 shows sooner
 constexpr int SliceMs = 20;      // each later slice of layout, between the user's events
 constexpr int KeptPictures = 6;  // pages kept drawn at the current zoom
+constexpr int HighResolutionDpi = 1200; // a printer's high resolution for a PDF file
 
 } // namespace
 
@@ -237,9 +240,9 @@ void PageView::paintEvent(QPaintEvent* event) {
 // ---- ReportPreview ----
 
 ReportPreview::ReportPreview(QWidget* parent)
-    : QWidget(parent), m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
+    : QWidget(parent), m_printer(std::make_unique<QPdfWriter>(&m_nowhere)) {
     setObjectName(QStringLiteral("ReportPreview"));
-    m_printer->setOutputFormat(QPrinter::PdfFormat);
+    m_printer->setResolution(HighResolutionDpi);
     m_view = new PageView(this);
     m_view->setObjectName(QStringLiteral("pagine"));
     connect(m_view, &PageView::currentPageChanged, this, &ReportPreview::updatePageLabel);
@@ -358,10 +361,10 @@ void ReportPreview::setDocument(std::shared_ptr<const ReportDocument> document) 
     m_document = std::move(document);
     if (m_document) {
         ReportRenderer::setUpPage(*m_printer, m_document->definition.orientation);
-        m_printer->setDocName(m_document->definition.title);
+        m_printer->setTitle(m_document->definition.title);
         m_pages = std::make_unique<PagedReport>(m_document, *m_printer);
-        // The first page at least; a short report whole. The rest follows between the user's events.
-        if (!m_pages->layOut(FirstSliceMs)) m_layoutTimer->start();
+        // The first pages; a short report whole. The rest follows between the user's events.
+        if (!m_pages->layOut(FirstSliceMs, FirstPages)) m_layoutTimer->start();
     }
     m_view->setPages(m_pages.get(), m_printer->pageLayout(), m_printer->resolution());
     m_view->setCurrentPage(1);

@@ -3,6 +3,7 @@
 #include "ReportDocument.h"
 
 #include <QAbstractScrollArea>
+#include <QBuffer>
 #include <QHash>
 #include <QImage>
 #include <QPageLayout>
@@ -11,7 +12,7 @@
 
 class QAction;
 class QLabel;
-class QPrinter;
+class QPdfWriter;
 class QProgressBar;
 class QTimer;
 class QToolBar;
@@ -126,7 +127,11 @@ private:
     void updatePageLabel();
 
     std::shared_ptr<const ReportDocument> m_document;
-    std::unique_ptr<QPrinter> m_printer;
+    // The page the pages are laid out for: a PDF page at a printer's high resolution, the metrics of a
+    // PDF file saved from the preview, made without asking the system for its printers. Nothing is
+    // written to it.
+    QBuffer m_nowhere;
+    std::unique_ptr<QPdfWriter> m_printer;
     std::unique_ptr<PagedReport> m_pages;
     QTimer* m_layoutTimer = nullptr;
     std::unique_ptr<PageOutput> m_output; // the print or save being written

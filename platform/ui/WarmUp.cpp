@@ -29,6 +29,8 @@ namespace {
 // How long the main window stays on screen, untouched, before the first piece: its first painting
 // and the start's last events are done by then, and a user has not yet chosen a window to open.
 constexpr int kAfterShownMs = 200;
+// The pause between two pieces.
+constexpr int kBetweenPiecesMs = 1;
 // How often a window not yet on screen is looked at again.
 constexpr int kNotShownMs = 50;
 
@@ -151,34 +153,36 @@ struct WarmUp {
     QPointer<QWidget> window;
     std::vector<std::function<bool()>> reads;
     SampleControls controls;
+    // Each piece runs in a timer event of its own, armed when the last piece ends and due a moment
+    // later, not at once: what came during a piece (a key or a click from the display) is then
+    // waiting while the next piece is not yet due, and the event loop serves it first.
+    QTimer timer;
+    bool started = false, pointerMade = false;
     int next = 0;
     size_t nextRead = 0;
+
+    WarmUp() {
+        timer.setSingleShot(true);
+        timer.setInterval(kBetweenPiecesMs);
+        timer.setTimerType(Qt::PreciseTimer);
+    }
 
     // One piece; false once there is nothing left.
     bool step() {
         static const QStringList names = standardPictureNames();
-        const qsizetype pointer = names.size(), sample = pointer + 1;
-        if (next < pointer) {
-            icon(names[next++]);
+        const qsizetype sample = names.size();
+        if (!pointerMade && onScreen(window)) {
+            makePointer();
             return true;
         }
-        if (next == pointer) {
-            ++next;
-            const bool ownPointer = window && window->testAttribute(Qt::WA_SetCursor) &&
-                                    window->cursor().shape() != Qt::ArrowCursor;
-            if (window && !ownPointer && !QApplication::overrideCursor()) {
-                // The platform keeps each pointer it has loaded: shown on the window and taken back in
-                // the same event, it is never seen. A window that has a pointer of its own (a command
-                // under way) is left as it is.
-                window->setCursor(Qt::WaitCursor);
-                window->unsetCursor();
-            }
+        if (next < sample) {
+            icon(names[next++]);
             return true;
         }
         if (next == sample) {
             if (controls.step()) return true;
             ++next;
-            return !readMakers().empty();
+            if (readMakers().empty()) return false;
         }
         if (reads.empty())
             for (const auto& make : readMakers())
@@ -186,20 +190,50 @@ struct WarmUp {
         if (nextRead < reads.size() && !reads[nextRead]()) ++nextRead;
         return nextRead < reads.size();
     }
+
+    // The platform keeps each pointer it has loaded: shown on the window and taken back in the same
+    // event, it is never seen. A window that has a pointer of its own (a command under way) is left
+    // as it is.
+    void makePointer() {
+        pointerMade = true;
+        const bool ownPointer =
+            window->testAttribute(Qt::WA_SetCursor) && window->cursor().shape() != Qt::ArrowCursor;
+        if (!ownPointer && !QApplication::overrideCursor()) {
+            window->setCursor(Qt::WaitCursor);
+            window->unsetCursor();
+        }
+    }
 };
 
-void runSteps(const std::shared_ptr<WarmUp>& warm) {
-    if (!warm->window) return;
-    if (warm->step()) QTimer::singleShot(0, warm->window, [warm] { runSteps(warm); });
+// The warm-up of the main window made last, until its pieces start.
+std::weak_ptr<WarmUp>& waiting() {
+    static std::weak_ptr<WarmUp> warm;
+    return warm;
+}
+
+void start(const std::shared_ptr<WarmUp>& warm) {
+    if (warm->started || !warm->window) return;
+    warm->started = true;
+    // The timer belongs to the warm-up, the warm-up to the connection: both go with the window.
+    QObject::connect(&warm->timer, &QTimer::timeout, warm->window, [warm] {
+        if (warm->window && warm->step()) warm->timer.start();
+    });
+    warm->timer.start();
 }
 
 void waitUntilShown(const std::shared_ptr<WarmUp>& warm) {
-    if (!warm->window) return;
+    if (!warm->window || warm->pointerMade) return;
     if (!onScreen(warm->window)) {
         QTimer::singleShot(kNotShownMs, warm->window, [warm] { waitUntilShown(warm); });
         return;
     }
-    QTimer::singleShot(kAfterShownMs, warm->window, [warm] { runSteps(warm); });
+    QTimer::singleShot(kAfterShownMs, warm->window, [warm] {
+        if (!warm->window) return;
+        if (!warm->started)
+            start(warm);
+        else if (!warm->pointerMade && !warm->timer.isActive())
+            warm->makePointer(); // the pieces ended before the window was on screen
+    });
 }
 
 } // namespace
@@ -207,7 +241,12 @@ void waitUntilShown(const std::shared_ptr<WarmUp>& warm) {
 void warmUpWhenShown(QWidget* window) {
     auto warm = std::make_shared<WarmUp>();
     warm->window = window;
+    waiting() = warm;
     QTimer::singleShot(kNotShownMs, window, [warm] { waitUntilShown(warm); });
+}
+
+void warmUpNow() {
+    if (const std::shared_ptr<WarmUp> warm = waiting().lock()) start(warm);
 }
 
 void addWarmUpRead(std::function<std::function<bool()>()> make) {

@@ -10,13 +10,18 @@ class QWidget;
 namespace ui {
 
 // Makes, once the main window `window` has been shown and a moment has passed, what the first opening
-// of every window would otherwise make for itself once per process: the standard pictures of the
-// toolbars (the style decodes every size of each), the hourglass pointer (read from the pointer theme
-// on disk), and the kinds of control the windows are made of, painted once off screen (the fonts
-// loaded, the letters drawn, the style's pictures read). Each piece runs in an event of its own, so a
-// key pressed meanwhile waits one piece at most; nothing is made before the window is on screen, so
-// the start does not wait for it. Then the reads added below are made, one call per event.
+// of every window would otherwise make for itself once per process: the hourglass pointer (read from
+// the pointer theme on disk), the standard pictures of the toolbars (the style decodes every size of
+// each), and the kinds of control the windows are made of, painted once off screen (the fonts loaded,
+// the letters drawn, the style's pictures read); then the reads added below, one call per piece. Each
+// piece runs in an event of its own, after whatever the user did meanwhile: a key pressed during a
+// piece is handled before the next piece. Nothing is made before the window is on screen unless
+// warmUpNow() asks, so the start does not wait for it.
 void warmUpWhenShown(QWidget* window);
+// Starts the pieces of the main window made last at once, before it is on screen: for a time the
+// program waits anyway (its splash), so that the first window opened finds them made. The pointer is
+// made once the window is on screen.
+void warmUpNow();
 
 // Adds to the warm-up of every main window shown afterwards a read that the first opening of a big
 // list would otherwise make from the file: `make` is called when the warm-up reaches it, and what it

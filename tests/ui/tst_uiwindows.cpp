@@ -7,16 +7,20 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QEventLoop>
 #include <QHBoxLayout>
+#include <QInputDevice>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <QToolButton>
 #include <optional>
+#include <thread>
 
 using ui::Windows;
 
@@ -159,6 +163,79 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), field);
         QTest::keyClicks(field, QStringLiteral("ok"));
         QCOMPARE(field->text(), QStringLiteral("ok"));
+    }
+
+    // A key that reaches the program while a piece of the warm-up runs (queued by the platform, as a
+    // key from the display is) is typed before the next piece runs. The warm-up can also be started
+    // before its window is on screen (the splash's pause): its reads are then made before the window
+    // shows.
+    void warmUpLetsAKeyThroughFirst_data() {
+        QTest::addColumn<bool>("beforeShown");
+        QTest::newRow("once shown") << false;
+        QTest::newRow("started before shown") << true;
+    }
+    void warmUpLetsAKeyThroughFirst() {
+        QFETCH(bool, beforeShown);
+        static QStringList order;
+        static QWindow* target = nullptr;
+        static std::thread typist;
+        static QEventLoop* loop = nullptr;
+        order.clear();
+        static const bool added = [] {
+            ui::addWarmUpRead([]() -> std::function<bool()> {
+                if (!target) return {};
+                return [] {
+                    order << QStringLiteral("piece");
+                    if (order.size() == 1 && target->isExposed()) {
+                        // The key comes from another thread, through the platform's queue, while
+                        // this piece is still running.
+                        typist = std::thread([window = target] {
+                            qt_handleKeyEvent(window, QEvent::KeyPress, Qt::Key_K, Qt::NoModifier,
+                                              QStringLiteral("k"));
+                        });
+                        QThread::msleep(200);
+                    }
+                    const bool more = order.count(QStringLiteral("piece")) < 3;
+                    if (!more && loop) loop->quit();
+                    return more;
+                };
+            });
+            return true;
+        }();
+        QVERIFY(added);
+        QWidget main;
+        main.resize(400, 300);
+        auto* field = new QLineEdit(&main);
+        connect(field, &QLineEdit::textEdited, field, [] { order << QStringLiteral("key"); });
+        main.winId();
+        target = main.windowHandle();
+        QInputDevice::primaryKeyboard(); // the platform's keyboard, made here and not by the typist
+        ui::warmUpWhenShown(&main);
+        // The program's own event loop, as it runs while the user works (a test's wait runs timers
+        // at once, whatever came meanwhile).
+        QEventLoop running;
+        loop = &running;
+        QTimer::singleShot(10000, &running, &QEventLoop::quit);
+        if (beforeShown) {
+            ui::warmUpNow();
+            running.exec();
+            QCOMPARE(order.count(QStringLiteral("piece")), 3);
+            QVERIFY(!main.isVisible());
+            order.clear();
+            ui::warmUpWhenShown(&main); // and again once it is on screen, for the key
+        }
+        main.show();
+        QVERIFY(QTest::qWaitForWindowActive(&main));
+        field->setFocus();
+        QTimer::singleShot(10000, &running, &QEventLoop::quit);
+        running.exec();
+        loop = nullptr;
+        QTRY_VERIFY(order.contains(QStringLiteral("key"))); // the typist waits for its key to be taken
+        if (typist.joinable()) typist.join();
+        target = nullptr;
+        QCOMPARE(order, (QStringList{QStringLiteral("piece"), QStringLiteral("key"), QStringLiteral("piece"),
+                                     QStringLiteral("piece")}));
+        QCOMPARE(field->text(), QStringLiteral("k"));
     }
 
     // The window icon at every size: a rounded square shaded from mid blue (top left) to deep blue
