@@ -247,6 +247,39 @@ private slots:
             QVERIFY2(visited.contains(stop), qPrintable(stop->objectName()));
     }
 
+    // A list ordered by a name or a code opens in that column: the letters typed at once find the
+    // row whose name or code starts with them.
+    void typedAtOnceFindsInTheListsOrder_data() {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("seed");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("found");
+        QTest::newRow("Elenco Clienti")
+            << "Elencoclienti" << "Insert into clienti (nominativo) values ('ROSSI'), ('VERDI'), ('BIANCHI')"
+            << "ve" << "VERDI";
+        QTest::newRow("Elenco Fornitori")
+            << "ElencoFornitori" << "Insert into fornitori (nominativo) values ('ALFA'), ('BETA'), ('GAMMA')"
+            << "be" << "BETA";
+        QTest::newRow("Gestione Prodotti")
+            << "GestioneProdotti"
+            << "Insert into articoli (codice, descrizione, esistenza, subscorta) values ('B7', 'Vite', 0, 5), "
+               "('A2', 'Bullone', 0, 5), ('C1', 'Dado', 0, 5)"
+            << "b7" << "B7";
+    }
+    void typedAtOnceFindsInTheListsOrder() {
+        QFETCH(QString, window);
+        QFETCH(QString, seed);
+        QFETCH(QString, typed);
+        QFETCH(QString, found);
+        m_db->execute(seed);
+        QVERIFY(showMain());
+        QAbstractItemView* rows = openList(window, QStringLiteral("grid"));
+        QVERIFY(rows);
+        QTRY_COMPARE(focused(), static_cast<QWidget*>(rows));
+        QTest::keyClicks(focused(), typed);
+        QCOMPARE(rows->currentIndex().data().toString(), found);
+    }
+
     // A command of the list window run by its key from the list, and its message box answered with
     // Enter: the focus is back in the list, on the row it was on, and the arrows move it.
     void focusBackInTheListAfterItsMessage_data() {
