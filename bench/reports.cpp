@@ -1,6 +1,6 @@
 // The inventory's print preview (Gestione Inventario, Anteprima) of every article in stock, inside the
 // main window's area: timed as the user meets it, from Alt+A pressed in Gestione Inventario on
-// "archivio completo" to its first page painted and the event loop idle (the clock's time), from the
+// "archivio completo" to its first page painted (the clock's time), from the
 // command to every page laid out and painted into a PDF file, and "Salva PDF" from a
 // preview that has laid out every page, to the file written. The plain side of each reads every row
 // of the report in its order (the first page too depends on every
@@ -76,23 +76,45 @@ void openPreview(report::ReportControl& cri, int page) {
         dispatcher->processEvents(QEventLoop::AllEvents);
 }
 
+// Catches the first painting of page 1 by a preview made from now on. QTest::keyClick runs the
+// events the key posts before it returns, and the preview may paint its page 1 among them: the
+// preview's signal is taken at the first paint event of its page view, before the page is painted.
+class FirstPagePainted : public QObject {
+public:
+    FirstPagePainted() {
+        m_clock.start();
+        qApp->installEventFilter(this);
+    }
+    ~FirstPagePainted() override { qApp->removeEventFilter(this); }
+    bool drawn() const { return m_ms >= 0; }
+    double ms() const { return m_ms; }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Paint || m_view) return false;
+        m_view = qobject_cast<report::PageView*>(watched->parent());
+        if (m_view)
+            connect(m_view, &report::PageView::pagePainted, this, [this](int painted) {
+                if (painted == 1 && m_ms < 0) m_ms = m_clock.nsecsElapsed() / 1e6;
+            });
+        return false;
+    }
+
+private:
+    QElapsedTimer m_clock;
+    report::PageView* m_view = nullptr;
+    double m_ms = -1;
+};
+
 // Presses Alt+A (Anteprima) on the window that has the focus, as the platform delivers a key, and
-// runs the event loop until the preview has painted its page 1 and nothing is left to do: the clock's
-// milliseconds from the key.
+// runs the event loop until the preview has painted its page 1: the clock's milliseconds from the key
+// to that painting, wherever it happened (in the events the key click runs, or after).
 double previewByKey() {
-    QElapsedTimer clock;
-    clock.start();
+    const FirstPagePainted first;
     QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_A, Qt::AltModifier);
-    report::ReportPreview* preview = report::Form2::instance()->preview();
-    bool drawn = false;
-    QObject::connect(preview->view(), &report::PageView::pagePainted, preview,
-                     [&](int painted) { drawn = drawn || painted == 1; });
     QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
-    while (!drawn)
+    while (!first.drawn())
         dispatcher->processEvents(QEventLoop::AllEvents);
-    // What the painting of the page leaves to do (the window's own painting flushed to the screen).
-    QCoreApplication::sendPostedEvents();
-    return clock.nsecsElapsed() / 1e6;
+    return first.ms();
 }
 
 // The process's resident memory and its peak since the last reset, in MB (Linux).

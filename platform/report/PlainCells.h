@@ -8,6 +8,7 @@
 #include "ValueFormat.h"
 
 #include <QByteArrayView>
+#include <array>
 #include <cmath>
 
 namespace report::layout {
@@ -21,6 +22,12 @@ class PlainCells {
 public:
     PlainCells(const QList<ColumnDef>& columns, const ReportTable& table, const WidthBound& bound)
         : m_table(table), m_bound(bound) {
+        for (int c = 0; c < 256; ++c) {
+            const QChar q(c);
+            m_chars[c] = {bound.advance(char16_t(c)),
+                          quint8((q.isLetter() ? Letter : 0) | (q.isDigit() ? Digit : 0) |
+                                 (c == ' ' || c == '\n' || c == '\r' ? Gap : 0))};
+        }
         for (const ColumnDef& c : columns) {
             Column k;
             if (c.value.fields.size() == 1 && c.value.lireField.isEmpty()) {
@@ -73,9 +80,19 @@ private:
         bool grouping = false;
     };
 
+    // The decimal digits of n, told by comparing (a division for each digit costs far more, for every
+    // cell of a long list).
     static int digits(qlonglong n) {
+        static constexpr auto powers = [] {
+            std::array<quint64, 19> p{};
+            p[0] = 1;
+            for (size_t i = 1; i < p.size(); ++i)
+                p[i] = p[i - 1] * 10;
+            return p;
+        }();
+        const quint64 magnitude = n < 0 ? 0 - quint64(n) : quint64(n);
         int count = 1;
-        for (n = n < 0 ? -(n / 10) : n / 10; n > 0; n /= 10)
+        while (count < int(powers.size()) && magnitude >= powers[count])
             ++count;
         return count;
     }
@@ -134,27 +151,29 @@ private:
             p += ascii(*p) ? 1 : 2;
         while (end > p && (ascii(end[-1]) || (end - p >= 2 && twoBytes(end - 2))))
             end -= ascii(end[-1]) ? 1 : 2;
-        // The sums run over the same characters in the same order as WidthBound::widthBound().
+        // The sums run over the same characters in the same order as WidthBound::widthBound(); a
+        // character's advance and kind are read from one table.
         double whole = 0, word = 0;
-        bool letter = false, digit = false, newline = false, wordsFit = true;
+        quint8 kinds = 0;
+        bool newline = false, wordsFit = true;
         while (p < end) {
             char16_t c = *p++;
             if (c >= 0x80) {
                 if ((c != 0xC2 && c != 0xC3) || p == end || (*p & 0xC0) != 0x80) return false;
                 c = char16_t(((c & 0x1F) << 6) | (*p++ & 0x3F));
             }
-            const double advance = m_bound.advance(c);
-            whole += advance;
-            if (c == u' ' || c == u'\n' || c == u'\r') {
+            const Char& k = m_chars[c];
+            whole += k.advance;
+            if (k.kinds & Gap) {
                 wordsFit = wordsFit && word * 1.05 <= width;
                 word = 0;
                 newline = newline || c == u'\n';
             } else {
-                word += advance;
+                word += k.advance;
             }
-            letter = letter || QChar(c).isLetter();
-            digit = digit || QChar(c).isDigit();
+            kinds |= k.kinds;
         }
+        const bool letter = kinds & Letter, digit = kinds & Digit;
         wordsFit = wordsFit && word * 1.05 <= width;
         if (digit && !letter && !newline) return whole * 1.05 <= width; // a figure, as isFigure() tells
         return wordsFit;
@@ -163,6 +182,13 @@ private:
     const ReportTable& m_table;
     const WidthBound& m_bound;
     QList<Column> m_columns;
+    // Each Latin-1 character's advance (see WidthBound) and what it is.
+    enum : quint8 { Letter = 1, Digit = 2, Gap = 4 };
+    struct Char {
+        double advance;
+        quint8 kinds;
+    };
+    std::array<Char, 256> m_chars{};
 };
 
 } // namespace report::layout
