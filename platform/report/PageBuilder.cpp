@@ -11,7 +11,15 @@ PageBuilder::PageBuilder(const ReportDocument& doc, QPaintDevice& device,
     : m_doc(doc), m_text(device), m_header(doc, m_text), m_columns(m_text),
       m_tables(m_text, m_columns, m_bands), m_blocks(m_text, m_bands),
       m_parts(doc, m_text, m_bands, m_columns, m_tables, m_blocks, m_state) {
-    m_units = m_parts.start(std::move(sizes));
+    m_parts.start(std::move(sizes));
+}
+
+bool PageBuilder::hasRowsForNextPage() const {
+    if (m_doc.rowsComplete()) return true;
+    // A page holds fewer bands than rows of a list fit on it, each part makes one band at least, and
+    // a band kept with the next looks past the page by the group headings and the row they go with.
+    const int mayTake = m_text.rowsAPageHolds() + int(m_doc.definition.groups.size()) + 3;
+    return m_parts.units() >= m_nextUnit + mayTake;
 }
 
 bool PageBuilder::nextPage(QList<Placed>& page, PageStart* from) {
@@ -85,7 +93,7 @@ void PageBuilder::paint(QPainter& painter, const QList<Placed>& placed, int page
 }
 
 bool PageBuilder::makeNextUnit() {
-    if (m_nextUnit >= m_units) return false;
+    if (m_nextUnit >= m_parts.units()) return false;
     m_unitStates.emplace_back(m_nextUnit, m_state);
     m_bands.startPart(m_nextUnit);
     m_parts.make(m_nextUnit);

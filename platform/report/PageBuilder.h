@@ -52,6 +52,9 @@ public:
 
     // Lays out the next page: its bands and their places, and where it starts. False after the last.
     bool nextPage(QList<Placed>& page, PageStart* from = nullptr);
+    // Whether the rows read so far are enough for the next page: every row is read, or more rows are
+    // read past the parts made than a page can take.
+    bool hasRowsForNextPage() const;
 
     // Goes back to the start of page `pageIndex` (counted from 0), so that nextPage() lays it out again.
     void rewind(const PageStart& from, int pageIndex);
@@ -82,7 +85,6 @@ private:
     BlockBands m_blocks;
     ListState m_state; // a list's state after the parts made
     ReportParts m_parts;
-    int m_units = 0;                                    // the parts of the report
     int m_nextUnit = 0;                                 // the next part to make
     qint64 m_next = 0;                                  // the index of the next band to place
     int m_pageIndex = 0;                                // the pages laid out

@@ -26,19 +26,23 @@ bool runTrapped(ReportControl& control) {
         control.setAction(1);
         return true;
     } catch (const ReportError& e) {
-        if (e.number == err::FileNotFound) {
-            Form2::closeIfOpen();
-            ui::Messages::show(e.text, ui::Buttons::Ok, ui::Icon::Exclamation, QStringLiteral("Attenzione"));
-        } else if (e.number == err::DatabaseError) {
-            Form2::closeIfOpen();
-            ui::reportDataError(db::DbError(db::err::Generic, e.text));
-        }
-        GestioneErroreStampa(e.number);
+        reportRunFailed(e);
         return false;
     }
 }
 
 } // namespace
+
+void reportRunFailed(const ReportError& error) {
+    if (error.number == err::FileNotFound) {
+        Form2::closeIfOpen();
+        ui::Messages::show(error.text, ui::Buttons::Ok, ui::Icon::Exclamation, QStringLiteral("Attenzione"));
+    } else if (error.number == err::DatabaseError) {
+        Form2::closeIfOpen();
+        ui::reportDataError(db::DbError(db::err::Generic, error.text));
+    }
+    GestioneErroreStampa(error.number);
+}
 
 QString noPrinterMessage() {
     return QStringLiteral("Nessuna stampante definita. Impossibile stampare !");

@@ -6,6 +6,7 @@
 namespace report {
 
 class ReportControl;
+struct ReportError;
 
 // What distinguishes one printing window's preview and print steps from another's.
 struct PrintOptions {
@@ -33,9 +34,19 @@ bool preview(ReportControl& control, const PrintOptions& options = {});
 bool print(ReportControl& control, const PrintOptions& options = {});
 
 // The last step of every report error trap: for 20526 (no printer) the message
+// What the error trap does with an error of a report's run, also one that comes while a preview
+// reads its rows: a report file not found is told by name, data that cannot be read is said as every
+// window says an error of the data, and the preview closes for both; then GestioneErroreStampa().
+void reportRunFailed(const ReportError& error);
+
 // "Nessuna stampante definita. Impossibile stampare !" and the preview window closes; any other
 // number is ignored.
 void GestioneErroreStampa(int number);
+
+// What the error trap does with an error of a report's run, also one that comes while a preview
+// reads its rows: a report file not found is told by name, data that cannot be read is said as every
+// window says an error of the data, and the preview closes for both; then GestioneErroreStampa().
+void reportRunFailed(const ReportError& error);
 
 // "Nessuna stampante definita. Impossibile stampare !"
 QString noPrinterMessage();

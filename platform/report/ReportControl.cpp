@@ -21,8 +21,12 @@ void ReportControl::run() {
     std::shared_ptr<ReportDocument> document;
     try {
         const db::DatabasePtr database = db::Database::open(m_databaseFileName);
-        document = std::make_shared<ReportDocument>(
-            ReportDocument::build(*database, definition, m_selectionFormula));
+        // A preview shows a long list's first page before its last rows are read.
+        if (m_destination == Destination::Printer)
+            document = std::make_shared<ReportDocument>(
+                ReportDocument::build(*database, definition, m_selectionFormula));
+        else
+            document = ReportDocument::start(database, definition, m_selectionFormula);
     } catch (const db::DbError& e) {
         throw ReportError(err::DatabaseError, e.text());
     }

@@ -49,7 +49,55 @@ QString companyName(db::Database& database) {
     }
 }
 
+// The fields a list's columns, groups and totals name that its rows do not hold.
+void collectListMissing(ReportDocument& doc) {
+    const ReportDefinition& definition = doc.definition;
+    collectMissing(doc.rows, definition.columns, doc.missingFields);
+    QStringList groupFields;
+    for (const GroupDef& g : definition.groups)
+        groupFields << g.field;
+    collectMissing(doc.rows, groupFields, doc.missingFields);
+    collectMissing(doc.rows, definition.totals, doc.missingFields);
+}
+
 } // namespace
+
+PendingRows::PendingRows(db::DatabasePtr database, std::unique_ptr<RowReader> reader, ReportTable& rows)
+    : m_database(std::move(database)), m_reader(std::move(reader)), m_rows(rows) {}
+
+PendingRows::~PendingRows() = default;
+
+bool PendingRows::readMore(int rows) {
+    if (!m_reader) return true;
+    if (!m_reader->read(m_rows, rows)) return false;
+    m_reader.reset();
+    m_database.reset();
+    return true;
+}
+
+void ReportDocument::readAllRows() const {
+    if (pending) pending->readMore(0);
+}
+
+std::shared_ptr<ReportDocument> ReportDocument::start(const db::DatabasePtr& database,
+                                                      const ReportDefinition& definition,
+                                                      const QString& selectionFormula) {
+    auto doc = std::make_shared<ReportDocument>();
+    if (definition.layout != Layout::List || definition.sizeByContent) {
+        // Its sizes come from every row's texts at once: read whole.
+        *doc = build(*database, definition, selectionFormula);
+        return doc;
+    }
+    doc->definition = definition;
+    doc->printed = QDate::currentDate();
+    const ReportQuery query(*database, definition.query);
+    std::unique_ptr<RowReader> reader = query.reader(query.condition(selectionFormula));
+    doc->rows = ReportTable(reader->columns());
+    collectListMissing(*doc);
+    doc->company = definition.letterhead ? companyName(*database) : QString();
+    doc->pending = std::make_shared<PendingRows>(database, std::move(reader), doc->rows);
+    return doc;
+}
 
 ReportDocument ReportDocument::build(db::Database& database, const ReportDefinition& definition,
                                      const QString& selectionFormula) {
@@ -61,15 +109,9 @@ ReportDocument ReportDocument::build(db::Database& database, const ReportDefinit
     doc.rows = query.fetch(query.condition(selectionFormula));
 
     switch (definition.layout) {
-    case Layout::List: {
-        collectMissing(doc.rows, definition.columns, doc.missingFields);
-        QStringList groupFields;
-        for (const GroupDef& g : definition.groups)
-            groupFields << g.field;
-        collectMissing(doc.rows, groupFields, doc.missingFields);
-        collectMissing(doc.rows, definition.totals, doc.missingFields);
+    case Layout::List:
+        collectListMissing(doc);
         break;
-    }
     case Layout::Card:
     case Layout::Labels:
         collectMissing(doc.rows, definition.fields, doc.missingFields);

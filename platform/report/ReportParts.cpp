@@ -1,6 +1,6 @@
 #include "ReportParts.h"
 
-#include "PlainCells.h"
+#include "ListSizing.h"
 #include "ReportDocument.h"
 #include "ValueFormat.h"
 #include "platform/db/TextRules.h"
@@ -34,52 +34,51 @@ void ReportParts::make(int unit) {
 
 int ReportParts::start(std::shared_ptr<const ListSizes> sizes) {
     const ReportDefinition& def = m_doc.definition;
-    int units = 0;
-    const int rows = m_doc.rows.rowCount();
-    switch (def.layout) {
-    case Layout::List:
-        if (!sizes) {
+    if (def.layout == Layout::List) {
+        if (!sizes && def.sizeByContent) {
+            // Every row is measured: its texts are made here, and kept for laying it out.
             auto made = std::make_shared<ListSizes>();
             const int before = m_text.shortened();
-            // Only the cells that may be too wide for their column are written out and measured.
             const QStringList totals =
                 m_tables.totalTexts(def.columns, def.totals, m_tables.sumsOf(m_doc.rows, def.totals));
-            if (def.sizeByContent) {
-                // Every row is measured: its texts are made here, and kept for laying it out.
-                for (int r = 0; r < rows; ++r)
-                    made->texts << m_tables.rowTexts(def.columns, m_doc.rows, r);
-                m_columns.sizeByContent(def.columns, made->texts, totals, m_text.fonts().body,
-                                        m_text.fonts().bold, ListDescriptionShare, true);
-            } else {
-                const PlainCells plain(def.columns, m_doc.rows, m_text.bodyAdvances());
-                m_columns.setWidths(m_columns.relativeWidths(def.columns));
-                m_columns.sizeColumns(
-                    def.columns, rows,
-                    [&](int r, int i) { return ValueFormat::text(m_doc.rows, r, def.columns.at(i).value); },
-                    [&](int r, int i, double width) { return plain.plainlyFits(r, i, width); }, totals);
-            }
+            for (int r = 0; r < m_doc.rows.rowCount(); ++r)
+                made->texts << m_tables.rowTexts(def.columns, m_doc.rows, r);
+            m_columns.sizeByContent(def.columns, made->texts, totals, m_text.fonts().body, m_text.fonts().bold,
+                                    ListDescriptionShare, true);
             made->columnPoints = m_columns.points();
             made->columnWidths = m_columns.widths();
             made->shortened = m_text.shortened() - before;
             sizes = std::move(made);
         } else {
+            if (!sizes) {
+                ListSizer sizer(m_doc, m_text.device());
+                sizes = sizer.finish();
+            }
             m_columns.set(sizes->columnWidths, sizes->columnPoints);
             m_text.setShortened(m_text.shortened() + sizes->shortened);
         }
         m_listSizes = std::move(sizes);
         m_listHeading = m_tables.makeColumnHeadings(def.columns);
         m_state.sums = QList<QList<double>>(def.groups.size() + 1, QList<double>(def.totals.size(), 0.0));
-        units = rows == 0 ? 1 : rows + 2;
-        break;
+    }
+    return units();
+}
+
+int ReportParts::units() const {
+    const ReportDefinition& def = m_doc.definition;
+    const int rows = m_doc.rows.rowCount();
+    switch (def.layout) {
+    case Layout::List:
+        // While rows are still to be read, the parts of those read: the closing totals come last.
+        if (!m_doc.rowsComplete()) return 1 + rows;
+        return rows == 0 ? 1 : rows + 2;
     case Layout::Card:
     case Layout::Document:
-        units = std::max(1, rows);
-        break;
+        return std::max(1, rows);
     case Layout::Labels:
-        units = (rows + def.labels.columns - 1) / std::max(1, def.labels.columns);
-        break;
+        return (rows + def.labels.columns - 1) / std::max(1, def.labels.columns);
     }
-    return units;
+    return 0;
 }
 
 void ReportParts::listUnit(int unit) {

@@ -40,8 +40,11 @@ public:
                 TableBands& tables, BlockBands& blocks, ListState& state);
 
     // Works out what a list needs before its first row (or takes it from `sizes`, worked out by
-    // another builder of the same report); returns the number of parts of the report.
+    // another builder of the same report, or from the first rows of a list still being read); returns
+    // the number of parts of the report.
     int start(std::shared_ptr<const ListSizes> sizes);
+    // The parts of the report; of a list still being read, those of the rows read so far.
+    int units() const;
     // The list's texts and column sizes, for another builder of the same report on the same device.
     std::shared_ptr<const ListSizes> listSizes() const { return m_listSizes; }
     // Makes the bands of part `unit`.

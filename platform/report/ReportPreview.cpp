@@ -1,5 +1,6 @@
 #include "ReportPreview.h"
 
+#include "Form2.h"
 #include "PageOutput.h"
 #include "PrintSteps.h"
 #include "Printer.h"
@@ -55,6 +56,7 @@ PageView::PageView(QWidget* parent) : QAbstractScrollArea(parent) {
 
 void PageView::setPages(PagedReport* pages, const QPageLayout& layout, int dpi) {
     m_pages = pages;
+    m_revision = pages ? pages->revision() : 0;
     m_layout = layout;
     m_dpi = dpi;
     m_drawn.clear();
@@ -65,8 +67,14 @@ void PageView::setPages(PagedReport* pages, const QPageLayout& layout, int dpi) 
 }
 
 void PageView::pagesChanged(bool redraw) {
+    // Pages laid out anew are drawn anew.
+    if (m_pages && m_pages->revision() != m_revision) {
+        redraw = true;
+        m_revision = m_pages->revision();
+    }
     if (redraw) m_drawn.clear();
     if (m_current == 0 && pageCount() > 0) m_current = 1;
+    if (m_current > pageCount()) m_current = pageCount();
     updateScrollBars();
     viewport()->update();
 }
@@ -364,7 +372,12 @@ void ReportPreview::setDocument(std::shared_ptr<const ReportDocument> document) 
         m_printer->setTitle(m_document->definition.title);
         m_pages = std::make_unique<PagedReport>(m_document, *m_printer);
         // The first pages; a short report whole. The rest follows between the user's events.
-        if (!m_pages->layOut(FirstSliceMs, FirstPages)) m_layoutTimer->start();
+        try {
+            if (!m_pages->layOut(FirstSliceMs, FirstPages)) m_layoutTimer->start();
+        } catch (const ReportError&) {
+            stopLayout(); // the caller's error trap says it
+            throw;
+        }
     }
     m_view->setPages(m_pages.get(), m_printer->pageLayout(), m_printer->resolution());
     m_view->setCurrentPage(1);
@@ -373,7 +386,12 @@ void ReportPreview::setDocument(std::shared_ptr<const ReportDocument> document) 
 
 void ReportPreview::layOutMore() {
     if (!m_pages) return stopLayout();
-    const bool complete = m_pages->layOut(SliceMs);
+    bool complete = false;
+    try {
+        complete = m_pages->layOut(SliceMs);
+    } catch (const ReportError& e) {
+        return rowsFailed(e);
+    }
     if (complete) m_layoutTimer->stop();
     // Once their number is known, the pages drawn with "di …" are drawn again.
     m_view->pagesChanged(complete);
@@ -455,8 +473,21 @@ void ReportPreview::startOutput(std::unique_ptr<PageOutput> output, Output kind)
 
 void ReportPreview::writeMore() {
     if (!m_output) return m_outputTimer->stop();
-    if (m_output->writeMore(SliceMs)) return endOutput();
+    try {
+        if (m_output->writeMore(SliceMs)) return endOutput();
+    } catch (const ReportError& e) {
+        return rowsFailed(e); // the rest of a list's rows, read to lay its last pages out
+    }
     updateProgress();
+}
+
+// The rows of a list could not be read to their end: the preview closes and the error is said as
+// when the report runs.
+void ReportPreview::rowsFailed(const ReportError& error) {
+    stopLayout();
+    // The error trap closes the preview window, Form2; another host is closed here.
+    if (!qobject_cast<Form2*>(parentWidget())) closeHost();
+    reportRunFailed(error);
 }
 
 void ReportPreview::updateProgress() {

@@ -21,6 +21,7 @@ namespace report {
 
 class PagedReport;
 class PageOutput;
+struct ReportError;
 
 // The pages of a report one under the other, drawn only where they show: a page is laid out again
 // and painted when it scrolls into view, and the few pages drawn last are kept as pictures.
@@ -72,6 +73,7 @@ private:
     int m_current = 0;
     bool m_scrolling = false;   // the view is being moved to a page
     QHash<int, QImage> m_drawn; // the pages drawn last at the current zoom
+    int m_revision = 0;         // of the pages drawn (see PagedReport::revision())
 };
 
 // The pages of a report on screen, with a small toolbar: zoom, fit, previous and next page, print,
@@ -123,6 +125,7 @@ private:
     void updateProgress();
     void layOutMore();
     void stopLayout();
+    void rowsFailed(const ReportError& error);
     void showPage(int page);
     void updatePageLabel();
 

@@ -135,17 +135,40 @@ QString ReportQuery::sql(const SqlCondition& extra) const {
 }
 
 ReportTable ReportQuery::fetch(const SqlCondition& extra) const {
+    RowReader rows(m_db, db::Database::translate(sql(extra)), extra.params);
+    ReportTable table(rows.columns());
+    rows.read(table);
+    return table;
+}
+
+std::unique_ptr<RowReader> ReportQuery::reader(const SqlCondition& extra) const {
+    return std::make_unique<RowReader>(m_db, db::Database::translate(sql(extra)), extra.params);
+}
+
+RowReader::RowReader(db::Database& database, const QString& sqliteSql, const QVariantList& params) {
     try {
-        db::Statement statement(m_db, db::Database::translate(sql(extra)));
-        statement.bindAll(extra.params);
-        QStringList columns;
-        for (int i = 0; i < statement.columnCount(); ++i)
-            columns << statement.columnName(i);
-        ReportTable table(columns);
-        const int count = int(columns.size());
-        while (statement.next()) {
+        m_statement = std::make_unique<db::Statement>(database, sqliteSql);
+        m_statement->bindAll(params);
+        for (int i = 0; i < m_statement->columnCount(); ++i)
+            m_columns << m_statement->columnName(i);
+    } catch (const db::DbError& e) {
+        throw ReportError(err::DatabaseError, e.text()); // the data layer's text names the file
+    }
+}
+
+RowReader::~RowReader() = default;
+
+bool RowReader::read(ReportTable& table, int rows) {
+    if (!m_statement) return true;
+    const int count = int(m_columns.size());
+    try {
+        for (int n = 0; rows <= 0 || n < rows; ++n) {
+            if (!m_statement->next()) {
+                m_statement.reset();
+                return true;
+            }
             for (int i = 0; i < count; ++i) {
-                const db::Statement::Cell cell = statement.cell(i);
+                const db::Statement::Cell cell = m_statement->cell(i);
                 switch (cell.type) {
                 case db::Statement::Cell::Type::Integer:
                     table.appendInteger(cell.integer);
@@ -165,9 +188,10 @@ ReportTable ReportQuery::fetch(const SqlCondition& extra) const {
                 }
             }
         }
-        return table;
+        return false;
     } catch (const db::DbError& e) {
-        throw ReportError(err::DatabaseError, e.text()); // the data layer's text names the file
+        m_statement.reset();
+        throw ReportError(err::DatabaseError, e.text());
     }
 }
 

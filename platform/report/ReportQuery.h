@@ -6,12 +6,38 @@
 
 #include <QList>
 #include <QString>
+#include <memory>
 
 namespace db {
 class Database;
-}
+class Statement;
+} // namespace db
 
 namespace report {
+
+// The rows of a query read into a table a batch at a time, the statement kept open between batches:
+// a long list's first pages are laid out from its first rows while the others are still to be read.
+class RowReader {
+  public:
+    // Prepares the query (SQLite SQL) with its values bound; throws ReportError 20599 when the database
+    // refuses it.
+    RowReader(db::Database& database, const QString& sqliteSql, const QVariantList& params);
+    ~RowReader();
+    RowReader(const RowReader&) = delete;
+    RowReader& operator=(const RowReader&) = delete;
+
+    // The names of the query's columns, for the table the rows go into.
+    const QStringList& columns() const { return m_columns; }
+    // Reads up to `rows` further rows (every one left: 0) into `table`; true once the last is read,
+    // when the statement goes back to its connection. Throws ReportError 20599 when a row cannot be
+    // read (a damaged file).
+    bool read(ReportTable& table, int rows = 0);
+    bool done() const { return !m_statement; }
+
+  private:
+    std::unique_ptr<db::Statement> m_statement;
+    QStringList m_columns;
+};
 
 // A table named in a FROM clause, with the alias it goes by there (empty when none).
 struct TableRef {
@@ -39,6 +65,9 @@ class ReportQuery {
     QString sql(const SqlCondition& extra = {}) const;
     // Reads the rows; throws ReportError 20599 when the database refuses the query.
     ReportTable fetch(const SqlCondition& extra = {}) const;
+    // The rows, to be read a batch at a time; throws ReportError 20599 when the database refuses the
+    // query.
+    std::unique_ptr<RowReader> reader(const SqlCondition& extra = {}) const;
 
   private:
     db::Database& m_db;

@@ -1,5 +1,6 @@
 #include "ReportRenderer.h"
 
+#include "ListSizing.h"
 #include "PageBuilder.h"
 #include "ReportError.h"
 
@@ -19,7 +20,10 @@ using layout::PageBuilder;
 using layout::PageStart;
 using layout::Placed;
 
-ReportRenderer::ReportRenderer(const ReportDocument& document) : m_document(document) {}
+ReportRenderer::ReportRenderer(const ReportDocument& document) : m_document(document) {
+    // The pages are laid out whole, from every row.
+    m_document.readAllRows();
+}
 
 HeapKept::HeapKept() {
 #if defined(__GLIBC__)
@@ -97,21 +101,71 @@ int ReportRenderer::render(QPagedPaintDevice& device) const {
     return total;
 }
 
+namespace {
+
+constexpr int RowBatch = 256;      // rows read at a time, between looks at the clock
+constexpr int PagesBeforeRows = 10; // pages laid out from the first rows before every row is read
+
+} // namespace
+
 struct PagedReport::Private {
     Private(std::shared_ptr<const ReportDocument> doc, QPaintDevice& device)
-        : document(std::move(doc)), device(device), layout(*document, device) {}
+        : document(std::move(doc)), device(device) {
+        if (document->rowsComplete())
+            layout = std::make_unique<PageBuilder>(*document, device);
+        else
+            sizer = std::make_unique<layout::ListSizer>(*document, device);
+    }
 
     std::shared_ptr<const ReportDocument> document;
     QPaintDevice& device;
-    PageBuilder layout;                  // goes through the report once, page after page
+    std::unique_ptr<PageBuilder> layout; // goes through the report once, page after page
     std::unique_ptr<PageBuilder> drawer; // lays a page out again from its start to draw it
     QList<PageStart> starts;             // where each page laid out starts
     bool complete = false;
     int drawnTotal = 0; // the number of pages the drawer's last page was drawn with
+    // While rows are still to be read: the column sizes of the rows read so far, and those the first
+    // pages were laid out in.
+    std::unique_ptr<layout::ListSizer> sizer;
+    std::shared_ptr<const layout::ListSizes> early;
+    int revision = 0;
+
+    // Whether the next page can be laid out from the rows read so far; when it cannot, a batch of rows
+    // is read. Once every row is read the sizes are settled.
+    bool readyForNextPage() {
+        if (sizer && document->rowsComplete()) settleSizes();
+        if (!sizer) return true;
+        const bool waits = layout ? starts.size() >= PagesBeforeRows || !layout->hasRowsForNextPage()
+                                  : sizer->rows() < PagesBeforeRows * sizer->rowsAPageHolds();
+        if (waits) {
+            document->pending->readMore(RowBatch);
+            sizer->addRows();
+            return false;
+        }
+        if (!layout) {
+            early = sizer->sizesSoFar();
+            layout = std::make_unique<PageBuilder>(*document, device, early);
+        }
+        return true;
+    }
+
+    // Every row read: the sizes they give, and the pages laid out again when the first ones were laid
+    // out in others.
+    void settleSizes() {
+        const std::shared_ptr<const layout::ListSizes> sizes = sizer->finish();
+        sizer.reset();
+        if (layout && sizes->columnPoints == early->columnPoints && sizes->shortened == early->shortened)
+            return;
+        if (layout) ++revision;
+        layout = std::make_unique<PageBuilder>(*document, device, sizes);
+        drawer.reset();
+        starts.clear();
+        early.reset();
+    }
 
     PageBuilder& drawerAt(int page) {
         if (!drawer) {
-            drawer = std::make_unique<PageBuilder>(*document, device, layout.listSizes());
+            drawer = std::make_unique<PageBuilder>(*document, device, layout->listSizes());
             drawer->rewind(starts.at(page), page);
         }
         const int total = complete ? int(starts.size()) : 0;
@@ -135,7 +189,12 @@ bool PagedReport::layOut(int milliseconds, int pages) {
     QList<Placed> page;
     PageStart start;
     for (int made = 0; !d->complete;) {
-        if (!d->layout.nextPage(page, &start)) {
+        if (!d->readyForNextPage()) {
+            // The first page is laid out whatever its rows take to read.
+            if (milliseconds > 0 && clock.elapsed() >= milliseconds && !d->starts.isEmpty()) break;
+            continue;
+        }
+        if (!d->layout->nextPage(page, &start)) {
             d->complete = true;
             break;
         }
@@ -144,6 +203,10 @@ bool PagedReport::layOut(int milliseconds, int pages) {
         if (pages > 0 && ++made >= pages) break;
     }
     return d->complete;
+}
+
+int PagedReport::revision() const {
+    return d->revision;
 }
 
 bool PagedReport::complete() const {
@@ -161,7 +224,7 @@ int PagedReport::pageCount() const {
 }
 
 int PagedReport::shortenedTexts() const {
-    return d->layout.shortenedTexts();
+    return d->layout ? d->layout->shortenedTexts() : 0;
 }
 
 void PagedReport::paintPage(QPainter& painter, int page) {

@@ -57,6 +57,12 @@ public:
 // A report laid out a few pages at a time, for the preview: only where each page starts is kept,
 // and a page is laid out again from there when it is drawn, so the memory held does not grow with
 // the pages. The pages are the ones ReportRenderer prints on a device of the same metrics.
+//
+// A list whose rows are still to be read (ReportDocument::start()) is read a batch at a time as the
+// layout goes: its first pages are laid out as soon as their rows are read, in the column sizes the
+// rows read so far give, and no further page before every row is read. The sizes every row and the
+// totals give are then checked against those: where they differ (a later row makes a column smaller)
+// the pages are laid out again from the first, and revision() says so.
 class PagedReport {
 public:
     // `device` gives the metrics (the printer the pages are for); it outlives this object.
@@ -65,9 +71,13 @@ public:
     PagedReport(const PagedReport&) = delete;
     PagedReport& operator=(const PagedReport&) = delete;
 
-    // Lays out further pages for about `milliseconds` (at least one page; 0: to the end), and at most
-    // `pages` of them when it is above 0. True once every page is laid out.
+    // Lays out further pages for about `milliseconds` (at least one page, or once the first page is
+    // laid out one batch of rows read; 0: to the end), and at most `pages` of them when it is above 0.
+    // True once every page is laid out. Throws ReportError 20599 when the rows cannot be read.
     bool layOut(int milliseconds, int pages = 0);
+    // Counts the times the pages laid out were let go and laid out anew (see above): a page drawn
+    // before is to be drawn again.
+    int revision() const;
     bool complete() const;
     // Whether the pages fit `device`: it has the metrics of the device they were laid out for.
     bool laidOutFor(const QPaintDevice& device) const;

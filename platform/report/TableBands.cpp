@@ -127,13 +127,18 @@ QList<QStringList> TableBands::tableTexts(const QList<ColumnDef>& columns, const
 
 QList<double> TableBands::sumsOf(const ReportTable& table, const QStringList& fields) {
     QList<double> sums(fields.size(), 0.0);
+    addSums(table, fields, 0, table.rowCount(), sums);
+    return sums;
+}
+
+void TableBands::addSums(const ReportTable& table, const QStringList& fields, int from, int to,
+                         QList<double>& sums) {
     for (int k = 0; k < fields.size(); ++k) {
         const int c = table.indexOf(fields.at(k));
         if (c < 0) continue; // an absent field sums to 0
-        for (int r = 0; r < table.rowCount(); ++r)
+        for (int r = from; r < to; ++r)
             sums[k] += ValueFormat::number(table.value(r, c)).value_or(0.0);
     }
-    return sums;
 }
 
 QStringList TableBands::totalTexts(const QList<ColumnDef>& columns, const QStringList& fields,

@@ -36,6 +36,9 @@ public:
                                   const QString& priceField = {}) const;
 
     static QList<double> sumsOf(const ReportTable& table, const QStringList& fields);
+    // Adds the fields of rows [from, to) to `sums` (one per field), row after row.
+    static void addSums(const ReportTable& table, const QStringList& fields, int from, int to,
+                        QList<double>& sums);
 
     // The texts of a totals band, each under its column; the first column holding a total, in `first`.
     static QStringList totalTexts(const QList<ColumnDef>& columns, const QStringList& fields,

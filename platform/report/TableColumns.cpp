@@ -115,38 +115,57 @@ void TableColumns::sizeColumns(const QList<ColumnDef>& columns, int rowCount,
                                const std::function<QString(int, int)>& textOf,
                                const std::function<bool(int, int, double)>& plainlyFits,
                                const QStringList& totals) {
-    const QList<QRectF> cells = tableCells();
-    m_columnPoints.clear();
+    ColumnSizing sizing(m_text, columns, tableCells());
+    sizing.addRows(0, rowCount, textOf, plainlyFits);
+    m_columnPoints = sizing.finish(totals);
+}
+
+ColumnSizing::ColumnSizing(TextSetter& text, const QList<ColumnDef>& columns, const QList<QRectF>& cells)
+    : m_text(text) {
     for (int i = 0; i < columns.size(); ++i) {
-        const double inner = std::max(1.0, cells.at(i).width() - 2 * m_text.cellPad());
-        double size = m_text.fonts().body.pointSizeF();
-        const auto holdWhole = [&](const QString& text, const QFont& base) {
-            QFont f = base;
-            f.setPointSizeF(size);
-            while (size > 1 && !m_text.fitsIn(f, text, inner)) {
-                size *= 0.92;
-                f.setPointSizeF(size);
-            }
-        };
+        m_inner << std::max(1.0, cells.at(i).width() - 2 * m_text.cellPad());
+        m_points << m_text.fonts().body.pointSizeF();
         for (const QString& word : columns.at(i).title.split(u' ', Qt::SkipEmptyParts))
-            holdWhole(word, m_text.fonts().bold);
-        for (int r = 0; r < rowCount; ++r) {
+            holdWhole(i, word, m_text.fonts().bold);
+    }
+}
+
+void ColumnSizing::holdWhole(int column, const QString& text, const QFont& base) {
+    double& size = m_points[column];
+    QFont f = base;
+    f.setPointSizeF(size);
+    while (size > 1 && !m_text.fitsIn(f, text, m_inner.at(column))) {
+        size *= 0.92;
+        f.setPointSizeF(size);
+    }
+}
+
+void ColumnSizing::addRows(int from, int to, const std::function<QString(int, int)>& textOf,
+                           const std::function<bool(int, int, double)>& plainlyFits) {
+    for (int i = 0; i < m_points.size(); ++i) {
+        const double inner = m_inner.at(i);
+        for (int r = from; r < to; ++r) {
             if (plainlyFits(r, i, inner)) continue;
             const QString text = textOf(r, i);
             if (isFigure(text) && !text.contains(u'\n')) {
-                holdWhole(text, m_text.fonts().body);
+                holdWhole(i, text, m_text.fonts().body);
                 continue;
             }
             for (QStringView word : TextSetter::wordsOf(text)) {
                 // Most words are plainly narrower than the column: only the others are measured.
                 if (m_text.bodyAdvances().widthBound(word) <= inner) continue;
-                size = m_text.keepWhole(word, inner, m_text.fonts().body, size);
+                m_points[i] = m_text.keepWhole(word, inner, m_text.fonts().body, m_points.at(i));
             }
         }
-        if (i < totals.size() && !totals.at(i).isEmpty()) holdWhole(totals.at(i), m_text.fonts().bold);
-        if (size < ReadablePoints) m_text.countShortened();
-        m_columnPoints << size;
     }
+}
+
+QList<double> ColumnSizing::finish(const QStringList& totals) {
+    for (int i = 0; i < m_points.size(); ++i) {
+        if (i < totals.size() && !totals.at(i).isEmpty()) holdWhole(i, totals.at(i), m_text.fonts().bold);
+        if (m_points.at(i) < ReadablePoints) m_text.countShortened();
+    }
+    return m_points;
 }
 
 } // namespace report::layout

@@ -15,6 +15,33 @@ namespace report::layout {
 inline constexpr double DescriptionShare = 0.4;
 inline constexpr double ListDescriptionShare = 0.3;
 
+// One size for each column of a table, worked out row after row as the rows come (see
+// TableColumns::sizeColumns()): each column starts at the body's size, made smaller for the words of
+// its heading, then for its rows in their order, then for its total.
+class ColumnSizing {
+public:
+    // The columns of the given cells' widths, sized for their headings.
+    ColumnSizing(TextSetter& text, const QList<ColumnDef>& columns, const QList<QRectF>& cells);
+
+    // Sizes the columns for rows [from, to): their cell texts `textOf(row, column)`; a cell for which
+    // `plainlyFits(row, column, width)` is true is passed over without its text being made.
+    void addRows(int from, int to, const std::function<QString(int, int)>& textOf,
+                 const std::function<bool(int, int, double)>& plainlyFits);
+    // The sizes for the rows added so far, before the totals.
+    const QList<double>& points() const { return m_points; }
+    // The sizes once every row is added: made smaller for the totals, each column under the
+    // readable size counted as shortened on the setter.
+    QList<double> finish(const QStringList& totals);
+
+private:
+    // Makes the size of `column` smaller, by the steps that shrink a figure, until `text` fits whole.
+    void holdWhole(int column, const QString& text, const QFont& base);
+
+    TextSetter& m_text;
+    QList<double> m_inner; // each column's width inside its padding
+    QList<double> m_points;
+};
+
 class TableColumns {
 public:
     explicit TableColumns(TextSetter& text);

@@ -98,6 +98,7 @@ public:
     TextSetter& operator=(const TextSetter&) = delete;
 
     const ReportFonts& fonts() const { return m_fonts; }
+    QPaintDevice& device() const { return m_device; }
     // The page's printable area, in device units.
     const QRectF& page() const { return m_page; }
     double mm(double millimetres) const { return millimetres * m_mm; }
@@ -106,6 +107,8 @@ public:
     // The height of a list's row, and of a document's line: closer, as on a firm's papers.
     double rowHeight() const { return m_rowHeight; }
     double lineHeight() const { return m_lineHeight; }
+    // The most rows of a list a page can hold: no band of a list is lower than its row.
+    int rowsAPageHolds() const { return int(m_page.height() / m_rowHeight) + 1; }
     // A bound on the width of a word at the body's size (see WidthBound).
     const WidthBound& bodyAdvances() const { return m_bodyAdvances; }
     // The texts that could not be printed whole at a readable size, so far.

@@ -1,0 +1,57 @@
+#include "ListSizing.h"
+
+#include "ReportDocument.h"
+
+namespace report::layout {
+
+namespace {
+
+std::shared_ptr<ListSizes> sizesOf(const QList<double>& points, const QList<double>& widths, int shortened) {
+    auto sizes = std::make_shared<ListSizes>();
+    sizes->columnPoints = points;
+    sizes->columnWidths = widths;
+    sizes->shortened = shortened;
+    return sizes;
+}
+
+} // namespace
+
+ListSizer::ListSizer(const ReportDocument& doc, QPaintDevice& device)
+    : m_doc(doc), m_text(device), m_columns(m_text),
+      m_plain(doc.definition.columns, doc.rows, m_text.bodyAdvances()),
+      m_sizing(m_text, doc.definition.columns,
+               TableColumns::columnCells(m_columns.relativeWidths(doc.definition.columns),
+                                         QRectF(m_text.page().left(), 0, m_text.page().width(), 1))),
+      m_sums(doc.definition.totals.size(), 0.0) {
+    m_columns.setWidths(m_columns.relativeWidths(doc.definition.columns));
+}
+
+void ListSizer::addRows() {
+    const int rows = m_doc.rows.rowCount();
+    if (rows == m_rows) return;
+    const QList<ColumnDef>& columns = m_doc.definition.columns;
+    TableBands::addSums(m_doc.rows, m_doc.definition.totals, m_rows, rows, m_sums);
+    // Only the cells that may be too wide for their column are written out and measured.
+    m_sizing.addRows(
+        m_rows, rows, [&](int r, int i) { return ValueFormat::text(m_doc.rows, r, columns.at(i).value); },
+        [&](int r, int i, double width) { return m_plain.plainlyFits(r, i, width); });
+    m_rows = rows;
+}
+
+std::shared_ptr<ListSizes> ListSizer::sizesSoFar() const {
+    int shortened = 0;
+    for (const double points : m_sizing.points())
+        if (points < ReadablePoints) ++shortened;
+    return sizesOf(m_sizing.points(), m_columns.widths(), shortened);
+}
+
+std::shared_ptr<ListSizes> ListSizer::finish() {
+    addRows();
+    const QList<ColumnDef>& columns = m_doc.definition.columns;
+    const QStringList totals = TableBands::totalTexts(columns, m_doc.definition.totals, m_sums);
+    const int before = m_text.shortened();
+    const QList<double> points = m_sizing.finish(totals);
+    return sizesOf(points, m_columns.widths(), m_text.shortened() - before);
+}
+
+} // namespace report::layout

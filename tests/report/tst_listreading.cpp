@@ -1,0 +1,246 @@
+#include "PaintedText.h"
+#include "Scratch.h"
+
+#include "platform/db/Database.h"
+#include "platform/db/Transaction.h"
+#include "platform/report/Form2.h"
+#include "platform/report/PrintSteps.h"
+#include "platform/report/ReportControl.h"
+#include "platform/report/ReportDocument.h"
+#include "platform/report/ReportPreview.h"
+#include "platform/report/ReportRenderer.h"
+#include "platform/ui/CommonDialogs.h"
+#include "platform/ui/Messages.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QPainter>
+#include <QTest>
+#include <QTimer>
+#include <memory>
+
+// A long list is previewed before its last rows are read: its first pages are laid out from the rows
+// read so far and the rest are read between the user's events. Whatever the rows read later hold,
+// the pages in the end are the ones the whole list prints.
+
+namespace {
+
+constexpr int Rows = 3000;
+
+// The items, grouped by hundreds, with their amounts totalled.
+const char* const ItemList = R"({
+  "title": "Voci", "layout": "list", "select": "%1", "from": "voci", "orderBy": "id",
+  "columns": [
+    {"title": "Nome", "field": "nome", "width": 4},
+    {"title": "Importo", "field": "importo", "format": "#,##0.00", "width": 0.6}
+  ],
+  "groups": [{"field": "gruppo", "title": "Gruppo"}],
+  "totals": ["importo"]
+})";
+
+QByteArray itemList(const QString& select = QStringLiteral("id, gruppo, nome, importo")) {
+    return QString::fromUtf8(ItemList).arg(select).toUtf8();
+}
+
+// What a report paints, page after page: each text, its size and where it stands.
+struct Painting {
+    QStringList texts;
+    QList<double> points;
+    QList<QLineF> spans;
+};
+
+Painting paintingOf(const PaintedText& device) {
+    return {device.texts(), device.points(), device.spans()};
+}
+
+} // namespace
+
+class TestListReading : public QObject {
+    Q_OBJECT
+private:
+    std::unique_ptr<Scratch> m_scratch;
+    db::DatabasePtr m_db;
+
+    void addItems(int count) {
+        m_db->execute(
+            QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                           "INSERT INTO voci (id, gruppo, nome, importo) "
+                           "SELECT i, i / 100, 'Voce numero ' || i, (i % 97) * 0.01 FROM n"),
+            {count});
+    }
+
+    report::ReportDefinition definition(const QByteArray& text = itemList()) {
+        return report::ReportDefinition::parse(text, QStringLiteral("voci"));
+    }
+
+    // Every page of the whole list as printed.
+    Painting printed(const report::ReportDefinition& def) {
+        const report::ReportDocument whole = report::ReportDocument::build(*m_db, def, {});
+        PaintedText device(m_scratch->file(QStringLiteral("stampa.pdf")));
+        report::ReportRenderer::setUpPage(device, def.orientation);
+        report::ReportRenderer(whole).render(device);
+        return paintingOf(device);
+    }
+
+    // Pages [from, to) of a paged report, painted in order on a device of their own.
+    Painting painted(report::PagedReport& pages, const report::ReportDefinition& def, int from, int to) {
+        PaintedText device(m_scratch->file(QStringLiteral("pagine.pdf")));
+        report::ReportRenderer::setUpPage(device, def.orientation);
+        QPainter painter(&device);
+        for (int page = from; page < to; ++page)
+            pages.paintPage(painter, page);
+        painter.end();
+        return paintingOf(device);
+    }
+
+    // The preview of the list through the error trap, as a window runs it; null when it did not open.
+    report::ReportPreview* preview(const QByteArray& text = itemList()) {
+        {
+            QFile file(QStringLiteral("k4voci.rpt"));
+            if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return nullptr;
+            file.write(text);
+        }
+        report::ReportControl cri;
+        if (!report::preview(cri, {QStringLiteral("k4voci.rpt"), QString()})) return nullptr;
+        return report::Form2::instance() ? report::Form2::instance()->preview() : nullptr;
+    }
+
+private slots:
+    void init() {
+        m_scratch = std::make_unique<Scratch>();
+        m_db = db::Database::create(QStringLiteral("ambrevo4.mdb"));
+        m_db->executeScript(
+            QStringLiteral("CREATE TABLE voci (id INTEGER PRIMARY KEY, gruppo INTEGER, nome TEXT, importo REAL);"
+                           "CREATE TABLE note (id INTEGER PRIMARY KEY, testo TEXT);"));
+        ui::Messages::startScript();
+        ui::CommonDialogs::startScript();
+    }
+
+    void cleanup() {
+        report::Form2::closeIfOpen();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ui::Messages::stopScript();
+        ui::CommonDialogs::stopScript();
+        m_db.reset();
+        m_scratch.reset();
+    }
+
+    // The first pages are laid out while most rows are still to be read. A row read later, or the
+    // total, that makes a column smaller has the pages laid out again from the first: every page, the
+    // first ones too, is then painted as the whole list prints it, each text in the same size and place.
+    void firstPagesBeforeTheLastRows_data() {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("laidOutAgain");
+        QTest::newRow("every row fits") << QString() << false;
+        QTest::newRow("a long word in the last row")
+            << QStringLiteral("UPDATE voci SET nome = 'Voce ' || replace(hex(zeroblob(30)), '0', 'W') "
+                              "WHERE id = %1")
+                   .arg(Rows)
+            << true;
+        QTest::newRow("a wide figure in the last row")
+            << QStringLiteral("UPDATE voci SET importo = 123456789012.5 WHERE id = %1").arg(Rows) << true;
+        QTest::newRow("the total wider than every row")
+            << QStringLiteral("UPDATE voci SET importo = 99999.99") << true;
+    }
+    void firstPagesBeforeTheLastRows() {
+        QFETCH(QString, change);
+        QFETCH(bool, laidOutAgain);
+        addItems(Rows);
+        if (!change.isEmpty()) m_db->execute(change);
+        const report::ReportDefinition def = definition();
+        const Painting whole = printed(def);
+
+        const auto doc = report::ReportDocument::start(m_db, def, {});
+        PaintedText device(m_scratch->file(QStringLiteral("misura.pdf")));
+        report::ReportRenderer::setUpPage(device, def.orientation);
+        report::PagedReport pages(doc, device);
+        QVERIFY(!pages.layOut(0, 1));
+        QCOMPARE(pages.pageCount(), 1);
+        QVERIFY(!doc->rowsComplete());
+        QVERIFY2(doc->rows.rowCount() < Rows / 2, qPrintable(QString::number(doc->rows.rowCount())));
+        const Painting early = painted(pages, def, 0, 1);
+
+        QVERIFY(pages.layOut(0));
+        QVERIFY(doc->rowsComplete());
+        QCOMPARE(doc->rows.rowCount(), Rows);
+        QCOMPARE(pages.revision(), laidOutAgain ? 1 : 0);
+        const Painting last = painted(pages, def, 0, pages.pageCount());
+        QCOMPARE(last.texts, whole.texts);
+        QCOMPARE(last.points, whole.points);
+        QCOMPARE(last.spans, whole.spans);
+        // The first page as it was laid out early: the same sizes as in the end where no later row
+        // changes them (the header said "di …" then), other sizes where one does.
+        const Painting first = painted(pages, def, 0, 1);
+        QCOMPARE(early.texts.size(), first.texts.size());
+        QCOMPARE(early.points == first.points, !laidOutAgain);
+    }
+
+    // From its window the preview shows its first page with most rows still to be read, and reads
+    // them between the user's events: a timer runs meanwhile, and what the program writes then (a
+    // change given up, a row of another table) neither stops it nor changes its pages.
+    void previewReadsItsRowsBetweenEvents() {
+        addItems(60000);
+        const report::ReportDefinition def = definition();
+        const int pagesPrinted = [&] {
+            const report::ReportDocument whole = report::ReportDocument::build(*m_db, def, {});
+            PaintedText device(m_scratch->file(QStringLiteral("conta.pdf")));
+            report::ReportRenderer::setUpPage(device, def.orientation);
+            return report::ReportRenderer(whole).pageCount(device);
+        }();
+
+        bool ranWhileReading = false;
+        QTimer meanwhile;
+        meanwhile.setSingleShot(true);
+        meanwhile.setInterval(0);
+        connect(&meanwhile, &QTimer::timeout, this, [&] {
+            const report::ReportPreview* shown = report::Form2::instance()->preview();
+            ranWhileReading = !shown->document()->rowsComplete();
+            db::Transaction given(*m_db);
+            m_db->execute(QStringLiteral("DELETE FROM voci WHERE id > 100"));
+            given.rollback();
+            m_db->execute(QStringLiteral("INSERT INTO note (testo) VALUES ('scritta')"));
+        });
+        report::ReportPreview* shown = preview();
+        QVERIFY(shown);
+        QVERIFY(shown->pageCount() >= 1);
+        QVERIFY(!shown->document()->rowsComplete());
+        meanwhile.start();
+        QTRY_VERIFY_WITH_TIMEOUT(shown->layoutComplete(), 120000);
+        QVERIFY(ranWhileReading);
+        QCOMPARE(shown->document()->rows.rowCount(), 60000);
+        QCOMPARE(shown->pageCount(), pagesPrinted);
+        QVERIFY(ui::Messages::shown().isEmpty());
+    }
+
+    // Rows that cannot be read past the first pages close the preview, while it lays them out or while
+    // it saves them, and the error is said as any error of the data: no file is left under the name.
+    void rowsThatCannotBeReadCloseThePreview_data() {
+        QTest::addColumn<bool>("saving");
+        QTest::newRow("laying out") << false;
+        QTest::newRow("saving") << true;
+    }
+    void rowsThatCannotBeReadCloseThePreview() {
+        QFETCH(bool, saving);
+        addItems(Rows);
+        // The row of id 2500 cannot be read: its value overflows.
+        report::ReportPreview* shown = preview(itemList(QStringLiteral(
+            "id, gruppo, nome, importo, abs(CASE WHEN id = 2500 THEN -9223372036854775807 - 1 ELSE 0 END) AS "
+            "guasto")));
+        QVERIFY(shown);
+        QVERIFY(!shown->document()->rowsComplete());
+        const QString pdf = QDir(m_scratch->path()).filePath(QStringLiteral("voci.pdf"));
+        if (saving) {
+            ui::CommonDialogs::queueResult(pdf);
+            shown->findChild<QAction*>(QStringLiteral("savePdf"))->trigger();
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!report::Form2::instance(), 60000);
+        QTRY_COMPARE(ui::Messages::shown().size(), 1);
+        QVERIFY2(ui::Messages::last().text.contains(QStringLiteral("overflow")),
+                 qPrintable(ui::Messages::last().text));
+        QVERIFY(!QFile::exists(pdf));
+    }
+};
+
+QTEST_MAIN(TestListReading)
+#include "tst_listreading.moc"
