@@ -66,8 +66,10 @@ public:
     static std::shared_ptr<Database> create(const QString& fileName);
     // A second connection to the file of `main`, for one long write run on a thread of its own while
     // the program's connection goes on reading (WAL lets readers see the file as it was until the
-    // write commits). It is not the process's connection for the file: open() never returns it, and
-    // it leaves the folding of the journal to the program's connection. Used from one thread only.
+    // write commits), or for one long read spread over the user's events, which sees the file as it
+    // was when it began whatever the program writes meanwhile. It is not the process's connection for
+    // the file: open() never returns it, and it leaves the folding of the journal to the program's
+    // connection. Used from one thread only.
     static std::shared_ptr<Database> openAside(const Database& main);
     // Makes a new file under fileName whole or not at all, then opens it as open() does. The file is
     // made beside its name (makingPath()) with a rollback journal, and `fill` writes it (its schema

@@ -83,19 +83,30 @@ std::shared_ptr<ReportDocument> ReportDocument::start(const db::DatabasePtr& dat
                                                       const ReportDefinition& definition,
                                                       const QString& selectionFormula) {
     auto doc = std::make_shared<ReportDocument>();
-    if (definition.layout != Layout::List || definition.sizeByContent) {
-        // Its sizes come from every row's texts at once: read whole.
+    // Read whole: a report sized by every row's texts at once, one that is not a list, and any report
+    // run inside a write not yet committed, whose rows only the program's connection sees.
+    if (definition.layout != Layout::List || definition.sizeByContent || database->inTransaction()) {
         *doc = build(*database, definition, selectionFormula);
         return doc;
     }
     doc->definition = definition;
     doc->printed = QDate::currentDate();
     const ReportQuery query(*database, definition.query);
-    std::unique_ptr<RowReader> reader = query.reader(query.condition(selectionFormula));
+    const SqlCondition condition = query.condition(selectionFormula);
+    // The rows are read over a connection of their own: they are the file as it was when the report
+    // began, whatever the program writes while they are read, and the program's connection is never
+    // left inside a read between the user's events.
+    db::DatabasePtr reading;
+    try {
+        reading = db::Database::openAside(*database);
+    } catch (const db::DbError& e) {
+        throw ReportError(err::DatabaseError, e.text());
+    }
+    std::unique_ptr<RowReader> reader = query.reader(*reading, condition);
     doc->rows = ReportTable(reader->columns());
     collectListMissing(*doc);
     doc->company = definition.letterhead ? companyName(*database) : QString();
-    doc->pending = std::make_shared<PendingRows>(database, std::move(reader), doc->rows);
+    doc->pending = std::make_shared<PendingRows>(reading, std::move(reader), doc->rows);
     return doc;
 }
 

@@ -18,7 +18,7 @@ namespace report {
 class RowReader;
 
 // The rows of a list still to be read after its first ones, into the table of its document: the
-// connection and the statement are kept open until the last row is read.
+// connection they are read over and the statement are kept open until the last row is read.
 class PendingRows {
 public:
     PendingRows(db::DatabasePtr database, std::unique_ptr<RowReader> reader, ReportTable& rows);

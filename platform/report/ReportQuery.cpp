@@ -141,8 +141,8 @@ ReportTable ReportQuery::fetch(const SqlCondition& extra) const {
     return table;
 }
 
-std::unique_ptr<RowReader> ReportQuery::reader(const SqlCondition& extra) const {
-    return std::make_unique<RowReader>(m_db, db::Database::translate(sql(extra)), extra.params);
+std::unique_ptr<RowReader> ReportQuery::reader(db::Database& connection, const SqlCondition& extra) const {
+    return std::make_unique<RowReader>(connection, db::Database::translate(sql(extra)), extra.params);
 }
 
 RowReader::RowReader(db::Database& database, const QString& sqliteSql, const QVariantList& params) {

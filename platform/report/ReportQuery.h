@@ -65,9 +65,9 @@ class ReportQuery {
     QString sql(const SqlCondition& extra = {}) const;
     // Reads the rows; throws ReportError 20599 when the database refuses the query.
     ReportTable fetch(const SqlCondition& extra = {}) const;
-    // The rows, to be read a batch at a time; throws ReportError 20599 when the database refuses the
-    // query.
-    std::unique_ptr<RowReader> reader(const SqlCondition& extra = {}) const;
+    // The rows, to be read a batch at a time over `connection` (another connection to the same file);
+    // throws ReportError 20599 when the database refuses the query.
+    std::unique_ptr<RowReader> reader(db::Database& connection, const SqlCondition& extra = {}) const;
 
   private:
     db::Database& m_db;

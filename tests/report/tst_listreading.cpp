@@ -178,7 +178,8 @@ private slots:
 
     // From its window the preview shows its first page with most rows still to be read, and reads
     // them between the user's events: a timer runs meanwhile, and what the program writes then (a
-    // change given up, a row of another table) neither stops it nor changes its pages.
+    // change given up, rows of the list removed, a row of another table) neither stops it nor changes
+    // its pages: they are the list as it was when the report began.
     void previewReadsItsRowsBetweenEvents() {
         addItems(60000);
         const report::ReportDefinition def = definition();
@@ -199,6 +200,7 @@ private slots:
             db::Transaction given(*m_db);
             m_db->execute(QStringLiteral("DELETE FROM voci WHERE id > 100"));
             given.rollback();
+            m_db->execute(QStringLiteral("DELETE FROM voci WHERE id > 30000"));
             m_db->execute(QStringLiteral("INSERT INTO note (testo) VALUES ('scritta')"));
         });
         report::ReportPreview* shown = preview();
@@ -210,6 +212,21 @@ private slots:
         QVERIFY(ranWhileReading);
         QCOMPARE(shown->document()->rows.rowCount(), 60000);
         QCOMPARE(shown->pageCount(), pagesPrinted);
+        QVERIFY(ui::Messages::shown().isEmpty());
+    }
+
+    // A preview asked for inside a write not yet committed shows the rows that write has made: only
+    // the program's connection sees them.
+    void previewInsideAWriteShowsItsRows() {
+        addItems(Rows);
+        db::Transaction writing(*m_db);
+        m_db->execute(QStringLiteral("INSERT INTO voci (id, gruppo, nome, importo) VALUES (?, 0, ?, 1)"),
+                      {Rows + 1, QStringLiteral("Voce scritta ora")});
+        report::ReportPreview* shown = preview();
+        QVERIFY(shown);
+        QTRY_VERIFY_WITH_TIMEOUT(shown->layoutComplete(), 60000);
+        QCOMPARE(shown->document()->rows.rowCount(), Rows + 1);
+        writing.rollback();
         QVERIFY(ui::Messages::shown().isEmpty());
     }
 
