@@ -180,10 +180,10 @@ DatabasePtr Database::open(const QString& fileName, const Acceptance& accept) {
     return db;
 }
 
-DatabasePtr Database::openAside(const Database& main) {
+DatabasePtr Database::openAside(const Database& main, Aside use) {
     DatabasePtr db(new Database(main.m_path));
     db->m_aside = true;
-    db->openHandle(main.m_path, Opening::Existing);
+    db->openHandle(main.m_path, use == Aside::Reads ? Opening::Reading : Opening::Existing);
     return db;
 }
 
@@ -294,11 +294,12 @@ DatabasePtr Database::make(const QString& fileName, const std::function<void(Dat
 
 void Database::openHandle(const QString& file, Opening how, const Acceptance& accept) {
     // A file of no bytes holds no data: SQLite would take it for a new database and write it.
-    if (how == Opening::Existing && QFileInfo(file).size() == 0) notADatabase(m_path);
+    if ((how == Opening::Existing || how == Opening::Reading) && QFileInfo(file).size() == 0)
+        notADatabase(m_path);
     // SQLITE_OPEN_EXCLUSIVE: a file that appears between the check and the creation is never replaced.
     // SQLITE_OPEN_NOMUTEX: a connection is used by one thread at a time, so SQLite takes no lock of
     // its own around each call (a fifth of the time of reading a large list's cells).
-    const bool create = how != Opening::Existing;
+    const bool create = how == Opening::Created || how == Opening::Making;
     const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE | SQLITE_OPEN_EXCLUSIVE : 0) |
                       SQLITE_OPEN_NOMUTEX;
     const bool folderOk = folderWritable(file);
@@ -352,11 +353,14 @@ void Database::openHandle(const QString& file, Opening how, const Acceptance& ac
     // a power cut; the journal is folded back into the file when the program ends. A file being made
     // keeps its journal beside it only while a write lasts, so that once closed it is whole alone.
     const char* journal = how == Opening::Making ? "PRAGMA journal_mode=DELETE" : "PRAGMA journal_mode=WAL";
+    // A connection opened aside to read takes the file as the program's connection has set it up.
+    const bool reads = how == Opening::Reading;
     for (const char* step :
-         {"PRAGMA foreign_keys=OFF", journal, "PRAGMA synchronous=FULL", "PRAGMA cache_size=-65536",
-          "PRAGMA mmap_size=268435456", "PRAGMA temp_store=MEMORY",
+         {"PRAGMA foreign_keys=OFF", reads ? nullptr : journal, "PRAGMA synchronous=FULL",
+          "PRAGMA cache_size=-65536", "PRAGMA mmap_size=268435456", "PRAGMA temp_store=MEMORY",
           // Proves that the file (and its folder, for the journal) can be written.
-          "BEGIN IMMEDIATE", "COMMIT"}) {
+          reads ? nullptr : "BEGIN IMMEDIATE", reads ? nullptr : "COMMIT"}) {
+        if (!step) continue;
         const int code = sqlite3_exec(m_handle, step, nullptr, nullptr, nullptr);
         if (code != SQLITE_OK) fail(code);
     }

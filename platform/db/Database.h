@@ -69,8 +69,10 @@ public:
     // write commits), or for one long read spread over the user's events, which sees the file as it
     // was when it began whatever the program writes meanwhile. It is not the process's connection for
     // the file: open() never returns it, and it leaves the folding of the journal to the program's
-    // connection. Used from one thread only.
-    static std::shared_ptr<Database> openAside(const Database& main);
+    // connection. Used from one thread only. One opened to read (`Aside::Reads`) proves nothing of
+    // the file's writing and never waits for a write of another connection to end.
+    enum class Aside { Writes, Reads };
+    static std::shared_ptr<Database> openAside(const Database& main, Aside use = Aside::Writes);
     // Makes a new file under fileName whole or not at all, then opens it as open() does. The file is
     // made beside its name (makingPath()) with a rollback journal, and `fill` writes it (its schema
     // and first rows, in transactions of its own); it is then closed with no journal left beside it,
@@ -197,7 +199,7 @@ public:
 private:
     // How openHandle() opens its file: an existing one; a new one in place; a new one beside its
     // name, written with a rollback journal before it is moved under the name.
-    enum class Opening { Existing, Created, Making };
+    enum class Opening { Existing, Created, Making, Reading };
 
     explicit Database(const QString& path);
     // Opens `file` (the path itself, or the making file beside it); messages name the path.

@@ -98,7 +98,7 @@ std::shared_ptr<ReportDocument> ReportDocument::start(const db::DatabasePtr& dat
     // left inside a read between the user's events.
     db::DatabasePtr reading;
     try {
-        reading = db::Database::openAside(*database);
+        reading = db::Database::openAside(*database, db::Database::Aside::Reads);
     } catch (const db::DbError& e) {
         throw ReportError(err::DatabaseError, e.text());
     }

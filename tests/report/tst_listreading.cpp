@@ -230,6 +230,22 @@ private slots:
         QVERIFY(ui::Messages::shown().isEmpty());
     }
 
+    // While another connection holds a write of the file, the preview opens at once on the rows
+    // committed.
+    void previewWhileAnotherConnectionWrites() {
+        addItems(Rows);
+        const db::DatabasePtr other = db::Database::openAside(*m_db);
+        db::Transaction writing(*other);
+        other->execute(QStringLiteral("INSERT INTO voci (id, gruppo, nome, importo) VALUES (?, 0, ?, 1)"),
+                       {Rows + 1, QStringLiteral("Voce non ancora scritta")});
+        report::ReportPreview* shown = preview();
+        QVERIFY(shown);
+        QTRY_VERIFY_WITH_TIMEOUT(shown->layoutComplete(), 60000);
+        QCOMPARE(shown->document()->rows.rowCount(), Rows);
+        writing.rollback();
+        QVERIFY(ui::Messages::shown().isEmpty());
+    }
+
     // Rows that cannot be read past the first pages close the preview, while it lays them out or while
     // it saves them, and the error is said as any error of the data: no file is left under the name.
     void rowsThatCannotBeReadCloseThePreview_data() {
