@@ -20,11 +20,12 @@ ListSizer::ListSizer(const ReportDocument& doc, QPaintDevice& device)
     : m_doc(doc), m_text(device), m_columns(m_text),
       m_plain(doc.definition.columns, doc.rows, m_text.bodyAdvances()),
       m_sizing(m_text, doc.definition.columns,
-               TableColumns::columnCells(m_columns.relativeWidths(doc.definition.columns),
-                                         QRectF(m_text.page().left(), 0, m_text.page().width(), 1))),
-      m_sums(doc.definition.totals.size(), 0.0) {
-    m_columns.setWidths(m_columns.relativeWidths(doc.definition.columns));
-}
+               [this] {
+                   // The columns share the page's width as the definition says.
+                   m_columns.setWidths(m_columns.relativeWidths(m_doc.definition.columns));
+                   return m_columns.tableCells();
+               }()),
+      m_sums(doc.definition.totals.size(), 0.0) {}
 
 void ListSizer::addRows() {
     const int rows = m_doc.rows.rowCount();

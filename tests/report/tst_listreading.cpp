@@ -215,33 +215,27 @@ private slots:
         QVERIFY(ui::Messages::shown().isEmpty());
     }
 
-    // A preview asked for inside a write not yet committed shows the rows that write has made: only
-    // the program's connection sees them.
-    void previewInsideAWriteShowsItsRows() {
-        addItems(Rows);
-        db::Transaction writing(*m_db);
-        m_db->execute(QStringLiteral("INSERT INTO voci (id, gruppo, nome, importo) VALUES (?, 0, ?, 1)"),
-                      {Rows + 1, QStringLiteral("Voce scritta ora")});
-        report::ReportPreview* shown = preview();
-        QVERIFY(shown);
-        QTRY_VERIFY_WITH_TIMEOUT(shown->layoutComplete(), 60000);
-        QCOMPARE(shown->document()->rows.rowCount(), Rows + 1);
-        writing.rollback();
-        QVERIFY(ui::Messages::shown().isEmpty());
+    // A preview asked for while a write is not yet committed: inside the program's own write it shows
+    // the rows that write has made (only the program's connection sees them); while another
+    // connection holds a write of the file it opens at once on the rows committed.
+    void previewWhileAWriteIsOpen_data() {
+        QTest::addColumn<bool>("ownWrite");
+        QTest::addColumn<int>("rowsShown");
+        QTest::newRow("the program's own write") << true << Rows + 1;
+        QTest::newRow("another connection's write") << false << Rows;
     }
-
-    // While another connection holds a write of the file, the preview opens at once on the rows
-    // committed.
-    void previewWhileAnotherConnectionWrites() {
+    void previewWhileAWriteIsOpen() {
+        QFETCH(bool, ownWrite);
+        QFETCH(int, rowsShown);
         addItems(Rows);
-        const db::DatabasePtr other = db::Database::openAside(*m_db);
-        db::Transaction writing(*other);
-        other->execute(QStringLiteral("INSERT INTO voci (id, gruppo, nome, importo) VALUES (?, 0, ?, 1)"),
-                       {Rows + 1, QStringLiteral("Voce non ancora scritta")});
+        const db::DatabasePtr writer = ownWrite ? m_db : db::Database::openAside(*m_db);
+        db::Transaction writing(*writer);
+        writer->execute(QStringLiteral("INSERT INTO voci (id, gruppo, nome, importo) VALUES (?, 0, ?, 1)"),
+                        {Rows + 1, QStringLiteral("Voce non ancora scritta")});
         report::ReportPreview* shown = preview();
         QVERIFY(shown);
         QTRY_VERIFY_WITH_TIMEOUT(shown->layoutComplete(), 60000);
-        QCOMPARE(shown->document()->rows.rowCount(), Rows);
+        QCOMPARE(shown->document()->rows.rowCount(), rowsShown);
         writing.rollback();
         QVERIFY(ui::Messages::shown().isEmpty());
     }
