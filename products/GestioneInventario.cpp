@@ -151,7 +151,8 @@ QWidget* GestioneInventario::buildCriteria() {
     for (int i = 0; i < 2; ++i) {
         auto* label = new QLabel(QString::fromLatin1(lists[i]), frame);
         layout->addWidget(label, row, 0);
-        combo[size_t(i)] = new ListCombo(headings[i], frame);
+        combo[size_t(i)] = new ListCombo(headings[i], frame, 0,
+                                         i == 0 ? ListCombo::Typed::EntriesOnly : ListCombo::Typed::FreeText);
         combo[size_t(i)]->setObjectName(QStringLiteral("combo_%1").arg(i));
         combo[size_t(i)]->setMinimumWidth(150);
         label->setBuddy(combo[size_t(i)]);
@@ -164,6 +165,8 @@ QWidget* GestioneInventario::buildCriteria() {
         });
         connect(combo[size_t(i)], &ListCombo::listClosed, this, [this, i] { chooseFromList(i); });
     }
+    connect(combo[0], &ListCombo::notAnEntry, this,
+            [] { ui::Messages::refuse(QStringLiteral("Fornitore non presente in archivio !")); });
     bottone = {new QPushButton(QStringLiteral("Conferma"), frame),
                new QPushButton(QStringLiteral("Annulla"), frame)};
     const char* tips[2] = {"Conferma la selezione (Alt-O)", "Annulla la selezione (Alt-X)"};

@@ -168,7 +168,7 @@ QWidget* GestioneProdotti::buildOptions() {
             layout->addWidget(Opzioni[index], r, 1 + d);
         }
     }
-    combo1[0] = new ListCombo({QStringLiteral("Nominativo")}, frame);
+    combo1[0] = new ListCombo({QStringLiteral("Nominativo")}, frame, 0, ListCombo::Typed::EntriesOnly);
     combo1[1] = new ListCombo({QStringLiteral("Descrizione"), QStringLiteral("Commento")}, frame);
     for (int i = 0; i < 2; ++i) {
         combo1[i]->setObjectName(QStringLiteral("combo1_%1").arg(i));
@@ -181,6 +181,8 @@ QWidget* GestioneProdotti::buildOptions() {
         });
         connect(combo1[i], &ListCombo::listClosed, this, [this, i] { filterBy(i); });
     }
+    connect(combo1[0], &ListCombo::notAnEntry, this,
+            [] { ui::Messages::refuse(QStringLiteral("Fornitore non presente in archivio !")); });
     layout->addWidget(new QLabel(QStringLiteral("Fornitore"), frame), 0, 3);
     layout->addWidget(combo1[0], 0, 4);
     layout->addWidget(new QLabel(QStringLiteral("Categoria"), frame), 1, 3);

@@ -19,7 +19,7 @@ namespace {
 constexpr int MinimumListWidth = 360;
 }
 
-ListCombo::ListCombo(const QStringList& headings, QWidget* parent, int valueColumn)
+ListCombo::ListCombo(const QStringList& headings, QWidget* parent, int valueColumn, Typed typed)
     : QComboBox(parent), m_headings(headings) {
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
@@ -30,13 +30,18 @@ ListCombo::ListCombo(const QStringList& headings, QWidget* parent, int valueColu
     // Typed letters find in the column taken, the one the rows are listed by.
     if (headings.size() > 1) ui::showAsTypeToFindList(this)->setMinimumWidth(MinimumListWidth);
     // Typed into the closed box, the same, on the rows read afresh; a text no row starts with is
-    // typed as it is. Tab or Enter takes what the box shows, as the list closing on it does.
+    // typed as it is, or in a box of entries only shown and never taken. Tab or Enter takes what the
+    // box shows, as the list closing on it does; the text taken is selected, so that the next letter
+    // starts a new search.
     const auto takeText = [this](int row) {
         if (row >= 0) setCurrentIndex(row);
+        lineEdit()->selectAll();
         emit listClosed();
     };
-    ui::typeToFindWhileClosed(
-        this, {.freeText = true, .beforeFinding = [this] { emit listOpening(); }, .take = takeText});
+    ui::typeToFindWhileClosed(this, {.freeText = typed == Typed::FreeText,
+                                     .beforeFinding = [this] { emit listOpening(); },
+                                     .take = takeText,
+                                     .noEntry = [this](const QString&) { emit notAnEntry(); }});
 }
 
 void ListCombo::fill(db::Database& database, const QString& sql) {
@@ -76,7 +81,10 @@ void ListCombo::hidePopup() {
     if (!m_open) return;
     m_open = false;
     // The combo takes the chosen row after its list has closed: tell once it has.
-    QTimer::singleShot(0, this, [this] { emit listClosed(); });
+    QTimer::singleShot(0, this, [this] {
+        lineEdit()->selectAll();
+        emit listClosed();
+    });
 }
 
 } // namespace products

@@ -9,6 +9,7 @@
 #include "platform/ui/Activation.h"
 #include "platform/ui/ChildFrame.h"
 #include "platform/ui/Icons.h"
+#include "platform/ui/Messages.h"
 #include "platform/ui/RecordsetModel.h"
 #include "platform/ui/ToolBar.h"
 #include "platform/ui/WaitCursor.h"
@@ -41,7 +42,8 @@ Sottoscorta::Sottoscorta(QWidget* parent) : QWidget(parent) {
     });
     ordinati->addSeparator();
     ordinati->layout()->addWidget(new QLabel(QStringLiteral("Fornitore"), ordinati));
-    combo = new ListCombo({QStringLiteral("Id Fornitore"), QStringLiteral("Nominativo")}, ordinati, 1);
+    combo = new ListCombo({QStringLiteral("Id Fornitore"), QStringLiteral("Nominativo")}, ordinati, 1,
+                          ListCombo::Typed::EntriesOnly);
     combo->setObjectName(QStringLiteral("combo"));
     combo->setMinimumWidth(260);
     combo->setEditText(AllSuppliers);
@@ -74,6 +76,8 @@ Sottoscorta::Sottoscorta(QWidget* parent) : QWidget(parent) {
             QStringLiteral("Select [id fornitore], [nominativo] from [fornitori] order by [nominativo]"));
     });
     connect(combo, &ListCombo::listClosed, this, &Sottoscorta::chooseSupplier);
+    connect(combo, &ListCombo::notAnEntry, this,
+            [] { ui::Messages::refuse(QStringLiteral("Fornitore non presente in archivio !")); });
     // Coming back to the window shows stock moved elsewhere meanwhile.
     ui::onActivated(this, [this] { Data1->refresh(); });
 }

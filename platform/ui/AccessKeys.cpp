@@ -118,9 +118,10 @@ QWidget* leaveFocusedBox(QWidget* window, QAbstractButton* command, bool* refuse
 
 // Runs what the key names, once the key has been delivered, so that a message it shows does not run
 // inside the key's delivery. A command that leaves the focus where the key put it (on itself: a
-// refusal that names no box, a command that does not move the cursor) gives it back to the box the
-// user was typing in, with its colour and caret, so that the next key goes there; one that opened
-// another window (a preview) gives it back there when the user returns to the command's window.
+// refusal that names no box, a question answered No, a command that does not move the cursor) gives
+// it back to the box the user was typing in, with its colour and caret, and that box's tab page when
+// the command showed another, so that the next key goes there; one that opened another window (a
+// preview) gives it back there when the user returns to the command's window.
 void runLater(QWidget* window, const Target& target) {
     QTimer::singleShot(0, window,
                        [window, button = QPointer<QAbstractButton>(target.button),
@@ -142,13 +143,21 @@ void runLater(QWidget* window, const Target& target) {
                            const QPointer<QWidget> left = leaveFocusedBox(window, button, &refused);
                            if (refused || !button || !button->isEnabled()) return;
                            button->click();
-                           if (!left || !button || !left->isVisible() || !left->isEnabled() ||
-                               left->window() != button->window())
+                           if (!left || !button || !left->isEnabled() || left->window() != button->window())
                                return;
-                           if (focusIn(button) == button)
-                               left->setFocus(Qt::OtherFocusReason);
-                           else
-                               giveBackInstead(button, left); // the command opened another window
+                           if (focusIn(button) != button) {
+                               // The command opened another window.
+                               if (left->isVisible()) giveBackInstead(button, left);
+                               return;
+                           }
+                           // A command that showed another tab page and left the focus on itself
+                           // (a print that shows the totals, then is answered No) brings the
+                           // user's page forward again.
+                           if (auto [tabs, page] = tabPageOf(left, window);
+                               !left->isVisible() && tabs && tabs->isVisible() && left->isVisibleTo(page) &&
+                               tabs->isTabEnabled(tabs->indexOf(page)))
+                               tabs->setCurrentWidget(page);
+                           if (left->isVisible()) left->setFocus(Qt::OtherFocusReason);
 
                        });
 }

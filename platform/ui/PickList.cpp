@@ -46,6 +46,12 @@ bool PickList::eventFilter(QObject* watched, QEvent* event) {
                (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride)) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         pick = (key == Qt::Key_Return || key == Qt::Key_Enter) && view()->currentIndex().isValid();
+        // Tab in the open list closes it as Esc does, choosing nothing (the list would step to its
+        // next cell and keep the key).
+        if ((key == Qt::Key_Tab || key == Qt::Key_Backtab) && event->type() == QEvent::KeyPress) {
+            hidePopup();
+            return true;
+        }
     }
     if (pick) {
         // The list reports the pick at once; one it does not report leaves no mark behind.
@@ -55,18 +61,21 @@ bool PickList::eventFilter(QObject* watched, QEvent* event) {
     return QComboBox::eventFilter(watched, event);
 }
 
-// The arrow keys on the closed box open the list instead of stepping to another row.
+// The arrow keys on the closed box open the list instead of stepping to another row; the paging
+// keys do neither, and are left to the window.
 void PickList::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {
     case Qt::Key_Up:
     case Qt::Key_Down:
-    case Qt::Key_PageUp:
-    case Qt::Key_PageDown:
         if (!(event->modifiers() & Qt::AltModifier)) {
             showPopup();
             return;
         }
         break;
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        event->ignore();
+        return;
     default:
         break;
     }

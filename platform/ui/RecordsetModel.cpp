@@ -2,19 +2,23 @@
 
 #include "DataErrors.h"
 #include "TypeAhead.h"
+#include "platform/db/DbError.h"
 #include "platform/db/RowEdit.h"
+#include "platform/db/SourcePlan.h"
 #include "platform/money/Money.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QRegularExpression>
 #include <QStyle>
 #include <QStyleOptionViewItem>
 #include <QTableView>
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace ui {
 
@@ -218,6 +222,31 @@ int columnWidth(const QTableView* view, const RecordsetModel* model, int column)
 
 } // namespace
 
+int orderedColumn(const QAbstractItemView* list) {
+    const auto* rows = qobject_cast<const RecordsetModel*>(list->model());
+    if (!rows || !rows->recordset()->isOpen()) return -1;
+    const db::Recordset& set = *rows->recordset();
+    std::shared_ptr<const db::SourcePlan> plan;
+    try {
+        plan = db::keptPlan(set.database(), set.recordSource());
+    } catch (const db::DbError&) {
+        return -1;
+    }
+    if (!plan || plan->orderIsRowid || plan->orderTerms.isEmpty()) return -1;
+    // "[table].[field] COLLATE ITALIAN" names the field "field".
+    static const QRegularExpression field(
+        QStringLiteral(R"(^(?:.*\.)?\[?([^\[\].]+)\]?(?:\s+COLLATE\s+\w+)?$)"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch named = field.match(plan->orderTerms.first().expression.trimmed());
+    if (!named.hasMatch()) return -1;
+    const auto* table = qobject_cast<const QTableView*>(list);
+    for (int c = 0; c < rows->columns().size(); ++c)
+        if (rows->columns()[c].field.compare(named.captured(1), Qt::CaseInsensitive) == 0 &&
+            !rows->columns()[c].hidden && !(table && table->isColumnHidden(c)))
+            return c;
+    return -1;
+}
+
 void bindGrid(QTableView* view, RecordsetModel* model) {
     // The rows' height and mode are set while the view has no rows: set afterwards, the header would
     // resize each of a big set's rows one by one and tell the view of each.
@@ -234,24 +263,31 @@ void bindGrid(QTableView* view, RecordsetModel* model) {
         if (c.width > 0) view->setColumnWidth(i, columnWidth(view, model, i));
     }
     db::Recordset* rs = model->recordset();
+    // The column of the current cell when the rows are read again: the one they are ordered by,
+    // else the one the cell was in before (the view forgets its current cell over a reset).
+    auto column = std::make_shared<int>(-1);
     // The current cell follows the set's row, on a shown column: the arrow keys move from a hidden
     // one nowhere.
-    auto selectCurrent = [view, rs] {
+    auto selectCurrent = [view, rs, column] {
         const int row = rs->absolutePosition();
         if (row < 0 || !view->model()) return;
         const QModelIndex current = view->currentIndex();
         if (current.isValid() && current.row() == row && !view->isColumnHidden(current.column())) return;
-        int column = current.isValid() ? current.column() : 0;
-        for (int c = 0; view->isColumnHidden(column) && c < view->model()->columnCount(); ++c)
-            column = c;
-        view->setCurrentIndex(view->model()->index(row, column));
+        int at = current.isValid() ? current.column() : std::max(*column, 0);
+        for (int c = 0; view->isColumnHidden(at) && c < view->model()->columnCount(); ++c)
+            at = c;
+        view->setCurrentIndex(view->model()->index(row, at));
     };
     QObject::connect(rs, &db::Recordset::currentChanged, view, selectCurrent);
-    QObject::connect(model, &QAbstractItemModel::modelReset, view, [view, model, selectCurrent] {
+    QObject::connect(model, &QAbstractItemModel::modelAboutToBeReset, view, [view, column] {
+        if (view->currentIndex().isValid()) *column = view->currentIndex().column();
+    });
+    QObject::connect(model, &QAbstractItemModel::modelReset, view, [view, model, selectCurrent, column] {
         for (int i = 0; i < model->columns().size(); ++i) {
             view->setColumnHidden(i, model->columns()[i].hidden);
             if (model->columns()[i].width > 0) view->setColumnWidth(i, columnWidth(view, model, i));
         }
+        if (const int ordered = orderedColumn(view); ordered >= 0) *column = ordered;
         selectCurrent();
     });
     QObject::connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, view,

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QPointer>
 
+class QAbstractItemView;
 class QTableView;
 
 namespace ui {
@@ -67,7 +68,15 @@ private:
 
 // Binds a table view to a model: the selected row is the set's current row and the other way
 // round. Applies the grid look shared by every window (whole-row selection, no row resizing, no
-// column narrower than its heading) and its type-ahead (findTypedInColumn).
+// column narrower than its heading) and its type-ahead (findTypedInColumn). Each time the set is
+// read again (a refresh, a new order or filter, a find that re-reads it) the current cell is in the
+// column the rows are ordered by where the list shows it, so that letters typed find there; a list
+// ordered by no shown column keeps the column it was in.
 void bindGrid(QTableView* view, RecordsetModel* model);
+
+// The shown column of a list over a record set (its model a RecordsetModel) that its rows are
+// ordered by: the first term of the set's order, where the list shows that field. -1 when the order
+// is by no shown column (or by the rows' own order).
+int orderedColumn(const QAbstractItemView* list);
 
 } // namespace ui

@@ -146,13 +146,7 @@ private:
             giveUp();
             return true;
         case Qt::Key_Backspace:
-            if (!m_typing || m_how.freeText) return false;
-            m_typed.chop(1);
-            if (m_typed.isEmpty())
-                giveUp();
-            else
-                show(entryStartingWith(m_box, m_typed, m_how.numberColumn));
-            return true;
+            return m_typing && takeBack();
         default:
             break;
         }
@@ -161,37 +155,65 @@ private:
         return m_how.freeText ? typedFree(text) : typedEntry(text);
     }
 
-    // A pick-only box: the letters make a text of their own, and only an entry is ever shown.
+    // A pick-only box: the letters make a text of their own, the first one a new one whatever the
+    // box showed. The box shows the first entry that starts with the whole text or, while none does,
+    // the text itself and no entry: a letter is never dropped, so a name that is not there never
+    // shows another one.
     bool typedEntry(const QString& letter) {
-        const QString text = (m_typing ? m_typed : QString()) + letter;
         if (!m_typing) begin();
-        const QModelIndex found = entryStartingWith(m_box, text, m_how.numberColumn);
-        if (found.isValid()) {
-            m_typed = text;
-            show(found);
-        } else if (m_typed.isEmpty()) {
-            end(); // nothing found from the first letter: nothing to give back
-        }
+        const bool noneBefore = !m_typed.isEmpty() && m_row < 0;
+        m_typed += letter;
+        // A longer text finds nothing where its start found nothing.
+        showTyped(noneBefore ? QModelIndex() : entryStartingWith(m_box, m_typed, m_how.numberColumn));
         return true;
     }
 
     // A box that takes a text of its own: the text typed is what stands before the part selected.
+    // The first letter typed at the end of what the box shows (a name picked, a text set by the
+    // window) starts a new text, as in a pick-only box.
     bool typedFree(const QString& letter) {
         QLineEdit* edit = m_box->lineEdit();
         if (!edit || edit->isReadOnly()) return false;
         const QString shown = edit->text();
         const int start = edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
         const int stop = edit->hasSelectedText() ? edit->selectionEnd() : start;
-        if (!m_typing) begin();
+        const bool first = !m_typing;
+        if (first) begin();
         if (stop != shown.size()) return false; // typed inside the text: as it is
-        m_typed = shown.left(start) + letter;
-        const QModelIndex found = entryStartingWith(m_box, m_typed, m_how.numberColumn);
-        if (!found.isValid()) {
-            m_row = -1;
-            return false; // typed as it is, over what was selected
-        }
-        show(found);
+        m_typed = (first ? QString() : shown.left(start)) + letter;
+        showTyped(entryStartingWith(m_box, m_typed, m_how.numberColumn));
         return true;
+    }
+
+    // Backspace while a text is typed takes its last letter back and finds again; taking back the
+    // only letter gives the box back what it showed before. In a box of free text, a key that does
+    // not stand at the end of the text typed is the line's own.
+    bool takeBack() {
+        if (m_how.freeText) {
+            QLineEdit* edit = m_box->lineEdit();
+            if (!edit) return false;
+            const int start = edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
+            const int stop = edit->hasSelectedText() ? edit->selectionEnd() : start;
+            if (stop != edit->text().size()) return false;
+            m_typed = edit->text().left(start);
+        }
+        m_typed.chop(1);
+        if (m_typed.isEmpty())
+            giveUp();
+        else
+            showTyped(entryStartingWith(m_box, m_typed, m_how.numberColumn));
+        return true;
+    }
+
+    // The entry found, or the text typed itself when none starts with it.
+    void showTyped(const QModelIndex& found) {
+        if (found.isValid()) {
+            show(found);
+            return;
+        }
+        m_row = -1;
+        m_box->setEditText(m_typed);
+        if (QLineEdit* edit = m_box->lineEdit()) edit->setCursorPosition(int(m_typed.size()));
     }
 
     // The entry found shows in the box, the part not typed selected (all of it when found by number).
@@ -222,12 +244,20 @@ private:
         qApp->removeEventFilter(this);
     }
 
+    // A text that names no entry, in a pick-only box, takes nothing: the box gives back what it
+    // showed before the first letter, and `noEntry` says so where the box has it.
     void take() {
         if (!m_typing) return;
         const int row = m_how.freeText ? m_box->findText(m_box->currentText()) : m_row;
+        const QString typed = m_typed;
         end();
         if (QLineEdit* edit = m_box->lineEdit()) edit->deselect();
-        if (m_how.take && (row >= 0 || m_how.freeText)) m_how.take(row);
+        if (row < 0 && !m_how.freeText) {
+            m_box->setEditText(m_before);
+            if (m_how.noEntry) m_how.noEntry(typed);
+            return;
+        }
+        if (m_how.take) m_how.take(row);
     }
 
     void giveUp() {

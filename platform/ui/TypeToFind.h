@@ -63,15 +63,19 @@ struct ClosedBoxTyping {
     // Takes what the box shows, as choosing that row in the open list does: the row found, or -1 for
     // a text of its own (freeText) that names no row.
     std::function<void(int row)> take;
+    // A pick-only box given Tab, Enter or a command key on a text that names no entry: nothing is
+    // taken and the box shows again what it showed before; this runs after, with the text typed.
+    std::function<void(const QString& typed)> noEntry;
 };
 
 // Lets a closed drop-down box take typed letters as its open list does: the letters typed make one
-// text, and the first entry that starts with it (its number, for a text that starts with a digit,
-// with `numberColumn`) shows in the box, the part not typed selected; a letter that finds nothing
-// leaves the entry where it was (or, with `freeText`, is typed as it is). Backspace takes the last
-// letter back. Tab, Enter or a command key takes what the box shows (`take`); Esc, a click elsewhere
-// or opening the list gives the box back the text it showed before the first letter. The keys of an
-// open list stay the list's.
+// text, the first of them a new one whatever the box showed, and the first entry that starts with it
+// (its number, for a text that starts with a digit, with `numberColumn`) shows in the box, the part
+// not typed selected; while no entry starts with it, the box shows the text typed and no entry.
+// Backspace takes the last letter typed back. Tab, Enter or a command key takes what the box shows
+// (`take`): an entry, or with `freeText` the text as it is; a pick-only box takes no text that names
+// no entry (`noEntry`). Esc, a click elsewhere or opening the list gives the box back the text it
+// showed before the first letter. The keys of an open list stay the list's.
 void typeToFindWhileClosed(QComboBox* box, ClosedBoxTyping how);
 
 } // namespace ui

@@ -174,6 +174,36 @@ private slots:
         QTRY_COMPARE(list->Text1->text(), QStringLiteral("4"));
     }
 
+    // After the list's own order keys the keys are in the names' column: a name typed lands on its
+    // row, in either order, in the customer and the supplier list.
+    void typedNameAfterANewOrder_data() {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<Qt::Key>("order");
+        QTest::newRow("customers, Alt+9") << "Elencoclienti"
+                                          << "clienti" << Qt::Key_9;
+        QTest::newRow("customers, Alt+1") << "Elencoclienti"
+                                          << "clienti" << Qt::Key_1;
+        QTest::newRow("suppliers, Alt+9") << "ElencoFornitori"
+                                          << "fornitori" << Qt::Key_9;
+    }
+    void typedNameAfterANewOrder() {
+        QFETCH(QString, window);
+        QFETCH(QString, table);
+        QFETCH(Qt::Key, order);
+        insert(table, {"BIANCHI", "ROSSI", "VERDI", "NERI"});
+        MenuMainWindow main({});
+        auto* list = qobject_cast<ContactList*>(main.open(window));
+        QVERIFY(list);
+        QTRY_VERIFY(qobject_cast<QTableView*>(QApplication::focusWidget()));
+        QTest::keyClick(QApplication::focusWidget(), order, Qt::AltModifier);
+        QTRY_COMPARE(list->records().text(QStringLiteral("nominativo")),
+                     order == Qt::Key_9 ? QStringLiteral("VERDI") : QStringLiteral("BIANCHI"));
+        QTRY_VERIFY(qobject_cast<QTableView*>(QApplication::focusWidget()));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("ros"));
+        QCOMPARE(list->records().text(QStringLiteral("nominativo")), QStringLiteral("ROSSI"));
+    }
+
     void supplierListOpensTheSupplierCard() {
         insert(QStringLiteral("fornitori"), {"ALFA", "BETA"});
         auto* list = Windows::open<ElencoFornitori>();

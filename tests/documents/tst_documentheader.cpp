@@ -395,43 +395,69 @@ private slots:
 
     // Letters typed into the closed party box find the party as the open list does (a number, the
     // party of that number) and the box shows it; Tab or Enter takes it and fills the header as a
-    // pick does. Esc, or a click into another box, gives the box back the party shown before and
-    // fills nothing.
+    // pick does. A text no party starts with shows as typed, every letter kept, and takes no party:
+    // Tab leaves the stored party. Backspace takes a typed letter back. Esc, or a click into another
+    // box, gives the box back the party shown before and fills nothing.
     void typingIntoTheClosedBox_data() {
         QTest::addColumn<QString>("windowClass");
-        QTest::addColumn<QString>("typed"); // "#": the number of VERDI ANNA
+        QTest::addColumn<QString>("typed"); // "#": the number of VERDI ANNA; "<": Backspace
         QTest::addColumn<QString>("leave"); // "Tab", "Enter", "Esc" or "click"
+        QTest::addColumn<QString>("shown"); // the box's text before leaving
         QTest::addColumn<bool>("taken");
-        for (const char* cls : {"DFattura", "DDdT", "DRicevuta", "DPreventivo", "DOrdiCli", "DOrdiFor"})
+        for (const char* cls : {"DFattura", "DDdT", "DRicevuta", "DPreventivo", "DOrdiCli", "DOrdiFor"}) {
             QTest::addRow("%s, Tab", cls) << QString::fromLatin1(cls) << "ver"
-                                          << "Tab" << true;
+                                          << "Tab"
+                                          << "VERDI ANNA" << true;
+            QTest::addRow("%s, a name not there", cls) << QString::fromLatin1(cls) << "Xenon Srl"
+                                                       << "Tab"
+                                                       << "Xenon Srl" << false;
+        }
         QTest::newRow("invoice, capitals, Enter") << "DFattura"
                                                   << "VER"
-                                                  << "Enter" << true;
+                                                  << "Enter"
+                                                  << "VERDI ANNA" << true;
         QTest::newRow("invoice, number, Tab") << "DFattura"
                                               << "#"
-                                              << "Tab" << true;
-        QTest::newRow("invoice, no name starts so") << "DFattura"
-                                                    << "vex"
-                                                    << "Tab" << true;
+                                              << "Tab"
+                                              << "VERDI ANNA" << true;
+        QTest::newRow("invoice, a number not there") << "DFattura"
+                                                     << "99999999"
+                                                     << "Tab"
+                                                     << "99999999" << false;
+        QTest::newRow("invoice, no name starts so, Enter") << "DFattura"
+                                                           << "vex"
+                                                           << "Enter"
+                                                           << "vex" << false;
+        QTest::newRow("invoice, a letter taken back") << "DFattura"
+                                                      << "verx<"
+                                                      << "Tab"
+                                                      << "VERDI ANNA" << true;
         QTest::newRow("invoice, Esc") << "DFattura"
                                       << "ver"
-                                      << "Esc" << false;
+                                      << "Esc"
+                                      << "VERDI ANNA" << false;
         QTest::newRow("supplier order, click elsewhere") << "DOrdiFor"
                                                          << "ver"
-                                                         << "click" << false;
+                                                         << "click"
+                                                         << "VERDI ANNA" << false;
     }
     void typingIntoTheClosedBox() {
         QFETCH(QString, windowClass);
         QFETCH(QString, typed);
         QFETCH(QString, leave);
+        QFETCH(QString, shown);
         QFETCH(bool, taken);
         const docframe::DocumentKind& kind = kindOf(windowClass);
         addParty(kind, QStringLiteral("ROSSI MARIO"), QStringLiteral("VIA NUOVA 5"));
         const qint64 verdi = addParty(kind, QStringLiteral("VERDI ANNA"), QStringLiteral("VIA VERDI 1"));
         addParty(kind, QStringLiteral("VERONESI LUCA"), QStringLiteral("VIA VERONA 2"));
+        addParty(kind, QStringLiteral("ESPOSITO AMATO"), QStringLiteral("VIA MARE 7"));
+        addParty(kind, QStringLiteral("9 ANTONIO"), QStringLiteral("VIA NOVE 9"));
         const qint64 bianchi = addParty(kind, QStringLiteral("BIANCHI LUCA"), QStringLiteral("VIA ROMA 1"));
         addDocument(kind, 1, bianchi, QStringLiteral("BIANCHI LUCA"), QStringLiteral("VIA VECCHIA 9"));
+        m_db->execute(
+            QStringLiteral("Insert into [%1] ([%2], nominativo, indirizzo) values (9, 'NOVE SPA', 'VIA 9')")
+                .arg(kind.partyTable, kind.partyIdField));
         if (typed == QLatin1String("#")) typed = QString::number(verdi);
         std::unique_ptr<DocumentEditor> w = openEditor(windowClass);
         showActive(*w);
@@ -439,8 +465,13 @@ private slots:
         auto* party = w->findChild<QComboBox*>(QStringLiteral("combo"));
         QTest::mouseClick(party->lineEdit(), Qt::LeftButton);
         QCOMPARE(QApplication::focusWidget(), party);
-        QTest::keyClicks(party, typed);
-        QCOMPARE(party->currentText(), QStringLiteral("VERDI ANNA"));
+        for (const QChar c : typed) {
+            if (c == u'<')
+                QTest::keyClick(party, Qt::Key_Backspace);
+            else
+                QTest::keyClicks(party, QString(c));
+        }
+        QCOMPARE(party->currentText(), shown);
         QVERIFY(!party->view()->isVisible());
         QCOMPARE(w->text(QStringLiteral("Text1_4")), QStringLiteral("VIA VECCHIA 9")); // not yet taken
         if (leave == QLatin1String("click"))
@@ -453,6 +484,96 @@ private slots:
         QCOMPARE(w->text(QStringLiteral("Text1_4")),
                  taken ? QStringLiteral("VIA VERDI 1") : QStringLiteral("VIA VECCHIA 9"));
         QCOMPARE(w->text(QStringLiteral("Text1_2")), QString::number(taken ? verdi : bianchi));
+        // Saved, the header keeps the party shown.
+        Messages::queueAnswer(Answer::Yes);
+        alt(Qt::Key_L);
+        QCOMPARE(value(QStringLiteral("Select [%1] from [%2]").arg(kind.headerPartyIdField, kind.headerTable))
+                     .toLongLong(),
+                 taken ? verdi : bianchi);
+    }
+
+    // In a new document a name that is not there, then Tab, leaves the header with no party, as
+    // when nothing was typed.
+    void newDocumentTakesNoPartyNotThere_data() {
+        QTest::addColumn<QString>("windowClass");
+        for (const char* cls : {"DFattura", "DDdT", "DRicevuta", "DPreventivo", "DOrdiCli", "DOrdiFor"})
+            QTest::newRow(cls) << QString::fromLatin1(cls);
+    }
+    void newDocumentTakesNoPartyNotThere() {
+        QFETCH(QString, windowClass);
+        const docframe::DocumentKind& kind = kindOf(windowClass);
+        addParty(kind, QStringLiteral("ESPOSITO AMATO"), QStringLiteral("VIA MARE 7"));
+        const qint64 bianchi = addParty(kind, QStringLiteral("BIANCHI LUCA"), QStringLiteral("VIA ROMA 1"));
+        addDocument(kind, 1, bianchi, QStringLiteral("BIANCHI LUCA"), QStringLiteral("VIA VECCHIA 9"));
+        std::unique_ptr<DocumentEditor> w = openEditor(windowClass);
+        showActive(*w);
+        alt(Qt::Key_N);
+        QCOMPARE(w->state(), DocumentEditor::State::New);
+        auto* party = w->findChild<QComboBox*>(QStringLiteral("combo"));
+        QTest::mouseClick(party->lineEdit(), Qt::LeftButton);
+        QTest::keyClicks(party, QStringLiteral("Xenon Srl"));
+        QCOMPARE(party->currentText(), QStringLiteral("Xenon Srl"));
+        QTest::keyClick(party, Qt::Key_Tab);
+        QCOMPARE(party->currentText(), QString());
+        QCOMPARE(w->text(QStringLiteral("Text1_4")), QString());
+        QVERIFY(w->text(QStringLiteral("Text1_2")).isEmpty() || w->text(QStringLiteral("Text1_2")) == u'0');
+    }
+
+    // The paging keys on the closed party box neither open its list nor change the party; in the
+    // open list Tab closes it as Esc does, the party as it was. Saved, the stored party is unchanged.
+    void pagingKeysKeepTheParty_data() {
+        QTest::addColumn<bool>("open");
+        QTest::newRow("closed box") << false;
+        QTest::newRow("open list") << true;
+    }
+    void pagingKeysKeepTheParty() {
+        QFETCH(bool, open);
+        const docframe::DocumentKind& kind = kindOf(QStringLiteral("DFattura"));
+        for (const char* name : {"AMATO ELSA", "BIANCHI LUCA", "CORTI PIA", "DONATI UGO"})
+            addParty(kind, QString::fromLatin1(name), QStringLiteral("VIA ROMA 1"));
+        const qint64 corti = value(QStringLiteral("Select [%1] from [%2] where nominativo='CORTI PIA'")
+                                       .arg(kind.partyIdField, kind.partyTable))
+                                 .toLongLong();
+        addDocument(kind, 1, corti, QStringLiteral("CORTI PIA"), QStringLiteral("VIA VECCHIA 9"));
+        std::unique_ptr<DocumentEditor> w = openEditor(QStringLiteral("DFattura"));
+        showActive(*w);
+        auto* party = w->findChild<QComboBox*>(QStringLiteral("combo"));
+        QTest::mouseClick(party->lineEdit(), Qt::LeftButton);
+        if (open) {
+            QTest::keyClick(party, Qt::Key_F4);
+            QTRY_VERIFY(party->view()->isVisible());
+        }
+        QWidget* keys = open ? static_cast<QWidget*>(party->view()) : party;
+        QTest::keyClick(keys, Qt::Key_PageDown);
+        QTest::keyClick(keys, Qt::Key_PageDown);
+        QCOMPARE(party->view()->isVisible(), open);
+        QTest::keyClick(keys, Qt::Key_Tab);
+        QTRY_VERIFY(!party->view()->isVisible());
+        QCOMPARE(party->currentText(), QStringLiteral("CORTI PIA"));
+        QCOMPARE(w->text(QStringLiteral("Text1_2")), QString::number(corti));
+        Messages::queueAnswer(Answer::Yes);
+        alt(Qt::Key_L);
+        QCOMPARE(value(QStringLiteral("Select [%1] from fattura").arg(kind.headerPartyIdField)).toLongLong(),
+                 corti);
+        QCOMPARE(value(QStringLiteral("Select nominativo from fattura")).toString(),
+                 QStringLiteral("CORTI PIA"));
+    }
+
+    // "Confermi la stampa ?" answered No gives the keys back where the user was: the box and its tab.
+    void printQuestionGivesTheKeysBack() {
+        const docframe::DocumentKind& kind = kindOf(QStringLiteral("DFattura"));
+        const qint64 rossi = addParty(kind, QStringLiteral("ROSSI MARIO"), QStringLiteral("VIA NUOVA 5"));
+        addDocument(kind, 1, rossi, QStringLiteral("ROSSI MARIO"), QStringLiteral("VIA VERDI 3"));
+        std::unique_ptr<DocumentEditor> w = openEditor(QStringLiteral("DFattura"));
+        showActive(*w);
+        auto* address = w->findChild<QLineEdit*>(QStringLiteral("Text1_4"));
+        QTest::mouseClick(address, Qt::LeftButton);
+        Messages::queueAnswer(Answer::No);
+        alt(Qt::Key_S);
+        QCOMPARE(Messages::last().text, QStringLiteral("Confermi la stampa ?"));
+        QTRY_COMPARE(QApplication::focusWidget(), address);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("x"));
+        QVERIFY(address->text().endsWith(u'x'));
     }
 
     // The party list is read again once anything has been written: letters typed into the closed box

@@ -552,7 +552,8 @@ private slots:
             QTRY_VERIFY(Messages::shown().size() > before);
         }));
         const qint64 copy = lastId(header);
-        if (key != QLatin1String("list")) QCOMPARE(shown, chosen);
+        // A text no name starts with shows as typed, and chooses nothing.
+        if (key != QLatin1String("list")) QCOMPARE(shown, chosen.isEmpty() ? typed : chosen);
         if (chosen.isEmpty()) {
             QVERIFY(leftOpen || key != QLatin1String("list"));
             QCOMPARE(Messages::last().text, quote

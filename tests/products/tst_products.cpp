@@ -593,6 +593,63 @@ private slots:
 
     // A ten-digit Lire cost, and the Euro cost beside it, show whole in the product list: each
     // column is as wide as its cells need to draw their text.
+    // The supplier box: after a pick, letters typed start a new name and Enter filters by the
+    // supplier the box shows; a name no supplier starts with is said, the box and the filter kept.
+    void supplierBoxTypedAgain() {
+        for (const char* name : {"ROSSI SRL", "VERDI FORNITURE"})
+            m_db->execute(QStringLiteral("INSERT INTO fornitori (nominativo) VALUES (?)"),
+                          {QString::fromLatin1(name)});
+        addArticle(QStringLiteral("A1"), QStringLiteral("Vite"),
+                   {{QStringLiteral("fornitore"), QStringLiteral("ROSSI SRL")}});
+        addArticle(QStringLiteral("V1"), QStringLiteral("Dado"),
+                   {{QStringLiteral("fornitore"), QStringLiteral("VERDI FORNITURE")}});
+        GestioneProdotti* w = openList();
+        ListCombo* box = w->combo1[0];
+        box->setFocus(Qt::OtherFocusReason);
+        db::Recordset* rs = w->recordset();
+        QTest::keyClicks(box, QStringLiteral("ros"));
+        QTest::keyClick(box, Qt::Key_Return);
+        QCOMPARE(box->currentText(), QStringLiteral("ROSSI SRL"));
+        QCOMPARE(rs->recordCount(), 1);
+        QCOMPARE(rs->text(QStringLiteral("codice")), QStringLiteral("A1"));
+        QTest::keyClicks(box, QStringLiteral("ver"));
+        QTest::keyClick(box, Qt::Key_Return);
+        QCOMPARE(box->currentText(), QStringLiteral("VERDI FORNITURE"));
+        QCOMPARE(rs->recordCount(), 1);
+        QCOMPARE(rs->text(QStringLiteral("codice")), QStringLiteral("V1"));
+        QTest::keyClicks(box, QStringLiteral("vex"));
+        QCOMPARE(box->currentText(), QStringLiteral("vex"));
+        QTest::keyClick(box, Qt::Key_Return);
+        QCOMPARE(messages().last(), QStringLiteral("Fornitore non presente in archivio !"));
+        QCOMPARE(box->currentText(), QStringLiteral("VERDI FORNITURE"));
+        QCOMPARE(rs->recordCount(), 1);
+        QCOMPARE(rs->text(QStringLiteral("codice")), QStringLiteral("V1"));
+    }
+
+    // After the rows are read again (a refresh after a save, a new order) the keys are in the column
+    // the rows are ordered by: a code or a description typed lands on its row.
+    void typedTextAfterTheRowsAreReadAgain() {
+        addArticle(QStringLiteral("AB10"), QStringLiteral("Vite"));
+        addArticle(QStringLiteral("AB20"), QStringLiteral("Dado"));
+        addArticle(QStringLiteral("ZZ"), QStringLiteral("Anello"));
+        GestioneProdotti* w = openList();
+        db::Recordset* rs = w->recordset();
+        const auto typed = [w](const QString& text) {
+            QTest::qWait(QApplication::keyboardInputInterval() + 50);
+            QTest::keyClicks(w->grid, text);
+        };
+        m_db->execute(QStringLiteral("UPDATE articoli SET descrizione = 'Bullone' WHERE codice = 'ZZ'"));
+        rs->refresh();
+        typed(QStringLiteral("ab2"));
+        QCOMPARE(rs->text(QStringLiteral("codice")), QStringLiteral("AB20"));
+        QTest::mouseClick(w->Opzioni[2], Qt::LeftButton); // by description
+        typed(QStringLiteral("vi"));
+        QCOMPARE(rs->text(QStringLiteral("codice")), QStringLiteral("AB10"));
+        QTest::mouseClick(w->Opzioni[1], Qt::LeftButton); // by code, descending
+        typed(QStringLiteral("ab1"));
+        QCOMPARE(rs->text(QStringLiteral("codice")), QStringLiteral("AB10"));
+    }
+
     void largeCostsShowWhole() {
         addArticle(QStringLiteral("A1"), QStringLiteral("Pressa"),
                    {{QStringLiteral("costo"), 1234567890.0}, {QStringLiteral("costoeuro"), 637602.27}});

@@ -496,6 +496,59 @@ private slots:
         QTRY_COMPARE(w.recordset()->recordCount(), 1);
         QCOMPARE(w.recordset()->text(QStringLiteral("codice")), code);
     }
+
+    // Letters typed after a supplier is chosen, or after "Tutti", start a new name; Backspace takes a
+    // typed letter back; Enter takes the supplier the box shows. A name no supplier starts with is
+    // said, and the box and the list stay as they were.
+    void underStockSupplierTypedAgain() {
+        for (const char* name : {"Zeta Bulloni", "Gamma Utensili", "Ferramenta Nord", "Alfa Ricambi"})
+            m_db->execute(QStringLiteral("INSERT INTO fornitori (nominativo) VALUES (?)"),
+                          {QString::fromLatin1(name)});
+        m_db->execute(QStringLiteral("INSERT INTO articoli (codice, fornitore, esistenza, subscorta) VALUES "
+                                     "('A', 'Alfa Ricambi', 1, 5), ('G', 'Gamma Utensili', 0, 2), "
+                                     "('F', 'Ferramenta Nord', 0, 2), ('Z', 'Zeta Bulloni', 0, 2)"));
+        Sottoscorta w;
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        w.combo->setFocus(Qt::OtherFocusReason);
+        const auto typeAndEnter = [&w](const QString& keys) {
+            for (const QChar c : keys) {
+                if (c == u'<')
+                    QTest::keyClick(w.combo, Qt::Key_Backspace);
+                else
+                    QTest::keyClicks(w.combo, QString(c));
+            }
+            QTest::keyClick(w.combo, Qt::Key_Return);
+            QTest::qWait(0);
+        };
+        const auto listed = [&w] {
+            QStringList codes;
+            for (int r = 0; r < w.recordset()->recordCount(); ++r)
+                codes << w.recordset()
+                             ->valueAt(r, w.recordset()->fieldIndex(QStringLiteral("codice")))
+                             .toString();
+            return codes;
+        };
+        typeAndEnter(QStringLiteral("zzz")); // over "Tutti"
+        QCOMPARE(ui::Messages::last().text, QStringLiteral("Fornitore non presente in archivio !"));
+        QCOMPARE(w.combo->currentText(), QStringLiteral("Tutti"));
+        QCOMPARE(listed().size(), 4);
+        typeAndEnter(QStringLiteral("gam"));
+        QCOMPARE(w.combo->currentText(), QStringLiteral("Gamma Utensili"));
+        QCOMPARE(listed(), QStringList{QStringLiteral("G")});
+        typeAndEnter(QStringLiteral("zet"));
+        QCOMPARE(w.combo->currentText(), QStringLiteral("Zeta Bulloni"));
+        QCOMPARE(listed(), QStringList{QStringLiteral("Z")});
+        typeAndEnter(QStringLiteral("ferr<<"));
+        QCOMPARE(w.combo->currentText(), QStringLiteral("Ferramenta Nord"));
+        QCOMPARE(listed(), QStringList{QStringLiteral("F")});
+        ui::Messages::clearShown();
+        typeAndEnter(QStringLiteral("fex"));
+        QCOMPARE(ui::Messages::last().text, QStringLiteral("Fornitore non presente in archivio !"));
+        QCOMPARE(w.combo->currentText(), QStringLiteral("Ferramenta Nord"));
+        QCOMPARE(listed(), QStringList{QStringLiteral("F")});
+    }
 };
 
 QTEST_MAIN(TestStock)

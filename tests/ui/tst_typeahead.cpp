@@ -95,8 +95,7 @@ private slots:
         QTest::qWait(0);
         QTableView* grid = gridOf(window);
         const int codice = 1;
-        QTest::keyClick(grid, Qt::Key_Right); // from Id articolo to Codice
-        QCOMPARE(grid->currentIndex().column(), codice);
+        QCOMPARE(grid->currentIndex().column(), codice); // the column the list is ordered by
 
         const quint64 most = typeKeyByKey(grid, QStringLiteral("A0075000"));
         QCOMPARE(shown(grid, codice), QStringLiteral("A0075000"));
@@ -156,7 +155,7 @@ private slots:
         QTest::qWait(0);
         QTableView* grid = gridOf(window);
         const int nominativo = 1;
-        QTest::keyClick(grid, Qt::Key_Right);
+        QCOMPARE(grid->currentIndex().column(), nominativo); // the column the list is ordered by
         typeKeyByKey(grid, QStringLiteral("ARGO"));
         QCOMPARE(shown(grid, nominativo), QStringLiteral("ARGO"));
         pause();
@@ -185,7 +184,7 @@ private slots:
         auto* window = Windows::open<contacts::Elencoclienti>();
         QTest::qWait(0);
         QTableView* grid = gridOf(window);
-        QTest::keyClick(grid, Qt::Key_Right);
+        QCOMPARE(grid->currentIndex().column(), 1); // the names, which the list is ordered by
         quint64 stamp = 100'000;
         for (const QChar c : QStringLiteral("br")) {
             QKeyEvent press(QEvent::KeyPress, Qt::Key(c.toUpper().unicode()), Qt::NoModifier, QString(c));
