@@ -145,20 +145,21 @@ void runLater(QWidget* window, const Target& target) {
                            button->click();
                            if (!left || !button || !left->isEnabled() || left->window() != button->window())
                                return;
-                           if (focusIn(button) != button) {
-                               // The command opened another window.
-                               if (left->isVisible()) giveBackInstead(button, left);
-                               return;
-                           }
-                           // A command that showed another tab page and left the focus on itself
-                           // (a print that shows the totals, then is answered No) brings the
-                           // user's page forward again.
+                           QWidget* now = focusIn(button);
+                           const bool stayed = now == button;
+                           const bool opened = !stayed && (!now || !window->isAncestorOf(now));
+                           // A command that showed another tab page and left the focus on itself or
+                           // in another window (a print that shows the totals, then is answered
+                           // No; a preview) brings the user's page forward again.
                            if (auto [tabs, page] = tabPageOf(left, window);
-                               !left->isVisible() && tabs && tabs->isVisible() && left->isVisibleTo(page) &&
-                               tabs->isTabEnabled(tabs->indexOf(page)))
+                               (stayed || opened) && !left->isVisible() && tabs && tabs->isVisible() &&
+                               left->isVisibleTo(page) && tabs->isTabEnabled(tabs->indexOf(page)))
                                tabs->setCurrentWidget(page);
-                           if (left->isVisible()) left->setFocus(Qt::OtherFocusReason);
-
+                           if (!left->isVisible()) return;
+                           if (stayed)
+                               left->setFocus(Qt::OtherFocusReason);
+                           else
+                               giveBackInstead(button, left); // the command opened another window
                        });
 }
 

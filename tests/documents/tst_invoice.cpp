@@ -1,3 +1,4 @@
+#include "MenuMainWindow.h"
 #include "Scratch.h"
 
 #include "documents/frame/FrameServices.h"
@@ -13,6 +14,7 @@
 #include "platform/ui/FieldLook.h"
 #include "platform/ui/LinesGrid.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/Windows.h"
 #include "schema/Schema.h"
 
 #include <QApplication>
@@ -607,6 +609,41 @@ private slots:
         QVERIFY(report::Form2::instance()->preview()->pageCount() >= 1);
         QCOMPARE(number(QStringLiteral("Select TFattura from fattura")), 120.0);
         QCOMPARE(w.tabs()->currentIndex(), 2);
+    }
+
+    // Print and preview show the totals' tab; "Confermi la stampa ?" answered No, or the preview
+    // closed, gives the keys back to the box the user was typing in, on its tab.
+    void keysBackAfterPrintOrPreview_data() {
+        QTest::addColumn<Qt::Key>("command");
+        QTest::newRow("print answered No") << Qt::Key_S;
+        QTest::newRow("preview closed") << Qt::Key_A;
+    }
+    void keysBackAfterPrintOrPreview() {
+        QFETCH(Qt::Key, command);
+        m_scratch->copyResource(QStringLiteral("reports/k4FIEv.rpt"));
+        const qint64 id = addInvoice(1, 2004, QStringLiteral("2004-03-01"), invoice::ImmediateInvoice);
+        addLine(id, 20, 100);
+        MenuMainWindow main({QStringLiteral("&Tabelle")});
+        ui::Windows::registerWindow<DFattura>();
+        auto* w = qobject_cast<DFattura*>(main.open(QStringLiteral("DFattura")));
+        QVERIFY(w);
+        auto* address = w->findChild<QLineEdit*>(QStringLiteral("Text1_4"));
+        QTest::mouseClick(address, Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), address);
+        Messages::queueAnswer(ui::Answer::No);
+        QTest::keyClick(address, command, Qt::AltModifier);
+        if (command == Qt::Key_S) {
+            QTRY_COMPARE(Messages::last().text, QStringLiteral("Confermi la stampa ?"));
+        } else {
+            QTRY_VERIFY(report::Form2::instance());
+            QTest::qWait(50);
+            report::Form2::instance()->close();
+        }
+        QTRY_COMPARE(QApplication::focusWidget(), address);
+        QCOMPARE(w->tabs()->currentIndex(), 0);
+        address->end(false);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("x"));
+        QVERIFY(address->text().endsWith(u'x'));
     }
 
     // Printing an unsaved new invoice stores nothing and shows nothing.
