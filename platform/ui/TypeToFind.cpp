@@ -116,7 +116,7 @@ public:
             case Qt::TabFocusReason:
             case Qt::BacktabFocusReason:
             case Qt::ShortcutFocusReason: // a command key: the command sees what the box shows
-                take();
+                take(true);
                 break;
             case Qt::ActiveWindowFocusReason: // another window over this one: the text stays
                 break;
@@ -245,8 +245,9 @@ private:
     }
 
     // A text that names no entry, in a pick-only box, takes nothing: the box gives back what it
-    // showed before the first letter, and `noEntry` says so where the box has it.
-    void take() {
+    // showed before the first letter, and `noEntry` says so where the box has it (once the focus
+    // has moved, when the box is being left: no message box opens in the middle of a focus change).
+    void take(bool leaving = false) {
         if (!m_typing) return;
         const int row = m_how.freeText ? m_box->findText(m_box->currentText()) : m_row;
         const QString typed = m_typed;
@@ -254,7 +255,12 @@ private:
         if (QLineEdit* edit = m_box->lineEdit()) edit->deselect();
         if (row < 0 && !m_how.freeText) {
             m_box->setEditText(m_before);
-            if (m_how.noEntry) m_how.noEntry(typed);
+            if (!m_how.noEntry) return;
+            if (leaving)
+                QMetaObject::invokeMethod(
+                    this, [this, typed] { m_how.noEntry(typed); }, Qt::QueuedConnection);
+            else
+                m_how.noEntry(typed);
             return;
         }
         if (m_how.take) m_how.take(row);

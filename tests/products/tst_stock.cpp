@@ -548,6 +548,14 @@ private slots:
         QCOMPARE(ui::Messages::last().text, QStringLiteral("Fornitore non presente in archivio !"));
         QCOMPARE(w.combo->currentText(), QStringLiteral("Ferramenta Nord"));
         QCOMPARE(listed(), QStringList{QStringLiteral("F")});
+        // Left with Tab, the same, said once the focus has moved on.
+        ui::Messages::clearShown();
+        QTest::keyClicks(w.combo, QStringLiteral("qq"));
+        QTest::keyClick(w.combo, Qt::Key_Tab);
+        QTRY_COMPARE(ui::Messages::shown().size(), 1);
+        QCOMPARE(ui::Messages::last().text, QStringLiteral("Fornitore non presente in archivio !"));
+        QCOMPARE(w.combo->currentText(), QStringLiteral("Ferramenta Nord"));
+        QCOMPARE(listed(), QStringList{QStringLiteral("F")});
     }
 };
 
