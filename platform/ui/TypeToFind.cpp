@@ -180,7 +180,7 @@ private:
         const bool first = !m_typing;
         if (first) begin();
         if (stop != shown.size()) return false; // typed inside the text: as it is
-        m_typed = (first ? QString() : shown.left(start)) + letter;
+        m_typed = (first ? QString() : typedBefore(shown, start)) + letter;
         showTyped(entryStartingWith(m_box, m_typed, m_how.numberColumn));
         return true;
     }
@@ -195,7 +195,7 @@ private:
             const int start = edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
             const int stop = edit->hasSelectedText() ? edit->selectionEnd() : start;
             if (stop != edit->text().size()) return false;
-            m_typed = edit->text().left(start);
+            m_typed = typedBefore(edit->text(), start);
         }
         m_typed.chop(1);
         if (m_typed.isEmpty())
@@ -203,6 +203,13 @@ private:
         else
             showTyped(entryStartingWith(m_box, m_typed, m_how.numberColumn));
         return true;
+    }
+
+    // In a box of free text, the text before the cursor (or the part selected): the letters as the
+    // user typed them where it is the start of the entry found from them.
+    QString typedBefore(const QString& shown, int start) const {
+        const QString before = shown.left(start);
+        return before.compare(m_typed, Qt::CaseInsensitive) == 0 ? m_typed : before;
     }
 
     // The entry found, or the text typed itself when none starts with it.

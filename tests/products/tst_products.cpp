@@ -626,6 +626,34 @@ private slots:
         QCOMPARE(rs->text(QStringLiteral("codice")), QStringLiteral("V1"));
     }
 
+    // The article entry's supplier box takes a text of its own: letters typed after a name was taken
+    // start a new name, Backspace takes a typed letter back and finds again, and a name no supplier
+    // starts with stays as typed and is stored so.
+    void entrySupplierBoxTyping() {
+        for (const char* name : {"ROSSI SRL", "VERDI FORNITURE"})
+            m_db->execute(QStringLiteral("INSERT INTO fornitori (nominativo) VALUES (?)"),
+                          {QString::fromLatin1(name)});
+        Entry e = shownEntry(QStringLiteral("X1"));
+        ListCombo* box = e.dialog->combo[2];
+        box->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(box, QStringLiteral("ros"));
+        QCOMPARE(box->currentText(), QStringLiteral("ROSSI SRL"));
+        QTest::keyClick(box, Qt::Key_Return);
+        QCOMPARE(box->currentText(), QStringLiteral("ROSSI SRL"));
+        QTest::keyClicks(box, QStringLiteral("verx"));
+        QCOMPARE(box->currentText(), QStringLiteral("verx"));
+        QTest::keyClick(box, Qt::Key_Backspace);
+        QCOMPARE(box->currentText(), QStringLiteral("VERDI FORNITURE"));
+        QTest::keyClick(box, Qt::Key_Return);
+        QTest::keyClicks(box, QStringLiteral("Nuovo"));
+        QTest::keyClick(box, Qt::Key_Return);
+        QCOMPARE(box->currentText(), QStringLiteral("Nuovo"));
+        QTest::mouseClick(e.dialog->bottone[0], Qt::LeftButton);
+        QCOMPARE(messages().last(), QStringLiteral("Articolo memorizzato !"));
+        QCOMPARE(value(QStringLiteral("SELECT fornitore FROM articoli WHERE codice = 'X1'")).toString(),
+                 QStringLiteral("Nuovo"));
+    }
+
     // After the rows are read again (a refresh after a save, a new order) the keys are in the column
     // the rows are ordered by: a code or a description typed lands on its row.
     void typedTextAfterTheRowsAreReadAgain() {
