@@ -168,19 +168,18 @@ private:
         return true;
     }
 
-    // A box that takes a text of its own: the text typed is what stands before the part selected.
-    // The first letter typed at the end of what the box shows (a name picked, a text set by the
-    // window) starts a new text, as in a pick-only box.
+    // A box that takes a text of its own: the text typed is what stands before the part selected,
+    // so a letter typed over the whole text selected (a name just taken, a box reached with Tab)
+    // starts a new text, and one typed at its end goes on with it.
     bool typedFree(const QString& letter) {
         QLineEdit* edit = m_box->lineEdit();
         if (!edit || edit->isReadOnly()) return false;
         const QString shown = edit->text();
         const int start = edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
         const int stop = edit->hasSelectedText() ? edit->selectionEnd() : start;
-        const bool first = !m_typing;
-        if (first) begin();
+        if (!m_typing) begin();
         if (stop != shown.size()) return false; // typed inside the text: as it is
-        m_typed = (first ? QString() : typedBefore(shown, start)) + letter;
+        m_typed = typedBefore(shown, start) + letter;
         showTyped(entryStartingWith(m_box, m_typed, m_how.numberColumn));
         return true;
     }

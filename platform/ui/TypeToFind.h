@@ -69,7 +69,8 @@ struct ClosedBoxTyping {
 };
 
 // Lets a closed drop-down box take typed letters as its open list does: the letters typed make one
-// text, the first of them a new one whatever the box showed, and the first entry that starts with it
+// text (in a pick-only box the first of them starts a new one whatever the box showed; with
+// `freeText`, the text before the cursor or the part selected goes on), and the first entry that starts with it
 // (its number, for a text that starts with a digit, with `numberColumn`) shows in the box, the part
 // not typed selected; while no entry starts with it, the box shows the text typed and no entry.
 // Backspace takes the last letter typed back. Tab, Enter or a command key takes what the box shows
