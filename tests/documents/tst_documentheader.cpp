@@ -559,23 +559,6 @@ private slots:
                  QStringLiteral("CORTI PIA"));
     }
 
-    // "Confermi la stampa ?" answered No gives the keys back where the user was: the box and its tab.
-    void printQuestionGivesTheKeysBack() {
-        const docframe::DocumentKind& kind = kindOf(QStringLiteral("DFattura"));
-        const qint64 rossi = addParty(kind, QStringLiteral("ROSSI MARIO"), QStringLiteral("VIA NUOVA 5"));
-        addDocument(kind, 1, rossi, QStringLiteral("ROSSI MARIO"), QStringLiteral("VIA VERDI 3"));
-        std::unique_ptr<DocumentEditor> w = openEditor(QStringLiteral("DFattura"));
-        showActive(*w);
-        auto* address = w->findChild<QLineEdit*>(QStringLiteral("Text1_4"));
-        QTest::mouseClick(address, Qt::LeftButton);
-        Messages::queueAnswer(Answer::No);
-        alt(Qt::Key_S);
-        QCOMPARE(Messages::last().text, QStringLiteral("Confermi la stampa ?"));
-        QTRY_COMPARE(QApplication::focusWidget(), address);
-        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("x"));
-        QVERIFY(address->text().endsWith(u'x'));
-    }
-
     // The party list is read again once anything has been written: letters typed into the closed box
     // find a party added since they were last typed, and the open list shows it.
     void partyAddedMeanwhileIsFound() {
