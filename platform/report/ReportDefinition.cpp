@@ -208,6 +208,7 @@ ReportDefinition ReportDefinition::parse(const QByteArray& json, const QString& 
     ReportDefinition def;
     def.fileName = fileName;
     def.title = r.text(o, "title");
+    def.titleField = r.text(o, "titleField");
     def.letterhead = o.value(QStringLiteral("letterhead")).toBool(true);
     def.sizeByContent = o.value(QStringLiteral("sizeByContent")).toBool(false);
 

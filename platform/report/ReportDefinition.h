@@ -96,6 +96,9 @@ struct LabelSheet {
 struct ReportDefinition {
     QString fileName;
     QString title;
+    // document: the header field that names each document's kind ("Nota di Credito"), its title
+    // where it is filled; `title` where it is empty
+    QString titleField;
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
     bool letterhead = true;     // the firm's name heads every page; false for plain paper forms
     bool sizeByContent = false; // list: columns as wide as their texts need, the widest text column the rest

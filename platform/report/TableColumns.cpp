@@ -34,7 +34,7 @@ QList<QRectF> TableColumns::tableCells() const {
 
 void TableColumns::sizeByContent(const QList<ColumnDef>& columns, const QList<QStringList>& rows,
                                  const QStringList& totals, const QFont& bodyFont, const QFont& boldFont,
-                                 double share, bool oneSize) {
+                                 double share) {
     int description = -1;
     for (int i = 0; i < columns.size(); ++i) {
         if (ValueFormat::isNumberFormat(columns.at(i).value.format)) continue;
@@ -80,15 +80,34 @@ void TableColumns::sizeByContent(const QList<ColumnDef>& columns, const QList<QS
     };
     double points = bodyPoints;
     QList<double> widths = needs(points);
-    // The description needs no more than its longest text on one line.
-    while (othersOf(widths) > table - room(widths) && points > ReadablePoints) {
-        points = std::max(points * 0.92, ReadablePoints);
-        widths = needs(points);
+    const auto fits = [&](const QList<double>& w) { return othersOf(w) <= table - room(w); };
+    m_columnPoints = QList<double>(columns.size(), bodyPoints);
+    if (!fits(widths)) {
+        // Where one column (a long code) keeps the others from fitting, it alone is written smaller,
+        // down to the readable size; else the whole table, description included, takes one smaller
+        // size, so that a row never mixes more than two.
+        int widest = -1;
+        for (int i = 0; i < columns.size(); ++i)
+            if (i != description && (widest < 0 || texts.at(i) > texts.at(widest))) widest = i;
+        const QList<double> atBody = widths;
+        double alone = bodyPoints;
+        while (!fits(widths) && alone > ReadablePoints) {
+            alone = std::max(alone * 0.92, ReadablePoints);
+            widths[widest] = needs(alone).at(widest);
+        }
+        if (fits(widths)) {
+            m_columnPoints[widest] = alone;
+        } else {
+            widths = atBody;
+            while (!fits(widths) && points > ReadablePoints) {
+                points = std::max(points * 0.92, ReadablePoints);
+                widths = needs(points);
+            }
+            m_columnPoints.fill(points);
+        }
     }
     widths[description] = std::max(m_text.mm(10), table - othersOf(widths));
     m_columnWidths = widths;
-    for (int i = 0; i < columns.size(); ++i)
-        m_columnPoints << (i == description && !oneSize ? bodyPoints : points);
     const double inner = std::max(1.0, widths.at(description) - 2 * m_text.cellPad());
     double size = m_columnPoints.at(description);
     for (const QString& word : columns.at(description).title.split(u' ', Qt::SkipEmptyParts))

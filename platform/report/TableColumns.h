@@ -67,12 +67,12 @@ public:
     // list that asks for it): each column but the description as wide as its heading and its widest
     // value need on one line in `bodyFont`'s size, the description (the widest text column the
     // definition names) all the rest. Where those columns would leave the description less than its
-    // longest text or `share` of the table, they are set smaller together, down to the
-    // readable size (with them the description, where `oneSize`). In the description a word wider
-    // than the column makes it smaller, as in a list (see sizeColumns()).
+    // longest text or `share` of the table, the widest of them alone (a long code) is set smaller,
+    // down to the readable size, where that is enough; else the whole table, description included,
+    // takes one smaller size, down to the readable size. In the description a word wider than the
+    // column makes it smaller, as in a list (see sizeColumns()).
     void sizeByContent(const QList<ColumnDef>& columns, const QList<QStringList>& rows,
-                       const QStringList& totals, const QFont& bodyFont, const QFont& boldFont, double share,
-                       bool oneSize);
+                       const QStringList& totals, const QFont& bodyFont, const QFont& boldFont, double share);
 
     // The texts of a row of cells, each set in its column's size (see sizeColumns()): on one line
     // where it fits, else a text runs on over more lines, broken between words; nothing is written
