@@ -99,6 +99,7 @@ public:
             col.align =
                 alignment(c, ValueFormat::isNumberFormat(col.value.format) ? Align::Right : Align::Left);
             col.onTextLine = c.value(QLatin1String("onTextLine")).toBool(false);
+            col.fill = c.value(QLatin1String("fill")).toBool(false);
             out << col;
         }
         return out;

@@ -38,6 +38,7 @@ struct ColumnDef {
     double width = 1; // relative to the other columns
     Align align = Align::Left;
     bool onTextLine = false; // a figure still shown on a line without a price, where it is not 0
+    bool fill = false;       // sized by content: a text column sharing the room with the description
 };
 
 // A small table in a block of a footer (a VAT summary): its columns' headings, formats and
