@@ -19,12 +19,7 @@ QString PageHeader::pageNumberText(int page) const {
 }
 
 QString PageHeader::title(int unit) const {
-    const ReportDefinition& def = m_doc.definition;
-    if (def.layout != Layout::Document || def.titleField.isEmpty() || unit < 0 ||
-        unit >= m_doc.rows.rowCount())
-        return def.title;
-    const QString kind = m_doc.rows.value(unit, def.titleField).toString().trimmed();
-    return kind.isEmpty() ? def.title : kind;
+    return m_doc.titleOf(unit);
 }
 
 double PageHeader::height() const {

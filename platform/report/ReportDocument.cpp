@@ -75,6 +75,14 @@ bool PendingRows::readMore(int rows) {
     return true;
 }
 
+QString ReportDocument::titleOf(int row) const {
+    if (definition.layout != Layout::Document || definition.titleField.isEmpty() || row < 0 ||
+        row >= rows.rowCount())
+        return definition.title;
+    const QString kind = rows.value(row, definition.titleField).toString().trimmed();
+    return kind.isEmpty() ? definition.title : kind;
+}
+
 void ReportDocument::readAllRows() const {
     if (pending) pending->readMore(0);
 }

@@ -2,6 +2,7 @@
 #include "Scratch.h"
 
 #include "platform/db/Database.h"
+#include "platform/report/Printer.h"
 #include "platform/report/ReportDocument.h"
 #include "platform/report/ReportRenderer.h"
 #include "schema/Schema.h"
@@ -324,6 +325,15 @@ private slots:
             if (points.at(i) >= 12) titles << texts.at(i);
         QCOMPARE(titles, QStringList{kind});
         QVERIFY(pages.first().contains(QStringLiteral("Tipo documento | ") + kind));
+        // The file it is printed to bears the kind as its title, as a printer's job does.
+        const QString path = m_scratch->file(QStringLiteral("stampa.pdf"));
+        report::savePdf(report::ReportDocument::build(*m_db, def, QString()), path);
+        QFile pdf(path);
+        QVERIFY(pdf.open(QIODevice::ReadOnly));
+        QByteArray title("/Title (\xFE\xFF", 10);
+        for (const QChar c : kind)
+            title.append(char(c.unicode() >> 8)).append(char(c.unicode() & 0xFF));
+        QVERIFY(pdf.readAll().contains(title));
     }
 
     // A longer document continues on more pages: each begins with the lines' headings, and the
