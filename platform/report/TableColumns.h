@@ -9,11 +9,9 @@
 
 namespace report::layout {
 
-// The least part of a table that its description is given where its texts need it (see
-// sizeByContent()): in a document's lines, and in a list (whose figures are more, and whose columns
-// are made smaller all together, the description too, so that the list reads in one size).
+// The least part of a table that its description (with a list's other text columns) is given where
+// its texts need it (see sizeByContent()): in a document's lines and in a list sized by its content.
 inline constexpr double DescriptionShare = 0.4;
-inline constexpr double ListDescriptionShare = 0.4;
 
 // One size for each column of a table, worked out row after row as the rows come (see
 // TableColumns::sizeColumns()): each column starts at the body's size, made smaller for the words of
