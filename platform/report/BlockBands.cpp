@@ -82,25 +82,54 @@ BlockBands::SetColumn BlockBands::setColumn(const QList<BlockLine>& lines, doubl
                     .height = 0};
         set.height = std::max({set.label.height, set.value.height,
                                m_text.metrics(m_text.fonts().blockBody).height()}) +
-                     m_text.mm(0.7);
+                     m_text.mm(0.5);
         c.height += set.height;
         c.lines << set;
     }
     return c;
 }
 
-BlockBands::SetTable BlockBands::setTable(const Block& block, double width) {
-    SetTable t;
+QList<double> BlockBands::tableNeeds(const Block& block) const {
     const QList<ColumnDef>& columns = block.table->columns;
     QList<double> needs;
-    double total = 0;
     for (int c = 0; c < columns.size(); ++c) {
         double w = m_text.metrics(m_text.fonts().blockBody).horizontalAdvance(columns.at(c).title);
         for (const QStringList& row : block.tableRows)
             w = std::max(w, m_text.metrics(m_text.fonts().blockBold).horizontalAdvance(row.at(c)));
         needs << w + 2 * m_text.cellPad() + m_text.mm(0.3);
-        total += needs.last();
     }
+    return needs;
+}
+
+double BlockBands::blockNeed(const Block& block) const {
+    double need = 0;
+    if (!block.title.isEmpty())
+        need =
+            m_text.metrics(m_text.fonts().blockTitle).horizontalAdvance(block.title) + 2 * m_text.cellPad();
+    if (block.table) {
+        double table = 0;
+        for (const double w : tableNeeds(block))
+            table += w;
+        need = std::max(need, table);
+    }
+    double labels = 0, values = 0;
+    for (const BlockLine& l : block.lines) {
+        if (!l.label.isEmpty())
+            labels =
+                std::max(labels, m_text.widestLine(l.label, m_text.fonts().blockBody) + 2 * m_text.cellPad());
+        values =
+            std::max(values, m_text.widestLine(l.value, m_text.fonts().blockBold) + 2 * m_text.cellPad());
+    }
+    return std::max(need, labels + values + m_text.mm(0.3));
+}
+
+BlockBands::SetTable BlockBands::setTable(const Block& block, double width) {
+    SetTable t;
+    const QList<ColumnDef>& columns = block.table->columns;
+    const QList<double> needs = tableNeeds(block);
+    double total = 0;
+    for (const double w : needs)
+        total += w;
     // The room left goes to the columns, a little each, so that the figures stay close together.
     const double extra =
         std::min(m_text.mm(8), std::max(0.0, width - total) / std::max<qsizetype>(1, columns.size()));
@@ -132,17 +161,39 @@ BlockBands::SetBlock BlockBands::setBlock(const Block& block, double left, doubl
         .left = left, .width = width, .title = std::nullopt, .titleHeight = 0, .table = {}, .columns = {}};
     if (!block.title.isEmpty()) {
         b.title = m_text.fit(block.title, width, m_text.fonts().blockTitle);
-        b.titleHeight = b.title->height + m_text.mm(1.4);
+        b.titleHeight = b.title->height + m_text.mm(1.0);
     }
     if (block.table) b.table = setTable(block, width);
     const qsizetype perColumn = (block.lines.size() + columns - 1) / std::max(1, columns);
     const double columnWidth = (width - (columns - 1) * blockGap()) / columns;
+    // The lines read down the columns one after the other, as many to a column; of two columns, the
+    // first ends where the taller of them is lowest (a value that runs on over more lines takes the
+    // room of more lines), the more even count where two ends are as low.
+    QList<qsizetype> starts;
+    for (int c = 0; c <= columns; ++c)
+        starts << std::min(block.lines.size(), c * perColumn);
+    if (columns == 2 && block.lines.size() > 2) {
+        const auto heightOf = [&](const QList<BlockLine>& lines) {
+            return setColumn(lines, 0, columnWidth, labelWidthOf(lines, columnWidth),
+                             m_text.fonts().blockBody, m_text.fonts().blockBold)
+                .height;
+        };
+        double lowest =
+            std::max(heightOf(block.lines.mid(0, perColumn)), heightOf(block.lines.mid(perColumn)));
+        for (qsizetype k = 1; k < block.lines.size(); ++k) {
+            const double h = std::max(heightOf(block.lines.mid(0, k)), heightOf(block.lines.mid(k)));
+            if (h < lowest - 0.5) {
+                lowest = h;
+                starts[1] = k;
+            }
+        }
+    }
     QList<QList<BlockLine>> parts;
     QList<double> labelWidths;
     double labelPoints = m_text.fonts().blockBody.pointSizeF(),
            valuePoints = m_text.fonts().blockBold.pointSizeF();
     for (int c = 0; c < columns; ++c) {
-        parts << (perColumn > 0 ? block.lines.mid(c * perColumn, perColumn) : QList<BlockLine>{});
+        parts << block.lines.mid(starts.at(c), starts.at(c + 1) - starts.at(c));
         labelWidths << labelWidthOf(parts.last(), columnWidth);
         QStringList labels, values;
         for (const BlockLine& l : parts.last()) {
@@ -163,6 +214,13 @@ BlockBands::SetBlock BlockBands::setBlock(const Block& block, double left, doubl
     return b;
 }
 
+double BlockBands::heightOf(const SetBlock& block) {
+    double h = 0;
+    for (const SetColumn& c : block.columns)
+        h = std::max(h, c.height);
+    return block.titleHeight + (block.table ? block.table->height : 0) + h;
+}
+
 void BlockBands::addBlocks(const FieldList& fields, const ReportTable& table, int r) {
     const int columns = fields.columns;
     const QList<Block> blocks = blocksOf(fields, table, r);
@@ -174,18 +232,53 @@ void BlockBands::addBlocks(const FieldList& fields, const ReportTable& table, in
             shares += b->width;
         shares += wide ? 0 : columns - band.size(); // the empty places of a band not filled
         const double room = m_text.page().width() - (wide ? 0 : (columns - 1) * blockGap());
+        // Blocks whose lines all fit on one line side by side are as wide as they need, the room left
+        // shared out as the definition shares the band; else each takes its share.
+        double blockShares = 0, needed = 0;
+        QList<double> needs;
+        for (const Block* b : band) {
+            blockShares += b->width;
+            needs << (wide ? room : blockNeed(*b));
+            needed += needs.last();
+        }
+        const double available = room * blockShares / shares;
+        const bool byNeed = !wide && needed <= available;
+        QList<double> widths;
+        for (int k = 0; k < band.size(); ++k) {
+            const Block* b = band.at(k);
+            widths << (wide     ? room
+                       : byNeed ? needs.at(k) + (available - needed) * b->width / blockShares
+                                : room * b->width / shares);
+        }
+        // Two blocks whose lines run on share the band so that the taller is as low as it can be
+        // (the one with more lines wider), each within a fifth of the page of its share.
+        if (!byNeed && !wide && band.size() == 2) {
+            const auto heightAt = [&](double first) {
+                return std::max(heightOf(setBlock(*band.at(0), 0, first, 1)),
+                                heightOf(setBlock(*band.at(1), 0, available - first, 1)));
+            };
+            const double share = widths.at(0);
+            double best = share, lowest = heightAt(share);
+            for (double step = -4; step <= 4; ++step) {
+                const double w = share + step * room / 40;
+                if (step == 0 || w < room * 0.25 || w > available - room * 0.25) continue;
+                const double h = heightAt(w);
+                if (h < lowest - 0.5 || (h < lowest + 0.5 && std::abs(w - share) < std::abs(best - share))) {
+                    best = w;
+                    lowest = std::min(lowest, h);
+                }
+            }
+            widths = {best, available - best};
+        }
         QList<SetBlock> set;
         QStringList texts;
         double x = 0, height = 0;
-        for (const Block* b : band) {
-            const double width = wide ? room : room * b->width / shares;
+        for (int k = 0; k < band.size(); ++k) {
+            const Block* b = band.at(k);
+            const double width = widths.at(k);
             set << setBlock(*b, x, width, wide ? columns : 1);
             x += width + blockGap();
-            double h = 0;
-            for (const SetColumn& c : set.last().columns)
-                h = std::max(h, c.height);
-            const double tableHeight = set.last().table ? set.last().table->height : 0;
-            height = std::max(height, set.last().titleHeight + tableHeight + h);
+            height = std::max(height, heightOf(set.last()));
             if (!b->title.isEmpty()) texts << b->title;
             if (b->table) {
                 QStringList titles;
@@ -199,7 +292,7 @@ void BlockBands::addBlocks(const FieldList& fields, const ReportTable& table, in
                 texts << l.label + QStringLiteral(" | ") + l.value;
         }
         Band item;
-        item.height = height + m_text.mm(1.5);
+        item.height = height + m_text.mm(1.2);
         item.texts = texts;
         item.paint = [this, set](QPainter& p, const QRectF& band) { paintBlocks(p, band, set); };
         m_bands.add(item);

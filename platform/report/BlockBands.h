@@ -90,6 +90,13 @@ private:
     SetColumn setColumn(const QList<BlockLine>& lines, double left, double width, double labelWidth,
                         const QFont& labelFont, const QFont& valueFont);
 
+    // What each column of a block's table needs: its heading and its widest value, and a little more.
+    QList<double> tableNeeds(const Block& block) const;
+
+    // The width a block needs for each of its lines to stand on one line: its labels' and its values'
+    // widest, its title, its table.
+    double blockNeed(const Block& block) const;
+
     // A block's table at most `width` wide: each column as wide as its heading and its widest value
     // need, and a little more; figures right-aligned under their headings.
     SetTable setTable(const Block& block, double width);
@@ -98,6 +105,9 @@ private:
     // `columns` columns, filled one after the other so that they read in their order; its labels in
     // one size, and its values in one size.
     SetBlock setBlock(const Block& block, double left, double width, int columns);
+
+    // The height a block set takes: its heading, its table and its tallest column.
+    static double heightOf(const SetBlock& block);
 
     void paintBlocks(QPainter& p, const QRectF& band, const QList<SetBlock>& blocks) const;
 

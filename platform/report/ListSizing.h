@@ -7,11 +7,13 @@
 #include "ReportParts.h"
 
 #include <memory>
+#include <optional>
 
 namespace report::layout {
 
-// Sizes the columns of a list (one that is not sized by its content) on one device, row after row:
-// each column as TableColumns::sizeColumns() sizes it, the totals summed in the rows' order.
+// Sizes the columns of a list on one device, row after row: each column as TableColumns::sizeColumns()
+// sizes it in the width the definition gives it, or, for a list sized by its content, as
+// TableColumns::sizeByContent() sizes it (ContentSizing); the totals summed in the rows' order.
 class ListSizer {
 public:
     ListSizer(const ReportDocument& doc, QPaintDevice& device);
@@ -36,6 +38,9 @@ private:
     TableColumns m_columns;
     PlainCells m_plain;
     ColumnSizing m_sizing;
+    std::optional<ContentSizing> m_content; // a list sized by its content
+    // The sizes of a list sized by its content, for the rows added and the given totals.
+    std::shared_ptr<ListSizes> contentSizes(const QStringList& totals) const;
     QList<double> m_sums; // of the totals' fields over the rows added
     int m_rows = 0;
 };

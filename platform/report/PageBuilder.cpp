@@ -76,7 +76,8 @@ void PageBuilder::rewind(const PageStart& from, int pageIndex) {
 
 QStringList PageBuilder::texts(const QList<Placed>& placed, int pageIndex) const {
     QStringList page;
-    page << m_doc.definition.title + QStringLiteral(" | ") + m_header.pageNumberText(pageIndex);
+    page << m_header.title(placed.isEmpty() ? 0 : placed.first().band->unit) + QStringLiteral(" | ") +
+                m_header.pageNumberText(pageIndex);
     for (const Placed& p : placed)
         for (const QString& text : p.band->texts)
             if (!text.isEmpty()) page << text;
@@ -84,7 +85,8 @@ QStringList PageBuilder::texts(const QList<Placed>& placed, int pageIndex) const
 }
 
 void PageBuilder::paint(QPainter& painter, const QList<Placed>& placed, int pageIndex) const {
-    if (m_doc.definition.layout != Layout::Labels) m_header.paint(painter, pageIndex);
+    if (m_doc.definition.layout != Layout::Labels)
+        m_header.paint(painter, pageIndex, placed.isEmpty() ? 0 : placed.first().band->unit);
     for (const Placed& p : placed) {
         painter.save();
         p.band->paint(painter, QRectF(m_text.page().left(), p.y, m_text.page().width(), p.band->height));

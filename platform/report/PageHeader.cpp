@@ -18,6 +18,10 @@ QString PageHeader::pageNumberText(int page) const {
         .arg(m_total > 0 ? QString::number(m_total) : QStringLiteral("\u2026"));
 }
 
+QString PageHeader::title(int unit) const {
+    return m_doc.titleOf(unit);
+}
+
 double PageHeader::height() const {
     if (m_doc.definition.layout == Layout::Labels) return 0; // a label sheet is labels only
     double h = m_text.metrics(m_text.fonts().title).height() + m_text.mm(4.5);
@@ -25,7 +29,7 @@ double PageHeader::height() const {
     return h;
 }
 
-void PageHeader::paint(QPainter& painter, int page) const {
+void PageHeader::paint(QPainter& painter, int page, int unit) const {
     painter.save();
     double y = m_text.page().top();
     const double width = m_text.page().width();
@@ -45,9 +49,17 @@ void PageHeader::paint(QPainter& painter, int page) const {
     painter.drawText(QRectF(m_text.page().left(), y, width, titleHeight),
                      int(Qt::AlignRight | Qt::AlignBottom), pageNumberText(page));
     painter.setPen(Qt::black);
-    painter.setFont(m_titleFont);
+    const QString title = this->title(unit);
+    QFont titleFont = m_titleFont;
+    if (title != m_doc.definition.title) {
+        // A document's own title, made smaller where it is long, as the report's is.
+        titleFont = m_text.fonts().title;
+        while (titleFont.pointSizeF() > ReadablePoints && !m_text.fitsIn(titleFont, title, width * 0.75))
+            titleFont.setPointSizeF(titleFont.pointSizeF() * 0.92);
+    }
+    painter.setFont(titleFont);
     painter.drawText(QRectF(m_text.page().left(), y, width * 0.75, titleHeight),
-                     int(Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip), m_doc.definition.title);
+                     int(Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip), title);
     y += titleHeight + m_text.mm(1.2);
     painter.setPen(m_text.pen(Qt::black, 0.4));
     painter.drawLine(QPointF(m_text.page().left(), y), QPointF(m_text.page().right(), y));

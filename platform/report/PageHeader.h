@@ -19,9 +19,12 @@ public:
     // The number of pages "Pagina n di m" names; 0 while it is not known ("Pagina n di …").
     void setTotal(int pages) { m_total = pages; }
     QString pageNumberText(int page) const;
+    // The title of a page whose first part is `unit`: a document's own kind, where the definition
+    // names the field that holds it and the document fills it, else the report's title.
+    QString title(int unit) const;
     // The height the header takes at the top of a page.
     double height() const;
-    void paint(QPainter& painter, int page) const;
+    void paint(QPainter& painter, int page, int unit) const;
 
 private:
     const ReportDocument& m_doc;

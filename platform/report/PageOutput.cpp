@@ -189,7 +189,7 @@ std::unique_ptr<PageOutput> PageOutput::toPdf(std::shared_ptr<const ReportDocume
                                               PagedReport& laidOut, const QString& path) {
     auto d = std::make_unique<Private>();
     d->document = std::move(document);
-    d->pdf = std::make_unique<PdfFile>(path, d->document->definition.title);
+    d->pdf = std::make_unique<PdfFile>(path, d->document->titleOf());
     if (!d->pdf->device())
         d->fail(d->pdf->failure());
     else
@@ -207,7 +207,7 @@ std::unique_ptr<PageOutput> PageOutput::toPrinter(std::shared_ptr<const ReportDo
         d->printer = std::make_unique<QPrinter>(QPrinterInfo::printerInfo(name), QPrinter::HighResolution);
     if (!d->printer || !d->printer->isValid())
         throw ReportError(err::NoPrinter, QStringLiteral("Nessuna stampante definita"));
-    d->printer->setDocName(d->document->definition.title);
+    d->printer->setDocName(d->document->titleOf());
     d->setUp(laidOut);
     return std::unique_ptr<PageOutput>(new PageOutput(std::move(d)));
 }

@@ -68,6 +68,15 @@ public:
         return false;
     }
 
+    // Whether the cell's text, on one line, is plainly no wider than `width` at the body's size: as
+    // plainlyFits(), a stored text taken whole rather than word by word.
+    bool lineFits(int r, int column, double width) const {
+        const Column& k = m_columns.at(column);
+        if (k.kind == Kind::Stored && k.index >= 0 && m_table.kind(r, k.index) == ReportTable::Kind::Text)
+            return storedTextFits(m_table.utf8(r, k.index), width, true);
+        return plainlyFits(r, column, width);
+    }
+
 private:
     enum class Kind { Measured, Stored, Pattern };
     struct Column {
@@ -141,7 +150,7 @@ private:
     // A stored text, as the cell writes it (trimmed): a figure whole, other text word by word. It is
     // read from its UTF-8 in one pass, as Latin-1, the characters WidthBound knows: a text holding any
     // other is left to be measured.
-    bool storedTextFits(QByteArrayView utf8, double width) const {
+    bool storedTextFits(QByteArrayView utf8, double width, bool wholeLine = false) const {
         const auto* p = reinterpret_cast<const uchar*>(utf8.data());
         const uchar* end = p + utf8.size();
         // Trimmed of what QChar::isSpace() takes for white space in Latin-1.
@@ -173,6 +182,7 @@ private:
             }
             kinds |= k.kinds;
         }
+        if (wholeLine) return !newline && whole * 1.05 <= width;
         const bool letter = kinds & Letter, digit = kinds & Digit;
         wordsFit = wordsFit && word * 1.05 <= width;
         if (digit && !letter && !newline) return whole * 1.05 <= width; // a figure, as isFigure() tells

@@ -64,13 +64,13 @@ void printDocument(const ReportDocument& document) {
     if (name.isEmpty()) noPrinter();
     QPrinter printer(QPrinterInfo::printerInfo(name), QPrinter::HighResolution);
     if (!printer.isValid()) noPrinter();
-    printer.setDocName(document.definition.title);
+    printer.setDocName(document.titleOf());
     ReportRenderer::setUpPage(printer, document.definition.orientation);
     renderer.render(printer);
 }
 
 void savePdf(const ReportDocument& document, const QString& path) {
-    PdfFile file(path, document.definition.title);
+    PdfFile file(path, document.titleOf());
     if (!file.device()) throw ReportError(err::PrintFailed, file.failure());
     ReportRenderer::setUpPage(*file.device(), document.definition.orientation);
     ReportRenderer(document).render(*file.device());

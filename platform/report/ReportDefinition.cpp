@@ -99,6 +99,7 @@ public:
             col.align =
                 alignment(c, ValueFormat::isNumberFormat(col.value.format) ? Align::Right : Align::Left);
             col.onTextLine = c.value(QLatin1String("onTextLine")).toBool(false);
+            col.fill = c.value(QLatin1String("fill")).toBool(false);
             out << col;
         }
         return out;
@@ -208,6 +209,7 @@ ReportDefinition ReportDefinition::parse(const QByteArray& json, const QString& 
     ReportDefinition def;
     def.fileName = fileName;
     def.title = r.text(o, "title");
+    def.titleField = r.text(o, "titleField");
     def.letterhead = o.value(QStringLiteral("letterhead")).toBool(true);
     def.sizeByContent = o.value(QStringLiteral("sizeByContent")).toBool(false);
 

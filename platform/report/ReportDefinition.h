@@ -38,6 +38,7 @@ struct ColumnDef {
     double width = 1; // relative to the other columns
     Align align = Align::Left;
     bool onTextLine = false; // a figure still shown on a line without a price, where it is not 0
+    bool fill = false;       // sized by content: a text column sharing the room with the description
 };
 
 // A small table in a block of a footer (a VAT summary): its columns' headings, formats and
@@ -96,6 +97,9 @@ struct LabelSheet {
 struct ReportDefinition {
     QString fileName;
     QString title;
+    // document: the header field that names each document's kind ("Nota di Credito"), its title
+    // where it is filled; `title` where it is empty
+    QString titleField;
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
     bool letterhead = true;     // the firm's name heads every page; false for plain paper forms
     bool sizeByContent = false; // list: columns as wide as their texts need, the widest text column the rest

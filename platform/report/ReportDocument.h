@@ -52,6 +52,10 @@ struct ReportDocument {
     std::shared_ptr<PendingRows> pending;
 
     bool rowsComplete() const { return !pending || pending->done(); }
+    // The title of the document of header row `row` (of its pages, and of the job or file it is
+    // printed to): its own kind, where the definition names the field that holds it and the row fills
+    // it ("Nota di Credito"), else the report's title.
+    QString titleOf(int row = 0) const;
     // Reads the rows still to be read, if any. Throws ReportError 20599.
     void readAllRows() const;
 

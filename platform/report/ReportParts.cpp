@@ -35,28 +35,12 @@ void ReportParts::make(int unit) {
 int ReportParts::start(std::shared_ptr<const ListSizes> sizes) {
     const ReportDefinition& def = m_doc.definition;
     if (def.layout == Layout::List) {
-        if (!sizes && def.sizeByContent) {
-            // Every row is measured: its texts are made here, and kept for laying it out.
-            auto made = std::make_shared<ListSizes>();
-            const int before = m_text.shortened();
-            const QStringList totals =
-                m_tables.totalTexts(def.columns, def.totals, m_tables.sumsOf(m_doc.rows, def.totals));
-            for (int r = 0; r < m_doc.rows.rowCount(); ++r)
-                made->texts << m_tables.rowTexts(def.columns, m_doc.rows, r);
-            m_columns.sizeByContent(def.columns, made->texts, totals, m_text.fonts().body, m_text.fonts().bold,
-                                    ListDescriptionShare, true);
-            made->columnPoints = m_columns.points();
-            made->columnWidths = m_columns.widths();
-            made->shortened = m_text.shortened() - before;
-            sizes = std::move(made);
-        } else {
-            if (!sizes) {
-                ListSizer sizer(m_doc, m_text.device());
-                sizes = sizer.finish();
-            }
-            m_columns.set(sizes->columnWidths, sizes->columnPoints);
-            m_text.setShortened(m_text.shortened() + sizes->shortened);
+        if (!sizes) {
+            ListSizer sizer(m_doc, m_text.device());
+            sizes = sizer.finish();
         }
+        m_columns.set(sizes->columnWidths, sizes->columnPoints);
+        m_text.setShortened(m_text.shortened() + sizes->shortened);
         m_listSizes = std::move(sizes);
         m_listHeading = m_tables.makeColumnHeadings(def.columns);
         m_state.sums = QList<QList<double>>(def.groups.size() + 1, QList<double>(def.totals.size(), 0.0));
@@ -163,13 +147,13 @@ void ReportParts::documentUnit(int r) {
     {
         const size_t first = m_bands.size();
         addFields(def.fields, headers, r);
-        addSpace(2);
+        addSpace(1.5);
         const ReportTable& lines = m_doc.lines.at(r);
         const QList<QStringList> texts = m_tables.tableTexts(def.lines.columns, lines, def.lines.priceField);
         const QList<double> sums = m_tables.sumsOf(lines, def.lines.totals);
         m_columns.sizeByContent(def.lines.columns, texts,
                                 m_tables.totalTexts(def.lines.columns, def.lines.totals, sums),
-                                m_text.fonts().blockBody, m_text.fonts().blockBold, DescriptionShare, false);
+                                m_text.fonts().blockBody, m_text.fonts().blockBold, DescriptionShare);
         const Heading heading = m_tables.addColumnHeadings(def.lines.columns);
         for (int l = 0; l < lines.rowCount(); ++l)
             m_tables.addRow(def.lines.columns, texts.at(l), heading, l % 2 == 1, m_text.lineHeight(),
@@ -180,7 +164,7 @@ void ReportParts::documentUnit(int r) {
             m_tables.addTotals(def.lines.columns, def.lines.totals, sums, QStringLiteral("Totale"), heading,
                                true);
         if (!def.footer.isEmpty()) {
-            addSpace(2.5);
+            addSpace(2);
             addFields(def.footer, headers, r);
         }
         for (size_t i = lastLine; i + 1 < m_bands.size(); ++i)

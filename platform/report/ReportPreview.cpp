@@ -369,7 +369,7 @@ void ReportPreview::setDocument(std::shared_ptr<const ReportDocument> document) 
     m_document = std::move(document);
     if (m_document) {
         ReportRenderer::setUpPage(*m_printer, m_document->definition.orientation);
-        m_printer->setTitle(m_document->definition.title);
+        m_printer->setTitle(m_document->titleOf());
         m_pages = std::make_unique<PagedReport>(m_document, *m_printer);
         // The first pages; a short report whole. The rest follows between the user's events.
         try {
@@ -449,7 +449,7 @@ void ReportPreview::printReport() {
 
 void ReportPreview::saveAsPdf() {
     if (!m_document || !m_pages || m_output) return;
-    QString suggested = m_document->definition.title.trimmed();
+    QString suggested = m_document->titleOf().trimmed();
     if (suggested.isEmpty()) suggested = QStringLiteral("stampa");
     suggested.replace(QRegularExpression(QStringLiteral("[\\\\/:*?\"<>|]")), QStringLiteral("_"));
     QString path = ui::CommonDialogs::saveFile(this, QStringLiteral("Salva PDF"),

@@ -34,69 +34,174 @@ QList<QRectF> TableColumns::tableCells() const {
 
 void TableColumns::sizeByContent(const QList<ColumnDef>& columns, const QList<QStringList>& rows,
                                  const QStringList& totals, const QFont& bodyFont, const QFont& boldFont,
-                                 double share, bool oneSize) {
-    int description = -1;
-    for (int i = 0; i < columns.size(); ++i) {
-        if (ValueFormat::isNumberFormat(columns.at(i).value.format)) continue;
-        if (description < 0 || columns.at(i).width > columns.at(description).width) description = i;
-    }
+                                 double share) {
+    ContentSizing sizing(m_text, columns, bodyFont, boldFont, share);
     m_columnWidths.clear();
     m_columnPoints.clear();
-    if (description < 0) {
+    if (sizing.description() < 0) {
         m_columnWidths = relativeWidths(columns);
         sizeColumns(
             columns, int(rows.size()), [&](int r, int i) { return rows.at(r).at(i); },
             [](int, int, double) { return false; }, totals);
         return;
     }
-    // What each column's texts need at the body's size; in a smaller size, in proportion (and a
-    // little more, for the rounding of a font's smaller sizes).
-    QList<double> texts;
-    for (int i = 0; i < columns.size(); ++i) {
-        double w = m_text.widestLine(columns.at(i).title, boldFont);
-        for (const QStringList& row : rows)
-            w = std::max(w, m_text.widestLine(row.at(i), bodyFont));
-        if (i < totals.size()) w = std::max(w, m_text.widestLine(totals.at(i), boldFont));
-        texts << w;
-    }
-    const double bodyPoints = bodyFont.pointSizeF();
-    const auto needs = [&](double points) {
-        const double scale = points < bodyPoints ? points / bodyPoints * 1.03 : 1;
-        QList<double> widths;
-        for (const double w : texts)
-            widths << w * scale + 2 * m_text.cellPad() + m_text.mm(0.3);
-        return widths;
-    };
+    const auto never = [](int, int, double) { return false; };
+    sizing.addRows(
+        0, int(rows.size()), [&](int r, int i) { return rows.at(r).at(i); }, never, never);
+    sizing.sizes(totals, &m_columnWidths, &m_columnPoints);
+}
 
-    const double table = m_text.page().width();
-    const auto room = [&](const QList<double>& widths) {
-        return std::min(widths.at(description), table * share);
+ContentSizing::ContentSizing(TextSetter& text, const QList<ColumnDef>& columns, const QFont& bodyFont,
+                             const QFont& boldFont, double share)
+    : m_text(text), m_columns(columns), m_body(bodyFont), m_bold(boldFont), m_share(share) {
+    for (int i = 0; i < columns.size(); ++i) {
+        if (ValueFormat::isNumberFormat(columns.at(i).value.format)) continue;
+        if (m_description < 0 || columns.at(i).width > columns.at(m_description).width) m_description = i;
+    }
+    for (int i = 0; i < columns.size(); ++i) {
+        m_widest << m_text.widestLine(columns.at(i).title, m_bold);
+        double word = 0;
+        if (m_description >= 0 && isText(i))
+            for (QStringView w : TextSetter::wordsOf(columns.at(i).title))
+                word = std::max(word, m_text.metrics(m_bold).horizontalAdvance(w.toString()));
+        m_widestWord << word;
+    }
+}
+
+void ContentSizing::addRows(int from, int to, const std::function<QString(int, int)>& textOf,
+                            const std::function<bool(int, int, double)>& lineWithin,
+                            const std::function<bool(int, int, double)>& wordsWithin) {
+    // A text column's longest line counts only up to the page's width: past it nothing changes.
+    const double page = m_text.page().width();
+    for (int i = 0; i < m_widest.size(); ++i) {
+        const bool text = m_description >= 0 && isText(i);
+        for (int r = from; r < to; ++r) {
+            const bool line = (text && m_widest.at(i) >= page) || lineWithin(r, i, m_widest.at(i));
+            const bool words = !text || wordsWithin(r, i, m_widestWord.at(i));
+            if (line && words) continue;
+            const QString cell = textOf(r, i);
+            if (!line) m_widest[i] = std::max(m_widest.at(i), m_text.widestLine(cell, m_body));
+            if (words) continue;
+            for (QStringView word : TextSetter::wordsOf(cell)) {
+                // Most words are plainly narrower than the widest so far: only the others are measured.
+                if (m_text.bodyAdvances().widthBound(word) <= m_widestWord.at(i)) continue;
+                m_widestWord[i] =
+                    std::max(m_widestWord.at(i), m_text.metrics(m_body).horizontalAdvance(word.toString()));
+            }
+        }
+    }
+}
+
+void ContentSizing::sizes(const QStringList& totals, QList<double>* widths, QList<double>* points) const {
+    const int columns = int(m_widest.size());
+    QList<double> texts = m_widest;
+    for (int i = 0; i < std::min<int>(columns, int(totals.size())); ++i)
+        if (!totals.at(i).isEmpty())
+            texts[i] = std::max(texts.at(i), m_text.widestLine(totals.at(i), m_bold));
+    // What each column needs at the body's size; in a smaller size, in proportion (and a little more,
+    // for the rounding of a font's smaller sizes).
+    const double bodyPoints = m_body.pointSizeF();
+    const double pad = 2 * m_text.cellPad() + m_text.mm(0.3);
+    const auto need = [&](int i, double size) {
+        return texts.at(i) * (size < bodyPoints ? size / bodyPoints * 1.03 : 1) + pad;
     };
-    const auto othersOf = [&](const QList<double>& widths) {
+    const double table = m_text.page().width();
+    // The text columns need no more than their longest texts on one line, and are given at least
+    // `share` of the table where their texts need it.
+    QList<double> sizesOf(columns, bodyPoints);
+    const auto figures = [&] {
         double sum = 0;
-        for (int i = 0; i < widths.size(); ++i)
-            if (i != description) sum += widths.at(i);
+        for (int i = 0; i < columns; ++i)
+            if (!isText(i)) sum += need(i, sizesOf.at(i));
         return sum;
     };
-    double points = bodyPoints;
-    QList<double> widths = needs(points);
-    // The description needs no more than its longest text on one line.
-    while (othersOf(widths) > table - room(widths) && points > ReadablePoints) {
-        points = std::max(points * 0.92, ReadablePoints);
-        widths = needs(points);
+    const auto textRoom = [&] {
+        double sum = 0;
+        for (int i = 0; i < columns; ++i)
+            if (isText(i)) sum += need(i, sizesOf.at(i));
+        return std::min(sum, table * m_share);
+    };
+    const auto fits = [&] { return figures() <= table - textRoom(); };
+    if (!fits()) {
+        // Where one column (a long code) keeps the others from fitting, it alone is written a step or
+        // two smaller; else the whole table, text columns included, takes one smaller size, down to
+        // the readable size, so that a row never mixes more than two sizes.
+        int widest = -1;
+        for (int i = 0; i < columns; ++i)
+            if (!isText(i) && (widest < 0 || texts.at(i) > texts.at(widest))) widest = i;
+        const double least = std::max(bodyPoints * 0.84, ReadablePoints);
+        while (!fits() && sizesOf.at(widest) * 0.92 >= least)
+            sizesOf[widest] *= 0.92;
+        if (!fits()) {
+            double size = bodyPoints;
+            sizesOf.fill(size);
+            while (!fits() && size > ReadablePoints) {
+                size = std::max(size * 0.92, ReadablePoints);
+                sizesOf.fill(size);
+            }
+        }
     }
-    widths[description] = std::max(m_text.mm(10), table - othersOf(widths));
-    m_columnWidths = widths;
-    for (int i = 0; i < columns.size(); ++i)
-        m_columnPoints << (i == description && !oneSize ? bodyPoints : points);
-    const double inner = std::max(1.0, widths.at(description) - 2 * m_text.cellPad());
-    double size = m_columnPoints.at(description);
-    for (const QString& word : columns.at(description).title.split(u' ', Qt::SkipEmptyParts))
-        size = m_text.keepWhole(word, inner, boldFont, size);
-    for (const QStringList& row : rows)
-        for (QStringView word : TextSetter::wordsOf(row.at(description)))
-            size = m_text.keepWhole(word, inner, bodyFont, size);
-    m_columnPoints[description] = size;
+    // Where the text columns' longest lines do not fit beside the figures but would a step or two
+    // smaller, the whole table takes that size: a row on one line reads better than one run on.
+    if (std::all_of(sizesOf.begin(), sizesOf.end(), [&](double p) { return p == bodyPoints; })) {
+        const auto total = [&](double size) {
+            double sum = 0;
+            for (int i = 0; i < columns; ++i)
+                sum += need(i, size);
+            return sum;
+        };
+        if (total(bodyPoints) > table) {
+            for (double size = bodyPoints * 0.92; size >= std::max(bodyPoints * 0.84, ReadablePoints);
+                 size *= 0.92) {
+                if (total(size) <= table) {
+                    sizesOf.fill(size);
+                    break;
+                }
+            }
+        }
+    }
+    // The figures as wide as they need; the text columns the rest, shared as the definition shares
+    // it, none wider than its longest text where another can take the room.
+    QList<double> w(columns, 0.0);
+    double rest = table;
+    for (int i = 0; i < columns; ++i) {
+        if (isText(i)) continue;
+        w[i] = need(i, sizesOf.at(i));
+        rest -= w.at(i);
+    }
+    QList<int> open;
+    for (int i = 0; i < columns; ++i)
+        if (isText(i)) open << i;
+    while (!open.isEmpty()) {
+        double weights = 0;
+        for (const int i : open)
+            weights += m_columns.at(i).width;
+        QList<int> capped;
+        for (const int i : open)
+            if (open.size() > 1 && need(i, sizesOf.at(i)) < rest * m_columns.at(i).width / weights)
+                capped << i;
+        if (capped.isEmpty()) {
+            for (const int i : open)
+                w[i] = std::max(m_text.mm(10), rest * m_columns.at(i).width / weights);
+            break;
+        }
+        for (const int i : capped) {
+            w[i] = need(i, sizesOf.at(i));
+            rest -= w.at(i);
+            open.removeOne(i);
+        }
+    }
+    // A text column whose widest word it does not hold is written smaller, down to the readable size.
+    for (int i = 0; i < columns; ++i) {
+        if (!isText(i) || m_widestWord.at(i) <= 0) continue;
+        const double inner = std::max(1.0, w.at(i) - 2 * m_text.cellPad());
+        double& size = sizesOf[i];
+        const auto scale = [&] { return size < bodyPoints ? size / bodyPoints * 1.03 : 1.0; };
+        while (size > ReadablePoints && m_widestWord.at(i) * scale() > inner)
+            size = std::max(size * 0.92, ReadablePoints);
+    }
+    *widths = w;
+    *points = sizesOf;
 }
 
 QList<Fit> TableColumns::fitColumns(const QList<ColumnDef>& columns, const QStringList& texts,

@@ -9,11 +9,9 @@
 
 namespace report::layout {
 
-// The least part of a table that its description is given where its texts need it (see
-// sizeByContent()): in a document's lines, and in a list (whose figures are more, and whose columns
-// are made smaller all together, the description too, so that the list reads in one size).
+// The least part of a table that its description (with a list's other text columns) is given where
+// its texts need it (see sizeByContent()): in a document's lines and in a list sized by its content.
 inline constexpr double DescriptionShare = 0.4;
-inline constexpr double ListDescriptionShare = 0.3;
 
 // One size for each column of a table, worked out row after row as the rows come (see
 // TableColumns::sizeColumns()): each column starts at the body's size, made smaller for the words of
@@ -42,6 +40,41 @@ private:
     QList<double> m_points;
 };
 
+// A table's columns sized by what they hold (see TableColumns::sizeByContent()), worked out row
+// after row as the rows come: what each column's texts need is kept as the widest seen so far, and the
+// widths and sizes follow from it whenever they are asked for.
+class ContentSizing {
+public:
+    ContentSizing(TextSetter& text, const QList<ColumnDef>& columns, const QFont& bodyFont,
+                  const QFont& boldFont, double share);
+
+    // The description: the widest text column the definition names; -1 where every column holds figures.
+    int description() const { return m_description; }
+
+    // Measures rows [from, to): their cell texts `textOf(row, column)`. A cell for which
+    // `lineWithin(row, column, width)` says its line is no wider than `width` at the body's size (or,
+    // in a text column, `wordsWithin` says so of each of its words) is passed over without its text
+    // being made.
+    void addRows(int from, int to, const std::function<QString(int, int)>& textOf,
+                 const std::function<bool(int, int, double)>& lineWithin,
+                 const std::function<bool(int, int, double)>& wordsWithin);
+
+    // The columns' widths and sizes for the rows measured so far and the totals' texts (none before
+    // the last row).
+    void sizes(const QStringList& totals, QList<double>* widths, QList<double>* points) const;
+
+private:
+    bool isText(int column) const { return column == m_description || m_columns.at(column).fill; }
+
+    TextSetter& m_text;
+    const QList<ColumnDef>& m_columns;
+    QFont m_body, m_bold;
+    double m_share;
+    int m_description = -1;
+    QList<double> m_widest;     // each column's widest line at the body's size, its heading's in bold
+    QList<double> m_widestWord; // a text column's widest word
+};
+
 class TableColumns {
 public:
     explicit TableColumns(TextSetter& text);
@@ -67,12 +100,13 @@ public:
     // list that asks for it): each column but the description as wide as its heading and its widest
     // value need on one line in `bodyFont`'s size, the description (the widest text column the
     // definition names) all the rest. Where those columns would leave the description less than its
-    // longest text or `share` of the table, they are set smaller together, down to the
-    // readable size (with them the description, where `oneSize`). In the description a word wider
-    // than the column makes it smaller, as in a list (see sizeColumns()).
+    // longest text or `share` of the table, the widest of them alone (a long code) is set a step or
+    // two smaller where that is enough; else the whole table, description included, takes one smaller
+    // size, down to the readable size. Where the text columns' longest lines would fit beside the
+    // figures a step or two smaller, the whole table takes that size. In a text column a word wider
+    // than the column makes it smaller, down to the readable size.
     void sizeByContent(const QList<ColumnDef>& columns, const QList<QStringList>& rows,
-                       const QStringList& totals, const QFont& bodyFont, const QFont& boldFont, double share,
-                       bool oneSize);
+                       const QStringList& totals, const QFont& bodyFont, const QFont& boldFont, double share);
 
     // The texts of a row of cells, each set in its column's size (see sizeColumns()): on one line
     // where it fits, else a text runs on over more lines, broken between words; nothing is written

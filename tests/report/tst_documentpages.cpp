@@ -2,6 +2,7 @@
 #include "Scratch.h"
 
 #include "platform/db/Database.h"
+#include "platform/report/Printer.h"
 #include "platform/report/ReportDocument.h"
 #include "platform/report/ReportRenderer.h"
 #include "schema/Schema.h"
@@ -14,7 +15,7 @@
 
 namespace {
 
-// Descriptions of articles as a firm writes them, 30 to 90 characters long.
+// Descriptions of articles as a firm writes them, 36 to 86 characters long.
 const QStringList Descriptions = {
     QStringLiteral("Vite autofilettante zincata testa svasata 4x30"),
     QStringLiteral("Tassello in nylon con collare per muratura piena e forata, diametro 8 mm"),
@@ -24,21 +25,88 @@ const QStringList Descriptions = {
     QStringLiteral("Silicone acetico trasparente per vetri e sanitari, cartuccia da 280 ml"),
 };
 
-// The value a header or line field holds in these documents: short texts such as a firm types
-// (a name, a street, a payment), every number and rate set, so that every label has its value and
-// every VAT summary and due date row prints; a line's description 30 to 90 characters long.
+// Codes of articles as long as a firm gives them, up to 16 characters.
+const QStringList Codes = {
+    QStringLiteral("GUANTI-EN388-T10"), QStringLiteral("VITE-4X30-ZN"),  QStringLiteral("TAS-NY-8"),
+    QStringLiteral("CHIAVE-CV-13"),     QStringLiteral("NASTRO-PVC-19"), QStringLiteral("SIL-ACE-280"),
+};
+
+// The header's fields as a real firm fills them: a customer's name of 50 characters with a second
+// line, a 38-character address, a 50-character bank, every transport field, a destination with a
+// second line, four due dates.
+QVariant filledField(const QString& name) {
+    static const QHash<QString, QVariant> fields = {
+        {"nominativo", "Commerciale Ferramenta e Utensileria Brianza S.p.A."},
+        {"seconda_riga", "Divisione Forniture Industriali"},
+        {"indirizzo", "Via Giuseppe Garibaldi angolo Corso 125"},
+        {"citta", "Cernusco sul Naviglio"},
+        {"cap", "20063"},
+        {"pr", "MI"},
+        {"nazione", "Italia"},
+        {"piva", "01234567890"},
+        {"codfis", "BNCLGU60A01F205X"},
+        {"pagamento", "Ricevuta bancaria 30-60-90-120 gg"},
+        {"banca", "Banca Popolare di Sondrio Agenzia di Cernusco S/N"},
+        {"abi", "05696"},
+        {"cab", "32910"},
+        {"riferimento", "Vostro ordine n. 2026/1234 del"},
+        {"trame", "Vettore"},
+        {"cautra", "Vendita"},
+        {"aspetto", "Scatole di cartone su pallet"},
+        {"porto", "Franco destino"},
+        {"vettore", "Autotrasporti Rapidi Lombardi"},
+        {"vetindi", "Via dell'Industria 45"},
+        {"vetcit", "20090 Segrate (MI)"},
+        {"corriere", "Autotrasporti Rapidi Lombardi"},
+        {"indi", "Via dell'Industria 45"},
+        {"cit", "20090 Segrate (MI)"},
+        {"colli", 1234},
+        {"peso", 12345.5},
+        {"data", "24/12/2026"},
+        {"ora", "08:30"},
+        {"nominativo2", "Commerciale Ferramenta e Utensileria Brianza S.p.A."},
+        {"destina2", "Commerciale Ferramenta e Utensileria Brianza S.p.A."},
+        {"seconda_riga2", "Magazzino centrale, ricevimento merci"},
+        {"seconda2", "Magazzino centrale, ricevimento merci"},
+        {"indirizzo2", "Strada Provinciale Monza-Melzo km 12,5"},
+        {"citta2", "Vimodrone"},
+        {"cap2", "20055"},
+        {"pr2", "MI"},
+        {"nazione2", "Italia"},
+        {"ladata0", "31/01/2027"},
+        {"ladata1", "28/02/2027"},
+        {"ladata2", "31/03/2027"},
+        {"ladata3", "30/04/2027"},
+        {"lacifra0", 12345.67},
+        {"lacifra1", 12345.67},
+        {"lacifra2", 12345.67},
+        {"lacifra3", 12345.68},
+        {"listino", "1"},
+    };
+    return fields.value(name);
+}
+
+// The value a header or line field holds in these documents: the fields a firm fills at their real
+// lengths (see filledField()), any other text as long as its field holds (up to 40 characters, in
+// words), every number and rate set, so that every label has its value and every VAT summary and
+// due date row prints; a line's code up to 16 characters, its description 36 to 86.
 QVariant sample(const db::ColumnInfo& column, int line) {
     static const QRegularExpression rates(QStringLiteral("^(a[1-5]|iva|sconto2?)$"),
                                           QRegularExpression::CaseInsensitiveOption);
+    if (line == 0) {
+        if (const QVariant v = filledField(column.name); v.isValid()) return v;
+    }
     switch (column.kind) {
     case db::FieldKind::Text:
     case db::FieldKind::Memo: {
         if (line > 0 && column.name == QLatin1String("articolo"))
             return Descriptions.at(line % Descriptions.size());
-        // A line's code is one word, as an article's code is.
-        const QString text = line > 0 ? QStringLiteral("%1%2").arg(column.name).arg(line)
-                                      : QStringLiteral("Dato %1").arg(column.name);
-        return column.width > 0 ? text.left(std::min(column.width, 24)) : text.left(24);
+        if (line > 0 && column.name == QLatin1String("codice")) return Codes.at(line % Codes.size());
+        if (line > 0)
+            return QStringLiteral("%1%2").arg(column.name).arg(line).left(std::max(column.width, 2));
+        const int length = column.width > 0 ? std::min(column.width, 40) : 40;
+        QString text = QStringLiteral("Consegna al piano terra previo avviso telefonico ");
+        return text.left(length).trimmed();
     }
     case db::FieldKind::Date:
         return QStringLiteral("2026-12-31");
@@ -74,6 +142,13 @@ QString firstTable(const QString& from) {
     return name.match(from).captured(1);
 }
 
+// A page's text of a line: its code, then the rest.
+const QRegularExpression& lineText() {
+    static const QRegularExpression line(u'^' + Codes.join(u'|').replace(u'-', QStringLiteral("\\-")) +
+                                         QStringLiteral(" \\| "));
+    return line;
+}
+
 QString bareField(const QString& key) {
     QString k = key;
     k.remove(u'[').remove(u']');
@@ -88,10 +163,17 @@ class TestDocumentPages : public QObject {
     std::unique_ptr<Scratch> m_scratch;
     db::DatabasePtr m_db;
 
-    // The document of report `file` with every header field filled and `lines` lines, laid out.
-    // Painted on `painted` too where it is given.
+    // The kind an invoice's header names: the immediate invoice on its own files, else the longest.
+    static QString kindOf(const report::ReportDefinition& def) {
+        return def.title == QStringLiteral("Fattura Immediata") ? def.title
+                                                                : QStringLiteral("Nota di Credito");
+    }
+
+    // The document of report `file` with every header field filled and `lines` lines, laid out; an
+    // invoice of the kind `kind` (see kindOf() where it is not given). Painted on `painted` too where
+    // it is given.
     QList<QStringList> document(const QString& file, int lines, report::ReportDefinition* def,
-                                PaintedText* painted = nullptr) {
+                                PaintedText* painted = nullptr, const QString& kind = {}) {
         QFile source(Scratch::resourcesFolder() + QStringLiteral("/reports/") + file);
         if (!source.open(QIODevice::ReadOnly)) return {};
         *def = report::ReportDefinition::parse(source.readAll(), file);
@@ -102,6 +184,8 @@ class TestDocumentPages : public QObject {
         // The VAT summary's rows hold amounts of different lengths.
         QVariantMap fixed{{bareField(def->lines.headerKey), 1}};
         const db::TableInfo* info = m_db->tableInfo(header);
+        if (header == QStringLiteral("fattura"))
+            fixed.insert(QStringLiteral("tipofattura"), kind.isEmpty() ? kindOf(*def) : kind);
         for (int k = 1; k <= 5; ++k) {
             for (const QString& name : {QStringLiteral("scontato%1"), QStringLiteral("IMPO%1")}) {
                 for (const db::ColumnInfo& column : info->columns)
@@ -131,8 +215,9 @@ private slots:
         m_db->execute(QStringLiteral("Delete * from [Anagrafica Azienda]"));
         m_db->execute(QStringLiteral(
             "INSERT INTO [Anagrafica Azienda] (ragione, sociale, indirizzo, cap, citta, pr, piva, codfis, "
-            "telefo1, telefax) VALUES ('Ferramenta Lombarda', 'S.r.l.', 'Via Giuseppe Garibaldi 125', "
-            "'20121', 'Milano', 'MI', '01234567890', '01234567890', '02 1234567', '02 7654321')"));
+            "telefo1, telefax) VALUES ('Ferramenta Lombarda Bianchi', 'di Bianchi Luigi & C. S.a.s.', "
+            "'Via Giuseppe Garibaldi 125', '20121', 'Milano', 'MI', '01234567890', '01234567890', "
+            "'02 12345678', '02 87654321')"));
     }
 
     void cleanupTestCase() {
@@ -159,8 +244,9 @@ private slots:
         QVERIFY(!pages.isEmpty());
         const QString text = pages.first().join(u'\n');
         QVERIFY2(pages.size() == 1, qPrintable(QStringLiteral("%1 pages:\n%2").arg(pages.size()).arg(text)));
-        QCOMPARE(pages.first().first(), def.title + QStringLiteral(" | Pagina 1 di 1"));
-        QCOMPARE(pages.first().filter(QRegularExpression(QStringLiteral("^codice\\d+ \\| "))).size(), 20);
+        const QString title = def.titleField.isEmpty() ? def.title : kindOf(def);
+        QCOMPARE(pages.first().first(), title + QStringLiteral(" | Pagina 1 di 1"));
+        QCOMPARE(pages.first().filter(lineText()).size(), 20);
         for (const report::FieldDef& f : def.fields + def.footer) {
             if (!f.section.isEmpty()) QVERIFY2(pages.first().contains(f.section), qPrintable(f.section));
             if (!f.label.isEmpty())
@@ -170,6 +256,84 @@ private slots:
                               .isEmpty(),
                          qPrintable(f.label + u'\n' + text));
         }
+    }
+
+    // A field looks the same on every document: the weight as "Peso kg. | 12.345,5", and a party's
+    // second line (the firm's, the customer's, the destination's) on a line of its own under the
+    // name, where the name's first line starts.
+    void oneFieldOneLook_data() { documentFiles_data(); }
+    void oneFieldOneLook() {
+        QFETCH(QString, file);
+        report::ReportDefinition def;
+        PaintedText painted(m_scratch->file(QStringLiteral("aspetto.pdf")));
+        const QList<QStringList> pages = document(file, 3, &def, &painted);
+        QCOMPARE(pages.size(), 1);
+        const QStringList weights =
+            pages.first().filter(QRegularExpression(QStringLiteral("^Peso kg\\. \\| ")));
+        for (const QString& weight : weights)
+            QCOMPARE(weight, QStringLiteral("Peso kg. | 12.345,5"));
+        const QStringList texts = painted.texts();
+        const QList<QLineF> spans = painted.spans();
+        for (const QString second : {QStringLiteral("di Bianchi Luigi & C. S.a.s."),
+                                     QStringLiteral("Divisione Forniture Industriali"),
+                                     QStringLiteral("Magazzino centrale, ricevimento merci")}) {
+            if (!pages.first().join(u'\n').contains(second)) continue;
+            // Its first painted line starts with it (a long one runs on over more), right after the
+            // name's last line, where that line starts, below it.
+            qsizetype s = 0;
+            while (s < texts.size() && !texts.at(s).startsWith(second.left(12)))
+                ++s;
+            QVERIFY2(s > 0 && s < texts.size(), qPrintable(second + u'\n' + texts.join(u'|')));
+            QCOMPARE(spans.at(s).x1(), spans.at(s - 1).x1());
+            QVERIFY(spans.at(s).y1() > spans.at(s - 1).y1());
+        }
+    }
+
+    // An invoice's big title names its kind, whichever of its files prints it: a credit note is
+    // never headed "Fattura".
+    void titleByKind_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("credit note, Euro") << "k4fte.rpt"
+                                           << "Nota di Credito";
+        QTest::newRow("credit note, Lire, plain paper") << "k4FTLv.rpt"
+                                                        << "Nota di Credito";
+        QTest::newRow("deferred invoice, Euro, plain paper") << "k4FTEv.rpt"
+                                                             << "Fattura Differita";
+        QTest::newRow("deferred invoice, Lire") << "k4ftl.rpt"
+                                                << "Fattura Differita";
+        QTest::newRow("invoice") << "k4fte.rpt"
+                                 << "Fattura";
+        QTest::newRow("immediate invoice") << "k4fIl.rpt"
+                                           << "Fattura Immediata";
+        QTest::newRow("immediate invoice, plain paper") << "k4FIEv.rpt"
+                                                        << "Fattura Immediata";
+    }
+    void titleByKind() {
+        QFETCH(QString, file);
+        QFETCH(QString, kind);
+        report::ReportDefinition def;
+        PaintedText painted(m_scratch->file(QStringLiteral("titolo.pdf")));
+        const QList<QStringList> pages = document(file, 3, &def, &painted, kind);
+        QCOMPARE(pages.size(), 1);
+        QCOMPARE(pages.first().first(), kind + QStringLiteral(" | Pagina 1 di 1"));
+        // The big title is painted first in the title's size; the header's row names the kind too.
+        const QStringList texts = painted.texts();
+        const QList<double> points = painted.points();
+        QStringList titles;
+        for (qsizetype i = 0; i < texts.size(); ++i)
+            if (points.at(i) >= 12) titles << texts.at(i);
+        QCOMPARE(titles, QStringList{kind});
+        QVERIFY(pages.first().contains(QStringLiteral("Tipo documento | ") + kind));
+        // The file it is printed to bears the kind as its title, as a printer's job does.
+        const QString path = m_scratch->file(QStringLiteral("stampa.pdf"));
+        report::savePdf(report::ReportDocument::build(*m_db, def, QString()), path);
+        QFile pdf(path);
+        QVERIFY(pdf.open(QIODevice::ReadOnly));
+        QByteArray title("/Title (\xFE\xFF", 10);
+        for (const QChar c : kind)
+            title.append(char(c.unicode() >> 8)).append(char(c.unicode() & 0xFF));
+        QVERIFY(pdf.readAll().contains(title));
     }
 
     // A longer document continues on more pages: each begins with the lines' headings, and the
@@ -193,20 +357,21 @@ private slots:
         int lines = 0;
         for (int p = 0; p < pages.size(); ++p) {
             const QStringList& page = pages.at(p);
-            QCOMPARE(page.first(),
-                     def.title + QStringLiteral(" | Pagina %1 di %2").arg(p + 1).arg(pages.size()));
+            QCOMPARE(page.first(), (def.titleField.isEmpty() ? def.title : kindOf(def)) +
+                                       QStringLiteral(" | Pagina %1 di %2").arg(p + 1).arg(pages.size()));
             if (p > 0) QCOMPARE(page.at(1), headings);
             const bool totals = !page.filter(QRegularExpression(u'^' + QRegularExpression::escape(lastLabel) +
                                                                 QStringLiteral(" \\| ")))
                                      .isEmpty();
             QCOMPARE(totals, p == pages.size() - 1);
-            lines += int(page.filter(QRegularExpression(QStringLiteral("^codice\\d+ \\| "))).size());
+            lines += int(page.filter(lineText()).size());
         }
         QCOMPARE(lines, 150);
     }
 
     // The lines table is sized by what it holds: the description has at least 40 % of the table,
-    // codes, headings and figures print in the body's size (the description's), and the VAT
+    // headings and figures print in the body's size (the description's), the codes too or alone
+    // smaller where they are long, and the VAT
     // summary's figures stand right-aligned under their headings.
     void linesAndSummaryInColumns_data() {
         QTest::addColumn<QString>("file");
@@ -230,14 +395,21 @@ private slots:
         const double body = points.at(codes + 1);
         const double share = (spans.at(codes + 2).x1() - spans.at(codes + 1).x1()) / painted.width();
         QVERIFY2(share >= 0.4, qPrintable(QString::number(share)));
+        // One size for the row: at most one column (the long codes') is smaller, alone.
+        int smaller = 0;
         for (int c = 0; c < def.lines.columns.size(); ++c)
-            QCOMPARE(points.at(codes + c), body);
-        // Every code and figure of the lines, whole on one line, in the body's size.
+            if (points.at(codes + c) != body) ++smaller;
+        QVERIFY2(smaller == 0 || (smaller == 1 && points.at(codes) < body),
+                 qPrintable(QString::number(smaller)));
+        QVERIFY(points.at(codes) >= 6);
+        // Every code and figure of the lines, whole on one line, in its heading's size.
         const QRegularExpression figure(QStringLiteral("^[\\d.,]+$"));
         int cells = 0;
         for (qsizetype i = codes + def.lines.columns.size(); i < texts.size(); ++i) {
-            if (texts.at(i).startsWith(QLatin1String("codice")) ||
-                texts.at(i) == QStringLiteral("1.234,50")) {
+            if (Codes.contains(texts.at(i))) {
+                QCOMPARE(points.at(i), points.at(codes));
+                ++cells;
+            } else if (texts.at(i) == QStringLiteral("1.234,50")) {
                 QCOMPARE(points.at(i), body);
                 ++cells;
             }

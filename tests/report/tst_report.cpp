@@ -486,7 +486,8 @@ private slots:
         QCOMPARE(pages.size(), 1);
         const QStringList& page = pages.first();
         QCOMPARE(page.first(), QStringLiteral("Anagrafica Azienda | Pagina 1 di 1"));
-        QVERIFY(page.contains(QStringLiteral("Ragione sociale | ACME SRL DI PROVA")));
+        // The second line of the name stands under the first.
+        QVERIFY(page.contains(QStringLiteral("Ragione sociale | ACME SRL\nDI PROVA")));
         QVERIFY(page.contains(QStringLiteral("Città | Forlì")));
         QVERIFY(page.contains(QStringLiteral("Telefono | 0543 123456 - 0543 654321")));
         QVERIFY(page.contains(QStringLiteral("Attività | Commercio")));
