@@ -10,8 +10,10 @@
 
 namespace report::layout {
 
-// Sizes the columns of a list (one that is not sized by its content) on one device, row after row:
-// each column as TableColumns::sizeColumns() sizes it, the totals summed in the rows' order.
+// Sizes the columns of a list on one device, row after row, the totals summed in the rows' order: a
+// list's columns share the page as the definition says, each sized as TableColumns::sizeColumns()
+// sizes it; those of a list sized by its content are as wide as what the rows read so far need (see
+// TableColumns::sizeByContent()).
 class ListSizer {
 public:
     ListSizer(const ReportDocument& doc, QPaintDevice& device);
@@ -21,8 +23,8 @@ public:
     // Sizes the columns for the rows read since the last call.
     void addRows();
     // The sizes the rows read so far give, before the totals: those of every row where no later
-    // row or total makes a column smaller.
-    std::shared_ptr<ListSizes> sizesSoFar() const;
+    // row or total makes a column smaller (or, sized by content, wider).
+    std::shared_ptr<ListSizes> sizesSoFar();
     // The sizes once every row is read and added, the totals with them.
     std::shared_ptr<ListSizes> finish();
     // The rows read so far and added.
@@ -31,11 +33,14 @@ public:
     int rowsAPageHolds() const { return m_text.rowsAPageHolds(); }
 
 private:
+    std::shared_ptr<ListSizes> sizedByContent(const QStringList& totals);
+
     const ReportDocument& m_doc;
     TextSetter m_text;
     TableColumns m_columns;
     PlainCells m_plain;
     ColumnSizing m_sizing;
+    std::unique_ptr<ContentNeeds> m_content; // a list sized by its content, which has a description
     QList<double> m_sums; // of the totals' fields over the rows added
     int m_rows = 0;
 };

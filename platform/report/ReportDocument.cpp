@@ -83,9 +83,9 @@ std::shared_ptr<ReportDocument> ReportDocument::start(const db::DatabasePtr& dat
                                                       const ReportDefinition& definition,
                                                       const QString& selectionFormula) {
     auto doc = std::make_shared<ReportDocument>();
-    // Read whole: a report sized by every row's texts at once, one that is not a list, and any report
-    // run inside a write not yet committed, whose rows only the program's connection sees.
-    if (definition.layout != Layout::List || definition.sizeByContent || database->inTransaction()) {
+    // Read whole: a report that is not a list, and any report run inside a write not yet committed,
+    // whose rows only the program's connection sees.
+    if (definition.layout != Layout::List || database->inTransaction()) {
         *doc = build(*database, definition, selectionFormula);
         return doc;
     }

@@ -35,28 +35,12 @@ void ReportParts::make(int unit) {
 int ReportParts::start(std::shared_ptr<const ListSizes> sizes) {
     const ReportDefinition& def = m_doc.definition;
     if (def.layout == Layout::List) {
-        if (!sizes && def.sizeByContent) {
-            // Every row is measured: its texts are made here, and kept for laying it out.
-            auto made = std::make_shared<ListSizes>();
-            const int before = m_text.shortened();
-            const QStringList totals =
-                m_tables.totalTexts(def.columns, def.totals, m_tables.sumsOf(m_doc.rows, def.totals));
-            for (int r = 0; r < m_doc.rows.rowCount(); ++r)
-                made->texts << m_tables.rowTexts(def.columns, m_doc.rows, r);
-            m_columns.sizeByContent(def.columns, made->texts, totals, m_text.fonts().body, m_text.fonts().bold,
-                                    ListDescriptionShare, true);
-            made->columnPoints = m_columns.points();
-            made->columnWidths = m_columns.widths();
-            made->shortened = m_text.shortened() - before;
-            sizes = std::move(made);
-        } else {
-            if (!sizes) {
-                ListSizer sizer(m_doc, m_text.device());
-                sizes = sizer.finish();
-            }
-            m_columns.set(sizes->columnWidths, sizes->columnPoints);
-            m_text.setShortened(m_text.shortened() + sizes->shortened);
+        if (!sizes) {
+            ListSizer sizer(m_doc, m_text.device());
+            sizes = sizer.finish();
         }
+        m_columns.set(sizes->columnWidths, sizes->columnPoints);
+        m_text.setShortened(m_text.shortened() + sizes->shortened);
         m_listSizes = std::move(sizes);
         m_listHeading = m_tables.makeColumnHeadings(def.columns);
         m_state.sums = QList<QList<double>>(def.groups.size() + 1, QList<double>(def.totals.size(), 0.0));

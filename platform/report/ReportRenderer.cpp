@@ -154,7 +154,8 @@ struct PagedReport::Private {
     void settleSizes() {
         const std::shared_ptr<const layout::ListSizes> sizes = sizer->finish();
         sizer.reset();
-        if (layout && sizes->columnPoints == early->columnPoints && sizes->shortened == early->shortened)
+        if (layout && sizes->columnPoints == early->columnPoints &&
+            sizes->columnWidths == early->columnWidths && sizes->shortened == early->shortened)
             return;
         if (layout) ++revision;
         layout = std::make_unique<PageBuilder>(*document, device, sizes);

@@ -3,6 +3,7 @@
 #include "ValueFormat.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace report::layout {
 
@@ -32,35 +33,74 @@ QList<QRectF> TableColumns::tableCells() const {
     return columnCells(m_columnWidths, QRectF(m_text.page().left(), 0, m_text.page().width(), 1));
 }
 
-void TableColumns::sizeByContent(const QList<ColumnDef>& columns, const QList<QStringList>& rows,
-                                 const QStringList& totals, const QFont& bodyFont, const QFont& boldFont,
-                                 double share, bool oneSize) {
+ContentNeeds::ContentNeeds(TextSetter& text, const QList<ColumnDef>& columns, const QFont& bodyFont,
+                           const WidthBound* bound)
+    : m_text(text), m_body(bodyFont), m_bound(bound), m_description(descriptionOf(columns)),
+      m_widest(columns.size(), 0.0) {}
+
+int ContentNeeds::descriptionOf(const QList<ColumnDef>& columns) {
     int description = -1;
     for (int i = 0; i < columns.size(); ++i) {
         if (ValueFormat::isNumberFormat(columns.at(i).value.format)) continue;
         if (description < 0 || columns.at(i).width > columns.at(description).width) description = i;
     }
-    m_columnWidths.clear();
-    m_columnPoints.clear();
-    if (description < 0) {
+    return description;
+}
+
+void ContentNeeds::addRow(const QStringList& texts) {
+    for (int i = 0; i < m_widest.size(); ++i) {
+        const QString& text = texts.at(i);
+        // A text plainly no wider than the widest so far needs no measuring (a line break has no bound).
+        if (!m_bound || m_bound->widthBound(text) > m_widest.at(i))
+            m_widest[i] = std::max(m_widest.at(i), m_text.widestLine(text, m_body));
+    }
+    if (m_description < 0) return;
+    for (QStringView word : TextSetter::wordsOf(texts.at(m_description))) {
+        if (m_bound) {
+            const double bound = m_bound->widthBound(word);
+            if (bound < 0.8 * m_widestWord) continue;
+            if (std::isfinite(bound)) m_widestWord = std::max(m_widestWord, bound);
+        }
+        if (m_words.contains(word)) continue;
+        m_words << word.toString();
+        // The words kept earlier that are now well narrower than the widest go.
+        if (m_bound && m_words.size() > 64)
+            m_words.removeIf([&](const QString& w) { return m_bound->widthBound(w) < 0.8 * m_widestWord; });
+    }
+}
+
+void TableColumns::sizeByContent(const QList<ColumnDef>& columns, const QList<QStringList>& rows,
+                                 const QStringList& totals, const QFont& bodyFont, const QFont& boldFont,
+                                 double share, bool oneSize) {
+    if (ContentNeeds::descriptionOf(columns) < 0) {
         m_columnWidths = relativeWidths(columns);
         sizeColumns(
             columns, int(rows.size()), [&](int r, int i) { return rows.at(r).at(i); },
             [](int, int, double) { return false; }, totals);
         return;
     }
+    ContentNeeds needs(m_text, columns, bodyFont);
+    for (const QStringList& row : rows)
+        needs.addRow(row);
+    sizeByContent(columns, needs, totals, bodyFont, boldFont, share, oneSize);
+}
+
+void TableColumns::sizeByContent(const QList<ColumnDef>& columns, const ContentNeeds& needs,
+                                 const QStringList& totals, const QFont& bodyFont, const QFont& boldFont,
+                                 double share, bool oneSize) {
+    const int description = needs.description();
+    m_columnWidths.clear();
+    m_columnPoints.clear();
     // What each column's texts need at the body's size; in a smaller size, in proportion (and a
     // little more, for the rounding of a font's smaller sizes).
     QList<double> texts;
     for (int i = 0; i < columns.size(); ++i) {
-        double w = m_text.widestLine(columns.at(i).title, boldFont);
-        for (const QStringList& row : rows)
-            w = std::max(w, m_text.widestLine(row.at(i), bodyFont));
+        double w = std::max(m_text.widestLine(columns.at(i).title, boldFont), needs.widest().at(i));
         if (i < totals.size()) w = std::max(w, m_text.widestLine(totals.at(i), boldFont));
         texts << w;
     }
     const double bodyPoints = bodyFont.pointSizeF();
-    const auto needs = [&](double points) {
+    const auto needed = [&](double points) {
         const double scale = points < bodyPoints ? points / bodyPoints * 1.03 : 1;
         QList<double> widths;
         for (const double w : texts)
@@ -79,11 +119,11 @@ void TableColumns::sizeByContent(const QList<ColumnDef>& columns, const QList<QS
         return sum;
     };
     double points = bodyPoints;
-    QList<double> widths = needs(points);
+    QList<double> widths = needed(points);
     // The description needs no more than its longest text on one line.
     while (othersOf(widths) > table - room(widths) && points > ReadablePoints) {
         points = std::max(points * 0.92, ReadablePoints);
-        widths = needs(points);
+        widths = needed(points);
     }
     widths[description] = std::max(m_text.mm(10), table - othersOf(widths));
     m_columnWidths = widths;
@@ -93,9 +133,8 @@ void TableColumns::sizeByContent(const QList<ColumnDef>& columns, const QList<QS
     double size = m_columnPoints.at(description);
     for (const QString& word : columns.at(description).title.split(u' ', Qt::SkipEmptyParts))
         size = m_text.keepWhole(word, inner, boldFont, size);
-    for (const QStringList& row : rows)
-        for (QStringView word : TextSetter::wordsOf(row.at(description)))
-            size = m_text.keepWhole(word, inner, bodyFont, size);
+    for (const QString& word : needs.longWords())
+        size = m_text.keepWhole(word, inner, bodyFont, size);
     m_columnPoints[description] = size;
 }
 

@@ -42,6 +42,39 @@ private:
     QList<double> m_points;
 };
 
+// What the texts of a table sized by its content need (see TableColumns::sizeByContent()), gathered row
+// after row as the rows come: each column's widest line at the body's size, and the words of the
+// description that may have to be kept whole. Given a bound on the texts' widths (WidthBound at the
+// body's size), a text plainly no wider than its column's widest so far is not measured, and of the
+// description's words only those near the widest are kept: a word well narrower than another fits
+// wherever that one does.
+class ContentNeeds {
+public:
+    ContentNeeds(TextSetter& text, const QList<ColumnDef>& columns, const QFont& bodyFont,
+                 const WidthBound* bound = nullptr);
+
+    // The description of a table sized by its content: the widest (by `width`) text column the
+    // definition names; -1 when every column is a figure.
+    static int descriptionOf(const QList<ColumnDef>& columns);
+
+    // Takes the texts of one row, one per column.
+    void addRow(const QStringList& texts);
+    int description() const { return m_description; }
+    // Each column's widest line at the body's size over the rows taken.
+    const QList<double>& widest() const { return m_widest; }
+    // The description's words that may decide its size (every one where no bound is given).
+    const QList<QString>& longWords() const { return m_words; }
+
+private:
+    TextSetter& m_text;
+    QFont m_body;
+    const WidthBound* m_bound;
+    int m_description;
+    QList<double> m_widest;
+    QList<QString> m_words;
+    double m_widestWord = 0; // the largest bound of a word kept
+};
+
 class TableColumns {
 public:
     explicit TableColumns(TextSetter& text);
@@ -73,6 +106,9 @@ public:
     void sizeByContent(const QList<ColumnDef>& columns, const QList<QStringList>& rows,
                        const QStringList& totals, const QFont& bodyFont, const QFont& boldFont, double share,
                        bool oneSize);
+    // The same from what the rows' texts need, gathered as they come; the table has a description.
+    void sizeByContent(const QList<ColumnDef>& columns, const ContentNeeds& needs, const QStringList& totals,
+                       const QFont& bodyFont, const QFont& boldFont, double share, bool oneSize);
 
     // The texts of a row of cells, each set in its column's size (see sizeColumns()): on one line
     // where it fits, else a text runs on over more lines, broken between words; nothing is written
