@@ -106,7 +106,7 @@ const std::pair<const char*, const char*> ReportWindows[] = {
 };
 
 // The longest a preview is left to lay out its pages here, in seconds.
-constexpr int kLayoutCapSeconds = 60;
+constexpr int kLayoutCapSeconds = 20;
 
 QString sourceFolder() {
     return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../../resources/reports"));
@@ -133,6 +133,8 @@ QString selectionOf(db::Database& d, const report::ReportDefinition& def) {
     const QList<report::TableRef> tables = report::ReportQuery::tablesOf(def.query.from);
     if (tables.isEmpty()) return {};
     const QString table = tables.first().name;
+    // A table of one record (the firm's) prints it whole.
+    if (d.scalar(QStringLiteral("SELECT count(*) FROM [%1]").arg(table)).toLongLong() <= 1) return {};
     QString key = def.layout == report::Layout::Document ? def.lines.headerKey : QString();
     if (key.isEmpty()) {
         const db::TableInfo* info = d.tableInfo(table);

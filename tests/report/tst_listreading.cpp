@@ -20,6 +20,10 @@
 #include <QTimer>
 #include <memory>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 // A long list is previewed before its last rows are read: its first pages are laid out from the rows
 // read so far and the rest are read between the user's events. Whatever the rows read later hold,
 // the pages in the end are the ones the whole list prints.
@@ -254,6 +258,41 @@ private slots:
         QCOMPARE(shown->document()->rows.rowCount(), 60000);
         QCOMPARE(shown->pageCount(), pagesPrinted);
         QVERIFY(ui::Messages::shown().isEmpty());
+    }
+
+    // A long list laid out to its last page and drawn there holds little more memory than its rows:
+    // where each page starts, and the page drawn; no row's texts are kept past its page.
+    void memoryAtTheLastPageIsTheRows() {
+#if defined(__GLIBC__)
+        constexpr int Many = 60000;
+        addItems(Many);
+        const report::ReportDefinition def = definition();
+        const auto inUse = [] {
+            malloc_trim(0);
+            return double(mallinfo2().uordblks);
+        };
+        const auto doc = report::ReportDocument::start(m_db, def, {});
+        PaintedText device(m_scratch->file(QStringLiteral("memoria.pdf")));
+        report::ReportRenderer::setUpPage(device, def.orientation);
+        {
+            // The fonts and the caches a first page fills stay for every later report.
+            report::PagedReport first(doc, device);
+            first.layOut(0, 1);
+            painted(first, def, 0, 1);
+        }
+        doc->readAllRows();
+        const double rows = inUse();
+        report::PagedReport pages(doc, device);
+        QVERIFY(pages.layOut(0));
+        const Painting last = painted(pages, def, pages.pageCount() - 1, pages.pageCount());
+        QVERIFY(last.texts.contains(QStringLiteral("Voce numero %1").arg(Many)));
+        const double held = inUse() - rows;
+        QVERIFY2(held < 2e6, qPrintable(QStringLiteral("%1 pages hold %2 MB besides their rows")
+                                            .arg(pages.pageCount())
+                                            .arg(held / 1e6, 0, 'f', 1)));
+#else
+        QSKIP("the memory in use is read from glibc's allocator");
+#endif
     }
 
     // A preview asked for while a write is not yet committed: inside the program's own write it shows
