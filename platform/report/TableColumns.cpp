@@ -61,11 +61,12 @@ void ContentNeeds::addRow(const QStringList& texts) {
             if (bound < 0.8 * m_widestWord) continue;
             if (std::isfinite(bound)) m_widestWord = std::max(m_widestWord, bound);
         }
-        if (m_words.contains(word)) continue;
-        m_words << word.toString();
+        m_words.insert(word.toString());
         // The words kept earlier that are now well narrower than the widest go.
-        if (m_bound && m_words.size() > 64)
+        if (m_bound && m_words.size() > 64 && m_widestWord > m_prunedAt) {
             m_words.removeIf([&](const QString& w) { return m_bound->widthBound(w) < 0.8 * m_widestWord; });
+            m_prunedAt = m_widestWord;
+        }
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include "TextSetter.h"
 
+#include <QSet>
 #include <functional>
 
 namespace report::layout {
@@ -63,7 +64,7 @@ public:
     // Each column's widest line at the body's size over the rows taken.
     const QList<double>& widest() const { return m_widest; }
     // The description's words that may decide its size (every one where no bound is given).
-    const QList<QString>& longWords() const { return m_words; }
+    const QSet<QString>& longWords() const { return m_words; }
 
 private:
     TextSetter& m_text;
@@ -71,8 +72,9 @@ private:
     const WidthBound* m_bound;
     int m_description;
     QList<double> m_widest;
-    QList<QString> m_words;
+    QSet<QString> m_words;
     double m_widestWord = 0; // the largest bound of a word kept
+    double m_prunedAt = 0;   // the largest bound when the words were last pruned
 };
 
 class TableColumns {
