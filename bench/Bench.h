@@ -210,6 +210,7 @@ void statisticsOperations(Bench& b);
 void stockOperations(Bench& b);
 void labelOperations(Bench& b);
 void reportOperations(Bench& b);
+void reportFileOperations(Bench& b);
 void windowOperations(Bench& b);
 // The program started to its main window, against a trivial Qt Widgets window.
 void startupOperation(Bench& b);

@@ -380,6 +380,7 @@ QList<bench::Result> runAll(const QString& only) {
     bench::stockOperations(b);
     bench::labelOperations(b);
     bench::reportOperations(b);
+    bench::reportFileOperations(b);
     b.printWorst();
     return b.results();
 }

@@ -114,10 +114,9 @@ void ReportParts::listUnit(int unit) {
         addGroupHeading(groupText(def.groups.at(level), r), level, heading);
         m_state.stripe = 0;
     }
-    QList<QStringList>& kept = m_listSizes->texts;
-    if (kept.size() <= r) kept.resize(r + 1);
-    QStringList& texts = kept[r];
-    if (texts.isEmpty()) texts = m_tables.rowTexts(def.columns, rows, r);
+    // The row's texts are made each time it is laid out: kept, they would hold memory that grows
+    // with the list, for a page drawn again that makes a page's rows only.
+    const QStringList texts = m_tables.rowTexts(def.columns, rows, r);
     m_tables.addRow(def.columns, texts, heading, m_state.stripe++ % 2 == 1, m_text.rowHeight());
     for (int k = 0; k < totals; ++k) {
         const double x = ValueFormat::number(rows.value(r, def.totals.at(k))).value_or(0.0);

@@ -23,14 +23,13 @@ struct ListState {
 };
 
 // What a list needs before its first row, worked out once for the whole report: each column's size
-// (see TableColumns). The texts of its rows are made when a row is first laid out and kept for the
-// builders of the same report that lay it out again (a page drawn again, the pages printed after
-// they were counted).
+// (see TableColumns), for the builders of the same report that lay it out again (a page drawn again,
+// the pages printed after they were counted). The texts of its rows are made whenever a row is laid
+// out, so that the memory held does not grow with the rows laid out.
 struct ListSizes {
     QList<double> columnPoints;
     QList<double> columnWidths;
     int shortened = 0;
-    mutable QList<QStringList> texts; // by row, as far as the rows are laid out; empty until then
 };
 
 class ReportParts {

@@ -342,6 +342,17 @@ void ReportPreview::buildToolBar() {
     bar->addSeparator();
     add(QStringLiteral("previous"), QString(), QStringLiteral("Pagina precedente (PagSu)"),
         [this] { showPage(m_view->currentPage() - 1); }, {QKeySequence(Qt::Key_PageUp)});
+    // Home and End (Ctrl+Home, Ctrl+End) go to the first and the last page. While pages are still
+    // being laid out, End keeps to the last one as more come, until every page is there.
+    for (const QKeySequence& key : {QKeySequence(Qt::Key_Home), QKeySequence(Qt::CTRL | Qt::Key_Home),
+                                    QKeySequence(Qt::Key_End), QKeySequence(Qt::CTRL | Qt::Key_End)}) {
+        auto* shortcut = new QShortcut(key, this, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+        const bool last = (key[0].key() == Qt::Key_End);
+        connect(shortcut, &QShortcut::activated, this, [this, last] {
+            showPage(last ? pageCount() : 1);
+            m_toLastPage = last && !layoutComplete();
+        });
+    }
     m_pageLabel = new QLabel(bar);
     m_pageLabel->setObjectName(QStringLiteral("numeroPagina"));
     m_pageLabel->setContentsMargins(6, 0, 6, 0);
@@ -366,6 +377,7 @@ void ReportPreview::buildToolBar() {
 
 void ReportPreview::setDocument(std::shared_ptr<const ReportDocument> document) {
     stopLayout();
+    m_toLastPage = false;
     m_document = std::move(document);
     if (m_document) {
         ReportRenderer::setUpPage(*m_printer, m_document->definition.orientation);
@@ -395,6 +407,8 @@ void ReportPreview::layOutMore() {
     if (complete) m_layoutTimer->stop();
     // Once their number is known, the pages drawn with "di …" are drawn again.
     m_view->pagesChanged(complete);
+    if (m_toLastPage) m_view->setCurrentPage(pageCount());
+    if (complete) m_toLastPage = false;
     updatePageLabel();
 }
 
@@ -418,6 +432,7 @@ int ReportPreview::currentPage() const {
 }
 
 void ReportPreview::showPage(int page) {
+    m_toLastPage = false;
     // The view tells a page change only when the user scrolls to it, not when it is set.
     m_view->setCurrentPage(page);
     updatePageLabel();

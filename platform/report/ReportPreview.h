@@ -84,8 +84,8 @@ private:
 // "Stampa" and "Salva PDF" write the pages laid out, a slice at a time while the program answers, with
 // a bar saying which page is being written; Esc stops them (a PDF not finished is not left).
 // At the keyboard: Alt+S prints, Alt+P saves as PDF, Alt+U or Esc closes (Esc first stops a print or
-// a save), Alt+L and Alt+G fit the width or the page, PgUp and PgDn turn the pages, Ctrl++ and
-// Ctrl+- zoom.
+// a save), Alt+L and Alt+G fit the width or the page, PgUp and PgDn turn the pages, Home and End
+// (Ctrl+Home, Ctrl+End) go to the first and the last page, Ctrl++ and Ctrl+- zoom.
 class ReportPreview : public QWidget {
     Q_OBJECT
 public:
@@ -144,6 +144,7 @@ private:
     QLabel* m_pageLabel = nullptr;
     QProgressBar* m_progress = nullptr;
     QToolBar* m_bar = nullptr;
+    bool m_toLastPage = false; // End was pressed while pages were still being laid out
 };
 
 } // namespace report

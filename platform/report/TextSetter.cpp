@@ -160,6 +160,8 @@ Fit TextSetter::setIn(const QString& text, double width, const QFont& font) {
 }
 
 double TextSetter::widestLine(const QString& text, const QFont& font) const {
+    // Most texts are one line: measured as they stand, without splitting them.
+    if (!text.contains(u'\n') && !text.contains(u'\r')) return metrics(font).horizontalAdvance(text);
     double widest = 0;
     for (const QString& line : text.split(QRegularExpression(QStringLiteral("\\r\\n|\\n|\\r"))))
         widest = std::max(widest, metrics(font).horizontalAdvance(line));

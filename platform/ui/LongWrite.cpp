@@ -2,13 +2,17 @@
 
 #include "platform/db/Database.h"
 #include "platform/ui/WaitCursor.h"
+#include "platform/ui/Windows.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
 #include <QLabel>
 #include <QProgressBar>
+#include <QScreen>
+#include <QShowEvent>
 #include <QThread>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <exception>
@@ -18,33 +22,44 @@ namespace ui {
 
 namespace {
 
-// The window a long write shows while it runs. Neither Esc nor its title bar closes it: the work
-// cannot be stopped half-way, and it ends by itself.
+// The window a long write shows while it runs: a dialog over the window that started the work, with
+// a caption of its own and no buttons in its title bar, of a fixed size, whole on the screen. Neither
+// Esc nor its title bar closes it: the work cannot be stopped half-way, and it ends by itself. A step
+// that goes on for a while has its bar moving, so that the window shows the work is alive.
 class LongWriteWindow : public QDialog {
 public:
     LongWriteWindow(QWidget* parent, const QString& caption)
         : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
         setObjectName(QStringLiteral("LongWrite"));
-        setWindowTitle(caption);
+        setWindowTitle(QStringLiteral("Operazione in corso"));
         setWindowModality(Qt::ApplicationModal);
         auto* layout = new QVBoxLayout(this);
-        m_step = new QLabel(QStringLiteral("Operazione in corso..."), this);
+        layout->setSizeConstraint(QLayout::SetFixedSize);
+        m_step = new QLabel(caption.isEmpty() ? QStringLiteral("Operazione in corso...") : caption, this);
         m_step->setObjectName(QStringLiteral("passo"));
+        m_step->setWordWrap(true);
+        // Room for a step's text on two lines: the window keeps its size from step to step.
+        m_step->setFixedWidth(400);
+        m_step->setMinimumHeight(2 * m_step->fontMetrics().lineSpacing());
         m_bar = new QProgressBar(this);
         m_bar->setObjectName(QStringLiteral("avanzamento"));
         m_bar->setRange(0, 0); // moving until the first step says how many there are
         layout->addWidget(m_step);
         layout->addWidget(m_bar);
-        setMinimumWidth(380);
+        m_still.setSingleShot(true);
+        m_still.setInterval(StillMs);
+        connect(&m_still, &QTimer::timeout, this, [this] { m_bar->setRange(0, 0); });
     }
 
     void showStep(const QString& text, int done, int total) {
         m_step->setText(text);
         m_bar->setRange(0, std::max(total, 0));
         m_bar->setValue(std::clamp(done, 0, std::max(total, 0)));
+        m_still.start();
     }
     void finish() {
         m_finished = true;
+        m_still.stop();
         accept();
     }
 
@@ -59,10 +74,28 @@ protected:
         }
         QDialog::closeEvent(event);
     }
+    // Centred on the window that started the work, and moved whole onto its screen.
+    void showEvent(QShowEvent* event) override {
+        QDialog::showEvent(event);
+        const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
+        const QScreen* screen = owner ? owner->screen() : this->screen();
+        if (!screen) return;
+        const QRect area = screen->availableGeometry();
+        const QRect frame = frameGeometry();
+        QRect place(QPoint(0, 0), frame.size());
+        place.moveCenter(owner ? owner->frameGeometry().center() : area.center());
+        place.moveLeft(
+            std::clamp(place.left(), area.left(), std::max(area.left(), area.right() - place.width())));
+        place.moveTop(
+            std::clamp(place.top(), area.top(), std::max(area.top(), area.bottom() - place.height())));
+        move(place.topLeft() + (pos() - frame.topLeft()));
+    }
 
 private:
+    static constexpr int StillMs = 600; // a step that lasts longer has its bar moving
     QLabel* m_step = nullptr;
     QProgressBar* m_bar = nullptr;
+    QTimer m_still;
     bool m_finished = false;
 };
 
@@ -75,6 +108,7 @@ std::optional<db::DbError> runLongWrite(db::Database& database, const QString& c
         const db::Database::WritesElsewhere held(database);
         QWidget* over = QApplication::activeModalWidget();
         if (!over) over = QApplication::activeWindow();
+        if (!over) over = Windows::mainWindow();
         LongWriteWindow window(over, caption);
         const LongWriteStep step = [&window](const QString& text, int done, int total) {
             QMetaObject::invokeMethod(

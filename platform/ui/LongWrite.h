@@ -24,7 +24,8 @@ using LongWork = std::function<void(db::Database& aside, const LongWriteStep& st
 // and a connection of its own to the file of `database`, and returns when it has ended: its failure
 // (the transaction rolled back, nothing written), or nothing when it committed.
 //
-// Meanwhile a window titled `caption` shows the step the work is at. It is modal over the whole
+// Meanwhile a dialog titled "Operazione in corso" over the active window shows `caption` (what the
+// work is), then the step the work is at, its bar moving while a step lasts. It is modal over the whole
 // program, so no window takes a key or a click and no command starts until the work ends; every
 // window goes on being drawn and the program's timers run. The program's connection refuses any
 // write meanwhile (a timer's included), so the file has one writer; afterwards its record sets and

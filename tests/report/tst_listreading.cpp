@@ -20,6 +20,10 @@
 #include <QTimer>
 #include <memory>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 // A long list is previewed before its last rows are read: its first pages are laid out from the rows
 // read so far and the rest are read between the user's events. Whatever the rows read later hold,
 // the pages in the end are the ones the whole list prints.
@@ -43,6 +47,11 @@ QByteArray itemList(const QString& select = QStringLiteral("id, gruppo, nome, im
     return QString::fromUtf8(ItemList).arg(select).toUtf8();
 }
 
+// The same list with its columns sized by what they hold (as the due-dates lists are).
+QByteArray itemListSizedByContent() {
+    return itemList().replace(R"("layout": "list",)", R"("layout": "list", "sizeByContent": true,)");
+}
+
 // What a report paints, page after page: each text, its size and where it stands.
 struct Painting {
     QStringList texts;
@@ -52,6 +61,15 @@ struct Painting {
 
 Painting paintingOf(const PaintedText& device) {
     return {device.texts(), device.points(), device.spans()};
+}
+
+// Whether the texts two paintings have alike stand in the same places ("Pagina 1 di …" and
+// "Pagina 1 di 20" do not).
+bool sameSpans(const Painting& a, const Painting& b) {
+    if (a.texts.size() != b.texts.size()) return false;
+    for (int i = 0; i < a.texts.size(); ++i)
+        if (a.texts.at(i) == b.texts.at(i) && a.spans.at(i) != b.spans.at(i)) return false;
+    return true;
 }
 
 } // namespace
@@ -126,29 +144,50 @@ private slots:
         m_scratch.reset();
     }
 
-    // The first pages are laid out while most rows are still to be read. A row read later, or the
-    // total, that makes a column smaller has the pages laid out again from the first: every page, the
-    // first ones too, is then painted as the whole list prints it, each text in the same size and place.
+    // The first pages are laid out while most rows are still to be read, in a list whose columns share
+    // the page and in one sized by its content. A row read later, or the total, that makes a column
+    // smaller (or, sized by content, wider) has the pages laid out again from the first: every page,
+    // the first ones too, is then painted as the whole list prints it, each text in the same size and
+    // place.
     void firstPagesBeforeTheLastRows_data() {
+        QTest::addColumn<bool>("byContent");
         QTest::addColumn<QString>("change");
         QTest::addColumn<bool>("laidOutAgain");
-        QTest::newRow("every row fits") << QString() << false;
-        QTest::newRow("a long word in the last row")
-            << QStringLiteral("UPDATE voci SET nome = 'Voce ' || replace(hex(zeroblob(30)), '0', 'W') "
-                              "WHERE id = %1")
+        for (const bool byContent : {false, true}) {
+            const char* kind = byContent ? "sized by content: " : "shared widths: ";
+            const auto name = [&](const char* what) { return QByteArray(kind) + what; };
+            // Sized by content, the total widens its column where it is wider than its heading: here
+            // the amounts are small enough for the total too.
+            QTest::newRow(name("every row fits"))
+                << byContent << (byContent ? QStringLiteral("UPDATE voci SET importo = 0.01") : QString())
+                << false;
+            QTest::newRow(name("a long word in the last row"))
+                << byContent
+                << QStringLiteral("UPDATE voci SET nome = 'Voce ' || replace(hex(zeroblob(30)), '0', 'W') "
+                                  "WHERE id = %1")
+                       .arg(Rows)
+                << true;
+            QTest::newRow(name("a wide figure in the last row"))
+                << byContent
+                << QStringLiteral("UPDATE voci SET importo = 123456789012.5 WHERE id = %1").arg(Rows) << true;
+            QTest::newRow(name("the total wider than every row"))
+                << byContent << QStringLiteral("UPDATE voci SET importo = 99999.99") << true;
+        }
+        // A longer name further on widens no column: the name takes the rest of the page.
+        QTest::newRow("sized by content: a longer name in the last row")
+            << true
+            << QStringLiteral("UPDATE voci SET importo = 0.01, nome = CASE id WHEN %1 THEN "
+                              "'Voce con un nome molto più lungo di ogni altra' ELSE nome END")
                    .arg(Rows)
-            << true;
-        QTest::newRow("a wide figure in the last row")
-            << QStringLiteral("UPDATE voci SET importo = 123456789012.5 WHERE id = %1").arg(Rows) << true;
-        QTest::newRow("the total wider than every row")
-            << QStringLiteral("UPDATE voci SET importo = 99999.99") << true;
+            << false;
     }
     void firstPagesBeforeTheLastRows() {
+        QFETCH(bool, byContent);
         QFETCH(QString, change);
         QFETCH(bool, laidOutAgain);
         addItems(Rows);
         if (!change.isEmpty()) m_db->execute(change);
-        const report::ReportDefinition def = definition();
+        const report::ReportDefinition def = definition(byContent ? itemListSizedByContent() : itemList());
         const Painting whole = printed(def);
 
         const auto doc = report::ReportDocument::start(m_db, def, {});
@@ -169,11 +208,17 @@ private slots:
         QCOMPARE(last.texts, whole.texts);
         QCOMPARE(last.points, whole.points);
         QCOMPARE(last.spans, whole.spans);
-        // The first page as it was laid out early: the same sizes as in the end where no later row
-        // changes them (the header said "di …" then), other sizes where one does.
+        // The first page as it was laid out early: the same sizes and places as in the end where no
+        // later row changes them (the header said "di …" then); where a later row makes a column
+        // smaller, its texts in another size (a column made wider may leave them where they stood).
         const Painting first = painted(pages, def, 0, 1);
         QCOMPARE(early.texts.size(), first.texts.size());
-        QCOMPARE(early.points == first.points, !laidOutAgain);
+        if (!laidOutAgain) {
+            QCOMPARE(early.points, first.points);
+            QVERIFY(sameSpans(early, first));
+        } else if (!byContent) {
+            QVERIFY(early.points != first.points);
+        }
     }
 
     // From its window the preview shows its first page with most rows still to be read, and reads
@@ -213,6 +258,41 @@ private slots:
         QCOMPARE(shown->document()->rows.rowCount(), 60000);
         QCOMPARE(shown->pageCount(), pagesPrinted);
         QVERIFY(ui::Messages::shown().isEmpty());
+    }
+
+    // A long list laid out to its last page and drawn there holds little more memory than its rows:
+    // where each page starts, and the page drawn; no row's texts are kept past its page.
+    void memoryAtTheLastPageIsTheRows() {
+#if defined(__GLIBC__)
+        constexpr int Many = 60000;
+        addItems(Many);
+        const report::ReportDefinition def = definition();
+        const auto inUse = [] {
+            malloc_trim(0);
+            return double(mallinfo2().uordblks);
+        };
+        const auto doc = report::ReportDocument::start(m_db, def, {});
+        PaintedText device(m_scratch->file(QStringLiteral("memoria.pdf")));
+        report::ReportRenderer::setUpPage(device, def.orientation);
+        {
+            // The fonts and the caches a first page fills stay for every later report.
+            report::PagedReport first(doc, device);
+            first.layOut(0, 1);
+            painted(first, def, 0, 1);
+        }
+        doc->readAllRows();
+        const double rows = inUse();
+        report::PagedReport pages(doc, device);
+        QVERIFY(pages.layOut(0));
+        const Painting last = painted(pages, def, pages.pageCount() - 1, pages.pageCount());
+        QVERIFY(last.texts.contains(QStringLiteral("Voce numero %1").arg(Many)));
+        const double held = inUse() - rows;
+        QVERIFY2(held < 2e6, qPrintable(QStringLiteral("%1 pages hold %2 MB besides their rows")
+                                            .arg(pages.pageCount())
+                                            .arg(held / 1e6, 0, 'f', 1)));
+#else
+        QSKIP("the memory in use is read from glibc's allocator");
+#endif
     }
 
     // A preview asked for while a write is not yet committed: inside the program's own write it shows

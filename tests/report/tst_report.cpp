@@ -1213,6 +1213,42 @@ private slots:
         QVERIFY(!preview); // and its layout with it
     }
 
+    // Home and End (with Ctrl or without) go to the first and the last page, also while the pages are
+    // still being laid out: End then keeps to the last page as more come, and lands on the very last
+    // once every page is there, the program answering meanwhile.
+    void homeAndEndGoToTheFirstAndLastPage_data() {
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::newRow("Home, End") << Qt::KeyboardModifiers();
+        QTest::newRow("Ctrl+Home, Ctrl+End") << Qt::KeyboardModifiers(Qt::ControlModifier);
+    }
+    void homeAndEndGoToTheFirstAndLastPage() {
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        addManyCustomers(30000);
+        report::ReportPreview* preview = showCustomersPreview();
+        QVERIFY(preview);
+        QVERIFY(!preview->layoutComplete());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, modifiers);
+        QCOMPARE(preview->currentPage(), preview->pageCount());
+        QVERIFY(preview->pageCount() > 1);
+        int answered = 0;
+        QTimer meanwhile;
+        connect(&meanwhile, &QTimer::timeout, this, [&] { answered += !preview->layoutComplete(); });
+        meanwhile.start(0);
+        QTRY_VERIFY_WITH_TIMEOUT(preview->layoutComplete(), 60000);
+        QVERIFY(answered > 0);
+        QTest::qWait(0);
+        QCOMPARE(preview->currentPage(), preview->pageCount());
+        auto* label = preview->findChild<QLabel*>(QStringLiteral("numeroPagina"));
+        QCOMPARE(label->text(), QStringLiteral("Pagina %1 di %1").arg(preview->pageCount()));
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home, modifiers);
+        QCOMPARE(preview->currentPage(), 1);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, modifiers);
+        QCOMPARE(preview->currentPage(), preview->pageCount());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageUp);
+        QCOMPARE(preview->currentPage(), preview->pageCount() - 1);
+    }
+
     // Left to finish, the preview names the number of pages the printer gets.
     void longPreviewEndsWithThePrintedPages() {
         addManyCustomers(6000);

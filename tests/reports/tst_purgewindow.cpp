@@ -17,6 +17,8 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
+#include <QScreen>
 #include <QTest>
 #include <memory>
 
@@ -196,6 +198,45 @@ private slots:
         invoices.refresh();
         QCOMPARE(invoices.recordCount(), 2);
         QCOMPARE(invoices.text(QStringLiteral("data_fattura")), QStringLiteral("31/12/2001"));
+    }
+
+    // The purge's progress window is a dialog over the purge's window: a caption of its own, no
+    // minimise, maximise or close button, whole on the screen with its step and bar, and a step that
+    // lasts has its bar moving.
+    void progressWindowIsADialog() {
+        fill();
+        m_db->executeScript(QStringLiteral(
+            "CREATE TRIGGER [hold] AFTER DELETE ON [movimenti] BEGIN SELECT held_step(); END"));
+        openWindow(QStringLiteral("01/01/2002"), QStringLiteral("31/12/2002"));
+        QString caption;
+        Qt::WindowFlags flags;
+        bool whole = false, counted = false, moving = false;
+        const HeldStep::Watch held([&] {
+            QWidget* window = QApplication::activeModalWidget();
+            caption = window->windowTitle();
+            flags = window->windowFlags();
+            const auto* bar = window->findChild<QProgressBar*>(QStringLiteral("avanzamento"));
+            const auto* step = window->findChild<QLabel*>(QStringLiteral("passo"));
+            const QRect screen = window->screen()->availableGeometry();
+            whole = screen.contains(window->frameGeometry()) && window->rect().contains(step->geometry()) &&
+                    window->rect().contains(bar->geometry());
+            counted = bar->maximum() > 0;
+            QTest::qWait(1500);
+            moving = bar->maximum() == 0;
+        });
+        startWithKeys();
+        QTRY_VERIFY_WITH_TIMEOUT(ended(), 20000);
+        QVERIFY(held.answered());
+        QCOMPARE(caption, QStringLiteral("Operazione in corso"));
+        QVERIFY(caption != m_dialog->windowTitle());
+        QVERIFY(flags.testFlag(Qt::Dialog));
+        QVERIFY(flags.testFlag(Qt::WindowTitleHint));
+        for (const Qt::WindowType button :
+             {Qt::WindowMinimizeButtonHint, Qt::WindowMaximizeButtonHint, Qt::WindowCloseButtonHint})
+            QVERIFY(!flags.testFlag(button));
+        QVERIFY(whole);
+        QVERIFY(counted);
+        QVERIFY(moving);
     }
 
     // A failure at the purge's last statement, after every other has deleted its rows: every table is

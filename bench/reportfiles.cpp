@@ -1,0 +1,260 @@
+// Every report file's preview, one row each, named by the window that prints it and the file
+// ("report preview: scadenzepro k4scacli.rpt"): from the preview step, as the window's Anteprima runs
+// it, to the first page painted (the clock's time), and the longest the program does not answer from
+// then until the last page is laid out (on a row of its own, "...: longest wait"). A list runs with
+// no selection, as its window prints every row; a card or a document with the selection of its
+// window's last record (the last document, with the most lines). The plain side reads the rows of
+// the first page in the report's order.
+#include "Bench.h"
+#include "platform/report/Form2.h"
+#include "platform/report/PrintSteps.h"
+#include "platform/report/ReportControl.h"
+#include "platform/report/ReportDefinition.h"
+#include "platform/report/ReportPreview.h"
+#include "platform/report/ReportQuery.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/Windows.h"
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QTimer>
+#include <cstdio>
+
+namespace bench {
+
+namespace {
+
+// The windows that preview each report file.
+const std::pair<const char*, const char*> ReportWindows[] = {
+    {"k4DTLv.rpt", "DeliveryNote"},
+    {"k4FIEv.rpt", "Invoice"},
+    {"k4FILv.rpt", "Invoice"},
+    {"k4FTEv.rpt", "Invoice"},
+    {"k4FTLv.rpt", "Invoice"},
+    {"k4aaa.rpt", "DocumentLists"},
+    {"k4aab.rpt", "DocumentLists"},
+    {"k4aac.rpt", "DocumentLists"},
+    {"k4aad.rpt", "DocumentLists"},
+    {"k4aae.rpt", "DocumentLists"},
+    {"k4ana.rpt", "anagraficaditta"},
+    {"k4artfam.rpt", "GestioneProdotti"},
+    {"k4bollette.rpt", "LeBollette"},
+    {"k4carscar.rpt", "CaricoScarico"},
+    {"k4cc.rpt", "Vedicontocorrente"},
+    {"k4clienti1.rpt", "Elencoclienti"},
+    {"k4dtl.rpt", "DeliveryNote"},
+    {"k4eti.rpt", "Letichette"},
+    {"k4eti2.rpt", "Letichette2"},
+    {"k4fIE.rpt", "Invoice"},
+    {"k4fIl.rpt", "Invoice"},
+    {"k4fornitori.rpt", "IFornitori"},
+    {"k4fornitori1.rpt", "ElencoFornitori"},
+    {"k4fte.rpt", "Invoice"},
+    {"k4ftl.rpt", "Invoice"},
+    {"k4inve.rpt", "GestioneInventario"},
+    {"k4licli1.rpt", "GestioneListini"},
+    {"k4licli2.rpt", "GestioneListini"},
+    {"k4licli3.rpt", "GestioneListini"},
+    {"k4licli4.rpt", "GestioneListini"},
+    {"k4licli5.rpt", "GestioneListini"},
+    {"k4listino1.rpt", "GestioneListini"},
+    {"k4listino2.rpt", "GestioneListini"},
+    {"k4oe.rpt", "Order"},
+    {"k4oev.rpt", "Order"},
+    {"k4ol.rpt", "Order"},
+    {"k4olv.rpt", "Order"},
+    {"k4orde.rpt", "Order"},
+    {"k4ordev.rpt", "Order"},
+    {"k4ordl.rpt", "Order"},
+    {"k4ordlv.rpt", "Order"},
+    {"k4pagacli.rpt", "Pagaeci"},
+    {"k4pagafor.rpt", "Pagaeli"},
+    {"k4pree.rpt", "Quote"},
+    {"k4preev.rpt", "Quote"},
+    {"k4prel.rpt", "Quote"},
+    {"k4prelv.rpt", "Quote"},
+    {"k4primanota.rpt", "LaPrimanota"},
+    {"k4prodo1.rpt", "GestioneProdotti"},
+    {"k4prodo2.rpt", "GestioneProdotti"},
+    {"k4prodo3.rpt", "GestioneProdotti"},
+    {"k4prodo4.rpt", "GestioneProdotti"},
+    {"k4properfat.rpt", "StatArticolo"},
+    {"k4properric.rpt", "StatArticolo"},
+    {"k4scacli.rpt", "scadenzepro"},
+    {"k4scafor.rpt", "scadenzepro"},
+    {"k4sottoscorta.rpt", "Sottoscorta"},
+    {"k4stacli.rpt", "StatiCli"},
+    {"k4tabe1.rpt", "tabealiquote"},
+    {"k4tabe10.rpt", "TaContocorrente"},
+    {"k4tabe11.rpt", "TabeCat"},
+    {"k4tabe2.rpt", "tabellaaspetto"},
+    {"k4tabe3.rpt", "tabebanche"},
+    {"k4tabe4.rpt", "tatrasporto"},
+    {"k4tabe5.rpt", "TabeCorrieri"},
+    {"k4tabe6.rpt", "tapagamenti"},
+    {"k4tabe7.rpt", "Taporto"},
+    {"k4tabe8.rpt", "tatraspoamezzo"},
+    {"k4tabe9.rpt", "tabeunita"},
+    {"k4telaltri.rpt", "LaRubrica"},
+    {"k4telcli.rpt", "LaRubrica"},
+    {"k4telfor.rpt", "LaRubrica"},
+};
+
+// The longest a preview is left to lay out its pages here, in seconds.
+constexpr int kLayoutCapSeconds = 20;
+
+QString sourceFolder() {
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../../resources/reports"));
+}
+
+bool installReportFile(const QString& fileName) {
+    if (!report::ReportDefinition::resolve(fileName).isEmpty()) return true;
+    QDir().mkpath(QStringLiteral("reports"));
+    return QFile::copy(QDir(sourceFolder()).filePath(fileName),
+                       QDir(QStringLiteral("reports")).filePath(fileName));
+}
+
+void runEvents() {
+    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+    for (int i = 0; i < 1000; ++i) {
+        QCoreApplication::sendPostedEvents();
+        if (!dispatcher->processEvents(QEventLoop::AllEvents)) break;
+    }
+}
+
+// The selection of a card's or a document's window: its last record by the main table's key.
+QString selectionOf(db::Database& d, const report::ReportDefinition& def) {
+    if (def.layout == report::Layout::List || def.layout == report::Layout::Labels) return {};
+    const QList<report::TableRef> tables = report::ReportQuery::tablesOf(def.query.from);
+    if (tables.isEmpty()) return {};
+    const QString table = tables.first().name;
+    // A table of one record (the firm's) prints it whole.
+    if (d.scalar(QStringLiteral("SELECT count(*) FROM [%1]").arg(table)).toLongLong() <= 1) return {};
+    QString key = def.layout == report::Layout::Document ? def.lines.headerKey : QString();
+    if (key.isEmpty()) {
+        const db::TableInfo* info = d.tableInfo(table);
+        if (!info || info->columns.isEmpty()) return {};
+        key = info->columns.first().name;
+    }
+    if (key.contains(u'[') || key.contains(u'.')) return {};
+    const QVariant last = d.scalar(QStringLiteral("SELECT max([%1]) FROM [%2]").arg(key, table));
+    if (last.isNull()) return {};
+    return QStringLiteral("{%1.%2}=%3").arg(table, key, last.toString());
+}
+
+struct PreviewTimes {
+    double firstPage = -1;
+    Wait wait;
+    int pages = 0;
+    bool complete = false;
+};
+
+// The preview step and the event loop until the first page is painted, then until every page is
+// laid out (or the cap): the clock's time to page 1 and the longest gap between the loop's turns.
+PreviewTimes timePreview(const QString& file, const QString& formula) {
+    PreviewTimes times;
+    QElapsedTimer clock;
+    times.wait = longestWait([&] {
+        clock.start();
+        report::ReportControl cri;
+        cri.setReportFileName(file);
+        if (!report::preview(cri, {.formula = formula})) return;
+        report::Form2* form = report::Form2::instance();
+        if (!form) return;
+        report::ReportPreview* preview = form->preview();
+        bool painted = false;
+        QObject::connect(preview->view(), &report::PageView::pagePainted, preview,
+                         [&](int page) { painted = painted || page == 1; });
+        QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+        while (!painted && preview->pageCount() > 0 && clock.elapsed() < kLayoutCapSeconds * 1000)
+            dispatcher->processEvents(QEventLoop::AllEvents);
+        times.firstPage = clock.nsecsElapsed() / 1e6;
+        while (!preview->layoutComplete() && clock.elapsed() < kLayoutCapSeconds * 1000)
+            dispatcher->processEvents(QEventLoop::AllEvents);
+        times.pages = preview->pageCount();
+        times.complete = preview->layoutComplete();
+    });
+    report::Form2::closeIfOpen();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    runEvents();
+    return times;
+}
+
+} // namespace
+
+void reportFileOperations(Bench& b) {
+    QList<std::pair<QString, QString>> wanted;
+    for (const auto& [file, window] : ReportWindows) {
+        const QString name =
+            QStringLiteral("report preview: %1 %2").arg(QLatin1String(window), QLatin1String(file));
+        if (b.wanted(name)) wanted << std::pair{QString::fromLatin1(file), name};
+    }
+    if (wanted.isEmpty()) return;
+    const db::DatabasePtr d = b.database();
+    QMainWindow main;
+    auto* area = new QMdiArea(&main);
+    main.setCentralWidget(area);
+    main.resize(1024, 768);
+    ui::Windows::setMainWindow(&main);
+    ui::Windows::setMdiArea(area);
+    ui::Messages::startScript();
+    main.show();
+    runEvents();
+
+    for (const auto& [file, name] : wanted) {
+        if (!installReportFile(file)) {
+            std::printf("%s | not found\n", qPrintable(name));
+            continue;
+        }
+        report::ReportDefinition def;
+        QString formula;
+        try {
+            def = report::ReportDefinition::load(file);
+            formula = selectionOf(*d, def);
+        } catch (...) {
+            std::printf("%s | definition not read\n", qPrintable(name));
+            continue;
+        }
+        // The plain side: the first page's rows in the report's order.
+        QString plainSql;
+        try {
+            const report::ReportQuery query(*d, def.query);
+            plainSql = db::Database::translate(query.sql({})) + QStringLiteral(" LIMIT 60");
+        } catch (...) {
+        }
+        std::vector<double> ours, raw;
+        std::vector<Wait> waits;
+        PreviewTimes last;
+        for (int run = 0; run < 3; ++run) {
+            last = timePreview(file, formula);
+            if (last.firstPage < 0) break;
+            ours.push_back(last.firstPage);
+            waits.push_back(last.wait);
+            QElapsedTimer clock;
+            clock.start();
+            if (!plainSql.isEmpty()) rawRows(*d, plainSql);
+            raw.push_back(clock.nsecsElapsed() / 1e6);
+            // A long preview once: its holds and pages are known from the first run.
+            if (last.wait.whole > 5000) break;
+        }
+        if (ours.empty()) {
+            std::printf("%s | did not open (%s)\n", qPrintable(name),
+                        qPrintable(ui::Messages::shown().isEmpty() ? QString() : ui::Messages::last().text));
+            continue;
+        }
+        b.record(name, ours, raw);
+        b.holdToOwnAim(name, 300);
+        b.recordWaits(name + QStringLiteral(": longest wait"), waits);
+        std::printf("%s | %d pages%s\n", qPrintable(name), last.pages,
+                    last.complete ? "" : " laid out before the cap (not every page)");
+        std::fflush(stdout);
+    }
+    ui::Messages::stopScript();
+}
+
+} // namespace bench
