@@ -11,6 +11,7 @@
 #include <vector>
 
 class QWidget;
+class QWindow;
 struct sqlite3;
 
 namespace db {
@@ -116,8 +117,14 @@ private:
 
 // The CPU time the calling thread has used, in milliseconds.
 double threadMs();
-// Makes `window` the one that has the focus, as a user's click on it does: the keys go there.
+// Makes `window` the program's active window, as a user's click on it does: its shortcuts answer and
+// keyWindow() is its own. On a display without a window manager the platform may keep the focus where
+// another process last put it; the window is then made active inside the program.
 void takeFocus(QWidget* window);
+// The window a user's key goes to: the modal window on top, else the program's active window, else
+// its main window. Keys are sent there, never to the platform's focus window, which is none while
+// another process (a bench started for a first opening) holds the display's focus or has left none.
+QWindow* keyWindow();
 // Steps a raw query to the end, reading every column of every row; the number of rows.
 int rawRows(db::Database& d, const QString& sql, const QVariantList& params = {});
 // What a list shows in plain SQLite: how many rows it holds (its scroll bar) and the first 40.

@@ -105,12 +105,12 @@ private:
     double m_ms = -1;
 };
 
-// Presses Alt+A (Anteprima) on the window that has the focus, as the platform delivers a key, and
+// Presses Alt+A (Anteprima) on keyWindow(), as the platform delivers a key, and
 // runs the event loop until the preview has painted its page 1: the clock's milliseconds from the key
 // to that painting, wherever it happened (in the events the key click runs, or after).
 double previewByKey() {
     const FirstPagePainted first;
-    QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_A, Qt::AltModifier);
+    QTest::keyClick(keyWindow(), Qt::Key_A, Qt::AltModifier);
     QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
     while (!first.drawn())
         dispatcher->processEvents(QEventLoop::AllEvents);

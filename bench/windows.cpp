@@ -122,10 +122,12 @@ Opening pressAndSettle(QKeyCombination key) {
         });
     // A program started meanwhile (the bench's own, for a first opening) may have taken the focus
     // from the main window and left none when it ended: the user clicks the main window first.
-    if (!QGuiApplication::focusWindow()) takeFocus(ui::Windows::mainWindow());
+    if (!QApplication::activeWindow()) takeFocus(ui::Windows::mainWindow());
+    QWindow* target = keyWindow();
+    if (!target) qFatal("no window takes the key");
     wall.start();
     start = threadMs();
-    QTest::keyClick(QGuiApplication::focusWindow(), key.key(), key.keyboardModifiers());
+    QTest::keyClick(target, key.key(), key.keyboardModifiers());
     QObject::disconnect(watch);
     if (!timed) {
         settleShown(QApplication::activeWindow());
@@ -138,14 +140,14 @@ Opening openByKey(const QString& className) {
     return pressAndSettle(commandKey(className));
 }
 
-// Types `text` into the widget that has the focus key by key, as the platform delivers keys, each
-// key answered, painted and the event loop idle before the next: the main thread's CPU time a key.
+// Types `text` into the widget that has the focus in keyWindow() key by key, as the platform delivers keys,
+// each key answered, painted and the event loop idle before the next: the main thread's CPU time a key.
 double typeKeyByKey(const QString& text) {
     const double start = threadMs();
     for (const QChar c : text) {
         // A Latin-1 letter's key is its capital.
-        QTest::sendKeyEvent(QTest::Click, QGuiApplication::focusWindow(), Qt::Key(c.toUpper().unicode()),
-                            QString(c), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Click, keyWindow(), Qt::Key(c.toUpper().unicode()), QString(c),
+                            Qt::NoModifier);
         settle();
     }
     return (threadMs() - start) / double(std::max<qsizetype>(text.size(), 1));
@@ -196,12 +198,23 @@ private:
 };
 
 void takeFocus(QWidget* window) {
+    window = window->window();
     window->activateWindow();
     QElapsedTimer waited;
     waited.start();
-    while (QGuiApplication::focusWindow() != window->windowHandle() && waited.elapsed() < 2000)
+    while (QApplication::activeWindow() != window && waited.elapsed() < 1000)
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
+    // No window manager, and the display's focus last set by another process at a later time than
+    // the program's last event: the platform ignores the request.
+    if (QApplication::activeWindow() != window) QApplication::setActiveWindow(window);
     settle();
+}
+
+QWindow* keyWindow() {
+    QWidget* target = QApplication::activeModalWidget();
+    if (!target) target = QApplication::activeWindow();
+    if (!target) target = ui::Windows::mainWindow();
+    return target ? target->window()->windowHandle() : nullptr;
 }
 
 EditorWindow::EditorWindow(const QString& className, int year) : m_className(className) {
