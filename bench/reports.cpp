@@ -242,9 +242,11 @@ void reportOperations(Bench& b) {
     }
     // Laying out and painting pages is work no query does: the two are held to their own aims, the first
     // page quick and a small part of the whole, not to the ratio with the rows' read.
-    b.holdToOwnAim(QStringLiteral("inventory preview: first page"), kFirstPageMs);
-    b.holdToOwnAim(QStringLiteral("inventory preview: every page"), 0);
-    b.holdToOwnAim(QStringLiteral("inventory preview: save PDF"), 0);
+    const QString pages =
+        QStringLiteral("laying out and painting pages is work no query does; the plain side reads the rows");
+    b.holdToOwnAim(QStringLiteral("inventory preview: first page"), kFirstPageMs, pages);
+    b.holdToOwnAim(QStringLiteral("inventory preview: every page"), 0, pages);
+    b.holdToOwnAim(QStringLiteral("inventory preview: save PDF"), 0, pages);
     double first = 0, every = 0;
     for (const Result& r : b.results()) {
         if (r.name == QLatin1String("inventory preview: first page")) first = r.ms;

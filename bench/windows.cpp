@@ -460,7 +460,8 @@ void windowOperations(Bench& b) {
         }
         b.record(name, ours, raw);
         // A key also paints the list's screen anew, which no query does: held to a window's aim.
-        b.holdToOwnAim(name, kWindowMs);
+        b.holdToOwnAim(name, kWindowMs,
+                       QStringLiteral("each key paints the list's screen anew, which no query does"));
         closeWindow(className);
     };
     const int articles = d->scalar(QStringLiteral("select count(*) from articoli")).toInt();
