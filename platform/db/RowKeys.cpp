@@ -253,8 +253,8 @@ int RowKeys::positionOf(qint64 id) const {
 
 // The place of the row `id`, counted by SQLite on the order's index from the nearest rows placed
 // before it and after it (the set's start and end when there are none): the rows between one of them
-// and it, counted from both sides a growing stretch at a time, so that the index is walked about as
-// far as the nearer of the two. Counting from the start each time would walk the order's index up to
+// and it, counted from both sides, a short stretch and then half the gap each, so that the index is
+// walked little farther than the nearer of the two. Counting from the start each time would walk the order's index up to
 // the row at every key typed, longer the more rows the set holds. -1 when the order cannot be
 // followed from a row.
 int RowKeys::countedPosition(qint64 id) const {
@@ -303,8 +303,10 @@ int RowKeys::countedPosition(qint64 id) const {
     if (!conditionsBetween(lowId, low, &target, fromLow, fromLowParams) ||
         !conditionsBetween(id, &target, high, toHigh, toHighParams))
         return -1;
-    for (qint64 stretch = caps::kKeyPage; stretch <= 4 * qint64(n) + 4; stretch *= 4) {
-        const int limit = int(std::min<qint64>(stretch, n + 1));
+    // A short stretch each way first (a row typed next to one found before), then half the gap each
+    // way, which the row lies within on one side or the other.
+    const int gap = highAt - lowAt - 1;
+    for (const int limit : {std::min(caps::kKeyPage, gap + 1), gap / 2 + 1, n + 1}) {
         if (const int after = countWithin(fromLow, fromLowParams, limit); after < limit)
             return lowAt + 1 + after;
         if (const int before = countWithin(toHigh, toHighParams, limit); before < limit)
