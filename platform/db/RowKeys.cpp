@@ -254,8 +254,8 @@ int RowKeys::positionOf(qint64 id) const {
 // The place of the row `id`, counted by SQLite on the order's index from the nearest rows placed
 // before it and after it (the set's start and end when there are none): the rows between one of them
 // and it, counted from both sides, a short stretch and then half the gap each, so that the index is
-// walked little farther than the nearer of the two. Counting from the start each time would walk the order's index up to
-// the row at every key typed, longer the more rows the set holds. -1 when the order cannot be
+// walked little farther than the nearer of the two. Counting from the start each time would walk the order's
+// index up to the row at every key typed, longer the more rows the set holds. -1 when the order cannot be
 // followed from a row.
 int RowKeys::countedPosition(qint64 id) const {
     QVector<QVariant> target;
