@@ -303,6 +303,12 @@ int RowKeys::countedPosition(qint64 id) const {
     if (!conditionsBetween(lowId, low, &target, fromLow, fromLowParams) ||
         !conditionsBetween(id, &target, high, toHigh, toHighParams))
         return -1;
+    // With no row placed yet, the rows after the row are counted: a range with a lower bound only,
+    // which SQLite walks without comparing each entry with a bound through the collation.
+    if (!low && !high) {
+        const int after = countWithin(toHigh, toHighParams, n + 1);
+        return after <= n - 1 ? n - 1 - after : -1;
+    }
     // A short stretch each way first (a row typed next to one found before), then half the gap each
     // way, which the row lies within on one side or the other.
     const int gap = highAt - lowAt - 1;
