@@ -14,10 +14,13 @@
 #include "accounts/registerWindows.h"
 #include "app/ProgramMainWindow.h"
 #include "contacts/registerWindows.h"
+#include "documents/ddt/registerWindows.h"
 #include "documents/frame/DocumentEditor.h"
 #include "documents/frame/FrameServices.h"
 #include "documents/invoice/registerWindows.h"
+#include "documents/orders/registerWindows.h"
 #include "documents/pickers/registerWindows.h"
+#include "documents/quotes/registerWindows.h"
 #include "documents/receipt/registerWindows.h"
 #include "platform/ui/Messages.h"
 #include "products/registerWindows.h"
@@ -161,6 +164,9 @@ void registerBenchWindows() {
     products::registerWindows();
     invoice::registerWindows();
     receipt::registerWindows();
+    ddt::registerWindows();
+    quotes::registerWindows();
+    orders::registerWindows();
     accounts::registerWindows();
     reports::registerWindows();
     pickers::registerWindows(); // with the picker's list in the warm-up, as the program's start
@@ -348,7 +354,10 @@ void windowOperations(Bench& b) {
         QStringLiteral("invoice window"),       QStringLiteral("customer card"),
         QStringLiteral("article picker"),       QStringLiteral("Scadenze prossime"),
         QStringLiteral("Pagamenti Clienti"),    QStringLiteral("Statistica Cliente"),
-        QStringLiteral("Statistica Fatturato"), QStringLiteral("Statistica per Articolo")};
+        QStringLiteral("Statistica Fatturato"), QStringLiteral("Statistica per Articolo"),
+        QStringLiteral("delivery note window"), QStringLiteral("receipt window"),
+        QStringLiteral("quote window"),         QStringLiteral("customer order window"),
+        QStringLiteral("supplier order window")};
     const QStringList typeAheads = {QStringLiteral("type-ahead: Gestione Prodotti, a code"),
                                     QStringLiteral("type-ahead: Elenco Clienti, a name")};
     bool any = false;
@@ -382,8 +391,9 @@ void windowOperations(Bench& b) {
         b.compareTimedWindow(
             name, 9, [&] { return openByKey(className).cpu; }, [&] { closeWindow(className); }, raw);
         firstInFreshProcess(b, name);
-        // The windows a user opens first on the working year, also by the quickest user.
-        if (label == QLatin1String("invoice window") || label == QLatin1String("Statistica per Articolo"))
+        // The windows a user opens first on the working year, also by the quickest user: the document
+        // editors and the statistics by article.
+        if (label.endsWith(QLatin1String(" window")) || label == QLatin1String("Statistica per Articolo"))
             firstInFreshProcess(b, name, kQuickLookMs);
     };
 
@@ -432,6 +442,21 @@ void windowOperations(Bench& b) {
         rawRows(*d, QStringLiteral("SELECT * FROM fattura WHERE anno_fattura = ? ORDER BY fattura_n DESC LIMIT 1"),
                 year);
     });
+    // The other document editors, each on its year's last document.
+    const struct {
+        const char *label, *className, *table;
+    } editors[] = {{"delivery note window", "DDdT", "ddt"},
+                   {"receipt window", "DRicevuta", "ricevuta"},
+                   {"quote window", "DPreventivo", "preventivi"},
+                   {"customer order window", "DOrdiCli", "ordcli"},
+                   {"supplier order window", "DOrdiFor", "ordifor"}};
+    for (const auto& e : editors)
+        window(QString::fromLatin1(e.label), QString::fromLatin1(e.className), [&] {
+            rawRows(*d,
+                    QStringLiteral("SELECT * FROM %1 WHERE anno_fattura = ? ORDER BY fattura_n DESC LIMIT 1")
+                        .arg(QLatin1String(e.table)),
+                    year);
+        });
 
     // Letters typed into a list's column, key by key at a typist's pace (each key answered and
     // painted before the next, the next within the keyboard's input interval), a new text after a
