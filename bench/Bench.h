@@ -11,6 +11,7 @@
 #include <vector>
 
 class QWidget;
+class QWindow;
 struct sqlite3;
 
 namespace db {
@@ -30,6 +31,7 @@ struct Result {
     bool window = false; // a window opening: held to kWindowMs, not to the ratio
     double ownLimitMs = 0; // held to an aim of its own (in ms, 0 for none) instead of the ratio and kWindowMs
     bool ownAim = false;
+    QString why; // why a row held to an aim of its own is not held to the ratio
 };
 
 // What a window opening or a search may take at most, in milliseconds.
@@ -76,8 +78,8 @@ public:
     void addResult(const QString& name, double ms, double raw, double ratio);
     // Holds the operation already timed under that name to an aim of its own instead of the ratio
     // and kWindowMs (a report laid out page by page does work no query does): at most `limitMs`
-    // (0: printed only).
-    void holdToOwnAim(const QString& name, double limitMs);
+    // (0: printed only); `why` is printed beside it when its ratio is above 2.
+    void holdToOwnAim(const QString& name, double limitMs, const QString& why = {});
     // An operation started from its window, timed by longestWait() in each run: the median longest
     // wait, held to kWaitMs, and the median whole time on a line of its own.
     void recordWaits(const QString& name, std::vector<Wait> runs);
@@ -85,8 +87,9 @@ public:
     bool wanted(const QString& name) const;
     // Times only the operations whose name holds `text` (all when empty).
     void setOnly(const QString& text) { m_only = text; }
-    // Prints the operations above 2, then "worst ratio: R (operation)", then the windows and the
-    // operations above kWindowMs.
+    // Prints every operation above 2 (one held to another aim with that aim and why), then "worst
+    // ratio: R (operation)" of those held to the ratio, then the windows and the operations above
+    // kWindowMs.
     void printWorst() const;
     const QList<Result>& results() const { return m_results; }
 
@@ -116,8 +119,14 @@ private:
 
 // The CPU time the calling thread has used, in milliseconds.
 double threadMs();
-// Makes `window` the one that has the focus, as a user's click on it does: the keys go there.
+// Makes `window` the program's active window, as a user's click on it does: its shortcuts answer and
+// keyWindow() is its own. On a display without a window manager the platform may keep the focus where
+// another process last put it; the window is then made active inside the program.
 void takeFocus(QWidget* window);
+// The window a user's key goes to: the modal window on top, else the program's active window, else
+// its main window. Keys are sent there, never to the platform's focus window, which is none while
+// another process (a bench started for a first opening) holds the display's focus or has left none.
+QWindow* keyWindow();
 // Steps a raw query to the end, reading every column of every row; the number of rows.
 int rawRows(db::Database& d, const QString& sql, const QVariantList& params = {});
 // What a list shows in plain SQLite: how many rows it holds (its scroll bar) and the first 40.

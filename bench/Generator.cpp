@@ -323,6 +323,23 @@ void lirePayments(db::Database& d, const Sizes& sizes) {
     postPayments(d, rng, sizes, {kLireYear}, std::max(1, sizes.paymentsPerYear / 4), first + 1);
 }
 
+// Each document counter at the highest number of its kind in the current year, the year a new
+// document is numbered in: New in every document window gives the next free number.
+void counters(db::Database& d) {
+    const struct {
+        const char *counter, *table;
+    } kinds[] = {{"FT", "fattura"},    {"BO", "ddt"},    {"RF", "ricevuta"},
+                 {"PR", "preventivi"}, {"OC", "ordcli"}, {"OR", "ordifor"}};
+    db::Transaction tx(d);
+    for (const auto& k : kinds)
+        d.execute(
+            QStringLiteral("UPDATE [Numerazioni] SET [%1] = (SELECT ifnull(max([fattura_n]), 0) FROM [%2] "
+                           "WHERE [anno_fattura] = ?)")
+                .arg(QLatin1String(k.counter), QLatin1String(k.table)),
+            {currentYear()});
+    tx.commit();
+}
+
 } // namespace
 
 int currentYear() {
@@ -385,6 +402,7 @@ void generate(db::Database& d, const Sizes& sizes) {
     documents(d, rng, sizes, {.header = "ordcli", .lines = "ordcli_voci"});
     documents(d, rng, sizes,
               {.header = "ordifor", .lines = "ordifor_voci", .supplier = true, .discounts = false});
+    counters(d);
     d.execute(QStringLiteral("ANALYZE"));
     d.schemaChanged();
     std::printf("data ready in %lld ms\n", qint64(timer.elapsed()));

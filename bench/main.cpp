@@ -142,11 +142,12 @@ void Bench::addResult(const QString& name, double ms, double raw, double ratio) 
     m_results << Result{name, ms, raw, ratio, false};
 }
 
-void Bench::holdToOwnAim(const QString& name, double limitMs) {
+void Bench::holdToOwnAim(const QString& name, double limitMs, const QString& why) {
     for (Result& r : m_results)
         if (r.name == name) {
             r.ownAim = true;
             r.ownLimitMs = limitMs;
+            r.why = why;
         }
 }
 
@@ -165,12 +166,26 @@ void Bench::recordWaits(const QString& name, std::vector<Wait> runs) {
 
 void Bench::printWorst() const {
     if (m_results.isEmpty()) return;
-    // A window's opening builds its widgets, which no query does: it is held to kWindowMs instead.
+    // Every row over 2 is named. A window's opening builds its widgets, which no query does: it is
+    // held to kWindowMs instead; a row held to an aim of its own says which and why.
     std::printf("above 2:\n");
     const Result* worst = nullptr;
     for (const Result& r : m_results) {
+        if (r.ratio > 2.0) {
+            std::printf("  %s | %.1f", qPrintable(r.name), r.ratio);
+            if (r.ownAim) {
+                std::printf(" (held to %s%s)",
+                            r.ownLimitMs > 0 ? qPrintable(QStringLiteral("%1 ms").arg(r.ownLimitMs))
+                                             : "no aim, its time printed",
+                            r.why.isEmpty() ? "" : qPrintable(QStringLiteral(": ") + r.why));
+            } else if (r.window) {
+                std::printf(
+                    " (a window's opening, held to %.0f ms: it builds its widgets, which no query does)",
+                    kWindowMs);
+            }
+            std::printf("\n");
+        }
         if (r.window || r.ownAim) continue;
-        if (r.ratio > 2.0) std::printf("  %s | %.1f\n", qPrintable(r.name), r.ratio);
         if (!worst || r.ratio > worst->ratio) worst = &r;
     }
     if (worst) std::printf("worst ratio: %.1f (%s)\n", worst->ratio, qPrintable(worst->name));

@@ -105,12 +105,12 @@ private:
     double m_ms = -1;
 };
 
-// Presses Alt+A (Anteprima) on the window that has the focus, as the platform delivers a key, and
+// Presses Alt+A (Anteprima) on keyWindow(), as the platform delivers a key, and
 // runs the event loop until the preview has painted its page 1: the clock's milliseconds from the key
 // to that painting, wherever it happened (in the events the key click runs, or after).
 double previewByKey() {
     const FirstPagePainted first;
-    QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_A, Qt::AltModifier);
+    QTest::keyClick(keyWindow(), Qt::Key_A, Qt::AltModifier);
     QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
     while (!first.drawn())
         dispatcher->processEvents(QEventLoop::AllEvents);
@@ -242,9 +242,11 @@ void reportOperations(Bench& b) {
     }
     // Laying out and painting pages is work no query does: the two are held to their own aims, the first
     // page quick and a small part of the whole, not to the ratio with the rows' read.
-    b.holdToOwnAim(QStringLiteral("inventory preview: first page"), kFirstPageMs);
-    b.holdToOwnAim(QStringLiteral("inventory preview: every page"), 0);
-    b.holdToOwnAim(QStringLiteral("inventory preview: save PDF"), 0);
+    const QString pages =
+        QStringLiteral("laying out and painting pages is work no query does; the plain side reads the rows");
+    b.holdToOwnAim(QStringLiteral("inventory preview: first page"), kFirstPageMs, pages);
+    b.holdToOwnAim(QStringLiteral("inventory preview: every page"), 0, pages);
+    b.holdToOwnAim(QStringLiteral("inventory preview: save PDF"), 0, pages);
     double first = 0, every = 0;
     for (const Result& r : b.results()) {
         if (r.name == QLatin1String("inventory preview: first page")) first = r.ms;

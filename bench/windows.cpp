@@ -14,10 +14,13 @@
 #include "accounts/registerWindows.h"
 #include "app/ProgramMainWindow.h"
 #include "contacts/registerWindows.h"
+#include "documents/ddt/registerWindows.h"
 #include "documents/frame/DocumentEditor.h"
 #include "documents/frame/FrameServices.h"
 #include "documents/invoice/registerWindows.h"
+#include "documents/orders/registerWindows.h"
 #include "documents/pickers/registerWindows.h"
+#include "documents/quotes/registerWindows.h"
 #include "documents/receipt/registerWindows.h"
 #include "platform/ui/Messages.h"
 #include "products/registerWindows.h"
@@ -122,10 +125,12 @@ Opening pressAndSettle(QKeyCombination key) {
         });
     // A program started meanwhile (the bench's own, for a first opening) may have taken the focus
     // from the main window and left none when it ended: the user clicks the main window first.
-    if (!QGuiApplication::focusWindow()) takeFocus(ui::Windows::mainWindow());
+    if (!QApplication::activeWindow()) takeFocus(ui::Windows::mainWindow());
+    QWindow* target = keyWindow();
+    if (!target) qFatal("no window takes the key");
     wall.start();
     start = threadMs();
-    QTest::keyClick(QGuiApplication::focusWindow(), key.key(), key.keyboardModifiers());
+    QTest::keyClick(target, key.key(), key.keyboardModifiers());
     QObject::disconnect(watch);
     if (!timed) {
         settleShown(QApplication::activeWindow());
@@ -138,14 +143,14 @@ Opening openByKey(const QString& className) {
     return pressAndSettle(commandKey(className));
 }
 
-// Types `text` into the widget that has the focus key by key, as the platform delivers keys, each
-// key answered, painted and the event loop idle before the next: the main thread's CPU time a key.
+// Types `text` into the widget that has the focus in keyWindow() key by key, as the platform delivers keys,
+// each key answered, painted and the event loop idle before the next: the main thread's CPU time a key.
 double typeKeyByKey(const QString& text) {
     const double start = threadMs();
     for (const QChar c : text) {
         // A Latin-1 letter's key is its capital.
-        QTest::sendKeyEvent(QTest::Click, QGuiApplication::focusWindow(), Qt::Key(c.toUpper().unicode()),
-                            QString(c), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Click, keyWindow(), Qt::Key(c.toUpper().unicode()), QString(c),
+                            Qt::NoModifier);
         settle();
     }
     return (threadMs() - start) / double(std::max<qsizetype>(text.size(), 1));
@@ -159,6 +164,9 @@ void registerBenchWindows() {
     products::registerWindows();
     invoice::registerWindows();
     receipt::registerWindows();
+    ddt::registerWindows();
+    quotes::registerWindows();
+    orders::registerWindows();
     accounts::registerWindows();
     reports::registerWindows();
     pickers::registerWindows(); // with the picker's list in the warm-up, as the program's start
@@ -196,12 +204,23 @@ private:
 };
 
 void takeFocus(QWidget* window) {
+    window = window->window();
     window->activateWindow();
     QElapsedTimer waited;
     waited.start();
-    while (QGuiApplication::focusWindow() != window->windowHandle() && waited.elapsed() < 2000)
+    while (QApplication::activeWindow() != window && waited.elapsed() < 1000)
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
+    // No window manager, and the display's focus last set by another process at a later time than
+    // the program's last event: the platform ignores the request.
+    if (QApplication::activeWindow() != window) QApplication::setActiveWindow(window);
     settle();
+}
+
+QWindow* keyWindow() {
+    QWidget* target = QApplication::activeModalWidget();
+    if (!target) target = QApplication::activeWindow();
+    if (!target) target = ui::Windows::mainWindow();
+    return target ? target->window()->windowHandle() : nullptr;
 }
 
 EditorWindow::EditorWindow(const QString& className, int year) : m_className(className) {
@@ -335,7 +354,10 @@ void windowOperations(Bench& b) {
         QStringLiteral("invoice window"),       QStringLiteral("customer card"),
         QStringLiteral("article picker"),       QStringLiteral("Scadenze prossime"),
         QStringLiteral("Pagamenti Clienti"),    QStringLiteral("Statistica Cliente"),
-        QStringLiteral("Statistica Fatturato"), QStringLiteral("Statistica per Articolo")};
+        QStringLiteral("Statistica Fatturato"), QStringLiteral("Statistica per Articolo"),
+        QStringLiteral("delivery note window"), QStringLiteral("receipt window"),
+        QStringLiteral("quote window"),         QStringLiteral("customer order window"),
+        QStringLiteral("supplier order window")};
     const QStringList typeAheads = {QStringLiteral("type-ahead: Gestione Prodotti, a code"),
                                     QStringLiteral("type-ahead: Elenco Clienti, a name")};
     bool any = false;
@@ -369,8 +391,9 @@ void windowOperations(Bench& b) {
         b.compareTimedWindow(
             name, 9, [&] { return openByKey(className).cpu; }, [&] { closeWindow(className); }, raw);
         firstInFreshProcess(b, name);
-        // The windows a user opens first on the working year, also by the quickest user.
-        if (label == QLatin1String("invoice window") || label == QLatin1String("Statistica per Articolo"))
+        // The windows a user opens first on the working year, also by the quickest user: the document
+        // editors and the statistics by article.
+        if (label.endsWith(QLatin1String(" window")) || label == QLatin1String("Statistica per Articolo"))
             firstInFreshProcess(b, name, kQuickLookMs);
     };
 
@@ -419,6 +442,21 @@ void windowOperations(Bench& b) {
         rawRows(*d, QStringLiteral("SELECT * FROM fattura WHERE anno_fattura = ? ORDER BY fattura_n DESC LIMIT 1"),
                 year);
     });
+    // The other document editors, each on its year's last document.
+    const struct {
+        const char *label, *className, *table;
+    } editors[] = {{"delivery note window", "DDdT", "ddt"},
+                   {"receipt window", "DRicevuta", "ricevuta"},
+                   {"quote window", "DPreventivo", "preventivi"},
+                   {"customer order window", "DOrdiCli", "ordcli"},
+                   {"supplier order window", "DOrdiFor", "ordifor"}};
+    for (const auto& e : editors)
+        window(QString::fromLatin1(e.label), QString::fromLatin1(e.className), [&] {
+            rawRows(*d,
+                    QStringLiteral("SELECT * FROM %1 WHERE anno_fattura = ? ORDER BY fattura_n DESC LIMIT 1")
+                        .arg(QLatin1String(e.table)),
+                    year);
+        });
 
     // Letters typed into a list's column, key by key at a typist's pace (each key answered and
     // painted before the next, the next within the keyboard's input interval), a new text after a
@@ -447,7 +485,8 @@ void windowOperations(Bench& b) {
         }
         b.record(name, ours, raw);
         // A key also paints the list's screen anew, which no query does: held to a window's aim.
-        b.holdToOwnAim(name, kWindowMs);
+        b.holdToOwnAim(name, kWindowMs,
+                       QStringLiteral("each key paints the list's screen anew, which no query does"));
         closeWindow(className);
     };
     const int articles = d->scalar(QStringLiteral("select count(*) from articoli")).toInt();

@@ -11,11 +11,12 @@ inline constexpr int kRowBlock = 40;
 inline constexpr int kFirstPage = 1;
 // A set just opened and counted of at most this many rows is read whole in one read.
 inline constexpr int kSmallSet = 64;
-// Ids a set looks a row up among by walking them; a set with more, all read, builds a map once.
+// Ids a set looks a row up among by walking them; a set with more keeps a map of the ids it has read.
 inline constexpr int kWalkedIds = kKeyPage;
 // Places of rows (after a find) a big set counts before it reads all its ids instead: every key of
-// a type-ahead asks for one.
-inline constexpr int kCountedPositions = 256;
+// a type-ahead asks for one. Each is counted from the nearest row placed before, so the first ones
+// walk the most; past this many, one read of the ids answers every later one at once.
+inline constexpr int kCountedPositions = 32;
 // Rows a record set keeps read; past it, it forgets them all and reads again as asked.
 inline constexpr int kCachedRows = 4096;
 // Prepared statements, record-set plans and "like" plans a connection keeps; past it, it starts afresh.

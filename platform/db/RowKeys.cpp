@@ -60,7 +60,7 @@ Statement preparedOver(Database& d, QString sql, QVariantList params) {
 
 void RowKeys::readAll() const {
     m_keys.clear();
-    m_positionsValid = false;
+    forgetPositions();
     m_unknownKeys = 0;
     m_counted = true;
     m_started = true;
@@ -105,6 +105,7 @@ void RowKeys::start() const {
     if (m_started) return;
     m_started = true;
     m_keys.clear();
+    forgetPositions();
     m_unknownKeys = 0;
     Statement st = preparedOver(m_db, m_plan->firstPage, m_params);
     while (st.next())
@@ -122,6 +123,7 @@ void RowKeys::countAll(bool opening) const {
         // most kSmallSet rows. A bigger set reads no row past its first screen.
         m_started = true;
         m_keys.clear();
+        forgetPositions();
         m_unknownKeys = 0;
         Statement st = preparedOver(m_db, m_plan->rowsPage[0], m_params + QVariantList{kSmallSet + 1, 0});
         m_cache.freshen(m_db.generation());
@@ -181,8 +183,7 @@ void RowKeys::loadPage(int row) const {
     for (; st.next(); ++read) {
         const int at = fromEnd ? n - 1 - offset - read : offset + read;
         if (at < 0 || at >= n) break;
-        if (m_keys[size_t(at)] == kUnknown) --m_unknownKeys;
-        m_keys[size_t(at)] = st.int64(0);
+        setKey(at, st.int64(0));
     }
     // The rows are no longer those that were counted: read them all again.
     if (m_keys[size_t(row)] == kUnknown) readAll();
@@ -194,24 +195,36 @@ qint64 RowKeys::at(int row) const {
     return row < int(m_keys.size()) ? m_keys[size_t(row)] : -1;
 }
 
-// Each read id's index in the set, built once while the ids stay as they are.
+// Each read id's index in the set, built once while the ids stay in their places and kept as more
+// are read.
 const QHash<qint64, int>& RowKeys::positions() const {
     if (!m_positionsValid) {
         m_positionOf.clear();
-        m_positionOf.reserve(int(m_keys.size()));
+        m_positionOf.reserve(int(m_keys.size()) - m_unknownKeys);
         for (size_t i = 0; i < m_keys.size(); ++i)
-            m_positionOf.insert(m_keys[i], int(i));
+            if (m_keys[i] != kUnknown) m_positionOf.insert(m_keys[i], int(i));
         m_positionsValid = true;
     }
     return m_positionOf;
 }
 
-// The index of the row `id` among the ids read, -1 when it is not among them. A set whose ids are
-// all read finds it in a map built once.
-int RowKeys::indexOfKnown(qint64 id) const {
-    if (m_counted && m_unknownKeys == 0 && m_keys.size() > size_t(caps::kWalkedIds)) {
-        return positions().value(id, -1);
+void RowKeys::setKey(int at, qint64 id) const {
+    qint64& key = m_keys[size_t(at)];
+    if (key == id) return;
+    if (key == kUnknown) {
+        --m_unknownKeys;
+    } else if (m_positionsValid) {
+        if (const auto it = m_positionOf.constFind(key); it != m_positionOf.constEnd() && it.value() == at)
+            m_positionOf.erase(it);
     }
+    key = id;
+    if (m_positionsValid) m_positionOf.insert(id, at);
+}
+
+// The index of the row `id` among the ids read, -1 when it is not among them. A big set finds it in
+// a map built once, never by walking its ids: a search looks its row up at every key typed.
+int RowKeys::indexOfKnown(qint64 id) const {
+    if (m_keys.size() > size_t(caps::kWalkedIds)) return positions().value(id, -1);
     const auto it = std::find(m_keys.begin(), m_keys.end(), id);
     return it != m_keys.end() ? int(it - m_keys.begin()) : -1;
 }
@@ -222,47 +235,103 @@ int RowKeys::positionOf(qint64 id) const {
     count(false);
     if (m_unknownKeys == 0) return -1;
     if (m_generation == m_db.generation() && m_positionsCounted++ < caps::kCountedPositions) {
-        // While the set lists the rows of its source, a row's place is the number of rows before it,
-        // counted by SQLite on the order's index: one row reaches the layer, so a list that finds a
-        // row at each key typed reads a screenful a key. Counting walks the index up to the row each
-        // time: a set asked for many places reads all its ids once instead.
-        QStringList conditions;
-        QList<QVariantList> params;
-        // The rows are counted on the side whose range has a lower bound only (the rows after the
-        // row in an ascending order): SQLite walks such a range without comparing each entry with a
-        // bound through the collation. The place is then the rows less those after it.
-        bool countsAfter = false;
-        if (m_plan->orderIsRowid) {
-            conditions << QStringLiteral("%1.rowid < ?%2")
-                              .arg(bracket(m_plan->table),
-                                   m_plan->keyWhere.isEmpty()
-                                       ? QString()
-                                       : QStringLiteral(" AND (%1)").arg(m_plan->keyWhere));
-            params << (QVariantList{id} + m_params);
-        } else {
-            countsAfter = !m_plan->orderTerms.isEmpty() && !m_plan->orderTerms.first().descending;
-            if (!rowsBeyond(id, !countsAfter, conditions, params)) conditions.clear();
-        }
-        int pos = conditions.isEmpty() ? -1 : 0;
-        for (int i = 0; i < conditions.size(); ++i) {
-            Statement st = preparedOver(
-                m_db,
-                QStringLiteral("SELECT count(*) FROM %1 WHERE %2").arg(bracket(m_plan->table), conditions[i]),
-                params[i]);
-            pos += st.next() ? int(st.int64(0)) : 0;
-        }
-        if (countsAfter && pos >= 0) pos = int(m_keys.size()) - 1 - pos;
+        // While the set lists the rows of its source, a row's place is counted by SQLite on the
+        // order's index (one row reaches the layer), so a list that finds a row at each key typed
+        // reads a screenful a key; a set asked for many places reads all its ids once instead.
+        const int pos = countedPosition(id);
         if (pos >= 0 && pos < int(m_keys.size())) {
-            qint64& key = m_keys[size_t(pos)];
-            if (key == kUnknown) {
-                key = id;
-                --m_unknownKeys;
+            if (m_keys[size_t(pos)] == kUnknown) setKey(pos, id);
+            if (m_keys[size_t(pos)] == id) {
+                m_placed.emplace(pos, id);
+                return pos;
             }
-            if (key == id) return pos;
         }
     }
     complete();
     return indexOfKnown(id);
+}
+
+// The place of the row `id`, counted by SQLite on the order's index from the nearest rows placed
+// before it and after it (the set's start and end when there are none): the rows between one of them
+// and it, counted from both sides, a short stretch and then half the gap each, so that the index is
+// walked little farther than the nearer of the two. Counting from the start each time would walk the order's
+// index up to the row at every key typed, longer the more rows the set holds. -1 when the order cannot be
+// followed from a row.
+int RowKeys::countedPosition(qint64 id) const {
+    QVector<QVariant> target;
+    if (!orderValues(id, target)) return -1;
+    const int n = int(m_keys.size());
+    std::vector<std::pair<int, qint64>> placed;
+    placed.reserve(m_placed.size());
+    for (const auto& [at, key] : m_placed)
+        if (at < n && m_keys[size_t(at)] == key) placed.emplace_back(at, key);
+    // The last row placed before the row, found by halving: each step reads one row by its id.
+    QStringList before;
+    QList<QVariantList> beforeParams;
+    conditionsBeyond(target, true, before, beforeParams);
+    if (!placed.empty() && before.isEmpty()) {
+        placed = {{-1, -1}, placed.front()}; // nothing comes before the row
+    } else if (!placed.empty()) {
+        QVariantList params{QVariant()};
+        for (const QVariantList& p : beforeParams)
+            params += p;
+        Statement isBefore(m_db, QStringLiteral("SELECT 1 FROM %1 WHERE %1.rowid = ? AND ((%2))")
+                                     .arg(bracket(m_plan->table), before.join(QStringLiteral(") OR ("))));
+        int low = -1, high = int(placed.size());
+        while (high - low > 1) {
+            const int middle = (low + high) / 2;
+            params[0] = placed[size_t(middle)].second;
+            isBefore.reset();
+            isBefore.bindAll(params);
+            (isBefore.next() ? low : high) = middle;
+        }
+        placed = {low >= 0 ? placed[size_t(low)] : std::pair<int, qint64>{-1, -1},
+                  high < int(placed.size()) ? placed[size_t(high)] : std::pair<int, qint64>{n, -1}};
+    } else {
+        placed = {{-1, -1}, {n, -1}};
+    }
+    const auto [lowAt, lowId] = placed[0];
+    const auto [highAt, highId] = placed[1];
+    if (highId == id) return highAt;
+    QVector<QVariant> lowValues, highValues;
+    if ((lowId >= 0 && !orderValues(lowId, lowValues)) || (highId >= 0 && !orderValues(highId, highValues)))
+        return -1;
+    const QVector<QVariant>* low = lowId >= 0 ? &lowValues : nullptr;
+    const QVector<QVariant>* high = highId >= 0 ? &highValues : nullptr;
+    QStringList fromLow, toHigh;
+    QList<QVariantList> fromLowParams, toHighParams;
+    if (!conditionsBetween(lowId, low, &target, fromLow, fromLowParams) ||
+        !conditionsBetween(id, &target, high, toHigh, toHighParams))
+        return -1;
+    // With no row placed yet, the rows after the row are counted: a range with a lower bound only,
+    // which SQLite walks without comparing each entry with a bound through the collation.
+    if (!low && !high) {
+        const int after = countWithin(toHigh, toHighParams, n + 1);
+        return after <= n - 1 ? n - 1 - after : -1;
+    }
+    // A short stretch each way first (a row typed next to one found before), then half the gap each
+    // way, which the row lies within on one side or the other.
+    const int gap = highAt - lowAt - 1;
+    for (const int limit : {std::min(caps::kKeyPage, gap + 1), gap / 2 + 1, n + 1}) {
+        if (const int after = countWithin(fromLow, fromLowParams, limit); after < limit)
+            return lowAt + 1 + after;
+        if (const int before = countWithin(toHigh, toHighParams, limit); before < limit)
+            return highAt - 1 - before;
+    }
+    return -1;
+}
+
+// How many rows meet one of the conditions, at most `limit`.
+int RowKeys::countWithin(const QStringList& conditions, const QList<QVariantList>& params, int limit) const {
+    int counted = 0;
+    for (int i = 0; i < conditions.size() && counted < limit; ++i) {
+        Statement st = preparedOver(m_db,
+                                    QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM %1 WHERE %2 LIMIT ?)")
+                                        .arg(bracket(m_plan->table), conditions[i]),
+                                    params[i] + QVariantList{limit - counted});
+        counted += st.next() ? int(st.int64(0)) : 0;
+    }
+    return counted;
 }
 
 // The id of the set's last row, read straight from the source in its order with its values; -1 when
@@ -283,6 +352,16 @@ qint64 RowKeys::seekLast() const {
 bool RowKeys::rowsBeyond(qint64 id, bool before, QStringList& conditions, QList<QVariantList>& params) const {
     conditions.clear();
     params.clear();
+    QVector<QVariant> values;
+    if (!orderValues(id, values)) return false;
+    conditionsBeyond(values, before, conditions, params);
+    return true;
+}
+
+// The values of the order's terms of the row `id`; false when the order cannot be followed from a
+// row (terms by column number, names of the list) or the row is gone.
+bool RowKeys::orderValues(qint64 id, QVector<QVariant>& values) const {
+    values.clear();
     if (!m_followsOrder || m_plan->orderTerms.isEmpty()) return false;
     static const QRegularExpression columnNumber(QStringLiteral(R"(^\d+$)"));
     QStringList expressions;
@@ -290,7 +369,6 @@ bool RowKeys::rowsBeyond(qint64 id, bool before, QStringList& conditions, QList<
         if (columnNumber.match(t.expression).hasMatch()) return false;
         expressions << t.expression;
     }
-    QVector<QVariant> values;
     try {
         Statement st(m_db, QStringLiteral("SELECT %1 FROM %2 WHERE %2.rowid = ?")
                                .arg(expressions.join(QStringLiteral(", ")), bracket(m_plan->table)));
@@ -301,34 +379,118 @@ bool RowKeys::rowsBeyond(qint64 id, bool before, QStringList& conditions, QList<
     } catch (const DbError&) {
         return false;
     }
-    // Past the row: equal on the first terms and past it on the next one, for some term. One
-    // condition per way, each a plain range of an index on the order's terms, the nearest first.
-    const QString where =
-        m_plan->keyWhere.isEmpty() ? QString() : QStringLiteral(" AND (%1)").arg(m_plan->keyWhere);
-    for (int i = int(m_plan->orderTerms.size()) - 1; i >= 0; --i) {
-        QString equal;
-        QVariantList equalValues;
-        for (int j = 0; j < i; ++j) {
-            equal += u'(' + expressions[j] + QStringLiteral(") IS ? AND ");
-            equalValues << values[j];
-        }
-        const QString e = u'(' + expressions[i] + u')';
-        const bool descending = m_plan->orderTerms[i].descending != before;
-        const bool null = isNullValue(values[i]);
-        const auto add = [&](const QString& condition, bool bindsValue) {
-            conditions << equal + condition + where;
-            QVariantList p = equalValues;
-            if (bindsValue) p << values[i];
-            params << p + m_params;
-        };
-        // Nulls come first going up, last going down.
-        if (!descending) {
-            add(null ? e + QStringLiteral(" IS NOT NULL") : e + QStringLiteral(" > ?"), !null);
-        } else if (!null) {
-            add(e + QStringLiteral(" < ?"), true);
-            add(e + QStringLiteral(" IS NULL"), false);
-        }
+    return true;
+}
+
+// The ways a row's term `term` can be past the value `value` (before it when `before`), one range of an
+// index on the term each. Nulls come first going up, last going down; the row id, the last term, is
+// never null.
+QList<RowKeys::TermWay> RowKeys::waysPast(int term, const QVariant& value, bool before) const {
+    const QString e = u'(' + m_plan->orderTerms[term].expression + u')';
+    const bool descending = m_plan->orderTerms[term].descending != before;
+    if (isNullValue(value)) {
+        if (descending) return {};
+        return {{e + QStringLiteral(" IS NOT NULL"), TermWay::NotNull}};
     }
+    if (!descending) return {{e + QStringLiteral(" > ?"), TermWay::Compares}};
+    QList<TermWay> ways{{e + QStringLiteral(" < ?"), TermWay::Compares}};
+    if (term < int(m_plan->orderTerms.size()) - 1)
+        ways.push_back({e + QStringLiteral(" IS NULL"), TermWay::Null});
+    return ways;
+}
+
+// The rows equal to `values` on the terms before `term`: the text that tests it, its values in `params`.
+QString RowKeys::equalBefore(int term, const QVector<QVariant>& values, QVariantList& params) const {
+    QString equal;
+    for (int j = 0; j < term; ++j) {
+        equal += u'(' + m_plan->orderTerms[j].expression + QStringLiteral(") IS ? AND ");
+        params << values[j];
+    }
+    return equal;
+}
+
+// The conditions past the row of the order values `values`: equal on the first terms and past it on
+// the next one, for some term. One condition per way, each a plain range of an index on the order's
+// terms, the nearest first.
+void RowKeys::conditionsBeyond(const QVector<QVariant>& values, bool before, QStringList& conditions,
+                               QList<QVariantList>& params) const {
+    conditions.clear();
+    params.clear();
+    for (int i = int(m_plan->orderTerms.size()) - 1; i >= 0; --i)
+        for (const TermWay& way : waysPast(i, values[i], before)) {
+            QVariantList p;
+            conditions << equalBefore(i, values, p) + way.test + keyWhere();
+            if (way.kind == TermWay::Compares) p << values[i];
+            params << p + m_params;
+        }
+}
+
+QString RowKeys::keyWhere() const {
+    return m_plan->keyWhere.isEmpty() ? QString() : QStringLiteral(" AND (%1)").arg(m_plan->keyWhere);
+}
+
+// The conditions that select the rows after the row `fromId` (its order values `from`) and before the
+// row of the order values `to`; either may be the set's start or end (none). Rows equal to both on the
+// first terms, past `from` on the next one and short of `to` on it, or equal to `from` there and past
+// it on a later term, or equal to `to` there and short of it on a later term: each one range of an
+// index on the order's terms. Which terms are equal is asked of SQLite, under each term's collation.
+bool RowKeys::conditionsBetween(qint64 fromId, const QVector<QVariant>* from, const QVector<QVariant>* to,
+                                QStringList& conditions, QList<QVariantList>& params) const {
+    if (!from) {
+        conditionsBeyond(*to, true, conditions, params);
+        return true;
+    }
+    if (!to) {
+        conditionsBeyond(*from, false, conditions, params);
+        return true;
+    }
+    conditions.clear();
+    params.clear();
+    const int terms = int(m_plan->orderTerms.size());
+    QStringList tests;
+    for (const OrderTerm& t : m_plan->orderTerms)
+        tests << u'(' + t.expression + QStringLiteral(") IS ?");
+    int shared = 0;
+    try {
+        Statement st(m_db, QStringLiteral("SELECT %1 FROM %2 WHERE %2.rowid = ?")
+                               .arg(tests.join(QStringLiteral(", ")), bracket(m_plan->table)));
+        st.bindAll(QVariantList(to->begin(), to->end()) + QVariantList{fromId});
+        if (!st.next()) return false;
+        while (shared < terms && st.int64(shared) != 0)
+            ++shared;
+    } catch (const DbError&) {
+        return false;
+    }
+    if (shared == terms) return true; // the same row: none between
+    const auto add = [&](int term, const QVector<QVariant>& values, bool before) {
+        for (const TermWay& way : waysPast(term, values[term], before)) {
+            QVariantList p;
+            conditions << equalBefore(term, values, p) + way.test + keyWhere();
+            if (way.kind == TermWay::Compares) p << values[term];
+            params << p + m_params;
+        }
+    };
+    for (int i = terms - 1; i > shared; --i) {
+        add(i, *from, false);
+        add(i, *to, true);
+    }
+    // On the first term that differs: past `from` and short of `to`. A null on one side and a value
+    // on the other select nothing together.
+    for (const TermWay& past : waysPast(shared, (*from)[shared], false))
+        for (const TermWay& shortOf : waysPast(shared, (*to)[shared], true)) {
+            if ((past.kind == TermWay::Null) != (shortOf.kind == TermWay::Null)) continue;
+            QVariantList p;
+            QString test = equalBefore(shared, *from, p);
+            if (past.kind == TermWay::Null) {
+                test += past.test;
+            } else {
+                test += past.test + QStringLiteral(" AND ") + shortOf.test;
+                if (past.kind == TermWay::Compares) p << (*from)[shared];
+                if (shortOf.kind == TermWay::Compares) p << (*to)[shared];
+            }
+            conditions << test + keyWhere();
+            params << p + m_params;
+        }
     return true;
 }
 
@@ -439,11 +601,7 @@ void RowKeys::readRowsPage(int row) const {
 // Notes the id of the row at `at` the statement stands on (its first column) and keeps its values.
 void RowKeys::keepRowAt(int at, const Statement& st) const {
     const qint64 id = st.int64(0);
-    qint64& key = m_keys[size_t(at)];
-    if (key == kUnknown) {
-        key = id;
-        --m_unknownKeys;
-    }
+    setKey(at, id);
     keep(id, st, 1);
 }
 
@@ -469,6 +627,7 @@ void RowKeys::fetchBlock(int row) const {
 
 void RowKeys::setEmpty() const {
     m_keys.clear();
+    forgetPositions();
     m_unknownKeys = 0;
     m_started = m_counted = true;
     if (m_onStart) m_onStart();
@@ -488,7 +647,7 @@ void RowKeys::append(qint64 id) {
 
 void RowKeys::removeAt(int row) {
     m_keys.erase(m_keys.begin() + row);
-    m_positionsValid = false;
+    forgetPositions();
 }
 
 } // namespace db

@@ -8,6 +8,7 @@
 #include <QVariantList>
 #include <functional>
 #include <limits>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -26,7 +27,8 @@ Statement preparedOver(Database& d, QString sql, QVariantList params);
 // kUnknown) and finishes reading before anything is written; until it is counted it holds only its
 // first page. A row's place, and the row after or before one, are worked out from the values of the
 // order's terms while the set still lists the rows of its source (nothing written since its ids were
-// read). A source read once (a private copy) lists its rows 1..n.
+// read): a place is counted from the nearest row placed so far, or from the set's start or end. A
+// source read once (a private copy) lists its rows 1..n.
 class RowKeys {
 public:
     static constexpr qint64 kUnknown = std::numeric_limits<qint64>::min();
@@ -67,7 +69,10 @@ public:
     qint64 neighbour(qint64 id, bool before) const;
     void append(qint64 id);
     void removeAt(int row);
-    void forgetPositions() const { m_positionsValid = false; }
+    void forgetPositions() const {
+        m_positionsValid = false;
+        m_placed.clear();
+    }
 
     // The values of the row at `row` (`screenful` when a view reads it, so that the rows after it
     // come along) or of the row `id`; empty when the row is gone.
@@ -83,6 +88,23 @@ private:
     void loadPage(int row) const;
     qint64 seekLast() const;
     bool rowsBeyond(qint64 id, bool before, QStringList& conditions, QList<QVariantList>& params) const;
+    bool orderValues(qint64 id, QVector<QVariant>& values) const;
+    // One way a term can be past a value: its test, and what it binds (the value, or nothing).
+    struct TermWay {
+        QString test;
+        enum Kind { Compares, Null, NotNull } kind;
+    };
+    QList<TermWay> waysPast(int term, const QVariant& value, bool before) const;
+    QString equalBefore(int term, const QVector<QVariant>& values, QVariantList& params) const;
+    QString keyWhere() const;
+    void conditionsBeyond(const QVector<QVariant>& values, bool before, QStringList& conditions,
+                          QList<QVariantList>& params) const;
+    bool conditionsBetween(qint64 fromId, const QVector<QVariant>* from, const QVector<QVariant>* to,
+                           QStringList& conditions, QList<QVariantList>& params) const;
+    int countedPosition(qint64 id) const;
+    int countWithin(const QStringList& conditions, const QList<QVariantList>& params, int limit) const;
+    // Notes `id` at `at`, in the count of unknown ids and in the map of positions.
+    void setKey(int at, qint64 id) const;
     RowCache::Row fetchRow(qint64 rowId) const;
     void fetchBlock(int row) const;
     void readRowsPage(int row) const;
@@ -104,6 +126,7 @@ private:
     mutable int m_positionsCounted = 0;      // positions worked out by counting since the ids were read
     mutable QHash<qint64, int> m_positionOf; // each read id's index, see positions()
     mutable bool m_positionsValid = false;
+    mutable std::map<int, qint64> m_placed; // the rows whose places were counted: index, id
 };
 
 } // namespace db

@@ -972,6 +972,22 @@ void TestDatabase::bigSetsFindAndMoveByRow() {
         QCOMPARE(idOf(moved), ids.at(k));
     }
     {
+        // Rows found one after another in one set, far apart, next to one found before, in no
+        // order, by id and by a name several rows hold: each place is counted from the places found
+        // before it, and is the source's.
+        Recordset rs(d, source);
+        const int n = int(ids.size());
+        for (int j = 0; j < 30; ++j) {
+            const int k = int((qint64(j) * 7919) % n);
+            for (const int r : {k, std::min(k + 1, n - 1), std::max(k - 2, 0)}) {
+                QVERIFY(rs.findFirst("[id] = ?", {ids.at(r)}));
+                QCOMPARE(rs.absolutePosition(), r);
+            }
+            QVERIFY(rs.findFirst("[nome] = ?", {names.at(k)}));
+            QCOMPARE(rs.absolutePosition(), names.indexOf(names.at(k)));
+        }
+    }
+    {
         // Found, then moved from: the neighbours in the set's order.
         Recordset rs(d, source);
         QVERIFY(rs.findFirst("[nome] = ?", {wanted}));
