@@ -6,6 +6,7 @@
 // window's last record (the last document, with the most lines). The plain side reads the rows of
 // the first page in the report's order.
 #include "Bench.h"
+#include "Screen.h"
 #include "platform/report/Form2.h"
 #include "platform/report/PrintSteps.h"
 #include "platform/report/ReportControl.h"
@@ -21,7 +22,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMainWindow>
-#include <QMdiArea>
 #include <QTimer>
 #include <cstdio>
 
@@ -108,25 +108,6 @@ const std::pair<const char*, const char*> ReportWindows[] = {
 // The longest a preview is left to lay out its pages here, in seconds.
 constexpr int kLayoutCapSeconds = 20;
 
-QString sourceFolder() {
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../../resources/reports"));
-}
-
-bool installReportFile(const QString& fileName) {
-    if (!report::ReportDefinition::resolve(fileName).isEmpty()) return true;
-    QDir().mkpath(QStringLiteral("reports"));
-    return QFile::copy(QDir(sourceFolder()).filePath(fileName),
-                       QDir(QStringLiteral("reports")).filePath(fileName));
-}
-
-void runEvents() {
-    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
-    for (int i = 0; i < 1000; ++i) {
-        QCoreApplication::sendPostedEvents();
-        if (!dispatcher->processEvents(QEventLoop::AllEvents)) break;
-    }
-}
-
 // The selection of a card's or a document's window: its last record by the main table's key.
 QString selectionOf(db::Database& d, const report::ReportDefinition& def) {
     if (def.layout == report::Layout::List || def.layout == report::Layout::Labels) return {};
@@ -181,7 +162,7 @@ PreviewTimes timePreview(const QString& file, const QString& formula) {
     });
     report::Form2::closeIfOpen();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    runEvents();
+    settle();
     return times;
 }
 
@@ -196,15 +177,7 @@ void reportFileOperations(Bench& b) {
     }
     if (wanted.isEmpty()) return;
     const db::DatabasePtr d = b.database();
-    QMainWindow main;
-    auto* area = new QMdiArea(&main);
-    main.setCentralWidget(area);
-    main.resize(1024, 768);
-    ui::Windows::setMainWindow(&main);
-    ui::Windows::setMdiArea(area);
-    ui::Messages::startScript();
-    main.show();
-    runEvents();
+    ScreenMain main;
 
     for (const auto& [file, name] : wanted) {
         if (!installReportFile(file)) {

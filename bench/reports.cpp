@@ -7,6 +7,7 @@
 // row: its columns' sizes hold the widest figure, and the total). Before them, one preview opened, read to
 // its last page and closed prints the process's resident memory before, at its peak and after.
 #include "Bench.h"
+#include "Screen.h"
 #include "platform/report/Form2.h"
 #include "platform/report/PrintSteps.h"
 #include "platform/report/Printer.h"
@@ -26,7 +27,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMainWindow>
-#include <QMdiArea>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cstdio>
@@ -39,23 +39,6 @@ const QString InventoryReport = QStringLiteral("k4inve.rpt");
 // What page 1 of the inventory may take, at most and as a share of every page.
 constexpr double kFirstPageMs = 300;
 constexpr double kFirstPageShare = 5;
-
-// The report definitions are installed in the data folder's "reports" as the run command does.
-bool installReport(const QString& fileName) {
-    if (!report::ReportDefinition::resolve(fileName).isEmpty()) return true;
-    const QString source = QDir(QCoreApplication::applicationDirPath())
-                               .filePath(QStringLiteral("../../resources/reports/") + fileName);
-    QDir().mkpath(QStringLiteral("reports"));
-    return QFile::copy(source, QDir(QStringLiteral("reports")).filePath(fileName));
-}
-
-void settle() {
-    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
-    for (int i = 0; i < 1000; ++i) {
-        QCoreApplication::sendPostedEvents();
-        if (!dispatcher->processEvents(QEventLoop::AllEvents)) break;
-    }
-}
 
 // Runs the command and the event loop until the preview has drawn its page `page` (from 1), or the
 // last page once every page is laid out when `page` is 0.
@@ -144,7 +127,7 @@ void reportOperations(Bench& b) {
         !b.wanted(QStringLiteral("inventory preview: save PDF")) &&
         !b.wanted(QStringLiteral("inventory preview: memory")))
         return;
-    if (!installReport(InventoryReport)) {
+    if (!installReportFile(InventoryReport)) {
         std::printf("inventory preview: %s not found\n", qPrintable(InventoryReport));
         return;
     }
@@ -155,15 +138,7 @@ void reportOperations(Bench& b) {
                        "0 ORDER BY codice");
     const auto plain = [&] { rawRows(*d, plainSql); };
 
-    QMainWindow main;
-    auto* area = new QMdiArea(&main);
-    main.setCentralWidget(area);
-    main.resize(1024, 768);
-    ui::Windows::setMainWindow(&main);
-    ui::Windows::setMdiArea(area);
-    ui::Messages::startScript();
-    main.show();
-    settle();
+    ScreenMain main;
 
     report::ReportControl cri;
     cri.setReportFileName(InventoryReport);
@@ -190,7 +165,7 @@ void reportOperations(Bench& b) {
         if (!ui::Windows::isRegistered(QStringLiteral("GestioneInventario"))) products::registerWindows();
         ui::Windows::openByName(QStringLiteral("GestioneInventario"));
         settle();
-        takeFocus(&main);
+        takeFocus(main.widget());
         std::vector<double> ours, raw;
         for (int run = 0; run < 3; ++run) {
             ours.push_back(previewByKey());
@@ -256,9 +231,6 @@ void reportOperations(Bench& b) {
         std::printf("inventory preview: the first page takes %.1f %% of every page (aim %.0f %%)\n",
                     100 * first / every, kFirstPageShare);
 
-    ui::Messages::stopScript();
-    ui::Windows::setMdiArea(nullptr);
-    ui::Windows::setMainWindow(nullptr);
 }
 
 } // namespace bench

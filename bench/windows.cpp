@@ -10,6 +10,7 @@
 // same index, once a key.
 #include "platform/ui/Windows.h"
 #include "Bench.h"
+#include "Screen.h"
 #include "Generator.h"
 #include "accounts/registerWindows.h"
 #include "app/ProgramMainWindow.h"
@@ -33,7 +34,6 @@
 #include <QEventLoop>
 #include <QKeySequence>
 #include <QMainWindow>
-#include <QMdiArea>
 #include <QProcess>
 #include <QTabWidget>
 #include <QTableView>
@@ -51,15 +51,6 @@
 namespace bench {
 
 namespace {
-
-// Runs the event loop until nothing is left to do: posted events, painting, timers already due.
-void settle() {
-    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
-    for (int i = 0; i < 1000; ++i) {
-        QCoreApplication::sendPostedEvents();
-        if (!dispatcher->processEvents(QEventLoop::AllEvents)) break;
-    }
-}
 
 // Settles, and when `window` is a window of its own (not a child of the main window's area), waits
 // until the platform has shown it, so that its first painting is part of the opening; the waiting
@@ -179,28 +170,11 @@ void registerBenchWindows() {
 // bench opens are registered, and whatever they would ask in a box gets the box's default answer.
 class MainWindow {
 public:
-    MainWindow() {
-        registerBenchWindows();
-        ui::Messages::startScript();
-        auto* area = new QMdiArea(&m_main);
-        m_main.setCentralWidget(area);
-        m_main.resize(1024, 768);
-        ui::Windows::setMainWindow(&m_main);
-        ui::Windows::setMdiArea(area);
-        m_main.show();
-        settle();
-    }
-    ~MainWindow() {
-        ui::Windows::setMdiArea(nullptr);
-        ui::Windows::setMainWindow(nullptr);
-        ui::Messages::stopScript();
-    }
-    MainWindow(const MainWindow&) = delete;
-    MainWindow& operator=(const MainWindow&) = delete;
-    QMainWindow* widget() { return &m_main; }
+    MainWindow() : m_screen((registerBenchWindows(), std::make_unique<ScreenMain>())) {}
+    QMainWindow* widget() { return m_screen->widget(); }
 
 private:
-    QMainWindow m_main;
+    std::unique_ptr<ScreenMain> m_screen;
 };
 
 void takeFocus(QWidget* window) {

@@ -1,0 +1,48 @@
+#include "Screen.h"
+
+#include "platform/report/ReportDefinition.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/Windows.h"
+
+#include <QAbstractEventDispatcher>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QMdiArea>
+
+namespace bench {
+
+void settle() {
+    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+    for (int i = 0; i < 1000; ++i) {
+        QCoreApplication::sendPostedEvents();
+        if (!dispatcher->processEvents(QEventLoop::AllEvents)) break;
+    }
+}
+
+bool installReportFile(const QString& fileName) {
+    if (!report::ReportDefinition::resolve(fileName).isEmpty()) return true;
+    const QString source = QDir(QCoreApplication::applicationDirPath())
+                               .filePath(QStringLiteral("../../resources/reports/") + fileName);
+    QDir().mkpath(QStringLiteral("reports"));
+    return QFile::copy(source, QDir(QStringLiteral("reports")).filePath(fileName));
+}
+
+ScreenMain::ScreenMain() {
+    ui::Messages::startScript();
+    auto* area = new QMdiArea(&m_main);
+    m_main.setCentralWidget(area);
+    m_main.resize(1024, 768);
+    ui::Windows::setMainWindow(&m_main);
+    ui::Windows::setMdiArea(area);
+    m_main.show();
+    settle();
+}
+
+ScreenMain::~ScreenMain() {
+    ui::Windows::setMdiArea(nullptr);
+    ui::Windows::setMainWindow(nullptr);
+    ui::Messages::stopScript();
+}
+
+} // namespace bench

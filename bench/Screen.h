@@ -1,0 +1,32 @@
+#pragma once
+
+// What the bench's timings of windows and previews share: the event loop run until idle, the main
+// window with its area for child windows, and the report files installed as the run command does.
+
+#include <QMainWindow>
+#include <QString>
+
+namespace bench {
+
+// Runs the event loop until nothing is left to do: posted events, painting, timers already due.
+void settle();
+
+// The report definition `fileName` installed in the data folder's "reports", as the run command does;
+// false where the source tree has no such file.
+bool installReportFile(const QString& fileName);
+
+// The main window with its area for child windows, shown while it lives; whatever the windows would
+// ask in a box gets the box's default answer.
+class ScreenMain {
+public:
+    ScreenMain();
+    ~ScreenMain();
+    ScreenMain(const ScreenMain&) = delete;
+    ScreenMain& operator=(const ScreenMain&) = delete;
+    QMainWindow* widget() { return &m_main; }
+
+private:
+    QMainWindow m_main;
+};
+
+} // namespace bench
