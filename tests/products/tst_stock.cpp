@@ -53,6 +53,16 @@ private:
         return m_db->scalar(QStringLiteral("SELECT [%1] FROM articoli WHERE codice = 'A1'").arg(field));
     }
 
+    // Four suppliers, each with one article under stock ('G', 'F', 'Z') or not ('A').
+    void underStockSuppliers() {
+        for (const char* name : {"Zeta Bulloni", "Gamma Utensili", "Ferramenta Nord", "Alfa Ricambi"})
+            m_db->execute(QStringLiteral("INSERT INTO fornitori (nominativo) VALUES (?)"),
+                          {QString::fromLatin1(name)});
+        m_db->execute(QStringLiteral("INSERT INTO articoli (codice, fornitore, esistenza, subscorta) VALUES "
+                                     "('A', 'Alfa Ricambi', 1, 5), ('G', 'Gamma Utensili', 0, 2), "
+                                     "('F', 'Ferramenta Nord', 0, 2), ('Z', 'Zeta Bulloni', 0, 2)"));
+    }
+
 private slots:
     void init() {
         m_scratch = std::make_unique<Scratch>();
@@ -458,12 +468,7 @@ private slots:
         QFETCH(QString, key);
         QFETCH(QString, chosen);
         QFETCH(QString, code);
-        for (const char* name : {"Zeta Bulloni", "Gamma Utensili", "Ferramenta Nord", "Alfa Ricambi"})
-            m_db->execute(QStringLiteral("INSERT INTO fornitori (nominativo) VALUES (?)"),
-                          {QString::fromLatin1(name)});
-        m_db->execute(QStringLiteral("INSERT INTO articoli (codice, fornitore, esistenza, subscorta) VALUES "
-                                     "('A', 'Alfa Ricambi', 1, 5), ('G', 'Gamma Utensili', 0, 2), "
-                                     "('F', 'Ferramenta Nord', 0, 2), ('Z', 'Zeta Bulloni', 0, 2)"));
+        underStockSuppliers();
         Sottoscorta w;
         w.show();
         w.activateWindow();
@@ -501,12 +506,7 @@ private slots:
     // typed letter back; Enter takes the supplier the box shows. A name no supplier starts with is
     // said, and the box and the list stay as they were.
     void underStockSupplierTypedAgain() {
-        for (const char* name : {"Zeta Bulloni", "Gamma Utensili", "Ferramenta Nord", "Alfa Ricambi"})
-            m_db->execute(QStringLiteral("INSERT INTO fornitori (nominativo) VALUES (?)"),
-                          {QString::fromLatin1(name)});
-        m_db->execute(QStringLiteral("INSERT INTO articoli (codice, fornitore, esistenza, subscorta) VALUES "
-                                     "('A', 'Alfa Ricambi', 1, 5), ('G', 'Gamma Utensili', 0, 2), "
-                                     "('F', 'Ferramenta Nord', 0, 2), ('Z', 'Zeta Bulloni', 0, 2)"));
+        underStockSuppliers();
         Sottoscorta w;
         w.show();
         w.activateWindow();
