@@ -71,7 +71,7 @@ GestioneInventario::GestioneInventario(QWidget* parent) : QWidget(parent) {
     // Coming back to the window re-reads the list with the selection in force; the two drop-down
     // lists re-read their rows each time they open.
     ui::onActivated(this, [this] { reread(); });
-    m_gridFrame->setTitle(inventorySelection(InventoryBound::All, 0).caption);
+    setGridCaption(inventorySelection(InventoryBound::All, 0).caption);
     chooseOption(InventoryBound::All);
 }
 
@@ -184,14 +184,19 @@ QWidget* GestioneInventario::buildCriteria() {
 }
 
 QString GestioneInventario::gridCaption() const {
-    return m_gridFrame->title();
+    return m_gridFrame->title().replace(QStringLiteral("&&"), QStringLiteral("&"));
+}
+
+void GestioneInventario::setGridCaption(const QString& caption) {
+    // A frame's title takes "&" as its access key: a supplier's "&" is doubled to be shown as typed.
+    m_gridFrame->setTitle(QString(caption).replace(u'&', QStringLiteral("&&")));
 }
 
 void GestioneInventario::list(const InventorySelection& selection) {
     ui::WaitCursor hourglass;
     Data2->setRecordSource(selection.source.sql, selection.source.params);
     Data2->refresh();
-    m_gridFrame->setTitle(selection.caption);
+    setGridCaption(selection.caption);
 }
 
 void GestioneInventario::reread() {

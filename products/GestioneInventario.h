@@ -75,6 +75,7 @@ private:
     void buildControls();
     QWidget* buildCriteria();
     void list(const InventorySelection& selection);
+    void setGridCaption(const QString& caption);
     void reread();
     void resetNumberBox();
     void searchByCode();

@@ -29,6 +29,9 @@
 #include "products/registerWindows.h"
 #include "products/vedilimmagine.h"
 #include "products/xricarico.h"
+
+#include <QAccessible>
+#include <QGroupBox>
 #include "schema/Schema.h"
 #include "shell/boxinputta2.h"
 
@@ -1366,7 +1369,7 @@ private slots:
     // A supplier or a category lists its articles and drops the bound in force; the value, the
     // searches, the widening and the report act on what the user sees.
     void inventoryListsValuesAndPrints() {
-        const QString longName = QStringLiteral("Ferramenta D'Angelo e Figli di Mario Rossi");
+        const QString longName = QStringLiteral("Ferramenta D'Angelo & Figli di Mario Rossi");
         m_db->execute(QStringLiteral("INSERT INTO fornitori (nominativo) VALUES (?), ('Altro')"), {longName});
         m_db->execute(QStringLiteral("INSERT INTO TabeCatego (descrizione) VALUES ('VITI'), ('DADI')"));
         addArticle(QStringLiteral("A"), QStringLiteral("Vite inox"),
@@ -1393,6 +1396,12 @@ private slots:
         QCOMPARE(rs->recordCount(), 1);
         QCOMPARE(rs->text(QStringLiteral("codice")), QStringLiteral("A"));
         QCOMPARE(w->gridCaption(), QStringLiteral("Archivio Articoli del Fornitore ") + longName);
+        // The "&" of the name is shown as typed, not taken as the frame's access key.
+        QStringList frames;
+        for (QGroupBox* frame : w->findChildren<QGroupBox*>())
+            frames << QAccessible::queryAccessibleInterface(frame)->text(QAccessible::Name);
+        QVERIFY2(frames.contains(QStringLiteral("Archivio Articoli del Fornitore ") + longName),
+                 qPrintable(frames.join(u'|')));
         QVERIFY(w->Option1[5]->isChecked() && !w->Text1->isEnabled());
         QCOMPARE(w->combo[0]->currentText(), longName);
 
