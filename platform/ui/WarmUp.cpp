@@ -29,6 +29,8 @@ namespace {
 // How long the main window stays on screen, untouched, before the first piece: its first painting
 // and the start's last events are done by then, and a user has not yet chosen a window to open.
 constexpr int kAfterShownMs = 200;
+// The size of a toolbar's pictures (ui::ToolBar).
+constexpr QSize kToolbarPicture(24, 24);
 // The pause between two pieces.
 constexpr int kBetweenPiecesMs = 1;
 // How often a window not yet on screen is looked at again.
@@ -37,6 +39,11 @@ constexpr int kNotShownMs = 50;
 std::vector<std::function<std::function<bool()>()>>& readMakers() {
     static std::vector<std::function<std::function<bool()>()>> makers;
     return makers;
+}
+
+std::vector<std::function<bool()>>& makings() {
+    static std::vector<std::function<bool()>> steps;
+    return steps;
 }
 
 bool onScreen(const QWidget* window) {
@@ -159,7 +166,7 @@ struct WarmUp {
     QTimer timer;
     bool started = false, pointerMade = false;
     int next = 0;
-    size_t nextRead = 0;
+    size_t nextMaking = 0, nextRead = 0;
 
     WarmUp() {
         timer.setSingleShot(true);
@@ -176,14 +183,21 @@ struct WarmUp {
             return true;
         }
         if (next < sample) {
-            icon(names[next++]);
+            // Decoded at the size the toolbars show it, enabled and greyed.
+            const QIcon picture = icon(names[next++]);
+            picture.pixmap(kToolbarPicture);
+            picture.pixmap(kToolbarPicture, QIcon::Disabled);
             return true;
         }
         if (next == sample) {
             if (controls.step()) return true;
             ++next;
-            if (readMakers().empty()) return false;
         }
+        if (nextMaking < makings().size()) {
+            if (!makings()[nextMaking]()) ++nextMaking;
+            return true;
+        }
+        if (readMakers().empty()) return false;
         if (reads.empty())
             for (const auto& make : readMakers())
                 if (std::function<bool()> read = make()) reads.push_back(std::move(read));
@@ -247,6 +261,10 @@ void warmUpWhenShown(QWidget* window) {
 
 void warmUpNow() {
     if (const std::shared_ptr<WarmUp> warm = waiting().lock()) start(warm);
+}
+
+void addWarmUpMaking(std::function<bool()> step) {
+    makings().push_back(std::move(step));
 }
 
 void addWarmUpRead(std::function<std::function<bool()>()> make) {

@@ -27,6 +27,11 @@ void warmUpNow();
 // list would otherwise make from the file: `make` is called when the warm-up reaches it, and what it
 // gives is called once per event until it returns false.
 void addWarmUpRead(std::function<std::function<bool()>()> make);
+// Adds to the warm-up of every main window shown afterwards what the first opening of a window would
+// otherwise make for itself once per process (its pictures, a plan of its source): `step` is called
+// once per event, after the kinds of control and before the reads, until it returns false. Each call
+// must be short: a key pressed meanwhile waits for it.
+void addWarmUpMaking(std::function<bool()> step);
 // Adds the count of the record source `source` over the data file `file`, its parameters given by
 // `params` when its turn comes (the current year, say): see db::CountWarmUp.
 void addWarmUpCount(QString file, QString source, std::function<QVariantList()> params = {});

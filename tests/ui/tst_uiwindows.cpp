@@ -129,16 +129,24 @@ private slots:
     }
 
     // The reads added to the warm-up are made once the main window is on screen, not before, and
-    // each is called until it says it is done; the other pieces are made all the same, and what they
-    // paint off screen leaves no window behind and takes no focus from the one the user types in.
+    // each is called until it says it is done; so are the makings added, all of them before the first
+    // read; the other pieces are made all the same, and what they paint off screen leaves no window
+    // behind and takes no focus from the one the user types in.
     void warmUpMakesTheAddedReadsOnceShown() {
         static int made = 0;
         static int calls = 0;
-        made = calls = 0;
+        static int makingSteps = 0;
+        static int readsBeforeMaking = -1;
+        made = calls = makingSteps = 0;
+        readsBeforeMaking = -1;
         static const bool added = [] { // the reads are added once for the whole program
             ui::addWarmUpRead([] {
                 ++made;
                 return std::function<bool()>([] { return ++calls < 3; });
+            });
+            ui::addWarmUpMaking([] {
+                readsBeforeMaking = std::max(readsBeforeMaking, made + calls);
+                return ++makingSteps < 2;
             });
             return true;
         }();
@@ -149,6 +157,7 @@ private slots:
         ui::warmUpWhenShown(&main);
         QTest::qWait(400);
         QCOMPARE(made, 0);
+        QCOMPARE(makingSteps, 0);
         const QWidgetList windowsBefore = QApplication::topLevelWidgets();
         main.show();
         QVERIFY(QTest::qWaitForWindowActive(&main));
@@ -157,6 +166,8 @@ private slots:
         QTest::qWait(100);
         QCOMPARE(calls, 3);
         QCOMPARE(made, 1);
+        QCOMPARE(makingSteps, 2);
+        QCOMPARE(readsBeforeMaking, 0);
         QCOMPARE(main.cursor().shape(), Qt::ArrowCursor);
         flushDeletes();
         QCOMPARE(QApplication::topLevelWidgets().size(), windowsBefore.size());
