@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -20,6 +21,7 @@
 #include <QVBoxLayout>
 #include <QWidget>
 #include <QWindow>
+#include <algorithm>
 #include <memory>
 
 namespace ui {
@@ -33,6 +35,9 @@ constexpr int kAfterShownMs = 200;
 constexpr QSize kToolbarPicture(24, 24);
 // The pause between two pieces.
 constexpr int kBetweenPiecesMs = 1;
+// How long the pieces wait after the user's last key or click: the window it opens is made and
+// painted, and the next keys typed, before the warm-up takes the thread again.
+constexpr int kAfterInputMs = 300;
 // How often a window not yet on screen is looked at again.
 constexpr int kNotShownMs = 50;
 
@@ -156,13 +161,36 @@ private:
     size_t m_next = 0;
 };
 
+// Notes when the user last pressed a key or a mouse button, in any window of the program.
+class InputWatch : public QObject {
+public:
+    explicit InputWatch(QObject* parent) : QObject(parent) { qApp->installEventFilter(this); }
+    // The milliseconds still to wait before the next piece.
+    int pauseLeftMs() const {
+        return m_last.isValid() ? int(std::max<qint64>(0, kAfterInputMs - m_last.elapsed())) : 0;
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        const QEvent::Type type = event->type();
+        if (type == QEvent::KeyPress || type == QEvent::ShortcutOverride || type == QEvent::MouseButtonPress)
+            m_last.start();
+        return false;
+    }
+
+private:
+    QElapsedTimer m_last;
+};
+
 struct WarmUp {
     QPointer<QWidget> window;
+    QPointer<InputWatch> input;
     std::vector<std::function<bool()>> reads;
     SampleControls controls;
     // Each piece runs in a timer event of its own, armed when the last piece ends and due a moment
     // later, not at once: what came during a piece (a key or a click from the display) is then
-    // waiting while the next piece is not yet due, and the event loop serves it first.
+    // waiting while the next piece is not yet due, and the event loop serves it first. After a key
+    // or a click the next piece waits until the user has had the program to themselves a moment.
     QTimer timer;
     bool started = false, pointerMade = false;
     int next = 0;
@@ -170,7 +198,6 @@ struct WarmUp {
 
     WarmUp() {
         timer.setSingleShot(true);
-        timer.setInterval(kBetweenPiecesMs);
         timer.setTimerType(Qt::PreciseTimer);
     }
 
@@ -229,10 +256,16 @@ void start(const std::shared_ptr<WarmUp>& warm) {
     if (warm->started || !warm->window) return;
     warm->started = true;
     // The timer belongs to the warm-up, the warm-up to the connection: both go with the window.
+    warm->input = new InputWatch(warm->window);
     QObject::connect(&warm->timer, &QTimer::timeout, warm->window, [warm] {
-        if (warm->window && warm->step()) warm->timer.start();
+        if (!warm->window) return;
+        if (const int pause = warm->input ? warm->input->pauseLeftMs() : 0; pause > 0) {
+            warm->timer.start(pause);
+            return;
+        }
+        if (warm->step()) warm->timer.start(kBetweenPiecesMs);
     });
-    warm->timer.start();
+    warm->timer.start(kBetweenPiecesMs);
 }
 
 void waitUntilShown(const std::shared_ptr<WarmUp>& warm) {

@@ -15,7 +15,8 @@ namespace ui {
 // each), and the kinds of control the windows are made of, painted once off screen (the fonts loaded,
 // the letters drawn, the style's pictures read); then the reads added below, one call per piece. Each
 // piece runs in an event of its own, after whatever the user did meanwhile: a key pressed during a
-// piece is handled before the next piece. Nothing is made before the window is on screen unless
+// piece is handled before the next piece, and after a key or a click the pieces wait a moment (the
+// window it opens is made and painted without them). Nothing is made before the window is on screen unless
 // warmUpNow() asks, so the start does not wait for it.
 void warmUpWhenShown(QWidget* window);
 // Starts the pieces of the main window made last at once, before it is on screen: for a time the

@@ -177,7 +177,8 @@ private slots:
     }
 
     // A key that reaches the program while a piece of the warm-up runs (queued by the platform, as a
-    // key from the display is) is typed before the next piece runs. The warm-up can also be started
+    // key from the display is) is typed before the next piece runs, and what it starts ends before
+    // the next piece too. The warm-up can also be started
     // before its window is on screen (the splash's pause): its reads are then made before the window
     // shows.
     void warmUpLetsAKeyThroughFirst_data() {
@@ -217,7 +218,11 @@ private slots:
         QWidget main;
         main.resize(400, 300);
         auto* field = new QLineEdit(&main);
-        connect(field, &QLineEdit::textEdited, field, [] { order << QStringLiteral("key"); });
+        // What the key starts (a window made and painted) ends a moment later, before the next piece.
+        connect(field, &QLineEdit::textEdited, field, [field] {
+            order << QStringLiteral("key");
+            QTimer::singleShot(50, field, [] { order << QStringLiteral("opened"); });
+        });
         main.winId();
         target = main.windowHandle();
         QInputDevice::primaryKeyboard(); // the platform's keyboard, made here and not by the typist
@@ -244,8 +249,8 @@ private slots:
         QTRY_VERIFY(order.contains(QStringLiteral("key"))); // the typist waits for its key to be taken
         if (typist.joinable()) typist.join();
         target = nullptr;
-        QCOMPARE(order, (QStringList{QStringLiteral("piece"), QStringLiteral("key"), QStringLiteral("piece"),
-                                     QStringLiteral("piece")}));
+        QCOMPARE(order, (QStringList{QStringLiteral("piece"), QStringLiteral("key"), QStringLiteral("opened"),
+                                     QStringLiteral("piece"), QStringLiteral("piece")}));
         QCOMPARE(field->text(), QStringLiteral("k"));
     }
 
