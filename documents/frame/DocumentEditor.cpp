@@ -1,6 +1,7 @@
 #include "documents/frame/DocumentEditor.h"
 #include "documents/frame/EditorDesign.h"
 #include "documents/frame/EditorPictures.h"
+#include "documents/frame/EditorWarmUp.h"
 
 #include "documents/frame/FrameServices.h"
 #include "documents/frame/HeaderBinding.h"
@@ -127,9 +128,7 @@ void DocumentEditor::showLastOfYear(int year, bool clearFirst) {
 }
 
 void DocumentEditor::loadYear(int year) {
-    m_data1->setRecordSource(QStringLiteral("Select * from [%1] where [%2] =? order by [%3]")
-                                 .arg(m_kind.headerTable, m_kind.yearField, m_kind.numberField),
-                             {year});
+    m_data1->setRecordSource(headersOfYear(m_kind), {year});
     m_data1->refresh();
     showYear(year);
 }

@@ -3,6 +3,7 @@
 #include "platform/ui/Pictures.h"
 
 #include <QFont>
+#include <QHash>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -63,9 +64,7 @@ QIcon importFrom(const QString& letter, const QColor& colour) {
     }));
 }
 
-} // namespace
-
-QIcon documentState(bool closed) {
+QIcon drawDocumentState(bool closed) {
     return QIcon(ui::paintedPicture(QSize(Side, Side), [closed](QPainter& p) {
         drawSheet(p, QRectF(3, 2, 18, 24), closed ? QColor(225, 225, 225) : QColor(Qt::white));
         const QColor lock = closed ? QColor(200, 40, 40) : QColor(40, 160, 60);
@@ -91,7 +90,7 @@ QIcon documentState(bool closed) {
     }));
 }
 
-QPixmap currency(bool lire) {
+QPixmap drawCurrency(bool lire) {
     return ui::paintedPicture(QSize(56, 56), [lire](QPainter& p) {
         const QColor face = lire ? QColor(205, 160, 60) : QColor(30, 60, 150);
         p.setPen(QPen(face.darker(150), 2));
@@ -109,7 +108,7 @@ QPixmap currency(bool lire) {
     });
 }
 
-QIcon lineButton(LineButton button) {
+QIcon drawLineButton(LineButton button) {
     switch (button) {
     case LineButton::FromQuote:
         return importFrom(QStringLiteral("P"), QColor(220, 120, 20));
@@ -134,7 +133,7 @@ QIcon lineButton(LineButton button) {
     }
 }
 
-QIcon sortBy(bool description) {
+QIcon drawSortBy(bool description) {
     return QIcon(ui::paintedPicture(QSize(Side, Side), [description](QPainter& p) {
         QFont f = p.font();
         f.setBold(true);
@@ -147,6 +146,38 @@ QIcon sortBy(bool description) {
                    description ? QStringLiteral("Z") : QStringLiteral("9"));
         drawDownArrow(p, QPointF(25, 4), 22, QColor(30, 110, 40));
     }));
+}
+
+// Each picture drawn once a process, when first asked for (or by the warm-up, see EditorWarmUp.h):
+// it draws in fonts of its own, whose first loading costs more than the drawing. Kept in `made` by
+// `key` until the process ends (never destroyed after the application object).
+template <typename Picture, typename Draw>
+Picture kept(QHash<int, Picture>* made, int key, const Draw& draw) {
+    const auto it = made->constFind(key);
+    if (it != made->constEnd()) return *it;
+    return *made->insert(key, draw());
+}
+
+} // namespace
+
+QIcon documentState(bool closed) {
+    static auto* const made = new QHash<int, QIcon>;
+    return kept(made, closed, [closed] { return drawDocumentState(closed); });
+}
+
+QPixmap currency(bool lire) {
+    static auto* const made = new QHash<int, QPixmap>;
+    return kept(made, lire, [lire] { return drawCurrency(lire); });
+}
+
+QIcon lineButton(LineButton button) {
+    static auto* const made = new QHash<int, QIcon>;
+    return kept(made, int(button), [button] { return drawLineButton(button); });
+}
+
+QIcon sortBy(bool description) {
+    static auto* const made = new QHash<int, QIcon>;
+    return kept(made, description, [description] { return drawSortBy(description); });
 }
 
 QLabel* currencyLabel(QWidget* parent) {

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -20,6 +21,7 @@
 #include <QVBoxLayout>
 #include <QWidget>
 #include <QWindow>
+#include <algorithm>
 #include <memory>
 
 namespace ui {
@@ -29,14 +31,24 @@ namespace {
 // How long the main window stays on screen, untouched, before the first piece: its first painting
 // and the start's last events are done by then, and a user has not yet chosen a window to open.
 constexpr int kAfterShownMs = 200;
+// The size of a toolbar's pictures (ui::ToolBar).
+constexpr QSize kToolbarPicture(24, 24);
 // The pause between two pieces.
 constexpr int kBetweenPiecesMs = 1;
+// How long the pieces wait after the user's last key or click: the window it opens is made and
+// painted, and the next keys typed, before the warm-up takes the thread again.
+constexpr int kAfterInputMs = 300;
 // How often a window not yet on screen is looked at again.
 constexpr int kNotShownMs = 50;
 
 std::vector<std::function<std::function<bool()>()>>& readMakers() {
     static std::vector<std::function<std::function<bool()>()>> makers;
     return makers;
+}
+
+std::vector<std::function<bool()>>& makings() {
+    static std::vector<std::function<bool()>> steps;
+    return steps;
 }
 
 bool onScreen(const QWidget* window) {
@@ -149,21 +161,43 @@ private:
     size_t m_next = 0;
 };
 
+// Notes when the user last pressed a key or a mouse button, in any window of the program.
+class InputWatch : public QObject {
+public:
+    explicit InputWatch(QObject* parent) : QObject(parent) { qApp->installEventFilter(this); }
+    // The milliseconds still to wait before the next piece.
+    int pauseLeftMs() const {
+        return m_last.isValid() ? int(std::max<qint64>(0, kAfterInputMs - m_last.elapsed())) : 0;
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        const QEvent::Type type = event->type();
+        if (type == QEvent::KeyPress || type == QEvent::ShortcutOverride || type == QEvent::MouseButtonPress)
+            m_last.start();
+        return false;
+    }
+
+private:
+    QElapsedTimer m_last;
+};
+
 struct WarmUp {
     QPointer<QWidget> window;
+    QPointer<InputWatch> input;
     std::vector<std::function<bool()>> reads;
     SampleControls controls;
     // Each piece runs in a timer event of its own, armed when the last piece ends and due a moment
     // later, not at once: what came during a piece (a key or a click from the display) is then
-    // waiting while the next piece is not yet due, and the event loop serves it first.
+    // waiting while the next piece is not yet due, and the event loop serves it first. After a key
+    // or a click the next piece waits until the user has had the program to themselves a moment.
     QTimer timer;
     bool started = false, pointerMade = false;
     int next = 0;
-    size_t nextRead = 0;
+    size_t nextMaking = 0, nextRead = 0;
 
     WarmUp() {
         timer.setSingleShot(true);
-        timer.setInterval(kBetweenPiecesMs);
         timer.setTimerType(Qt::PreciseTimer);
     }
 
@@ -176,14 +210,21 @@ struct WarmUp {
             return true;
         }
         if (next < sample) {
-            icon(names[next++]);
+            // Decoded at the size the toolbars show it, enabled and greyed.
+            const QIcon picture = icon(names[next++]);
+            picture.pixmap(kToolbarPicture);
+            picture.pixmap(kToolbarPicture, QIcon::Disabled);
             return true;
         }
         if (next == sample) {
             if (controls.step()) return true;
             ++next;
-            if (readMakers().empty()) return false;
         }
+        if (nextMaking < makings().size()) {
+            if (!makings()[nextMaking]()) ++nextMaking;
+            return true;
+        }
+        if (readMakers().empty()) return false;
         if (reads.empty())
             for (const auto& make : readMakers())
                 if (std::function<bool()> read = make()) reads.push_back(std::move(read));
@@ -215,10 +256,16 @@ void start(const std::shared_ptr<WarmUp>& warm) {
     if (warm->started || !warm->window) return;
     warm->started = true;
     // The timer belongs to the warm-up, the warm-up to the connection: both go with the window.
+    warm->input = new InputWatch(warm->window);
     QObject::connect(&warm->timer, &QTimer::timeout, warm->window, [warm] {
-        if (warm->window && warm->step()) warm->timer.start();
+        if (!warm->window) return;
+        if (const int pause = warm->input ? warm->input->pauseLeftMs() : 0; pause > 0) {
+            warm->timer.start(pause);
+            return;
+        }
+        if (warm->step()) warm->timer.start(kBetweenPiecesMs);
     });
-    warm->timer.start();
+    warm->timer.start(kBetweenPiecesMs);
 }
 
 void waitUntilShown(const std::shared_ptr<WarmUp>& warm) {
@@ -247,6 +294,10 @@ void warmUpWhenShown(QWidget* window) {
 
 void warmUpNow() {
     if (const std::shared_ptr<WarmUp> warm = waiting().lock()) start(warm);
+}
+
+void addWarmUpMaking(std::function<bool()> step) {
+    makings().push_back(std::move(step));
 }
 
 void addWarmUpRead(std::function<std::function<bool()>()> make) {

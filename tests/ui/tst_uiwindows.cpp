@@ -129,16 +129,24 @@ private slots:
     }
 
     // The reads added to the warm-up are made once the main window is on screen, not before, and
-    // each is called until it says it is done; the other pieces are made all the same, and what they
-    // paint off screen leaves no window behind and takes no focus from the one the user types in.
+    // each is called until it says it is done; so are the makings added, all of them before the first
+    // read; the other pieces are made all the same, and what they paint off screen leaves no window
+    // behind and takes no focus from the one the user types in.
     void warmUpMakesTheAddedReadsOnceShown() {
         static int made = 0;
         static int calls = 0;
-        made = calls = 0;
+        static int makingSteps = 0;
+        static int readsBeforeMaking = -1;
+        made = calls = makingSteps = 0;
+        readsBeforeMaking = -1;
         static const bool added = [] { // the reads are added once for the whole program
             ui::addWarmUpRead([] {
                 ++made;
                 return std::function<bool()>([] { return ++calls < 3; });
+            });
+            ui::addWarmUpMaking([] {
+                readsBeforeMaking = std::max(readsBeforeMaking, made + calls);
+                return ++makingSteps < 2;
             });
             return true;
         }();
@@ -149,6 +157,7 @@ private slots:
         ui::warmUpWhenShown(&main);
         QTest::qWait(400);
         QCOMPARE(made, 0);
+        QCOMPARE(makingSteps, 0);
         const QWidgetList windowsBefore = QApplication::topLevelWidgets();
         main.show();
         QVERIFY(QTest::qWaitForWindowActive(&main));
@@ -157,6 +166,8 @@ private slots:
         QTest::qWait(100);
         QCOMPARE(calls, 3);
         QCOMPARE(made, 1);
+        QCOMPARE(makingSteps, 2);
+        QCOMPARE(readsBeforeMaking, 0);
         QCOMPARE(main.cursor().shape(), Qt::ArrowCursor);
         flushDeletes();
         QCOMPARE(QApplication::topLevelWidgets().size(), windowsBefore.size());
@@ -166,7 +177,8 @@ private slots:
     }
 
     // A key that reaches the program while a piece of the warm-up runs (queued by the platform, as a
-    // key from the display is) is typed before the next piece runs. The warm-up can also be started
+    // key from the display is) is typed before the next piece runs, and what it starts ends before
+    // the next piece too. The warm-up can also be started
     // before its window is on screen (the splash's pause): its reads are then made before the window
     // shows.
     void warmUpLetsAKeyThroughFirst_data() {
@@ -206,7 +218,11 @@ private slots:
         QWidget main;
         main.resize(400, 300);
         auto* field = new QLineEdit(&main);
-        connect(field, &QLineEdit::textEdited, field, [] { order << QStringLiteral("key"); });
+        // What the key starts (a window made and painted) ends a moment later, before the next piece.
+        connect(field, &QLineEdit::textEdited, field, [field] {
+            order << QStringLiteral("key");
+            QTimer::singleShot(50, field, [] { order << QStringLiteral("opened"); });
+        });
         main.winId();
         target = main.windowHandle();
         QInputDevice::primaryKeyboard(); // the platform's keyboard, made here and not by the typist
@@ -233,8 +249,8 @@ private slots:
         QTRY_VERIFY(order.contains(QStringLiteral("key"))); // the typist waits for its key to be taken
         if (typist.joinable()) typist.join();
         target = nullptr;
-        QCOMPARE(order, (QStringList{QStringLiteral("piece"), QStringLiteral("key"), QStringLiteral("piece"),
-                                     QStringLiteral("piece")}));
+        QCOMPARE(order, (QStringList{QStringLiteral("piece"), QStringLiteral("key"), QStringLiteral("opened"),
+                                     QStringLiteral("piece"), QStringLiteral("piece")}));
         QCOMPARE(field->text(), QStringLiteral("k"));
     }
 
