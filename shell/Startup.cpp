@@ -5,6 +5,7 @@
 #include "platform/db/Database.h"
 #include "platform/money/Money.h"
 #include "platform/system/AppSettings.h"
+#include "platform/system/FreedMemory.h"
 #include "platform/system/SingleInstance.h"
 #include "platform/system/StartReport.h"
 #include "platform/system/TerminationSignals.h"
@@ -12,6 +13,7 @@
 #include "platform/ui/Icons.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Pictures.h"
+#include "platform/ui/ProgramStyle.h"
 #include "platform/ui/Translations.h"
 #include "platform/ui/WarmUp.h"
 #include "platform/ui/Windows.h"
@@ -71,9 +73,7 @@ void reportWhenShown(const Startup& startup) {
             return;
         poll->stop();
         // A zero timer runs once the events already waiting, the painting among them, are done.
-        QTimer::singleShot(0, qApp, [] {
-            sys::reportStartAndExit();
-        });
+        QTimer::singleShot(0, qApp, [] { sys::reportStartAndExit(); });
     });
     poll->start();
 }
@@ -86,6 +86,8 @@ void applyProgramLook(QApplication& app) {
     // is set as well so that Qt's own widgets (date editors, spin boxes) read the Italian way.
     QLocale::setDefault(money::italian());
     ui::chooseIconTheme();
+    ui::installProgramStyle();
+    ui::setWidgetTextsUnshaped();
     QApplication::setWindowIcon(ui::programIcon());
     // The painting splits every fill taller than a few dozen lines (a tab page's frame, a group box's
     // sides) into pieces for the threads of the global pool, waking each in turn and waiting for them:
@@ -93,6 +95,7 @@ void applyProgramLook(QApplication& app) {
     // pool, kept once started, takes the pieces; nothing else of the program uses that pool.
     QThreadPool::globalInstance()->setMaxThreadCount(1);
     QThreadPool::globalInstance()->setExpiryTimeout(-1);
+    sys::keepFreedMemoryForReuse();
 }
 
 int runApplication(int argc, char** argv, const std::function<void()>& registerSubsystemWindows) {

@@ -1,6 +1,7 @@
 #include "platform/ui/DialogButtons.h"
 #include "platform/ui/FieldLook.h"
 #include "platform/ui/Icons.h"
+#include "platform/ui/ProgramStyle.h"
 #include "platform/ui/ToolBar.h"
 
 #include <QClipboard>
@@ -8,12 +9,15 @@
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
-#include <QTextEdit>
 #include <QSignalSpy>
+#include <QStyleFactory>
+#include <QStyleOption>
 #include <QTest>
+#include <QTextEdit>
 #include <QToolButton>
 
 using ui::KeyFilter;
@@ -34,6 +38,43 @@ void type(QWidget* field, const QString& text) {
 
 QColor base(QWidget* field) {
     return field->palette().color(QPalette::Base);
+}
+
+// The largest difference of a colour channel between two pictures of one size. A frame kept and copied
+// is blended in two steps where the style blends it in one: a channel may differ by a unit or two of
+// its 255, which no eye sees; a frame of another state or colour differs by tens.
+constexpr int kBlendingRounding = 2;
+
+int largestDifference(const QImage& a, const QImage& b) {
+    const QImage x = a.convertToFormat(QImage::Format_ARGB32), y = b.convertToFormat(QImage::Format_ARGB32);
+    int largest = 0;
+    for (int row = 0; row < x.height(); ++row) {
+        const auto* p = reinterpret_cast<const QRgb*>(x.constScanLine(row));
+        const auto* q = reinterpret_cast<const QRgb*>(y.constScanLine(row));
+        for (int col = 0; col < x.width(); ++col)
+            largest = std::max(
+                {largest, std::abs(qRed(p[col]) - qRed(q[col])), std::abs(qGreen(p[col]) - qGreen(q[col])),
+                 std::abs(qBlue(p[col]) - qBlue(q[col])), std::abs(qAlpha(p[col]) - qAlpha(q[col]))});
+    }
+    return largest;
+}
+
+// A field's panel and frame as `style` paints it for `field` in `state`, on a window-coloured
+// picture of `size` at `ratio` screen pixels a point.
+QImage paintedPanel(const QStyle& style, const QLineEdit& field, QSize size, QStyle::State state,
+                    Qt::LayoutDirection direction, qreal ratio) {
+    QImage image(size * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(field.palette().color(QPalette::Window));
+    QStyleOptionFrame option;
+    option.initFrom(&field);
+    option.rect = QRect(QPoint(0, 0), size).adjusted(2, 3, -4, -1);
+    option.state = state;
+    option.direction = direction;
+    option.lineWidth = style.pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &field);
+    QPainter painter(&image);
+    style.drawPrimitive(QStyle::PE_PanelLineEdit, &option, &painter, &field);
+    return image;
 }
 
 } // namespace
@@ -428,6 +469,84 @@ private slots:
         // Before its first showing a window's frame is not known yet: allow for its width.
         const QPoint offset = dialog.frameGeometry().center() - screenCentre;
         QVERIFY2(qAbs(offset.x()) <= 3 && qAbs(offset.y()) <= 3, qPrintable(QString::number(offset.x())));
+    }
+
+    // The program's style keeps each frame it draws: every field, in whatever state, size, colour and
+    // pixel ratio, paints as the style underneath paints it (to the rounding of the blending), the
+    // first time and from what was kept, and a kept frame is never given to a field that looks otherwise.
+    void keptFramesPaintAsTheStyleDraws_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("state");
+        QTest::addColumn<QColor>("colour");
+        QTest::addColumn<bool>("rightToLeft");
+        QTest::addColumn<qreal>("ratio");
+        const int on = int(QStyle::State_Enabled | QStyle::State_Active);
+        const QColor resting = ui::restingFieldColour;
+        // The same size in turn resting, focused, read-only, disabled and in another colour: each
+        // row after the first finds a frame of its size kept, not its own.
+        QTest::newRow("resting") << QSize(304, 22) << on << resting << false << 1.0;
+        QTest::newRow("focused") << QSize(304, 22) << (on | int(QStyle::State_HasFocus))
+                                 << ui::focusedFieldColour << false << 1.0;
+        QTest::newRow("read-only") << QSize(304, 22) << (on | int(QStyle::State_ReadOnly))
+                                   << ui::readOnlyFieldColour << false << 1.0;
+        QTest::newRow("disabled") << QSize(304, 22) << int(QStyle::State_Active) << resting << false << 1.0;
+        QTest::newRow("another colour") << QSize(304, 22) << on << QColor(0x80, 0xff, 0xff) << false << 1.0;
+        QTest::newRow("narrow") << QSize(40, 22) << on << resting << false << 1.0;
+        QTest::newRow("tall") << QSize(120, 60) << on << resting << false << 1.0;
+        QTest::newRow("right to left") << QSize(304, 22) << on << resting << true << 1.0;
+        QTest::newRow("twice the pixels")
+            << QSize(304, 22) << (on | int(QStyle::State_HasFocus)) << resting << false << 2.0;
+        QTest::newRow("too big to keep") << QSize(900, 200) << on << resting << false << 1.0;
+    }
+
+    void keptFramesPaintAsTheStyleDraws() {
+        QFETCH(QSize, size);
+        QFETCH(int, state);
+        QFETCH(QColor, colour);
+        QFETCH(bool, rightToLeft);
+        QFETCH(qreal, ratio);
+        const std::unique_ptr<QStyle> plain(QStyleFactory::create(QStringLiteral("Fusion")));
+        ui::ProgramStyle program(QStyleFactory::create(QStringLiteral("Fusion")));
+        QLineEdit field;
+        ui::paintField(&field, colour);
+        const Qt::LayoutDirection direction = rightToLeft ? Qt::RightToLeft : Qt::LeftToRight;
+        const QImage expected = paintedPanel(*plain, field, size, QStyle::State(state), direction, ratio);
+        for (int time = 1; time <= 2; ++time)
+            QVERIFY2(
+                largestDifference(paintedPanel(program, field, size, QStyle::State(state), direction, ratio),
+                                  expected) <= kBlendingRounding,
+                qPrintable(QStringLiteral("painting %1").arg(time)));
+    }
+
+    // A real window's fields under the program's style, focus moved from one to another: each painted
+    // as the style underneath paints it.
+    void keptFramesInAWindow() {
+        const std::unique_ptr<QStyle> plain(QStyleFactory::create(QStringLiteral("Fusion")));
+        ui::ProgramStyle program(QStyleFactory::create(QStringLiteral("Fusion")));
+        QWidget window;
+        auto* row = new QHBoxLayout(&window);
+        QList<QLineEdit*> fields;
+        for (int i = 0; i < 4; ++i) {
+            fields << new QLineEdit(QStringLiteral("Città %1").arg(i), &window);
+            row->addWidget(fields.last());
+        }
+        fields[2]->setReadOnly(true);
+        ui::applyFieldLook(&window);
+        ui::keepReadOnlyColour(fields[2]);
+        fields[3]->setEnabled(false);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        const auto grabbedWith = [&](QStyle* style) {
+            for (QLineEdit* f : fields)
+                f->setStyle(style);
+            return window.grab().toImage();
+        };
+        for (QLineEdit* focused : {fields[0], fields[1], fields[0]}) {
+            focused->setFocus();
+            QTRY_VERIFY(focused->hasFocus());
+            const QImage expected = grabbedWith(plain.get());
+            QVERIFY(largestDifference(grabbedWith(&program), expected) <= kBlendingRounding);
+        }
     }
 
     void toolBarShortcutFromTooltip_data() {

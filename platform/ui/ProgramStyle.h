@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QProxyStyle>
+
+namespace ui {
+
+// The program's style: the style Qt chose for the platform (or the one asked for with -style), with
+// the frames of the fields kept. A window of the program shows dozens of fields of a handful of sizes,
+// and a field's frame (the base style's rounded, smoothed outline) costs more to draw than the rest
+// of the field. Each frame is drawn once by the base style, for its size and everything its look
+// depends on (state, direction, colours, pixel ratio, the painter's settings, the kind of field), into
+// a transparent picture that is kept and copied at every painting after: the same picture (a colour
+// may differ by a unit of its 255 where the copy is blended in two steps), drawn once.
+class ProgramStyle : public QProxyStyle {
+public:
+    explicit ProgramStyle(QStyle* base);
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget = nullptr) const override;
+};
+
+// Puts the program's style on the application, over the style it has now.
+void installProgramStyle();
+
+// The texts of the widgets (captions, fields, lists, menus) set without the font's optional shaping
+// rules: they are Italian, in Latin letters, which read the same without them (a script that needs
+// them still gets them), and a window sets and measures hundreds of them at each opening. What is
+// drawn on pages and pictures (reports, charts) keeps the font's full setting.
+void setWidgetTextsUnshaped();
+
+} // namespace ui
