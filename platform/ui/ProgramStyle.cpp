@@ -82,12 +82,16 @@ QString frameKey(const QStyle& base, QStyle::PrimitiveElement element, const QSt
 
 } // namespace
 
-ProgramStyle::ProgramStyle(QStyle* base) : QProxyStyle(base) {}
+ProgramStyle::ProgramStyle(QStyle* base)
+    : QProxyStyle(base),
+      m_keepsFrames(baseStyle()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) == 0 ||
+                    baseStyle()->name().compare(QLatin1String("windows"), Qt::CaseInsensitive) == 0) {}
 
 void ProgramStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                                  const QWidget* widget) const {
-    const auto* frame =
-        element == PE_FrameLineEdit ? qstyleoption_cast<const QStyleOptionFrame*>(option) : nullptr;
+    const auto* frame = m_keepsFrames && element == PE_FrameLineEdit
+                            ? qstyleoption_cast<const QStyleOptionFrame*>(option)
+                            : nullptr;
     const qreal ratio = painter && painter->device() ? painter->device()->devicePixelRatio() : 1;
     const QString key = frame && painter && painter->isActive()
                             ? frameKey(*baseStyle(), element, *frame, *painter, widget, ratio)
