@@ -10,7 +10,7 @@ namespace ui {
 // of the field. Each frame is drawn once by the base style, for its size and everything its look
 // depends on (state, direction, colours, pixel ratio, the painter's settings, the kind of field), into
 // a transparent picture that is kept and copied at every painting after: the same picture (a colour
-// may differ by a unit of its 255 where the copy is blended in two steps), drawn once. Only over the
+// may differ by a unit or two of its 255 where the copy is blended in two steps), drawn once. Only over the
 // styles of Qt's own that draw a frame from these alone (Fusion, Windows): a style that animates its
 // frames (a focus fading in) is left to draw every frame itself.
 class ProgramStyle : public QProxyStyle {

@@ -518,8 +518,8 @@ private slots:
                 qPrintable(QStringLiteral("painting %1").arg(time)));
     }
 
-    // A real window's fields under the program's style, focus moved from one to another: each painted
-    // as the style underneath paints it.
+    // A real window's fields under the program's style, the focus moved from one to the next and back
+    // with Tab and Shift+Tab: each painted as the style underneath paints it.
     void keptFramesInAWindow() {
         const std::unique_ptr<QStyle> plain(QStyleFactory::create(QStringLiteral("Fusion")));
         ui::ProgramStyle program(QStyleFactory::create(QStringLiteral("Fusion")));
@@ -541,12 +541,19 @@ private slots:
                 f->setStyle(style);
             return window.grab().toImage();
         };
-        for (QLineEdit* focused : {fields[0], fields[1], fields[0]}) {
-            focused->setFocus();
-            QTRY_VERIFY(focused->hasFocus());
+        const auto paintsAsThePlainStyle = [&] {
             const QImage expected = grabbedWith(plain.get());
-            QVERIFY(largestDifference(grabbedWith(&program), expected) <= kBlendingRounding);
-        }
+            return largestDifference(grabbedWith(&program), expected) <= kBlendingRounding;
+        };
+        fields[0]->setFocus();
+        QTRY_VERIFY(fields[0]->hasFocus());
+        QVERIFY(paintsAsThePlainStyle());
+        QTest::keyClick(fields[0], Qt::Key_Tab);
+        QTRY_VERIFY(fields[1]->hasFocus());
+        QVERIFY(paintsAsThePlainStyle());
+        QTest::keyClick(fields[1], Qt::Key_Tab, Qt::ShiftModifier);
+        QTRY_VERIFY(fields[0]->hasFocus());
+        QVERIFY(paintsAsThePlainStyle());
     }
 
     void toolBarShortcutFromTooltip_data() {
