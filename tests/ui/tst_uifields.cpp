@@ -480,23 +480,30 @@ private slots:
         QTest::addColumn<QColor>("colour");
         QTest::addColumn<bool>("rightToLeft");
         QTest::addColumn<qreal>("ratio");
+        QTest::addColumn<QColor>("highlight"); // the palette's, where not the default
         const int on = int(QStyle::State_Enabled | QStyle::State_Active);
         const QColor resting = ui::restingFieldColour;
-        // The same size in turn resting, focused, read-only, disabled and in another colour: each
-        // row after the first finds a frame of its size kept, not its own.
-        QTest::newRow("resting") << QSize(304, 22) << on << resting << false << 1.0;
+        // The same size in turn resting, focused, read-only, disabled, in other colours: each row after
+        // the first finds a frame of its size kept, not its own.
+        QTest::newRow("resting") << QSize(304, 22) << on << resting << false << 1.0 << QColor();
         QTest::newRow("focused") << QSize(304, 22) << (on | int(QStyle::State_HasFocus))
-                                 << ui::focusedFieldColour << false << 1.0;
+                                 << ui::focusedFieldColour << false << 1.0 << QColor();
+        QTest::newRow("focused, resting colour")
+            << QSize(304, 22) << (on | int(QStyle::State_HasFocus)) << resting << false << 1.0 << QColor();
         QTest::newRow("read-only") << QSize(304, 22) << (on | int(QStyle::State_ReadOnly))
-                                   << ui::readOnlyFieldColour << false << 1.0;
-        QTest::newRow("disabled") << QSize(304, 22) << int(QStyle::State_Active) << resting << false << 1.0;
-        QTest::newRow("another colour") << QSize(304, 22) << on << QColor(0x80, 0xff, 0xff) << false << 1.0;
-        QTest::newRow("narrow") << QSize(40, 22) << on << resting << false << 1.0;
-        QTest::newRow("tall") << QSize(120, 60) << on << resting << false << 1.0;
-        QTest::newRow("right to left") << QSize(304, 22) << on << resting << true << 1.0;
+                                   << ui::readOnlyFieldColour << false << 1.0 << QColor();
+        QTest::newRow("disabled") << QSize(304, 22) << int(QStyle::State_Active) << resting << false << 1.0
+                                  << QColor();
+        QTest::newRow("another colour")
+            << QSize(304, 22) << on << QColor(0x80, 0xff, 0xff) << false << 1.0 << QColor();
+        QTest::newRow("narrow") << QSize(40, 22) << on << resting << false << 1.0 << QColor();
+        QTest::newRow("tall") << QSize(120, 60) << on << resting << false << 1.0 << QColor();
+        QTest::newRow("right to left") << QSize(304, 22) << on << resting << true << 1.0 << QColor();
         QTest::newRow("twice the pixels")
-            << QSize(304, 22) << (on | int(QStyle::State_HasFocus)) << resting << false << 2.0;
-        QTest::newRow("too big to keep") << QSize(900, 200) << on << resting << false << 1.0;
+            << QSize(304, 22) << (on | int(QStyle::State_HasFocus)) << resting << false << 2.0 << QColor();
+        QTest::newRow("focused, another highlight") << QSize(304, 22) << (on | int(QStyle::State_HasFocus))
+                                                    << resting << false << 1.0 << QColor(0xc0, 0x20, 0x20);
+        QTest::newRow("too big to keep") << QSize(900, 200) << on << resting << false << 1.0 << QColor();
     }
 
     void keptFramesPaintAsTheStyleDraws() {
@@ -505,10 +512,16 @@ private slots:
         QFETCH(QColor, colour);
         QFETCH(bool, rightToLeft);
         QFETCH(qreal, ratio);
+        QFETCH(QColor, highlight);
         const std::unique_ptr<QStyle> plain(QStyleFactory::create(QStringLiteral("Fusion")));
         ui::ProgramStyle program(QStyleFactory::create(QStringLiteral("Fusion")));
         QLineEdit field;
         ui::paintField(&field, colour);
+        if (highlight.isValid()) {
+            QPalette palette = field.palette();
+            palette.setColor(QPalette::Highlight, highlight);
+            field.setPalette(palette);
+        }
         const Qt::LayoutDirection direction = rightToLeft ? Qt::RightToLeft : Qt::LeftToRight;
         const QImage expected = paintedPanel(*plain, field, size, QStyle::State(state), direction, ratio);
         for (int time = 1; time <= 2; ++time)
