@@ -629,6 +629,70 @@ private slots:
         QCOMPARE(rs->text(QStringLiteral("codice")), QStringLiteral("V1"));
     }
 
+    // A picked supplier is never edited into a name no supplier has: Backspace takes back only the
+    // letters typed after the pick, then nothing more, and Enter keeps the filter of the supplier shown.
+    void supplierBoxBackspaceTakesBackOnlyTypedLetters() {
+        for (const char* name : {"ROSSI SRL", "VERDI FORNITURE"})
+            m_db->execute(QStringLiteral("INSERT INTO fornitori (nominativo) VALUES (?)"),
+                          {QString::fromLatin1(name)});
+        addArticle(QStringLiteral("A1"), QStringLiteral("Vite"),
+                   {{QStringLiteral("fornitore"), QStringLiteral("ROSSI SRL")}});
+        addArticle(QStringLiteral("V1"), QStringLiteral("Dado"),
+                   {{QStringLiteral("fornitore"), QStringLiteral("VERDI FORNITURE")}});
+        GestioneProdotti* w = openList();
+        ListCombo* box = w->combo1[0];
+        box->setFocus(Qt::OtherFocusReason);
+        QTest::keyClicks(box, QStringLiteral("ros"));
+        QTest::keyClick(box, Qt::Key_Return);
+        QTest::keyClicks(box, QStringLiteral("ve"));
+        QCOMPARE(box->currentText(), QStringLiteral("VERDI FORNITURE"));
+        for (int i = 0; i < 4; ++i)
+            QTest::keyClick(box, Qt::Key_Backspace);
+        QTest::keyClick(box, Qt::Key_Delete);
+        QCOMPARE(box->currentText(), QStringLiteral("ROSSI SRL"));
+        QTest::keyClick(box, Qt::Key_Return);
+        QCOMPARE(box->currentText(), QStringLiteral("ROSSI SRL"));
+        db::Recordset* rs = w->recordset();
+        QCOMPARE(rs->recordCount(), 1);
+        QCOMPARE(rs->text(QStringLiteral("codice")), QStringLiteral("A1"));
+        QVERIFY(!messages().contains(QStringLiteral("Fornitore non presente in archivio !")));
+    }
+
+    // Tab or Shift+Tab in the open list of any of the window's boxes closes it choosing nothing (the
+    // row reached in the list is not taken) and moves on as the same key on the closed box does.
+    void tabLeavesAnOpenList_data() {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<bool>("back");
+        QTest::newRow("report choice, Tab") << "Combo2" << false;
+        QTest::newRow("report choice, Shift+Tab") << "Combo2" << true;
+        QTest::newRow("supplier filter, Tab") << "combo1_0" << false;
+        QTest::newRow("category filter, Shift+Tab") << "combo1_1" << true;
+    }
+    void tabLeavesAnOpenList() {
+        QFETCH(QString, box);
+        QFETCH(bool, back);
+        m_db->execute(QStringLiteral("INSERT INTO fornitori (nominativo) VALUES ('ROSSI SRL')"));
+        m_db->execute(QStringLiteral("INSERT INTO TabeCatego (descrizione) VALUES ('VITI')"));
+        GestioneProdotti* w = openList();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        auto* combo = w->findChild<QComboBox*>(box);
+        const QString shown = combo->currentText();
+        const Qt::Key tab = back ? Qt::Key_Backtab : Qt::Key_Tab;
+        combo->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(combo, tab);
+        QWidget* next = QApplication::focusWidget();
+        QVERIFY(next && next != combo);
+        combo->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(combo, Qt::Key_Down, Qt::AltModifier);
+        QTRY_VERIFY(combo->view()->isVisible());
+        QTest::keyClick(combo->view(), Qt::Key_Down);
+        QTest::keyClick(combo->view(), tab);
+        QTRY_VERIFY(!combo->view()->isVisible());
+        QCOMPARE(QApplication::focusWidget(), next);
+        QCOMPARE(combo->currentText(), shown);
+    }
+
     // The article entry's supplier box takes a text of its own: letters typed after a name was taken
     // start a new name, Backspace takes a typed letter back and finds again, and a name no supplier
     // starts with stays as typed and is stored so.
