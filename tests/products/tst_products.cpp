@@ -598,6 +598,8 @@ private slots:
     // column is as wide as its cells need to draw their text.
     // The supplier box: after a pick, letters typed start a new name and Enter filters by the
     // supplier the box shows; a name no supplier starts with is said, the box and the filter kept.
+    // A picked name is never edited into one no supplier has: Backspace takes back only the letters
+    // typed after the pick, then nothing more.
     void supplierBoxTypedAgain() {
         for (const char* name : {"ROSSI SRL", "VERDI FORNITURE"})
             m_db->execute(QStringLiteral("INSERT INTO fornitori (nominativo) VALUES (?)"),
@@ -627,35 +629,18 @@ private slots:
         QCOMPARE(box->currentText(), QStringLiteral("VERDI FORNITURE"));
         QCOMPARE(rs->recordCount(), 1);
         QCOMPARE(rs->text(QStringLiteral("codice")), QStringLiteral("V1"));
-    }
-
-    // A picked supplier is never edited into a name no supplier has: Backspace takes back only the
-    // letters typed after the pick, then nothing more, and Enter keeps the filter of the supplier shown.
-    void supplierBoxBackspaceTakesBackOnlyTypedLetters() {
-        for (const char* name : {"ROSSI SRL", "VERDI FORNITURE"})
-            m_db->execute(QStringLiteral("INSERT INTO fornitori (nominativo) VALUES (?)"),
-                          {QString::fromLatin1(name)});
-        addArticle(QStringLiteral("A1"), QStringLiteral("Vite"),
-                   {{QStringLiteral("fornitore"), QStringLiteral("ROSSI SRL")}});
-        addArticle(QStringLiteral("V1"), QStringLiteral("Dado"),
-                   {{QStringLiteral("fornitore"), QStringLiteral("VERDI FORNITURE")}});
-        GestioneProdotti* w = openList();
-        ListCombo* box = w->combo1[0];
-        box->setFocus(Qt::OtherFocusReason);
-        QTest::keyClicks(box, QStringLiteral("ros"));
-        QTest::keyClick(box, Qt::Key_Return);
-        QTest::keyClicks(box, QStringLiteral("ve"));
-        QCOMPARE(box->currentText(), QStringLiteral("VERDI FORNITURE"));
+        const qsizetype said = messages().size();
+        QTest::keyClicks(box, QStringLiteral("ro"));
+        QCOMPARE(box->currentText(), QStringLiteral("ROSSI SRL"));
         for (int i = 0; i < 4; ++i)
             QTest::keyClick(box, Qt::Key_Backspace);
         QTest::keyClick(box, Qt::Key_Delete);
-        QCOMPARE(box->currentText(), QStringLiteral("ROSSI SRL"));
+        QCOMPARE(box->currentText(), QStringLiteral("VERDI FORNITURE"));
         QTest::keyClick(box, Qt::Key_Return);
-        QCOMPARE(box->currentText(), QStringLiteral("ROSSI SRL"));
-        db::Recordset* rs = w->recordset();
+        QCOMPARE(box->currentText(), QStringLiteral("VERDI FORNITURE"));
         QCOMPARE(rs->recordCount(), 1);
-        QCOMPARE(rs->text(QStringLiteral("codice")), QStringLiteral("A1"));
-        QVERIFY(!messages().contains(QStringLiteral("Fornitore non presente in archivio !")));
+        QCOMPARE(rs->text(QStringLiteral("codice")), QStringLiteral("V1"));
+        QCOMPARE(messages().size(), said);
     }
 
     // Tab or Shift+Tab in the open list of any of the window's boxes closes it choosing nothing (the
