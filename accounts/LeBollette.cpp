@@ -103,7 +103,6 @@ LeBollette::LeBollette(QWidget* parent) : TaskWindow(QStringLiteral("Gestione Bo
     for (int i = 0; i < 4; ++i) {
         auto* button = new QPushButton(QString::fromUtf8(printCaptions[i]), sums);
         button->setObjectName(QStringLiteral("somma_%1").arg(i));
-        button->setAutoDefault(false);
         connect(button, &QPushButton::clicked, this, [this, i] { sum(i); });
         sumsInside->addWidget(button);
         m_somma << button;

@@ -40,7 +40,6 @@ xricarico::xricarico(QWidget* parent)
             auto* button = new QPushButton(QString::number(Steps[i]), frame);
             button->setObjectName(QStringLiteral("scelta_%1").arg(index));
             button->setFixedWidth(44);
-            button->setAutoDefault(false);
             connect(button, &QPushButton::clicked, this, [this, index] { step(index); });
             scelta[index] = button;
             row->addWidget(button);

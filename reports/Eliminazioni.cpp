@@ -119,7 +119,6 @@ Eliminazioni::Eliminazioni(QWidget* parent) : QDialog(parent) {
         button->setObjectName(QStringLiteral("Command3d1_%1").arg(b.index));
         button->setToolTip(QString::fromUtf8(b.tooltip));
         button->setIconSize(QSize(24, 24));
-        button->setAutoDefault(false);
         // A click never leaves a date field: the start checks the fields itself.
         button->setFocusPolicy(Qt::NoFocus);
         if (!b.key.isEmpty()) button->setShortcut(b.key);

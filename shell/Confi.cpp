@@ -126,10 +126,8 @@ QWidget* Confi::buildEditorTab() {
 
     sino[1] = new QPushButton(QStringLiteral("&Salva modifiche"), page);
     sino[0] = new QPushButton(QStringLiteral("&Uscita"), page);
-    for (int i = 0; i < 2; ++i) {
+    for (int i = 0; i < 2; ++i)
         sino[i]->setObjectName(QStringLiteral("sino_%1").arg(i));
-        sino[i]->setAutoDefault(false);
-    }
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(sino[1]);
@@ -169,7 +167,6 @@ QWidget* Confi::buildVarieTab() {
     }
     azzera = new QPushButton(QStringLiteral("A&zzeramento contatori"), SSFrame3);
     azzera->setObjectName(QStringLiteral("azzera"));
-    azzera->setAutoDefault(false);
     counterGrid->setRowMinimumHeight(7, 6);
     counterGrid->addWidget(azzera, 8, 0, 1, 2);
     counterGrid->setRowStretch(9, 1);
@@ -194,7 +191,6 @@ QWidget* Confi::buildVarieTab() {
     for (int i = 0; i < 5; ++i) {
         ricarico[i] = new QPushButton(QStringLiteral("Listino %1").arg(i + 1), SSFrame4);
         ricarico[i]->setObjectName(QStringLiteral("ricarico_%1").arg(i));
-        ricarico[i]->setAutoDefault(false);
         Text4[i] = lineEdit(SSFrame4, QStringLiteral("Text4_%1").arg(i));
         Text4[i]->setAlignment(Qt::AlignRight);
         Text4[i]->setFixedWidth(70);

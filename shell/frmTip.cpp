@@ -123,7 +123,6 @@ void frmTip::buildControls() {
     cmdOK->setDefault(true);
     cmdSuccessivo = new QPushButton(QStringLiteral("&Successivo"), this);
     cmdSuccessivo->setObjectName(QStringLiteral("cmdSuccessivo"));
-    cmdSuccessivo->setAutoDefault(false);
     chkLoadTipsAtStartup = new QCheckBox(QStringLiteral("&Mostra i suggerimenti all'avvio"), this);
     chkLoadTipsAtStartup->setObjectName(QStringLiteral("chkLoadTipsAtStartup"));
     chkLoadTipsAtStartup->setChecked(true);

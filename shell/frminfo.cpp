@@ -104,7 +104,6 @@ void frminfo::buildControls() {
     SSCommand2 = new QPushButton(QStringLiteral("&Aggiornamenti"), Picture1);
     SSCommand2->setObjectName(QStringLiteral("SSCommand2"));
     SSCommand2->setToolTip(QStringLiteral("Verifica la disponibilità di aggiornamenti del programma"));
-    SSCommand2->setAutoDefault(false);
 
     auto* texts = new QVBoxLayout(Picture1);
     texts->setContentsMargins(14, 12, 14, 12);
@@ -134,7 +133,8 @@ void frminfo::buildControls() {
 
     SSCommand1 = new QPushButton(QStringLiteral("&TALMEX "), this);
     SSCommand1->setObjectName(QStringLiteral("SSCommand1"));
-    SSCommand1->setDefault(true);
+    // No default button: the dialog opens on its close button, which Return presses as it has the focus.
+    SSCommand1->setFocus();
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 10);

@@ -138,7 +138,8 @@ void pexilo::buildControls() {
     SSCommand1 = new QPushButton(QStringLiteral("&Ok"), this);
     SSCommand1->setObjectName(QStringLiteral("SSCommand1"));
     SSCommand1->setToolTip(QStringLiteral("Conferma  (Alt-O)"));
-    SSCommand1->setDefault(true);
+    // No default button: the box opens on its close button, which Return presses as it has the focus.
+    SSCommand1->setFocus();
 
     auto* panels = new QHBoxLayout;
     panels->addWidget(SSPanel2, 2);

@@ -25,6 +25,7 @@
 #include "platform/ui/ToolBar.h"
 #include "platform/ui/WaitCursor.h"
 #include "platform/ui/Windows.h"
+#include "platform/ui/YearList.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -135,6 +136,7 @@ QWidget* DocumentEditor::buildToolbar() {
     row->addWidget(new QLabel(QStringLiteral("Anno"), panel));
     m_combo1 = new QComboBox(panel);
     m_combo1->setObjectName(QStringLiteral("Combo1"));
+    ui::discardTypedCharacters(m_combo1);
     const int last = today().year() + 1;
     for (int y = m_kind.firstYear; y <= last; ++y)
         m_combo1->addItem(QString::number(y));

@@ -240,7 +240,6 @@ void Modulibis::buildControls() {
         auto* button = new QPushButton(QString::fromUtf8(choices[i].caption), this);
         button->setObjectName(QStringLiteral("scelta_%1").arg(i));
         button->setToolTip(QString::fromUtf8(choices[i].tooltip));
-        button->setAutoDefault(false);
         choiceRow->addWidget(button);
         m_scelta << button;
     }
@@ -304,8 +303,6 @@ QWidget* Modulibis::buildFrame() {
     m_bottone[1] = new QPushButton(QStringLiteral("Fo&nt"), m_frame);
     m_bottone[1]->setObjectName(QStringLiteral("bottone_1"));
     m_bottone[1]->setToolTip(QStringLiteral("Richiamo elenco fonts disponibili"));
-    for (QPushButton* b : m_bottone)
-        b->setAutoDefault(false);
     layout->addWidget(m_bottone[1], 1, 4);
     auto* confirm = new QHBoxLayout;
     confirm->addWidget(m_bottone[0]);

@@ -2,9 +2,13 @@
 #include "platform/ui/Activation.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -182,14 +186,64 @@ bool pressedByEnter(QObject* receiver, const QKeyEvent& key) {
     return true;
 }
 
+// An Alt chord that reached a widget as a key press: no command, tab or menu title of its window took
+// it as a shortcut. It is a command key all the same, never a letter to type or to find by.
+bool unclaimedAltChord(QObject* receiver, const QKeyEvent& key) {
+    const Qt::KeyboardModifiers modifiers = key.modifiers();
+    if (!(modifiers & Qt::AltModifier) || (modifiers & (Qt::ControlModifier | Qt::MetaModifier)))
+        return false;
+    if (key.text().isEmpty() || !key.text().at(0).isPrint()) return false;
+    // An open menu and the menu bar walked with the keys find their entries by these letters.
+    return receiver->isWidgetType() && !qobject_cast<QMenu*>(receiver) && !qobject_cast<QMenuBar*>(receiver);
+}
+
+// The box whose open list holds the widget, or nullptr.
+QComboBox* boxOfOpenList(QObject* receiver) {
+    if (!receiver->isWidgetType()) return nullptr;
+    auto* widget = static_cast<QWidget*>(receiver);
+    for (QWidget* w = widget; w; w = w->parentWidget()) {
+        auto* box = qobject_cast<QComboBox*>(w);
+        if (!box) continue;
+        QAbstractItemView* list = box->view();
+        return list && list->isVisible() && (list == widget || list->isAncestorOf(widget)) ? box : nullptr;
+    }
+    return nullptr;
+}
+
+// Tab or Shift+Tab in the open list of a box closes the list choosing nothing, as Esc does, and then
+// acts as on the closed box: the focus moves on to the next field (or the previous one).
+bool tabLeavesOpenList(QObject* receiver, const QKeyEvent& key) {
+    if (key.key() != Qt::Key_Tab && key.key() != Qt::Key_Backtab) return false;
+    if (key.modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) return false;
+    QComboBox* box = boxOfOpenList(receiver);
+    if (!box) return false;
+    box->hidePopup();
+    QWidget* from = box->window()->focusWidget();
+    if (!from || !box->isAncestorOf(from)) from = box;
+    QKeyEvent again(QEvent::KeyPress, key.key(), key.modifiers(), key.text());
+    QCoreApplication::sendEvent(from, &again);
+    return true;
+}
+
 class AccessKeyFilter : public QObject {
 public:
     using QObject::QObject;
 
     bool eventFilter(QObject* receiver, QEvent* event) override {
-        if (event->type() == QEvent::KeyPress && !m_swallow &&
-            pressedByEnter(receiver, *static_cast<QKeyEvent*>(event)))
-            return true;
+        if (event->type() == QEvent::Polish) {
+            // A dialog makes its first push button, or the one with the focus, the default that
+            // Return in a field presses: a button of the program's windows is the default only
+            // where its window makes it so (QPushButton::setDefault).
+            if (auto* push = qobject_cast<QPushButton*>(receiver); push && accessWindowOf(push))
+                push->setAutoDefault(false);
+            return false;
+        }
+        if (event->type() == QEvent::KeyPress && !m_swallow) {
+            const auto& key = *static_cast<QKeyEvent*>(event);
+            if (pressedByEnter(receiver, key) || tabLeavesOpenList(receiver, key) ||
+                unclaimedAltChord(receiver, key))
+                return true;
+        }
         if (event->type() == QEvent::ShortcutOverride) {
             auto* key = static_cast<QKeyEvent*>(event);
             if (!(key->modifiers() & Qt::AltModifier) || QApplication::activePopupWidget()) return false;
@@ -225,6 +279,9 @@ void installAccessKeys(QWidget* window) {
     }();
     Q_UNUSED(filter)
     window->setProperty(accessKeysProperty, true);
+    // Buttons already polished (a window laid out before it opens) are told here.
+    for (QPushButton* push : window->findChildren<QPushButton*>())
+        if (accessWindowOf(push) == window) push->setAutoDefault(false);
 }
 
 } // namespace ui

@@ -46,12 +46,6 @@ bool PickList::eventFilter(QObject* watched, QEvent* event) {
                (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride)) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         pick = (key == Qt::Key_Return || key == Qt::Key_Enter) && view()->currentIndex().isValid();
-        // Tab in the open list closes it as Esc does, choosing nothing (the list would step to its
-        // next cell and keep the key).
-        if ((key == Qt::Key_Tab || key == Qt::Key_Backtab) && event->type() == QEvent::KeyPress) {
-            hidePopup();
-            return true;
-        }
     }
     if (pick) {
         // The list reports the pick at once; one it does not report leaves no mark behind.

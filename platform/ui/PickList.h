@@ -9,9 +9,8 @@ namespace ui {
 // or by the owner's pick() of the row a text typed into the closed box found and the user took.
 // A combo box also reports as an activation the box losing the focus with a text that names a row,
 // the wheel, the arrow and paging keys on the closed box; here none of them chooses: the arrow keys
-// open the list, the wheel and the paging keys are left to the window. Tab in the open list closes
-// it as Esc does, choosing nothing. Rows, model and view are the owner's; a view set later is
-// watched as well.
+// open the list, the wheel and the paging keys are left to the window. Rows, model and view are the
+// owner's; a view set later is watched as well.
 class PickList : public QComboBox {
     Q_OBJECT
 public:

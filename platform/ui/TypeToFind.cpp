@@ -146,13 +146,27 @@ private:
             giveUp();
             return true;
         case Qt::Key_Backspace:
-            return m_typing && takeBack();
+            if (m_typing) return takeBack();
+            break;
         default:
             break;
         }
+        // A pick-only box shows an entry, or nothing: its letters are never edited into a name that
+        // no entry has, only typed anew.
+        if (!m_how.freeText && !m_typing && editsTheText(key)) return true;
         const QString text = key.text();
         if (!plain || text.isEmpty() || !text.at(0).isPrint()) return false;
         return m_how.freeText ? typedFree(text) : typedEntry(text);
+    }
+
+    static bool editsTheText(const QKeyEvent& key) {
+        if (key.key() == Qt::Key_Backspace || key.key() == Qt::Key_Delete) return true;
+        for (QKeySequence::StandardKey edit :
+             {QKeySequence::Cut, QKeySequence::Paste, QKeySequence::Undo, QKeySequence::Redo,
+              QKeySequence::DeleteStartOfWord, QKeySequence::DeleteEndOfWord, QKeySequence::DeleteEndOfLine,
+              QKeySequence::DeleteCompleteLine})
+            if (key.matches(edit)) return true;
+        return false;
     }
 
     // A pick-only box: the letters make a text of their own, the first one a new one whatever the

@@ -70,13 +70,15 @@ struct ClosedBoxTyping {
 
 // Lets a closed drop-down box take typed letters as its open list does: the letters typed make one
 // text (in a pick-only box the first of them starts a new one whatever the box showed; with
-// `freeText`, the text before the cursor or the part selected goes on), and the first entry that starts with it
-// (its number, for a text that starts with a digit, with `numberColumn`) shows in the box, the part
-// not typed selected; while no entry starts with it, the box shows the text typed and no entry.
-// Backspace takes the last letter typed back. Tab, Enter or a command key takes what the box shows
-// (`take`): an entry, or with `freeText` the text as it is; a pick-only box takes no text that names
-// no entry (`noEntry`). Esc, a click elsewhere or opening the list gives the box back the text it
-// showed before the first letter. The keys of an open list stay the list's.
+// `freeText`, the text before the cursor or the part selected goes on), and the first entry that
+// starts with it (its number, for a text that starts with a digit, with `numberColumn`) shows in the
+// box, the part not typed selected; while no entry starts with it, the box shows the text typed and
+// no entry. Backspace takes the last letter typed back, and only those: a pick-only box takes no key
+// that would edit the entry it shows into a name no entry has (Backspace, Delete, cut, paste, undo).
+// Tab, Enter or a command key takes what the box shows (`take`): an entry, or with `freeText` the
+// text as it is; a pick-only box takes no text that names no entry (`noEntry`). Esc, a click
+// elsewhere or opening the list gives the box back the text it showed before the first letter. The
+// keys of an open list stay the list's.
 void typeToFindWhileClosed(QComboBox* box, ClosedBoxTyping how);
 
 } // namespace ui

@@ -1,7 +1,9 @@
 #include "platform/ui/YearList.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDate>
+#include <QKeyEvent>
 
 namespace ui {
 
@@ -22,9 +24,31 @@ const QStringList& monthNames() {
     return names;
 }
 
+namespace {
+
+class TypedCharactersDiscarded : public QObject {
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress) return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+        const auto* list = static_cast<QComboBox*>(watched);
+        return !list->view()->isVisible() && !key->text().isEmpty() && key->text().at(0).isPrint();
+    }
+};
+
+} // namespace
+
+void discardTypedCharacters(QComboBox* list) {
+    list->installEventFilter(new TypedCharactersDiscarded(list));
+}
+
 QComboBox* createYearCombo(QWidget* parent) {
     auto* combo = new QComboBox(parent);
     combo->setObjectName(QStringLiteral("Combo1"));
+    discardTypedCharacters(combo);
     combo->addItems(yearList());
     combo->setCurrentText(QString::number(QDate::currentDate().year()));
     return combo;

@@ -34,7 +34,9 @@
 #include <QRadioButton>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
+#include <functional>
 
 using namespace contacts;
 using ui::Answer;
@@ -277,6 +279,56 @@ private slots:
         QCOMPARE(m_db->scalar("SELECT nominativo FROM altrinomi").toString(), QStringLiteral("ZETA"));
         book->command(LaRubrica::Previous);
         QCOMPARE(lastText(), QStringLiteral("Raggiunto il primo nominativo !"));
+    }
+
+    // The entry dialog has no default button: Return in a field runs no command (the defaults button
+    // would overwrite town, postcode, province and country), an Alt chord nothing claims types
+    // nothing, and the save stores the name as it was shown.
+    void addressBookEntryKeysRunOnlyWhatIsPressed() {
+        m_db->execute(QStringLiteral("UPDATE configura SET citta = 'MILANO', cap = '20100', pr = 'MI', "
+                                     "nazione = 'ITALIA'"));
+        m_db->execute(QStringLiteral("INSERT INTO altrinomi (nominativo, indirizzo, citta, cap, pr, nazione) "
+                                     "VALUES ('ZELTO SRL', 'VIA EMILIA 3', 'BOLOGNA', '40100', 'BO', "
+                                     "'SAN MARINO')"));
+        MenuMainWindow main({QStringLiteral("&File"), QStringLiteral("&Tabelle")});
+        auto* book = qobject_cast<LaRubrica*>(main.open(QStringLiteral("LaRubrica")));
+        QVERIFY(book);
+        book->Option1[2]->click();
+        QCOMPARE(book->records().text(QStringLiteral("nominativo")), QStringLiteral("ZELTO SRL"));
+        QString shownAfterKeys;
+        bool saved = false;
+        std::function<void()> act = [&] {
+            auto* dialog = qobject_cast<datirubrica*>(QApplication::activeModalWidget());
+            if (!dialog) {
+                QTimer::singleShot(0, act); // the key's command has not opened it yet
+                return;
+            }
+            if (QTest::qWaitForWindowActive(dialog)) {
+                QLineEdit* address = dialog->testo[1];
+                QTest::mouseClick(address, Qt::LeftButton);
+                QTest::keyClick(address, Qt::Key_End);
+                QTest::keyClick(address, Qt::Key_Return);
+                QTest::keyClick(address, Qt::Key_Enter, Qt::KeypadModifier);
+                for (Qt::Key key : {Qt::Key_G, Qt::Key_J, Qt::Key_Q})
+                    QTest::keyClick(address, key, Qt::AltModifier);
+                shownAfterKeys =
+                    QStringList{address->text(), dialog->testo[2]->text(), dialog->testo[3]->text(),
+                                dialog->testo[4]->text(), dialog->testo[7]->text()}
+                        .join(u'|');
+                QTest::keyClick(address, Qt::Key_O, Qt::AltModifier);
+                saved = QTest::qWaitFor([dialog] { return !dialog->isVisible(); });
+            }
+            if (dialog->isVisible()) dialog->reject();
+        };
+        QTimer::singleShot(0, act);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_M, Qt::AltModifier);
+        QTRY_VERIFY(saved);
+        QCOMPARE(shownAfterKeys, QStringLiteral("VIA EMILIA 3|BOLOGNA|40100|BO|SAN MARINO"));
+        QCOMPARE(lastText(), QStringLiteral("Nominativo aggiornato e memorizzato"));
+        QCOMPARE(m_db->scalar("SELECT indirizzo || '|' || citta || '|' || cap || '|' || pr || '|' || nazione "
+                              "FROM altrinomi")
+                     .toString(),
+                 QStringLiteral("VIA EMILIA 3|BOLOGNA|40100|BO|SAN MARINO"));
     }
 
     // Every name of a list into the queue runs aside: the program answers while the write is held and

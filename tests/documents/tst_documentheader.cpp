@@ -519,6 +519,30 @@ private slots:
         QVERIFY(w->text(QStringLiteral("Text1_2")).isEmpty() || w->text(QStringLiteral("Text1_2")) == u'0');
     }
 
+    // Characters typed into the closed year list are discarded: the year, and the document shown,
+    // change only by an item chosen in its list.
+    void yearListTakesNoTypedCharacters_data() {
+        QTest::addColumn<QString>("windowClass");
+        QTest::newRow("invoice") << "DFattura";
+        QTest::newRow("supplier order") << "DOrdiFor";
+    }
+    void yearListTakesNoTypedCharacters() {
+        QFETCH(QString, windowClass);
+        const docframe::DocumentKind& kind = kindOf(windowClass);
+        const qint64 bianchi = addParty(kind, QStringLiteral("BIANCHI LUCA"), QStringLiteral("VIA ROMA 1"));
+        const qint64 shown =
+            addDocument(kind, 1, bianchi, QStringLiteral("BIANCHI LUCA"), QStringLiteral("VIA VECCHIA 9"));
+        std::unique_ptr<DocumentEditor> w = openEditor(windowClass);
+        showActive(*w);
+        auto* years = w->findChild<QComboBox*>(QStringLiteral("Combo1"));
+        const QString year = years->currentText();
+        years->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(years, QStringLiteral("1999"));
+        QTest::keyClick(years, Qt::Key_Tab);
+        QCOMPARE(years->currentText(), year);
+        QCOMPARE(w->documentId(), shown);
+    }
+
     // The paging keys on the closed party box neither open its list nor change the party; in the
     // open list Tab closes it as Esc does, the party as it was. Saved, the stored party is unchanged.
     void pagingKeysKeepTheParty_data() {

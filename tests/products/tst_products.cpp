@@ -598,6 +598,8 @@ private slots:
     // column is as wide as its cells need to draw their text.
     // The supplier box: after a pick, letters typed start a new name and Enter filters by the
     // supplier the box shows; a name no supplier starts with is said, the box and the filter kept.
+    // A picked name is never edited into one no supplier has: Backspace takes back only the letters
+    // typed after the pick, then nothing more.
     void supplierBoxTypedAgain() {
         for (const char* name : {"ROSSI SRL", "VERDI FORNITURE"})
             m_db->execute(QStringLiteral("INSERT INTO fornitori (nominativo) VALUES (?)"),
@@ -627,6 +629,53 @@ private slots:
         QCOMPARE(box->currentText(), QStringLiteral("VERDI FORNITURE"));
         QCOMPARE(rs->recordCount(), 1);
         QCOMPARE(rs->text(QStringLiteral("codice")), QStringLiteral("V1"));
+        const qsizetype said = messages().size();
+        QTest::keyClicks(box, QStringLiteral("ro"));
+        QCOMPARE(box->currentText(), QStringLiteral("ROSSI SRL"));
+        for (int i = 0; i < 4; ++i)
+            QTest::keyClick(box, Qt::Key_Backspace);
+        QTest::keyClick(box, Qt::Key_Delete);
+        QCOMPARE(box->currentText(), QStringLiteral("VERDI FORNITURE"));
+        QTest::keyClick(box, Qt::Key_Return);
+        QCOMPARE(box->currentText(), QStringLiteral("VERDI FORNITURE"));
+        QCOMPARE(rs->recordCount(), 1);
+        QCOMPARE(rs->text(QStringLiteral("codice")), QStringLiteral("V1"));
+        QCOMPARE(messages().size(), said);
+    }
+
+    // Tab or Shift+Tab in the open list of any of the window's boxes closes it choosing nothing (the
+    // row reached in the list is not taken) and moves on as the same key on the closed box does.
+    void tabLeavesAnOpenList_data() {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<bool>("back");
+        QTest::newRow("report choice, Tab") << "Combo2" << false;
+        QTest::newRow("report choice, Shift+Tab") << "Combo2" << true;
+        QTest::newRow("supplier filter, Tab") << "combo1_0" << false;
+        QTest::newRow("category filter, Shift+Tab") << "combo1_1" << true;
+    }
+    void tabLeavesAnOpenList() {
+        QFETCH(QString, box);
+        QFETCH(bool, back);
+        m_db->execute(QStringLiteral("INSERT INTO fornitori (nominativo) VALUES ('ROSSI SRL')"));
+        m_db->execute(QStringLiteral("INSERT INTO TabeCatego (descrizione) VALUES ('VITI')"));
+        GestioneProdotti* w = openList();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        auto* combo = w->findChild<QComboBox*>(box);
+        const QString shown = combo->currentText();
+        const Qt::Key tab = back ? Qt::Key_Backtab : Qt::Key_Tab;
+        combo->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(combo, tab);
+        QWidget* next = QApplication::focusWidget();
+        QVERIFY(next && next != combo);
+        combo->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(combo, Qt::Key_Down, Qt::AltModifier);
+        QTRY_VERIFY(combo->view()->isVisible());
+        QTest::keyClick(combo->view(), Qt::Key_Down);
+        QTest::keyClick(combo->view(), tab);
+        QTRY_VERIFY(!combo->view()->isVisible());
+        QCOMPARE(QApplication::focusWidget(), next);
+        QCOMPARE(combo->currentText(), shown);
     }
 
     // The article entry's supplier box takes a text of its own: letters typed after a name was taken

@@ -3,6 +3,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/report/Form2.h"
 #include "platform/report/Printer.h"
+#include "platform/ui/AccessKeys.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/ToolBar.h"
 #include "schema/Schema.h"
@@ -162,6 +163,36 @@ private slots:
         QCOMPARE(w.focusWidget(), w.Text1[focusBox]);
         QCOMPARE(companyRow(), before);
         QCOMPARE(w.Text1[20]->text(), natoil); // typed text kept
+    }
+
+    // An Alt chord that no command, tab or menu title of the window claims is a command key all the
+    // same: nothing is typed, in any box of any tab, and Save stores what the user typed.
+    void unclaimedAltChordTypesNothing_data() {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<int>("box");
+        QTest::addColumn<QString>("field");
+        QTest::newRow("Ragione") << 0 << 0 << "ragione";
+        QTest::newRow("a box on another tab") << 1 << 14 << "email";
+    }
+    void unclaimedAltChordTypesNothing() {
+        QFETCH(int, tab);
+        QFETCH(int, box);
+        QFETCH(QString, field);
+        anagraficaditta& w = open();
+        ui::installAccessKeys(&w);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        if (box != 0) w.Text1[0]->setText(QStringLiteral("DITTA"));
+        w.Tabbe->setCurrentIndex(tab);
+        QTest::mouseClick(w.Text1[box], Qt::LeftButton);
+        w.Text1[box]->clear();
+        QTest::keyClicks(w.Text1[box], QStringLiteral("ZELTO SRL"));
+        for (Qt::Key key : {Qt::Key_G, Qt::Key_J, Qt::Key_Q})
+            QTest::keyClick(w.Text1[box], key, Qt::AltModifier);
+        QCOMPARE(w.Text1[box]->text(), QStringLiteral("ZELTO SRL"));
+        QTest::keyClick(w.Text1[box], Qt::Key_L, Qt::AltModifier);
+        QTRY_COMPARE(Messages::last().text, QStringLiteral("Memorizzazione Azienda effettuata !"));
+        QCOMPARE(stored(field).toString(), QStringLiteral("ZELTO SRL"));
     }
 
     // The window opens on "Ragione"; after another window was used and closed the focus is back

@@ -1,3 +1,4 @@
+#include "platform/ui/AccessKeys.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Windows.h"
 #include "shell/UpdateLibrary.h"
@@ -37,6 +38,8 @@ private slots:
     void updateButtonReportsUnusableLibrary();
     void infoClosesOnlyByItsButton();
     void aboutBox();
+    void returnOnOpeningPressesTheCloseButton_data();
+    void returnOnOpeningPressesTheCloseButton();
     void registered();
 };
 
@@ -117,6 +120,31 @@ void TestInfo::aboutBox() {
     about.show();
     about.close(); // the close box closes it like Ok
     QVERIFY(!about.isVisible());
+}
+
+// Neither window has a default button: each opens with the focus on its close button, which Return
+// presses as the button that has the focus (never the update button).
+void TestInfo::returnOnOpeningPressesTheCloseButton_data() {
+    QTest::addColumn<bool>("about");
+    QTest::newRow("information dialog") << false;
+    QTest::newRow("about box") << true;
+}
+
+void TestInfo::returnOnOpeningPressesTheCloseButton() {
+    QFETCH(bool, about);
+    std::unique_ptr<QDialog> dialog;
+    if (about)
+        dialog = std::make_unique<pexilo>();
+    else
+        dialog = std::make_unique<frminfo>();
+    ui::installAccessKeys(dialog.get());
+    auto* close = dialog->findChild<QPushButton*>(QStringLiteral("SSCommand1"));
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
+    QCOMPARE(QApplication::focusWidget(), close);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QVERIFY(!dialog->isVisible());
+    QVERIFY(ui::Messages::shown().isEmpty());
 }
 
 void TestInfo::registered() {

@@ -2,6 +2,7 @@
 
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
+#include "platform/ui/AccessKeys.h"
 #include "platform/ui/LinesGrid.h"
 
 #include <QAbstractItemModelTester>
@@ -254,6 +255,25 @@ private slots:
         type(typed);
         QVERIFY(editorAt(1, column));
         QTEST(qobject_cast<QLineEdit*>(focused())->text(), "cell");
+    }
+
+    // An Alt chord nothing claims is no letter: typed into an edited cell, or on the grid at rest (where
+    // a letter starts an edit), it leaves the cell as it was and the row stores what was typed.
+    void altChordTypesNothing() {
+        ui::installAccessKeys(m_grid.get());
+        showGrid();
+        press(Qt::Key_G, Qt::AltModifier);
+        QVERIFY(!editorAt(1, 0));
+        type(QStringLiteral("ab"));
+        press(Qt::Key_G, Qt::AltModifier);
+        press(Qt::Key_J, Qt::AltModifier);
+        QVERIFY(editorAt(1, 0));
+        QCOMPARE(qobject_cast<QLineEdit*>(focused())->text(), QStringLiteral("ab"));
+        press(Qt::Key_Tab);
+        press(Qt::Key_Q, Qt::AltModifier);
+        type(QStringLiteral("4"));
+        press(Qt::Key_Return);
+        QCOMPARE(rows(), QStringLiteral("Prima/2.0 ab/4.0"));
     }
 
     // The limits are measured on the cell as the key leaves it: a full cell whose text is selected,

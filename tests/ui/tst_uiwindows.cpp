@@ -19,6 +19,7 @@
 #include <QThread>
 #include <QTimer>
 #include <QToolButton>
+#include <array>
 #include <optional>
 #include <thread>
 
@@ -529,6 +530,43 @@ private slots:
         QTest::keyClick(second, Qt::Key_Return);
         QCOMPARE(secondPressed, 1);
         QCOMPARE(firstPressed, 0);
+    }
+
+    // Return in a field of a dialog presses only the button the dialog makes its default: none at all
+    // when it makes none (Qt would press its first button, or the one the focus last left).
+    void returnInAFieldPressesOnlyTheDefault_data() {
+        QTest::addColumn<int>("defaultButton"); // -1: none
+        QTest::addColumn<bool>("focusPassedAButton");
+        QTest::newRow("no default") << -1 << false;
+        QTest::newRow("no default, a button focused before") << -1 << true;
+        QTest::newRow("the second made the default") << 1 << true;
+    }
+    void returnInAFieldPressesOnlyTheDefault() {
+        QFETCH(int, defaultButton);
+        QFETCH(bool, focusPassedAButton);
+        QDialog dialog;
+        auto* layout = new QHBoxLayout(&dialog);
+        auto* field = new QLineEdit(&dialog);
+        layout->addWidget(field);
+        QList<int> pressed;
+        std::array<QPushButton*, 2> buttons{};
+        for (int i = 0; i < 2; ++i) {
+            buttons[i] = new QPushButton(QStringLiteral("Bottone %1").arg(i), &dialog);
+            layout->addWidget(buttons[i]);
+            connect(buttons[i], &QPushButton::clicked, [&pressed, i] { pressed << i; });
+        }
+        if (defaultButton >= 0) buttons[defaultButton]->setDefault(true);
+        ui::installAccessKeys(&dialog);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        if (focusPassedAButton) buttons[0]->setFocus(Qt::TabFocusReason);
+        field->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(field, Qt::Key_Return);
+        QTest::keyClick(field, Qt::Key_Enter, Qt::KeypadModifier);
+        const QList<int> expected =
+            defaultButton < 0 ? QList<int>() : QList<int>{defaultButton, defaultButton};
+        QCOMPARE(pressed, expected);
+        QVERIFY(dialog.isVisible());
     }
 
     void tileStacksFullWidthWindows() {
