@@ -22,6 +22,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMainWindow>
+#include <QPointer>
 #include <QTimer>
 #include <cstdio>
 
@@ -147,16 +148,23 @@ PreviewTimes timePreview(const QString& file, const QString& formula) {
         if (!report::preview(cri, {.formula = formula})) return;
         report::Form2* form = report::Form2::instance();
         if (!form) return;
-        report::ReportPreview* preview = form->preview();
+        const QPointer<report::ReportPreview> preview = form->preview();
         bool painted = false;
         QObject::connect(preview->view(), &report::PageView::pagePainted, preview,
                          [&](int page) { painted = painted || page == 1; });
+        // The rows are read aside: page 1 comes once they are there (a preview whose rows cannot be
+        // read closes).
         QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
-        while (!painted && preview->pageCount() > 0 && clock.elapsed() < kLayoutCapSeconds * 1000)
+        const auto pagesToCome = [&] {
+            return preview && (preview->pageCount() > 0 || !preview->layoutComplete());
+        };
+        while (!painted && pagesToCome() && clock.elapsed() < kLayoutCapSeconds * 1000)
             dispatcher->processEvents(QEventLoop::AllEvents);
+        if (!preview) return;
         times.firstPage = clock.nsecsElapsed() / 1e6;
-        while (!preview->layoutComplete() && clock.elapsed() < kLayoutCapSeconds * 1000)
+        while (preview && !preview->layoutComplete() && clock.elapsed() < kLayoutCapSeconds * 1000)
             dispatcher->processEvents(QEventLoop::AllEvents);
+        if (!preview) return;
         times.pages = preview->pageCount();
         times.complete = preview->layoutComplete();
     });

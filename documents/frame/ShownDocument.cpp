@@ -4,6 +4,7 @@
 #include "documents/frame/LinesTab.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/LinesGrid.h"
+#include "platform/ui/LongWrite.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -73,9 +74,23 @@ QString ShownDocument::appendLines(const QList<NewLine>& lines) {
 QString ShownDocument::appendLines(const QList<NewLine>& lines, const CopiedLines& copied) {
     if (!grid()->commitPending()) grid()->discardPending();
     if (m_state != State::Browsing) return QStringLiteral("Salvare il documento prima di inserire righe !");
-    const QString refused = m_store.appendLines(documentId(), lines, copied);
+    const QString refused =
+        copied.table.isEmpty() ? m_store.appendLines(documentId(), lines) : appendLinesAside(lines, copied);
     if (refused.isEmpty()) refreshLines();
     return refused;
+}
+
+// The lines of another document (an import, hundreds of lines with the totals each one moves) are
+// copied off the window's thread, in one transaction on a connection of their own: the windows stay
+// drawn meanwhile, and the lines show once they are all stored.
+QString ShownDocument::appendLinesAside(const QList<NewLine>& lines, const CopiedLines& copied) {
+    const qint64 id = documentId();
+    QString refused;
+    const std::optional<db::DbError> failed =
+        ui::runLongWrite(*m_db, QString(), [&](db::Database& aside, const ui::LongWriteStep&) {
+            refused = DocumentStore(aside, m_kind).appendLines(id, lines, copied);
+        });
+    return failed ? failed->text() : refused;
 }
 
 void ShownDocument::refreshLines() {

@@ -86,6 +86,9 @@ protected:
     db::Recordset* m_data1 = nullptr; // headers of the year on show
     QComboBox* m_combo1 = nullptr;    // the year list
     QLineEdit* m_text2 = nullptr;     // the id of the document on show
+
+private:
+    QString appendLinesAside(const QList<NewLine>& lines, const CopiedLines& copied);
 };
 
 } // namespace docframe

@@ -1,6 +1,7 @@
 #include "Database.h"
 
 #include "Caps.h"
+#include "ReadAside.h"
 #include "SqlDialect.h"
 #include "Statement.h"
 #include "TextRules.h"
@@ -147,6 +148,9 @@ bool folderWritable(const QString& path) {
 
 // On a normal end of the program every journal is folded back into its file.
 void checkpointAll() {
+    // A read still holding its view of a file would keep its journal from being folded back whole.
+    ReadAside::stopAll();
+    ReadAside::waitForAll();
     for (const DatabasePtr& db : connections())
         db->checkpoint();
 }
@@ -299,9 +303,12 @@ void Database::openHandle(const QString& file, Opening how, const Acceptance& ac
     // SQLITE_OPEN_EXCLUSIVE: a file that appears between the check and the creation is never replaced.
     // SQLITE_OPEN_NOMUTEX: a connection is used by one thread at a time, so SQLite takes no lock of
     // its own around each call (a fifth of the time of reading a large list's cells).
+    // A connection aside that only reads opens the file read-only: it can write nothing, and leaves
+    // the journal to the program's connection when it closes.
     const bool create = how == Opening::Created || how == Opening::Making;
-    const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE | SQLITE_OPEN_EXCLUSIVE : 0) |
-                      SQLITE_OPEN_NOMUTEX;
+    const bool reads = how == Opening::Reading;
+    const int flags = (reads ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) |
+                      (create ? SQLITE_OPEN_CREATE | SQLITE_OPEN_EXCLUSIVE : 0) | SQLITE_OPEN_NOMUTEX;
     const bool folderOk = folderWritable(file);
     bool created = false; // the file exists because this opening made it
     auto close = [&] {
@@ -335,7 +342,7 @@ void Database::openHandle(const QString& file, Opening how, const Acceptance& ac
     // A file another program holds is told at once, not after the usual wait.
     sqlite3_busy_timeout(m_handle, 1500);
     registerTextRules(m_handle);
-    if (sqlite3_db_readonly(m_handle, "main") == 1) {
+    if (!reads && sqlite3_db_readonly(m_handle, "main") == 1) {
         close();
         folderOk ? readOnlyFile(m_path) : readOnlyFolder(m_path);
     }
@@ -354,7 +361,6 @@ void Database::openHandle(const QString& file, Opening how, const Acceptance& ac
     // keeps its journal beside it only while a write lasts, so that once closed it is whole alone.
     const char* journal = how == Opening::Making ? "PRAGMA journal_mode=DELETE" : "PRAGMA journal_mode=WAL";
     // A connection opened aside to read takes the file as the program's connection has set it up.
-    const bool reads = how == Opening::Reading;
     for (const char* step :
          {"PRAGMA foreign_keys=OFF", reads ? nullptr : journal, "PRAGMA synchronous=FULL",
           "PRAGMA cache_size=-65536", "PRAGMA mmap_size=268435456", "PRAGMA temp_store=MEMORY",
@@ -645,6 +651,8 @@ void Database::foldJournal() {
 }
 
 QList<DbError> Database::foldAllJournals() {
+    ReadAside::stopAll();
+    ReadAside::waitForAll();
     QList<DbError> failures;
     for (const DatabasePtr& db : connections()) {
         try {

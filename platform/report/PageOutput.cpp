@@ -245,6 +245,10 @@ bool PageOutput::writeMore(int milliseconds) {
     return true;
 }
 
+bool PageOutput::waitingForRows() const {
+    return !d->finished && d->pages && !d->pages->complete() && d->pages->waitingForRows();
+}
+
 QString PageOutput::failure() const {
     return d->failure;
 }

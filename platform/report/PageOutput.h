@@ -60,6 +60,8 @@ public:
     // Writes further pages for about `milliseconds` (at least one page; 0: to the end). True once the
     // output is finished, written whole or failed.
     bool writeMore(int milliseconds);
+    // Whether the last writeMore() stopped for rows not read yet (see PagedReport::waitingForRows()).
+    bool waitingForRows() const;
     // Why it failed (Italian), empty when it did not.
     QString failure() const;
     // The pages written so far, and how many there are (0 while they are being laid out).

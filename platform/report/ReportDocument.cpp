@@ -4,6 +4,14 @@
 #include "ReportQuery.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
+#include "platform/db/ReadAside.h"
+
+#include <QElapsedTimer>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <optional>
 
 namespace report {
 
@@ -62,70 +70,22 @@ void collectListMissing(ReportDocument& doc) {
 
 } // namespace
 
-PendingRows::PendingRows(db::DatabasePtr database, std::unique_ptr<RowReader> reader, ReportTable& rows)
-    : m_database(std::move(database)), m_reader(std::move(reader)), m_rows(rows) {}
+namespace {
 
-PendingRows::~PendingRows() = default;
+constexpr int BatchRows = 256; // rows handed over at a time
+constexpr int BatchMs = 10;    // or fewer, read in that time: a slow query's first rows come soon
+constexpr qsizetype QueuedRows = 64 * BatchRows; // read ahead of the layout at most
 
-bool PendingRows::readMore(int rows) {
-    if (!m_reader) return true;
-    if (!m_reader->read(m_rows, rows)) return false;
-    m_reader.reset();
-    m_database.reset();
-    return true;
-}
-
-QString ReportDocument::titleOf(int row) const {
-    if (definition.layout != Layout::Document || definition.titleField.isEmpty() || row < 0 ||
-        row >= rows.rowCount())
-        return definition.title;
-    const QString kind = rows.value(row, definition.titleField).toString().trimmed();
-    return kind.isEmpty() ? definition.title : kind;
-}
-
-void ReportDocument::readAllRows() const {
-    if (pending) pending->readMore(0);
-}
-
-std::shared_ptr<ReportDocument> ReportDocument::start(const db::DatabasePtr& database,
-                                                      const ReportDefinition& definition,
-                                                      const QString& selectionFormula) {
-    auto doc = std::make_shared<ReportDocument>();
-    // Read whole: a report that is not a list, and any report run inside a write not yet committed,
-    // whose rows only the program's connection sees.
-    if (definition.layout != Layout::List || database->inTransaction()) {
-        *doc = build(*database, definition, selectionFormula);
-        return doc;
-    }
-    doc->definition = definition;
-    doc->printed = QDate::currentDate();
-    const ReportQuery query(*database, definition.query);
-    const SqlCondition condition = query.condition(selectionFormula);
-    // The rows are read over a connection of their own: they are the file as it was when the report
-    // began, whatever the program writes while they are read, and the program's connection is never
-    // left inside a read between the user's events.
-    db::DatabasePtr reading;
-    try {
-        reading = db::Database::openAside(*database, db::Database::Aside::Reads);
-    } catch (const db::DbError& e) {
-        throw ReportError(err::DatabaseError, e.text());
-    }
-    std::unique_ptr<RowReader> reader = query.reader(*reading, condition);
-    doc->rows = ReportTable(reader->columns());
-    collectListMissing(*doc);
-    doc->company = definition.letterhead ? companyName(*database) : QString();
-    doc->pending = std::make_shared<PendingRows>(reading, std::move(reader), doc->rows);
-    return doc;
-}
-
-ReportDocument ReportDocument::build(db::Database& database, const ReportDefinition& definition,
-                                     const QString& selectionFormula) {
+// Reads the whole of a report over `database`: a list's rows, the cards' or labels' records, the
+// documents with their lines. `stopped` is asked between the documents' queries.
+ReportDocument readWhole(db::Database& database, const ReportDefinition& definition,
+                         const SqlCondition& condition, const std::function<bool()>& stopped = {}) {
     ReportDocument doc;
     doc.definition = definition;
     doc.printed = QDate::currentDate();
 
     const ReportQuery query(database, definition.query);
-    doc.rows = query.fetch(query.condition(selectionFormula));
+    doc.rows = query.fetch(condition);
 
     switch (definition.layout) {
     case Layout::List:
@@ -143,6 +103,7 @@ ReportDocument ReportDocument::build(db::Database& database, const ReportDefinit
         const QString key = definition.lines.key;
         const QString keySql = key.contains(u'[') || key.contains(u'.') ? key : u'[' + key + u']';
         for (int r = 0; r < doc.rows.rowCount(); ++r) {
+            if (stopped && stopped()) break;
             const SqlCondition byHeader{keySql + QStringLiteral(" = ?"),
                                         {doc.rows.value(r, definition.lines.headerKey)}};
             doc.lines << linesQuery.fetch(byHeader);
@@ -159,6 +120,206 @@ ReportDocument ReportDocument::build(db::Database& database, const ReportDefinit
     }
     doc.company = definition.letterhead ? companyName(database) : QString();
     return doc;
+}
+
+} // namespace
+
+struct PendingRows::Feed {
+    std::mutex mutex;
+    std::condition_variable changed;
+    // A list: its columns and the firm's name, then its rows in batches.
+    bool headRead = false;
+    QStringList columns;
+    QString company;
+    std::deque<ReportTable> batches;
+    qsizetype queuedRows = 0;
+    // Any other report, read whole.
+    std::optional<ReportDocument> whole;
+    bool finished = false; // every part is handed over
+    std::optional<ReportError> failure;
+    // Told when a part comes; cleared (under the mutex) before it goes.
+    RowsArrival* arrival = nullptr;
+    // The arrival has been told since the document last took a part: told once, not once a batch.
+    std::atomic<bool> told{false};
+
+    // With the mutex held.
+    void tell() {
+        changed.notify_all();
+        if (arrival && !told.exchange(true)) emit arrival->arrived();
+    }
+    void fail(const QString& text) {
+        const std::lock_guard lock(mutex);
+        failure = ReportError(err::DatabaseError, text);
+        tell();
+    }
+
+    // On the reading thread: a list's rows, handed over a batch at a time.
+    void readList(db::Database& connection, const ReportDefinition& definition, const SqlCondition& condition,
+                  const db::ReadAside::Stopped& stopped) {
+        const QString firm = definition.letterhead ? companyName(connection) : QString();
+        const ReportQuery query(connection, definition.query);
+        const std::unique_ptr<RowReader> reader = query.reader(connection, condition);
+        {
+            const std::lock_guard lock(mutex);
+            columns = reader->columns();
+            company = firm;
+            headRead = true;
+            tell();
+        }
+        QElapsedTimer clock;
+        for (bool last = false; !last && !stopped();) {
+            ReportTable batch(reader->columns());
+            clock.start();
+            while (!last && batch.rowCount() < BatchRows && clock.elapsed() < BatchMs)
+                last = reader->read(batch, 16);
+            std::unique_lock lock(mutex);
+            // The layout takes the rows as it goes: what is read ahead of it waits.
+            while (queuedRows >= QueuedRows && !stopped())
+                changed.wait_for(lock, std::chrono::milliseconds(20));
+            queuedRows += batch.rowCount();
+            batches.push_back(std::move(batch));
+            tell();
+        }
+        const std::lock_guard lock(mutex);
+        finished = true;
+        tell();
+    }
+
+    // On the reading thread: a report read whole.
+    void readWhole(db::Database& connection, const ReportDefinition& definition,
+                   const SqlCondition& condition, const db::ReadAside::Stopped& stopped) {
+        ReportDocument read = report::readWhole(connection, definition, condition, stopped);
+        const std::lock_guard lock(mutex);
+        whole = std::move(read);
+        finished = true;
+        tell();
+    }
+};
+
+PendingRows::PendingRows(const db::DatabasePtr& database, ReportDocument& doc, const SqlCondition& condition)
+    : m_doc(doc), m_feed(std::make_shared<Feed>()), m_arrival(std::make_unique<RowsArrival>()) {
+    m_feed->arrival = m_arrival.get();
+    m_reading = std::make_unique<db::ReadAside>(
+        database,
+        [feed = m_feed, definition = doc.definition, condition](db::Database& connection,
+                                                                const db::ReadAside::Stopped& stopped) {
+            try {
+                if (definition.layout == Layout::List)
+                    feed->readList(connection, definition, condition, stopped);
+                else
+                    feed->readWhole(connection, definition, condition, stopped);
+            } catch (const ReportError& e) {
+                if (!stopped()) feed->fail(e.text);
+            }
+        },
+        [feed = m_feed](const db::DbError& e) { feed->fail(e.text()); });
+}
+
+PendingRows::~PendingRows() {
+    {
+        const std::lock_guard lock(m_feed->mutex);
+        m_feed->arrival = nullptr;
+    }
+    m_reading.reset();
+    m_feed->changed.notify_all();
+}
+
+bool PendingRows::take() {
+    if (m_done) return false;
+    Feed& feed = *m_feed;
+    feed.told = false;
+    std::unique_lock lock(feed.mutex);
+    if (feed.failure) {
+        const ReportError failure = *feed.failure;
+        lock.unlock();
+        throw failure;
+    }
+    if (!m_begun && feed.whole) {
+        ReportDocument whole = std::move(*feed.whole);
+        feed.whole.reset();
+        lock.unlock();
+        m_doc.rows = std::move(whole.rows);
+        m_doc.lines = std::move(whole.lines);
+        m_doc.company = whole.company;
+        m_doc.missingFields = whole.missingFields;
+        m_begun = m_done = true;
+    } else if (!m_begun && feed.headRead) {
+        m_doc.rows = ReportTable(feed.columns);
+        m_doc.company = feed.company;
+        lock.unlock();
+        collectListMissing(m_doc);
+        m_begun = true;
+    } else if (m_begun && !feed.batches.empty()) {
+        const ReportTable batch = std::move(feed.batches.front());
+        feed.batches.pop_front();
+        feed.queuedRows -= batch.rowCount();
+        feed.changed.notify_all();
+        lock.unlock();
+        m_doc.rows.appendRows(batch);
+    } else if (m_begun && feed.finished) {
+        m_done = true;
+    } else {
+        return false;
+    }
+    // Every row taken: the reading has ended, its connection is closed.
+    if (m_done) m_reading.reset();
+    return true;
+}
+
+void PendingRows::stop() {
+    if (m_done || !m_reading) return;
+    m_reading->stop();
+    const std::lock_guard lock(m_feed->mutex);
+    if (!m_feed->finished && !m_feed->failure)
+        m_feed->failure = ReportError(err::DatabaseError,
+                                      QStringLiteral("La lettura dei dati della stampa è stata interrotta."));
+    m_feed->changed.notify_all();
+}
+
+void PendingRows::waitAndTake() {
+    while (!m_done && !take()) {
+        Feed& feed = *m_feed;
+        std::unique_lock lock(feed.mutex);
+        feed.changed.wait(lock, [&] {
+            return feed.failure || feed.finished || (m_begun ? !feed.batches.empty() : feed.headRead);
+        });
+    }
+}
+
+QString ReportDocument::titleOf(int row) const {
+    if (definition.layout != Layout::Document || definition.titleField.isEmpty() || row < 0 ||
+        row >= rows.rowCount())
+        return definition.title;
+    const QString kind = rows.value(row, definition.titleField).toString().trimmed();
+    return kind.isEmpty() ? definition.title : kind;
+}
+
+void ReportDocument::readAllRows() const {
+    while (pending && !pending->done())
+        pending->waitAndTake();
+}
+
+std::shared_ptr<ReportDocument> ReportDocument::start(const db::DatabasePtr& database,
+                                                      const ReportDefinition& definition,
+                                                      const QString& selectionFormula) {
+    auto doc = std::make_shared<ReportDocument>();
+    const SqlCondition condition = ReportQuery(*database, definition.query).condition(selectionFormula);
+    // A report run inside a write not yet committed is read whole here: only the program's connection
+    // sees that write's rows.
+    if (database->inTransaction()) {
+        *doc = readWhole(*database, definition, condition);
+        return doc;
+    }
+    doc->definition = definition;
+    doc->printed = QDate::currentDate();
+    doc->pending = std::make_shared<PendingRows>(database, *doc, condition);
+    return doc;
+}
+
+ReportDocument ReportDocument::build(db::Database& database, const ReportDefinition& definition,
+                                     const QString& selectionFormula) {
+    return readWhole(database, definition,
+                     ReportQuery(database, definition.query).condition(selectionFormula));
 }
 
 } // namespace report

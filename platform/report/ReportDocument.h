@@ -5,36 +5,67 @@
 
 #include <QDate>
 #include <QList>
+#include <QObject>
 #include <QString>
 #include <memory>
 
 namespace db {
 class Database;
+class ReadAside;
 using DatabasePtr = std::shared_ptr<Database>;
 } // namespace db
 
 namespace report {
 
-class RowReader;
+struct ReportDocument;
+struct SqlCondition;
 
-// The rows of a list still to be read after its first ones, into the table of its document: the
-// connection they are read over and the statement are kept open until the last row is read.
+// Tells, on the thread of the document it belongs to, that more of its rows have been read aside.
+class RowsArrival : public QObject {
+    Q_OBJECT
+signals:
+    void arrived();
+};
+
+// The rows of a report still to come, read off the program's thread over a connection of their own
+// (db::ReadAside), in one read transaction begun when the report was asked for: they are the file as it
+// was then, whatever the program writes meanwhile, and the window never waits for the disk. A list
+// comes as its columns (with the firm's name), then its rows a batch at a time; any other report
+// whole, its documents' lines with it. They go into the document as its pages need them (take()).
 class PendingRows {
 public:
-    PendingRows(db::DatabasePtr database, std::unique_ptr<RowReader> reader, ReportTable& rows);
+    // Starts reading the rows `condition` picks of the definition `doc` holds.
+    PendingRows(const db::DatabasePtr& database, ReportDocument& doc, const SqlCondition& condition);
+    // Stops the reading: the statement running is interrupted and the connection closes.
     ~PendingRows();
     PendingRows(const PendingRows&) = delete;
     PendingRows& operator=(const PendingRows&) = delete;
 
-    // Reads up to `rows` further rows (every one left: 0); true once every row is read. Throws
-    // ReportError 20599 when a row cannot be read.
-    bool readMore(int rows);
-    bool done() const { return !m_reader; }
+    // Takes into the document the next part read, if one has come: true when it took one (a list's
+    // columns, a batch of rows, the end of them, a whole report). Never waits. Throws ReportError 20599
+    // when the rows could not be read.
+    bool take();
+    // Takes the next part, waiting for it to be read; does nothing once every row is taken.
+    void waitAndTake();
+    // Stops the reading where it is: the statement running is interrupted and the connection closes.
+    // The parts read so far can still be taken; the rest never comes (take() fails with 20599).
+    void stop();
+    // Whether the document holds its columns (a list's) or every row: its pages can be laid out.
+    bool begun() const { return m_begun; }
+    // Whether the document holds every row.
+    bool done() const { return m_done; }
+    // Emits arrived() when a part has come that take() would take.
+    const RowsArrival* arrival() const { return m_arrival.get(); }
+
+    struct Feed; // what the reading thread hands over
 
 private:
-    db::DatabasePtr m_database;
-    std::unique_ptr<RowReader> m_reader;
-    ReportTable& m_rows;
+    ReportDocument& m_doc;
+    std::shared_ptr<Feed> m_feed;
+    std::unique_ptr<RowsArrival> m_arrival;
+    std::unique_ptr<db::ReadAside> m_reading;
+    bool m_begun = false;
+    bool m_done = false;
 };
 
 // A report ready to be laid out: its definition and the rows read for it when it ran.
@@ -47,8 +78,8 @@ struct ReportDocument {
     // Fields the layout names that the queries did not return: they print empty. Tests of the
     // report files check that there are none.
     QStringList missingFields;
-    // The rows still to be read, for a list being previewed (see start()); null or done once `rows`
-    // holds every row.
+    // The rows still to be read, for a report being previewed (see start()); null or done once the
+    // document holds every row.
     std::shared_ptr<PendingRows> pending;
 
     bool rowsComplete() const { return !pending || pending->done(); }
@@ -56,16 +87,19 @@ struct ReportDocument {
     // printed to): its own kind, where the definition names the field that holds it and the row fills
     // it ("Nota di Credito"), else the report's title.
     QString titleOf(int row = 0) const;
-    // Reads the rows still to be read, if any. Throws ReportError 20599.
+    // Reads the rows still to be read, if any, waiting for them. Throws ReportError 20599.
     void readAllRows() const;
 
     // Reads the data of a definition, filtered by a selection formula (blank: every row).
     // Throws ReportError: 20515 for the formula, 20599 when the database refuses a query.
     static ReportDocument build(db::Database& database, const ReportDefinition& definition,
                                 const QString& selectionFormula);
-    // The same for a preview, whose first page shows before a long list is read to its end: a list's
-    // rows are left to be read as its pages are laid out (see PagedReport), every other report is
-    // read whole. The document is not to be copied while rows are pending.
+    // The same for a preview, which opens before the rows are read: they are read aside (PendingRows)
+    // and taken as the pages are laid out (see PagedReport), a long list's first page before its last
+    // rows are read. Only the formula is read at once (20515); a failure of the data comes as the
+    // rows are taken (20599). A report asked for inside a write not yet committed is read whole, on the
+    // program's connection, the only one that sees that write's rows. The document is not to be copied
+    // while rows are pending.
     static std::shared_ptr<ReportDocument> start(const db::DatabasePtr& database,
                                                  const ReportDefinition& definition,
                                                  const QString& selectionFormula);

@@ -383,9 +383,14 @@ void ReportPreview::setDocument(std::shared_ptr<const ReportDocument> document) 
         ReportRenderer::setUpPage(*m_printer, m_document->definition.orientation);
         m_printer->setTitle(m_document->titleOf());
         m_pages = std::make_unique<PagedReport>(m_document, *m_printer);
-        // The first pages; a short report whole. The rest follows between the user's events.
+        // Rows read aside come while the preview shows: the layout goes on as they do.
+        if (const PendingRows* pending = m_document->pending.get())
+            connect(pending->arrival(), &RowsArrival::arrived, this, &ReportPreview::rowsArrived);
+        // The first pages from the rows read so far; a short report whole. The rest follows between
+        // the user's events.
         try {
-            if (!m_pages->layOut(FirstSliceMs, FirstPages)) m_layoutTimer->start();
+            if (!m_pages->layOut(FirstSliceMs, FirstPages) && !m_pages->waitingForRows())
+                m_layoutTimer->start();
         } catch (const ReportError&) {
             stopLayout(); // the caller's error trap says it
             throw;
@@ -404,7 +409,8 @@ void ReportPreview::layOutMore() {
     } catch (const ReportError& e) {
         return rowsFailed(e);
     }
-    if (complete) m_layoutTimer->stop();
+    // The layout waits for rows not read yet: it goes on when they come (rowsArrived()).
+    if (complete || m_pages->waitingForRows()) m_layoutTimer->stop();
     // Once their number is known, the pages drawn with "di …" are drawn again.
     m_view->pagesChanged(complete);
     if (m_toLastPage) m_view->setCurrentPage(pageCount());
@@ -412,9 +418,16 @@ void ReportPreview::layOutMore() {
     updatePageLabel();
 }
 
+void ReportPreview::rowsArrived() {
+    if (m_pages && !m_pages->complete()) m_layoutTimer->start();
+    if (m_output) m_outputTimer->start();
+}
+
 void ReportPreview::stopLayout() {
     stopOutput();
     m_layoutTimer->stop();
+    // The rows still being read are not read on for pages no one will lay out.
+    if (m_document && m_document->pending) m_document->pending->stop();
     m_view->setPages(nullptr, m_printer->pageLayout(), m_printer->resolution());
     m_pages.reset();
 }
@@ -440,11 +453,13 @@ void ReportPreview::showPage(int page) {
 
 void ReportPreview::updatePageLabel() {
     const int pages = pageCount();
-    m_pageLabel->setText(pages > 0
-                             ? QStringLiteral("Pagina %1 di %2")
-                                   .arg(m_view->currentPage())
-                                   .arg(layoutComplete() ? QString::number(pages) : QStringLiteral("\u2026"))
-                             : QString());
+    // Before the first page is laid out (its rows still being read), the label says so.
+    if (pages == 0)
+        m_pageLabel->setText(m_pages && !layoutComplete() ? QStringLiteral("Pagina \u2026") : QString());
+    else
+        m_pageLabel->setText(QStringLiteral("Pagina %1 di %2")
+                                 .arg(m_view->currentPage())
+                                 .arg(layoutComplete() ? QString::number(pages) : QStringLiteral("\u2026")));
     // Every command stays on the bar, never in its overflow menu, where its key would not reach it.
     setMinimumWidth(m_bar->sizeHint().width());
 }
@@ -493,6 +508,8 @@ void ReportPreview::writeMore() {
     } catch (const ReportError& e) {
         return rowsFailed(e); // the rest of a list's rows, read to lay its last pages out
     }
+    // The pages to write wait for rows not read yet: the writing goes on when they come.
+    if (m_output->waitingForRows()) m_outputTimer->stop();
     updateProgress();
 }
 

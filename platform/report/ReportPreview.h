@@ -78,8 +78,9 @@ private:
 
 // The pages of a report on screen, with a small toolbar: zoom, fit, previous and next page, print,
 // save as PDF and close. The window that hosts it (normally Form2) keeps it filling its area.
-// The first page shows as soon as it is laid out; the others are laid out a slice at a time while
-// the program goes on answering, and the page label says "Pagina n di …" until their number is known.
+// It shows at once, while the report's rows are read aside ("Pagina …"); the first page shows as soon
+// as its rows are read and it is laid out; the others are laid out a slice at a time while the program
+// goes on answering, and the page label says "Pagina n di …" until their number is known.
 // Closing the preview stops the work and gives its memory back.
 // "Stampa" and "Salva PDF" write the pages laid out, a slice at a time while the program answers, with
 // a bar saying which page is being written; Esc stops them (a PDF not finished is not left).
@@ -124,6 +125,7 @@ private:
     void setOutputCommandsEnabled(bool enabled);
     void updateProgress();
     void layOutMore();
+    void rowsArrived();
     void stopLayout();
     void rowsFailed(const ReportError& error);
     void showPage(int page);

@@ -110,12 +110,7 @@ constexpr int PagesBeforeRows = 10; // pages laid out from the first rows before
 
 struct PagedReport::Private {
     Private(std::shared_ptr<const ReportDocument> doc, QPaintDevice& device)
-        : document(std::move(doc)), device(device) {
-        if (document->rowsComplete())
-            layout = std::make_unique<PageBuilder>(*document, device);
-        else
-            sizer = std::make_unique<layout::ListSizer>(*document, device);
-    }
+        : document(std::move(doc)), device(device) {}
 
     std::shared_ptr<const ReportDocument> document;
     QPaintDevice& device;
@@ -123,22 +118,44 @@ struct PagedReport::Private {
     std::unique_ptr<PageBuilder> drawer; // lays a page out again from its start to draw it
     QList<PageStart> starts;             // where each page laid out starts
     bool complete = false;
-    int drawnTotal = 0; // the number of pages the drawer's last page was drawn with
+    bool starved = false; // the last layout stopped for rows not read yet
+    int drawnTotal = 0;   // the number of pages the drawer's last page was drawn with
     // While rows are still to be read: the column sizes of the rows read so far, and those the first
     // pages were laid out in.
     std::unique_ptr<layout::ListSizer> sizer;
     std::shared_ptr<const layout::ListSizes> early;
     int revision = 0;
 
-    // Whether the next page can be laid out from the rows read so far; when it cannot, a batch of rows
-    // is read. Once every row is read the sizes are settled.
-    bool readyForNextPage() {
+    // Takes the next rows read; when none has come yet, waits for them or else tells the layout to
+    // stop until they come.
+    void takeRows(bool wait) {
+        PendingRows& pending = *document->pending;
+        if (wait)
+            pending.waitAndTake();
+        else if (!pending.take())
+            starved = true;
+    }
+
+    // Whether the next page can be laid out from the rows read so far; when it cannot, rows are taken
+    // (a batch, or a list's columns). Once every row is read the sizes are settled.
+    bool readyForNextPage(bool wait) {
+        if (!layout && !sizer) {
+            // Nothing is laid out before a list's columns, or every row of any other report, are read.
+            if (!document->rowsComplete() && !document->pending->begun()) {
+                takeRows(wait);
+                return false;
+            }
+            if (document->rowsComplete())
+                layout = std::make_unique<PageBuilder>(*document, device);
+            else
+                sizer = std::make_unique<layout::ListSizer>(*document, device);
+        }
         if (sizer && document->rowsComplete()) settleSizes();
         if (!sizer) return true;
         const bool waits = layout ? starts.size() >= PagesBeforeRows || !layout->hasRowsForNextPage()
                                   : sizer->rows() < PagesBeforeRows * sizer->rowsAPageHolds();
         if (waits) {
-            document->pending->readMore(RowBatch);
+            takeRows(wait);
             sizer->addRows();
             return false;
         }
@@ -189,9 +206,11 @@ bool PagedReport::layOut(int milliseconds, int pages) {
     clock.start();
     QList<Placed> page;
     PageStart start;
+    d->starved = false;
     for (int made = 0; !d->complete;) {
-        if (!d->readyForNextPage()) {
-            // The first page is laid out whatever its rows take to read.
+        if (!d->readyForNextPage(milliseconds == 0)) {
+            if (d->starved) break;
+            // The first page is laid out from the rows read so far whatever they take to lay out.
             if (milliseconds > 0 && clock.elapsed() >= milliseconds && !d->starts.isEmpty()) break;
             continue;
         }
@@ -204,6 +223,10 @@ bool PagedReport::layOut(int milliseconds, int pages) {
         if (pages > 0 && ++made >= pages) break;
     }
     return d->complete;
+}
+
+bool PagedReport::waitingForRows() const {
+    return d->starved;
 }
 
 int PagedReport::revision() const {

@@ -58,11 +58,11 @@ public:
 // and a page is laid out again from there when it is drawn, so the memory held does not grow with
 // the pages. The pages are the ones ReportRenderer prints on a device of the same metrics.
 //
-// A list whose rows are still to be read (ReportDocument::start()) is read a batch at a time as the
-// layout goes: its first pages are laid out as soon as their rows are read, in the column sizes the
-// rows read so far give, and no further page before every row is read. The sizes every row and the
-// totals give are then checked against those: where they differ (a later row makes a column smaller)
-// the pages are laid out again from the first, and revision() says so.
+// A report whose rows are still being read (ReportDocument::start()) takes them as the layout goes:
+// a list's first pages are laid out as soon as their rows are read, in the column sizes the rows read
+// so far give, and no further page before every row is read; any other report once it is read whole.
+// The sizes every row and the totals give are then checked against those: where they differ (a later
+// row makes a column smaller) the pages are laid out again from the first, and revision() says so.
 class PagedReport {
 public:
     // `device` gives the metrics (the printer the pages are for); it outlives this object.
@@ -72,9 +72,13 @@ public:
     PagedReport& operator=(const PagedReport&) = delete;
 
     // Lays out further pages for about `milliseconds` (at least one page, or once the first page is
-    // laid out one batch of rows read; 0: to the end), and at most `pages` of them when it is above 0.
-    // True once every page is laid out. Throws ReportError 20599 when the rows cannot be read.
+    // laid out one batch of rows taken; 0: to the end, waiting for the rows), and at most `pages` of
+    // them when it is above 0. Stops early, without waiting, when the rows it needs have not been
+    // read yet (waitingForRows(); their document's PendingRows tells when more come). True once every
+    // page is laid out. Throws ReportError 20599 when the rows cannot be read.
     bool layOut(int milliseconds, int pages = 0);
+    // Whether the last layOut() stopped for rows not read yet.
+    bool waitingForRows() const;
     // Counts the times the pages laid out were let go and laid out anew (see above): a page drawn
     // before is to be drawn again.
     int revision() const;

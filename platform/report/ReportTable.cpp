@@ -99,4 +99,29 @@ void ReportTable::appendOther(const QVariant& value) {
     append(Kind::Other, v);
 }
 
+void ReportTable::appendRows(const ReportTable& rows) {
+    const int columns = int(m_columns.size());
+    for (int r = 0; r < rows.rowCount(); ++r) {
+        for (int c = 0; c < columns; ++c) {
+            switch (rows.kind(r, c)) {
+            case Kind::Null:
+                appendNull();
+                break;
+            case Kind::Integer:
+                appendInteger(rows.integer(r, c));
+                break;
+            case Kind::Real:
+                appendReal(rows.real(r, c));
+                break;
+            case Kind::Text:
+                appendText(rows.utf8(r, c));
+                break;
+            case Kind::Other:
+                appendOther(rows.value(r, c));
+                break;
+            }
+        }
+    }
+}
+
 } // namespace report

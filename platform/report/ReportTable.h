@@ -43,6 +43,8 @@ public:
     void appendReal(double x) { append(Kind::Real, {.real = x}); }
     void appendText(QByteArrayView utf8);
     void appendOther(const QVariant& value); // a blob
+    // Every row of `rows`, a table of the same columns.
+    void appendRows(const ReportTable& rows);
 
 private:
     union Value {

@@ -1,4 +1,5 @@
 #include "AccountsFixture.h"
+#include "ShownReport.h"
 
 #include "accounts/Immimovimenti.h"
 #include "accounts/LeBollette.h"
@@ -273,7 +274,8 @@ private slots:
         Vedicontocorrente* w = openAccount(QStringLiteral("2004"));
         press(w, 6);
         QVERIFY(report::Form2::instance());
-        const report::ReportDocument* doc = report::Form2::instance()->preview()->document();
+        const report::ReportDocument* doc = shownReport();
+        QVERIFY(doc);
         QCOMPARE(doc->rows.rowCount(), 1);
         QVERIFY2(doc->missingFields.isEmpty(), qPrintable(doc->missingFields.join(u',')));
     }
@@ -388,7 +390,8 @@ private slots:
         w->option1(0)->setChecked(true);
         press(w, 6);
         QVERIFY(report::Form2::instance());
-        const report::ReportDocument* doc = report::Form2::instance()->preview()->document();
+        const report::ReportDocument* doc = shownReport();
+        QVERIFY(doc);
         QCOMPARE(doc->rows.rowCount(), 1); // the telephone bills of the year
         QVERIFY2(doc->missingFields.isEmpty(), qPrintable(doc->missingFields.join(u',')));
 

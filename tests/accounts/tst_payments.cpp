@@ -1,5 +1,6 @@
 #include "AccountsFixture.h"
 #include "KeyedMessageBoxes.h"
+#include "ShownReport.h"
 
 #include "accounts/DueDatesPanel.h"
 #include "accounts/LaPrimanota.h"
@@ -148,7 +149,7 @@ private slots:
         w->opti(1)->click();
         press(w, 6);
         QVERIFY(report::Form2::instance());
-        const report::ReportDocument* doc = report::Form2::instance()->preview()->document();
+        const report::ReportDocument* doc = shownReport();
         QVERIFY(doc);
         QCOMPARE(doc->rows.rowCount(), 1);
         QVERIFY2(doc->missingFields.isEmpty(), qPrintable(doc->missingFields.join(u',')));
@@ -450,7 +451,8 @@ private slots:
 
         press(w, 6);
         QVERIFY(report::Form2::instance());
-        const report::ReportDocument* doc = report::Form2::instance()->preview()->document();
+        const report::ReportDocument* doc = shownReport();
+        QVERIFY(doc);
         QCOMPARE(doc->rows.rowCount(), 2);
         QVERIFY2(doc->missingFields.isEmpty(), qPrintable(doc->missingFields.join(u',')));
     }

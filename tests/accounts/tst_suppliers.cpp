@@ -2,6 +2,7 @@
 #include "KeyedMessageBoxes.h"
 #include "ListBrowsing.h"
 #include "MenuMainWindow.h"
+#include "ShownReport.h"
 
 #include "accounts/DueDatesPanel.h"
 #include "accounts/Pagaeli.h"
@@ -325,7 +326,8 @@ private slots:
         QCOMPARE(w->text1(8)->text(), QStringLiteral("10,5"));
         press(w, 6);
         QVERIFY(report::Form2::instance());
-        const report::ReportDocument* doc = report::Form2::instance()->preview()->document();
+        const report::ReportDocument* doc = shownReport();
+        QVERIFY(doc);
         QCOMPARE(doc->rows.rowCount(), 1);
         QVERIFY2(doc->missingFields.isEmpty(), qPrintable(doc->missingFields.join(u',')));
 
@@ -444,7 +446,8 @@ private slots:
         Pagaeli* w = openRegister();
         press(w, 6);
         QVERIFY(report::Form2::instance());
-        const report::ReportDocument* doc = report::Form2::instance()->preview()->document();
+        const report::ReportDocument* doc = shownReport();
+        QVERIFY(doc);
         QCOMPARE(doc->rows.rowCount(), 1);
         QVERIFY2(doc->missingFields.isEmpty(), qPrintable(doc->missingFields.join(u',')));
         Messages::queueAnswer(Answer::Yes);

@@ -2,6 +2,7 @@
 #include "KeyedMessageBoxes.h"
 #include "MenuMainWindow.h"
 #include "Scratch.h"
+#include "ShownReport.h"
 
 #include "contacts/ContactCard.h"
 #include "contacts/ContactList.h"
@@ -142,7 +143,8 @@ private slots:
 
         list->command(ContactList::Preview);
         QVERIFY(report::Form2::instance());
-        const report::ReportDocument* doc = report::Form2::instance()->preview()->document();
+        const report::ReportDocument* doc = shownReport();
+        QVERIFY(doc);
         QCOMPARE(doc->rows.rowCount(), 6); // the report lists every customer whatever the filter
         QVERIFY2(doc->missingFields.isEmpty(), qPrintable(doc->missingFields.join(u',')));
     }
@@ -415,7 +417,8 @@ private slots:
 
         // The report: one label per queued row, on a sheet of labels.
         labels->command(Letichette::Preview);
-        const report::ReportDocument* doc = report::Form2::instance()->preview()->document();
+        const report::ReportDocument* doc = shownReport();
+        QVERIFY(doc);
         QCOMPARE(doc->rows.rowCount(), 3);
         QVERIFY2(doc->missingFields.isEmpty(), qPrintable(doc->missingFields.join(u',')));
         QPdfWriter pdf(m_scratch->file(QStringLiteral("eti.pdf")));

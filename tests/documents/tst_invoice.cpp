@@ -1,5 +1,6 @@
 #include "MenuMainWindow.h"
 #include "Scratch.h"
+#include "ShownReport.h"
 
 #include "documents/frame/FrameServices.h"
 #include "documents/invoice/DFattura.h"
@@ -425,7 +426,7 @@ private slots:
         QCOMPARE(number(QStringLiteral("Select a1 from fattura")), 4.0);
         QCOMPARE(number(QStringLiteral("Select a5 from fattura")), 22.0);
         QVERIFY(report::Form2::instance());
-        const report::ReportDocument* doc = report::Form2::instance()->preview()->document();
+        const report::ReportDocument* doc = shownReport();
         QVERIFY(doc);
         QPdfWriter writer(m_scratch->file(QStringLiteral("fattura.pdf")));
         report::ReportRenderer::setUpPage(writer, doc->definition.orientation);
@@ -606,7 +607,8 @@ private slots:
         QVERIFY(report::Form2::instance()->preview());
         QCOMPARE(report::Form2::instance()->preview()->document()->definition.fileName,
                  QStringLiteral("k4FIEv.rpt"));
-        QVERIFY(report::Form2::instance()->preview()->pageCount() >= 1);
+        QVERIFY(completePreview());
+        QVERIFY(completePreview()->pageCount() >= 1);
         QCOMPARE(number(QStringLiteral("Select TFattura from fattura")), 120.0);
         QCOMPARE(w.tabs()->currentIndex(), 2);
     }

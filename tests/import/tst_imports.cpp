@@ -1,3 +1,4 @@
+#include "HeldStep.h"
 #include "Scratch.h"
 #include "StoredRows.h"
 
@@ -143,7 +144,10 @@ class TestImports : public QObject {
     }
 
 private slots:
-    void initTestCase() { imports::registerWindows(); }
+    void initTestCase() {
+        HeldStep::install();
+        imports::registerWindows();
+    }
     void init() {
         m_scratch = std::make_unique<Scratch>();
         m_db = schema::openAmbrevo();
@@ -405,6 +409,32 @@ private slots:
         Messages::queueAnswer(Answer::Yes);
         d.run(ImportDialog::Insert);
         QCOMPARE(lines(QStringLiteral("fattura_voci"), target).size(), 3);
+        QCOMPARE(entries(d).size(), 1);
+    }
+
+    // The lines of an import are stored off the window's thread: while they are being written the
+    // program answers (its timers run) under the window that says so, and the document's lines show
+    // once they are all stored, in one transaction.
+    void importAnswersWhileItWrites() {
+        addSource(QStringLiteral("ddt"));
+        const qint64 target = addDocument(QStringLiteral("fattura"), 1, QStringLiteral("2004-03-01"), 0);
+        m_db->executeScript(QStringLiteral(
+            "CREATE TRIGGER tenuta AFTER INSERT ON fattura_voci BEGIN SELECT held_step(); END"));
+        invoice::DFattura w;
+        w.tabs()->setCurrentIndex(1);
+        QCOMPARE(w.linesSet()->recordCount(), 0);
+        ImportDialog d(imports::deliveryNoteSource());
+        d.setTarget(w);
+        d.show();
+        bool shownWhileHeld = true;
+        const HeldStep::Watch held([&] { shownWhileHeld = w.linesSet()->recordCount() == 0; });
+        Messages::queueAnswer(Answer::Yes);
+        d.run(ImportDialog::Insert);
+        QVERIFY(held.answered());
+        QVERIFY(held.modal());
+        QVERIFY(shownWhileHeld);
+        QCOMPARE(lines(QStringLiteral("fattura_voci"), target).size(), 3);
+        QCOMPARE(w.linesSet()->recordCount(), 3);
         QCOMPARE(entries(d).size(), 1);
     }
 

@@ -1,6 +1,7 @@
 #include "HeldStep.h"
 #include "MenuMainWindow.h"
 #include "Scratch.h"
+#include "ShownReport.h"
 
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
@@ -1107,7 +1108,7 @@ private slots:
         w->recordset()->moveLast();
         w->run(GestioneProdotti::Command::Preview);
         QVERIFY(report::Form2::instance());
-        const report::ReportDocument* doc = report::Form2::instance()->preview()->document();
+        const report::ReportDocument* doc = shownReport();
         QVERIFY(doc);
         QCOMPARE(doc->rows.rowCount(), rows);
         QVERIFY2(doc->missingFields.isEmpty(), qPrintable(doc->missingFields.join(u',')));
@@ -1265,7 +1266,7 @@ private slots:
         w->Text2->setText(QStringLiteral("3"));
         w->run(GestioneListini::Command::Preview);
         QVERIFY(report::Form2::instance());
-        const report::ReportDocument* doc = report::Form2::instance()->preview()->document();
+        const report::ReportDocument* doc = shownReport();
         QVERIFY(doc);
         QCOMPARE(doc->definition.fileName.toLower(), file);
         QVERIFY2(doc->missingFields.isEmpty(), qPrintable(doc->missingFields.join(u',')));
@@ -1495,7 +1496,8 @@ private slots:
         w->Text1->setText(QStringLiteral("100"));
         w->bottone[0]->click();
         w->run(GestioneInventario::Command::Preview);
-        const report::ReportDocument* doc = report::Form2::instance()->preview()->document();
+        const report::ReportDocument* doc = shownReport();
+        QVERIFY(doc);
         QVERIFY2(doc->missingFields.isEmpty(), qPrintable(doc->missingFields.join(u',')));
         const QString painted = paintedText(*doc, m_scratch->file(QStringLiteral("inve.pdf")));
         QVERIFY(painted.contains(QStringLiteral("Vite inox")));

@@ -1,5 +1,6 @@
 #include "PaintedText.h"
 #include "Scratch.h"
+#include "ShownReport.h"
 
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
@@ -250,7 +251,7 @@ private slots:
         });
         report::ReportPreview* shown = preview();
         QVERIFY(shown);
-        QVERIFY(shown->pageCount() >= 1);
+        QVERIFY(turnsUntil([&] { return shown->pageCount() >= 1; }));
         QVERIFY(!shown->document()->rowsComplete());
         meanwhile.start();
         QTRY_VERIFY_WITH_TIMEOUT(shown->layoutComplete(), 120000);

@@ -1,5 +1,6 @@
 #include "PaintedText.h"
 #include "Scratch.h"
+#include "ShownReport.h"
 
 #include "platform/db/Database.h"
 #include "platform/report/Form2.h"
@@ -251,8 +252,8 @@ private:
             {count});
     }
 
-    // The preview of the customers with a credit, in its window shown and active; null when it did
-    // not open.
+    // The preview of the customers with a credit, in its window shown and active, with more than one
+    // page laid out (or every one); null when it did not open.
     report::ReportPreview* showCustomersPreview() {
         report::ReportControl cri;
         if (!report::preview(cri, {QStringLiteral("k4cli.rpt"), QStringLiteral("{clienti.fido}>=10")}))
@@ -261,7 +262,9 @@ private:
         QWidget* window = preview->window();
         window->show();
         window->activateWindow();
-        return QTest::qWaitForWindowActive(window) ? preview : nullptr;
+        if (!QTest::qWaitForWindowActive(window)) return nullptr;
+        return turnsUntil([&] { return preview->pageCount() > 1 || preview->layoutComplete(); }) ? preview
+                                                                                                 : nullptr;
     }
 
     // clienti.pdf in a folder made for it, where nothing else is.
@@ -671,7 +674,8 @@ private slots:
             report::preview(customers, {QStringLiteral("k4cli.rpt"), QStringLiteral("{clienti.pr}='MI'")}));
         flushClosedWindows();
         QCOMPARE(openForms(), 1);
-        const report::ReportDocument* shown = report::Form2::instance()->preview()->document();
+        const report::ReportDocument* shown = shownReport();
+        QVERIFY(shown);
         QCOMPARE(shown->definition.title, QStringLiteral("Elenco clienti"));
         QCOMPARE(shown->rows.rowCount(), 2);
     }
@@ -697,7 +701,8 @@ private slots:
         addCustomers(120);
         report::ReportControl cri;
         QVERIFY(report::preview(cri, {QStringLiteral("k4cli.rpt"), QStringLiteral("{clienti.fido}>=10")}));
-        report::ReportPreview* preview = report::Form2::instance()->preview();
+        report::ReportPreview* preview = completePreview();
+        QVERIFY(preview);
         preview->window()->show();
         const int pages = preview->pageCount();
         QVERIFY(pages > 1);
@@ -722,7 +727,8 @@ private slots:
         report::setPrintToFile(pdf);
         report::ReportControl cri;
         QVERIFY(report::preview(cri, {QStringLiteral("k4cli.rpt"), QStringLiteral("{clienti.fido}>=10")}));
-        const int previewed = report::Form2::instance()->preview()->pageCount();
+        QVERIFY(completePreview());
+        const int previewed = completePreview()->pageCount();
         QVERIFY(previewed > 1);
 
         ui::Messages::queueAnswer(ui::Answer::Yes);
@@ -783,7 +789,7 @@ private slots:
         report::ReportControl cri;
         QVERIFY(report::preview(cri, {QStringLiteral("k4ana.rpt"), {}}));
         QVERIFY(ui::Messages::shown().isEmpty());
-        report::ReportPreview* preview = report::Form2::instance()->preview();
+        report::ReportPreview* preview = completePreview();
         QVERIFY(preview && preview->document());
         QVERIFY(preview->pageCount() >= 1);
         const QStringList painted =
@@ -1188,7 +1194,7 @@ private slots:
         report::ReportControl cri;
         QVERIFY(report::preview(cri, {QStringLiteral("k4cli.rpt"), QStringLiteral("{clienti.fido}>=10")}));
         QPointer<report::ReportPreview> preview = report::Form2::instance()->preview();
-        QVERIFY(preview->pageCount() >= 1);
+        QVERIFY(turnsUntil([&] { return preview->pageCount() >= 1; }));
         QVERIFY(!preview->layoutComplete());
         int painted = 0;
         connect(preview->view(), &report::PageView::pagePainted, this, [&](int page) { painted = page; });

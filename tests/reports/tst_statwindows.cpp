@@ -1,4 +1,5 @@
 #include "Scratch.h"
+#include "ShownReport.h"
 
 #include "reports/DocumentLists.h"
 #include "reports/LATORTA.h"
@@ -116,8 +117,7 @@ class TestStatWindows : public QObject {
     }
     // What the open preview shows, page by page, as one text.
     QString previewText() {
-        if (!report::Form2::instance() || !report::Form2::instance()->preview()) return {};
-        const report::ReportDocument* doc = report::Form2::instance()->preview()->document();
+        const report::ReportDocument* doc = shownReport();
         if (!doc) return {};
         [&] { QVERIFY2(doc->missingFields.isEmpty(), qPrintable(doc->missingFields.join(u','))); }();
         QPdfWriter pdf(m_scratch->file(QStringLiteral("preview.pdf")));

@@ -18,10 +18,12 @@ std::condition_variable released;
 bool holding = true; // the next call holds
 bool freed = false;  // release() came
 bool endedByRelease = false;
+int callCount = 0; // since reset()
 std::atomic<bool> held{false};
 
 void heldStep(sqlite3_context* context, int, sqlite3_value**) {
     std::unique_lock lock(mutex);
+    ++callCount;
     if (holding) {
         holding = false;
         held = true;
@@ -47,6 +49,7 @@ void reset() {
     holding = true;
     freed = false;
     endedByRelease = false;
+    callCount = 0;
 }
 
 bool waiting() {
@@ -59,6 +62,11 @@ void release() {
         freed = true;
     }
     released.notify_all();
+}
+
+int calls() {
+    std::lock_guard lock(mutex);
+    return callCount;
 }
 
 bool wasReleased() {

@@ -16,6 +16,7 @@ void reset();   // the next call holds again
 bool waiting(); // a thread is held in held_step() now
 void release();
 bool wasReleased(); // the held call ended by release(), not by the ten seconds
+int calls();        // the calls of held_step() since reset(), on any thread
 
 // From the user-interface thread: a timer that, the first time it runs while a step is held, reads
 // what the long write's window shows, runs `meanwhile` (what the test does while the write is held)

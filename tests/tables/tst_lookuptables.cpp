@@ -1,4 +1,5 @@
 #include "Scratch.h"
+#include "ShownReport.h"
 
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
@@ -252,12 +253,13 @@ private slots:
         // Preview shows every row of the table.
         press(w, LookupTableWindow::Button::Preview);
         QVERIFY(report::Form2::instance());
-        const report::ReportDocument* doc = report::Form2::instance()->preview()->document();
+        const report::ReportDocument* doc = shownReport();
         QVERIFY(doc);
         QCOMPARE(doc->definition.title, reportTitle);
         QCOMPARE(doc->rows.rowCount(), 2);
         QVERIFY2(doc->missingFields.isEmpty(), qPrintable(doc->missingFields.join(u',')));
-        QVERIFY(report::Form2::instance()->preview()->pageCount() >= 1);
+        QVERIFY(completePreview());
+        QVERIFY(completePreview()->pageCount() >= 1);
 
         // Print asks nothing and closes the open preview first.
         const QString pdf = m_scratch->file(QStringLiteral("stampa.pdf"));
