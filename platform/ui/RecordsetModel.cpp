@@ -9,6 +9,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QEvent>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QRegularExpression>
@@ -19,6 +20,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <utility>
 
 namespace ui {
 
@@ -220,7 +222,65 @@ int columnWidth(const QTableView* view, const RecordsetModel* model, int column)
     return width;
 }
 
+// The widths of a bound grid's columns, fitted again whenever the grid's room changes (the window
+// resized, a scroll bar shown or gone) and when its rows are read again: each column its own width,
+// then the room left over given first to the columns narrower than their field's ordinary text, up
+// to it, and the rest to the filling column.
+class ColumnRoom : public QObject {
+public:
+    ColumnRoom(QTableView* view, const RecordsetModel* model) : QObject(view), m_view(view), m_model(model) {
+        view->viewport()->installEventFilter(this);
+    }
+
+    void fit() {
+        const QList<GridColumn>& columns = m_model->columns();
+        QList<int> widths(columns.size(), 0);
+        const auto fitted = [&](int i) {
+            const GridColumn& c = columns[i];
+            return !m_view->isColumnHidden(i) && (c.width > 0 || c.length > 0 || c.fills);
+        };
+        int room = m_view->viewport()->width();
+        for (int i = 0; i < columns.size(); ++i) {
+            if (m_view->isColumnHidden(i)) continue;
+            widths[i] = columns[i].width > 0 ? columnWidth(m_view, m_model, i)
+                        : fitted(i)          ? m_view->horizontalHeader()->defaultSectionSize()
+                                             : m_view->columnWidth(i);
+            room -= widths[i];
+        }
+        for (int i = 0; i < columns.size() && room > 0; ++i)
+            if (fitted(i) && columns[i].length > 0) {
+                const int more = std::min(room, ordinaryTextWidth(m_view, columns[i].length) - widths[i]);
+                if (more > 0) widths[i] += more, room -= more;
+            }
+        for (int i = 0; i < columns.size() && room > 0; ++i)
+            if (fitted(i) && columns[i].fills) widths[i] += std::exchange(room, 0);
+        for (int i = 0; i < columns.size(); ++i)
+            if (fitted(i) && m_view->columnWidth(i) != widths[i]) m_view->setColumnWidth(i, widths[i]);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Resize) fit();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QTableView* m_view;
+    const RecordsetModel* m_model;
+};
+
 } // namespace
+
+int ordinaryTextWidth(const QTableView* view, int characters) {
+    // Names and descriptions as a firm may write them, in capitals, with spaces, accents and signs:
+    // the widest of the ordinary ways of writing them.
+    static const QString ordinary = QStringLiteral("CONSEGNA A CURA DEL VETTORE, PORTO FRANCO A FORLÌ; ");
+    QString text;
+    text.reserve(characters);
+    while (text.size() < characters)
+        text += ordinary.left(characters - text.size());
+    return cellWidth(view, text);
+}
 
 int orderedColumn(const QAbstractItemView* list) {
     const auto* rows = qobject_cast<const RecordsetModel*>(list->model());
@@ -257,11 +317,10 @@ void bindGrid(QTableView* view, RecordsetModel* model) {
     view->setSelectionMode(QAbstractItemView::SingleSelection);
     view->horizontalHeader()->setHighlightSections(false);
     findTypedInColumn(view);
-    for (int i = 0; i < model->columns().size(); ++i) {
-        const GridColumn& c = model->columns()[i];
-        view->setColumnHidden(i, c.hidden);
-        if (c.width > 0) view->setColumnWidth(i, columnWidth(view, model, i));
-    }
+    auto* room = new ColumnRoom(view, model);
+    for (int i = 0; i < model->columns().size(); ++i)
+        view->setColumnHidden(i, model->columns()[i].hidden);
+    room->fit();
     db::Recordset* rs = model->recordset();
     // The column of the current cell when the rows are read again: the one they are ordered by,
     // else the one the cell was in before (the view forgets its current cell over a reset).
@@ -282,14 +341,14 @@ void bindGrid(QTableView* view, RecordsetModel* model) {
     QObject::connect(model, &QAbstractItemModel::modelAboutToBeReset, view, [view, column] {
         if (view->currentIndex().isValid()) *column = view->currentIndex().column();
     });
-    QObject::connect(model, &QAbstractItemModel::modelReset, view, [view, model, selectCurrent, column] {
-        for (int i = 0; i < model->columns().size(); ++i) {
-            view->setColumnHidden(i, model->columns()[i].hidden);
-            if (model->columns()[i].width > 0) view->setColumnWidth(i, columnWidth(view, model, i));
-        }
-        if (const int ordered = orderedColumn(view); ordered >= 0) *column = ordered;
-        selectCurrent();
-    });
+    QObject::connect(model, &QAbstractItemModel::modelReset, view,
+                     [view, model, selectCurrent, column, room] {
+                         for (int i = 0; i < model->columns().size(); ++i)
+                             view->setColumnHidden(i, model->columns()[i].hidden);
+                         room->fit();
+                         if (const int ordered = orderedColumn(view); ordered >= 0) *column = ordered;
+                         selectCurrent();
+                     });
     QObject::connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, view,
                      [rs](const QModelIndex& current) {
                          if (current.isValid() && current.row() != rs->absolutePosition() &&
