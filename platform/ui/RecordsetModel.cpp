@@ -222,8 +222,9 @@ int columnWidth(const QTableView* view, const RecordsetModel* model, int column)
     return width;
 }
 
-// The widths of a bound grid's columns, fitted again whenever the grid's room changes (the window
-// resized, a scroll bar shown or gone) and when its rows are read again: each column its own width,
+// The widths of a bound grid's columns: measured when the rows are read (each column's own width,
+// and the width of its field's ordinary text), and fitted again from those measures whenever the
+// grid's room changes (the window resized, a scroll bar shown or gone): each column its own width,
 // then the room left over given first to the columns narrower than their field's ordinary text, up
 // to it, and the rest to the filling column.
 class ColumnRoom : public QObject {
@@ -232,29 +233,39 @@ public:
         view->viewport()->installEventFilter(this);
     }
 
-    void fit() {
+    void measure() {
         const QList<GridColumn>& columns = m_model->columns();
-        QList<int> widths(columns.size(), 0);
-        const auto fitted = [&](int i) {
-            const GridColumn& c = columns[i];
-            return !m_view->isColumnHidden(i) && (c.width > 0 || c.length > 0 || c.fills);
-        };
-        int room = m_view->viewport()->width();
+        m_own.fill(0, columns.size());
+        m_ordinary.fill(0, columns.size());
         for (int i = 0; i < columns.size(); ++i) {
+            const GridColumn& c = columns[i];
+            if (c.width > 0)
+                m_own[i] = columnWidth(m_view, m_model, i);
+            else if (c.length > 0 || c.fills)
+                m_own[i] = m_view->horizontalHeader()->defaultSectionSize();
+            if (c.length > 0) m_ordinary[i] = ordinaryTextWidth(m_view, c.length);
+        }
+    }
+
+    void fit() {
+        const qsizetype count = std::min(m_model->columns().size(), m_own.size());
+        QList<int> widths(count, 0);
+        const auto fitted = [&](int i) { return !m_view->isColumnHidden(i) && m_own[i] > 0; };
+        int room = m_view->viewport()->width();
+        for (int i = 0; i < count; ++i) {
             if (m_view->isColumnHidden(i)) continue;
-            widths[i] = columns[i].width > 0 ? columnWidth(m_view, m_model, i)
-                        : fitted(i)          ? m_view->horizontalHeader()->defaultSectionSize()
-                                             : m_view->columnWidth(i);
+            widths[i] = fitted(i) ? m_own[i] : m_view->columnWidth(i);
             room -= widths[i];
         }
-        for (int i = 0; i < columns.size() && room > 0; ++i)
-            if (fitted(i) && columns[i].length > 0) {
-                const int more = std::min(room, ordinaryTextWidth(m_view, columns[i].length) - widths[i]);
-                if (more > 0) widths[i] += more, room -= more;
+        for (int i = 0; i < count && room > 0; ++i)
+            if (fitted(i) && m_ordinary[i] > widths[i]) {
+                const int more = std::min(room, m_ordinary[i] - widths[i]);
+                widths[i] += more;
+                room -= more;
             }
-        for (int i = 0; i < columns.size() && room > 0; ++i)
-            if (fitted(i) && columns[i].fills) widths[i] += std::exchange(room, 0);
-        for (int i = 0; i < columns.size(); ++i)
+        for (int i = 0; i < count && room > 0; ++i)
+            if (fitted(i) && m_model->columns()[i].fills) widths[i] += std::exchange(room, 0);
+        for (int i = 0; i < count; ++i)
             if (fitted(i) && m_view->columnWidth(i) != widths[i]) m_view->setColumnWidth(i, widths[i]);
     }
 
@@ -267,6 +278,8 @@ protected:
 private:
     QTableView* m_view;
     const RecordsetModel* m_model;
+    QList<int> m_own;      // by column: its own width; 0 for a column the grid leaves as it is
+    QList<int> m_ordinary; // by column: the width of its field's ordinary text; 0 for none
 };
 
 } // namespace
@@ -320,6 +333,7 @@ void bindGrid(QTableView* view, RecordsetModel* model) {
     auto* room = new ColumnRoom(view, model);
     for (int i = 0; i < model->columns().size(); ++i)
         view->setColumnHidden(i, model->columns()[i].hidden);
+    room->measure();
     room->fit();
     db::Recordset* rs = model->recordset();
     // The column of the current cell when the rows are read again: the one they are ordered by,
@@ -345,6 +359,7 @@ void bindGrid(QTableView* view, RecordsetModel* model) {
                      [view, model, selectCurrent, column, room] {
                          for (int i = 0; i < model->columns().size(); ++i)
                              view->setColumnHidden(i, model->columns()[i].hidden);
+                         room->measure();
                          room->fit();
                          if (const int ordered = orderedColumn(view); ordered >= 0) *column = ordered;
                          selectCurrent();
