@@ -1,5 +1,6 @@
 #include "RecordsetModel.h"
 
+#include "ColumnRoom.h"
 #include "DataErrors.h"
 #include "TypeAhead.h"
 #include "platform/db/DbError.h"
@@ -222,65 +223,22 @@ int columnWidth(const QTableView* view, const RecordsetModel* model, int column)
     return width;
 }
 
-// The widths of a bound grid's columns: measured when the rows are read (each column's own width,
-// and the width of its field's ordinary text), and fitted again from those measures whenever the
-// grid's room changes (the window resized, a scroll bar shown or gone): each column its own width,
-// then the room left over given first to the columns narrower than their field's ordinary text, up
-// to it, and the rest to the filling column.
-class ColumnRoom : public QObject {
-public:
-    ColumnRoom(QTableView* view, const RecordsetModel* model) : QObject(view), m_view(view), m_model(model) {
-        view->viewport()->installEventFilter(this);
+// What each column of a bound grid asks of its width: its own width (the designed one, widened to
+// its heading and widest amount), the width of its field's ordinary text, whether it fills.
+QList<ColumnClaim> claimsOf(const QTableView* view, const RecordsetModel* model) {
+    QList<ColumnClaim> claims;
+    for (int i = 0; i < model->columns().size(); ++i) {
+        const GridColumn& c = model->columns()[i];
+        ColumnClaim claim{.fills = c.fills};
+        if (c.width > 0)
+            claim.own = columnWidth(view, model, i);
+        else if (c.length > 0 || c.fills)
+            claim.own = view->horizontalHeader()->defaultSectionSize();
+        if (c.length > 0) claim.ordinary = ordinaryTextWidth(view, c.length);
+        claims << claim;
     }
-
-    void measure() {
-        const QList<GridColumn>& columns = m_model->columns();
-        m_own.fill(0, columns.size());
-        m_ordinary.fill(0, columns.size());
-        for (int i = 0; i < columns.size(); ++i) {
-            const GridColumn& c = columns[i];
-            if (c.width > 0)
-                m_own[i] = columnWidth(m_view, m_model, i);
-            else if (c.length > 0 || c.fills)
-                m_own[i] = m_view->horizontalHeader()->defaultSectionSize();
-            if (c.length > 0) m_ordinary[i] = ordinaryTextWidth(m_view, c.length);
-        }
-    }
-
-    void fit() {
-        const qsizetype count = std::min(m_model->columns().size(), m_own.size());
-        QList<int> widths(count, 0);
-        const auto fitted = [&](int i) { return !m_view->isColumnHidden(i) && m_own[i] > 0; };
-        int room = m_view->viewport()->width();
-        for (int i = 0; i < count; ++i) {
-            if (m_view->isColumnHidden(i)) continue;
-            widths[i] = fitted(i) ? m_own[i] : m_view->columnWidth(i);
-            room -= widths[i];
-        }
-        for (int i = 0; i < count && room > 0; ++i)
-            if (fitted(i) && m_ordinary[i] > widths[i]) {
-                const int more = std::min(room, m_ordinary[i] - widths[i]);
-                widths[i] += more;
-                room -= more;
-            }
-        for (int i = 0; i < count && room > 0; ++i)
-            if (fitted(i) && m_model->columns()[i].fills) widths[i] += std::exchange(room, 0);
-        for (int i = 0; i < count; ++i)
-            if (fitted(i) && m_view->columnWidth(i) != widths[i]) m_view->setColumnWidth(i, widths[i]);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Resize) fit();
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    QTableView* m_view;
-    const RecordsetModel* m_model;
-    QList<int> m_own;      // by column: its own width; 0 for a column the grid leaves as it is
-    QList<int> m_ordinary; // by column: the width of its field's ordinary text; 0 for none
-};
+    return claims;
+}
 
 } // namespace
 
@@ -330,11 +288,10 @@ void bindGrid(QTableView* view, RecordsetModel* model) {
     view->setSelectionMode(QAbstractItemView::SingleSelection);
     view->horizontalHeader()->setHighlightSections(false);
     findTypedInColumn(view);
-    auto* room = new ColumnRoom(view, model);
+    auto* room = new ColumnRoom(view);
     for (int i = 0; i < model->columns().size(); ++i)
         view->setColumnHidden(i, model->columns()[i].hidden);
-    room->measure();
-    room->fit();
+    room->setClaims(claimsOf(view, model));
     db::Recordset* rs = model->recordset();
     // The column of the current cell when the rows are read again: the one they are ordered by,
     // else the one the cell was in before (the view forgets its current cell over a reset).
@@ -359,8 +316,7 @@ void bindGrid(QTableView* view, RecordsetModel* model) {
                      [view, model, selectCurrent, column, room] {
                          for (int i = 0; i < model->columns().size(); ++i)
                              view->setColumnHidden(i, model->columns()[i].hidden);
-                         room->measure();
-                         room->fit();
+                         room->setClaims(claimsOf(view, model));
                          if (const int ordered = orderedColumn(view); ordered >= 0) *column = ordered;
                          selectCurrent();
                      });
