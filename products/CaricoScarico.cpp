@@ -67,7 +67,10 @@ CaricoScarico::CaricoScarico(QWidget* parent) : QWidget(parent) {
     Data1 = new db::Recordset(db::Database::open(schema::kAmbrevoFile), AllByCode, {}, this);
     const QList<ui::GridColumn> columns = {
         {.field = QStringLiteral("codice"), .title = QStringLiteral("Codice"), .width = 160},
-        {.field = QStringLiteral("descrizione"), .title = QStringLiteral("Descrizione"), .width = 240},
+        {.field = QStringLiteral("descrizione"),
+         .title = QStringLiteral("Descrizione"),
+         .width = 240,
+         .fills = true},
         {.field = QStringLiteral("carico"), .title = QStringLiteral("Carico"), .width = 95},
         {.field = QStringLiteral("scarico"), .title = QStringLiteral("Scarico"), .width = 95},
         {.field = QStringLiteral("esistenza"), .title = QStringLiteral("Esistenza"), .width = 95},

@@ -50,7 +50,10 @@ GestioneInventario::GestioneInventario(QWidget* parent) : QWidget(parent) {
                               QStringLiteral("Select * from Articoli order by [Codice]"), {}, this);
     const QList<ui::GridColumn> columns = {
         {.field = QStringLiteral("Codice"), .title = QStringLiteral("Codice"), .width = 120},
-        {.field = QStringLiteral("descrizione"), .title = QStringLiteral("Descrizione"), .width = 240},
+        {.field = QStringLiteral("descrizione"),
+         .title = QStringLiteral("Descrizione"),
+         .width = 240,
+         .fills = true},
         {.field = QStringLiteral("categoria"), .title = QStringLiteral("Categoria"), .width = 130},
         {.field = QStringLiteral("Fornitore"), .title = QStringLiteral("Fornitore"), .width = 170},
         {.field = QStringLiteral("iva"), .title = QStringLiteral("IVA"), .width = 45},

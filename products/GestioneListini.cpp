@@ -54,7 +54,10 @@ GestioneListini::GestioneListini(QWidget* parent) : QWidget(parent) {
     Data1 = new db::Recordset(db::Database::open(schema::kAmbrevoFile), AllByCode, {}, this);
     const QList<ui::GridColumn> columns = {
         {.field = QStringLiteral("codice"), .title = QStringLiteral("Codice"), .width = 130},
-        {.field = QStringLiteral("descrizione"), .title = QStringLiteral("Descrizione"), .width = 260},
+        {.field = QStringLiteral("descrizione"),
+         .title = QStringLiteral("Descrizione"),
+         .width = 260,
+         .fills = true},
         {.field = QStringLiteral("costo"), .title = QStringLiteral("Costo in Lire"), .width = 95},
         {.field = QStringLiteral("costoeuro"), .title = QStringLiteral("Costo in Euro"), .width = 95},
     };

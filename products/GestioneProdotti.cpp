@@ -224,7 +224,10 @@ void GestioneProdotti::load() {
     const QList<ui::GridColumn> columns = {
         {.field = QStringLiteral("id articolo"), .title = QStringLiteral("Id articolo"), .width = 70},
         {.field = QStringLiteral("codice"), .title = QStringLiteral("Codice"), .width = 120},
-        {.field = QStringLiteral("descrizione"), .title = QStringLiteral("Descrizione"), .width = 260},
+        {.field = QStringLiteral("descrizione"),
+         .title = QStringLiteral("Descrizione"),
+         .width = 260,
+         .fills = true},
         {.field = QStringLiteral("costo"),
          .title = QStringLiteral("Costo Lire"),
          .width = 90,

@@ -68,7 +68,10 @@ Letichette2::Letichette2(QWidget* parent) : QWidget(parent) {
     Data2 = new db::Recordset(database, ArticlesByCode, {}, this);
     const QList<ui::GridColumn> labelColumns = {
         {.field = QStringLiteral("codice"), .title = QStringLiteral("Codice"), .width = 130},
-        {.field = QStringLiteral("descrizione"), .title = QStringLiteral("Descrizione"), .width = 260},
+        {.field = QStringLiteral("descrizione"),
+         .title = QStringLiteral("Descrizione"),
+         .width = 260,
+         .fills = true},
         {.field = QStringLiteral("iva"), .title = QStringLiteral("IVA %"), .width = 60},
         {.field = QStringLiteral("PrezzoLire"),
          .title = QStringLiteral("Prezzo Lire"),
@@ -81,7 +84,10 @@ Letichette2::Letichette2(QWidget* parent) : QWidget(parent) {
     };
     QList<ui::GridColumn> articleColumns = {
         {.field = QStringLiteral("codice"), .title = QStringLiteral("Codice"), .width = 130},
-        {.field = QStringLiteral("descrizione"), .title = QStringLiteral("Descrizione"), .width = 220},
+        {.field = QStringLiteral("descrizione"),
+         .title = QStringLiteral("Descrizione"),
+         .width = 220,
+         .fills = true},
         {.field = QStringLiteral("iva"), .title = QStringLiteral("IVA %"), .width = 60},
     };
     for (int k = 1; k <= 5; ++k)

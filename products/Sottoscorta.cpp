@@ -56,7 +56,10 @@ Sottoscorta::Sottoscorta(QWidget* parent) : QWidget(parent) {
         new db::Recordset(db::Database::open(schema::kAmbrevoFile), QStringLiteral("Sottoscorta"), {}, this);
     const QList<ui::GridColumn> columns = {
         {.field = QStringLiteral("codice"), .title = QStringLiteral("Codice"), .width = 130},
-        {.field = QStringLiteral("descrizione"), .title = QStringLiteral("Descrizione"), .width = 240},
+        {.field = QStringLiteral("descrizione"),
+         .title = QStringLiteral("Descrizione"),
+         .width = 240,
+         .fills = true},
         {.field = QStringLiteral("costo"),
          .title = QStringLiteral("Costo"),
          .width = 90,

@@ -87,7 +87,6 @@ void applyProgramLook(QApplication& app) {
     QLocale::setDefault(money::italian());
     ui::chooseIconTheme();
     ui::installProgramStyle();
-    ui::setWidgetTextsUnshaped();
     QApplication::setWindowIcon(ui::programIcon());
     // The painting splits every fill taller than a few dozen lines (a tab page's frame, a group box's
     // sides) into pieces for the threads of the global pool, waking each in turn and waiting for them:

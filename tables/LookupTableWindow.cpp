@@ -33,6 +33,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace tables {
 
@@ -212,12 +213,17 @@ void LookupTableWindow::load() {
     m_data2->setRecordSource(m_config.table);
 
     QList<ui::GridColumn> columns;
-    for (const LookupGridColumn& c : m_config.grid)
+    for (const LookupGridColumn& c : m_config.grid) {
+        // A column shows its field's texts whole as far as the grid has room.
+        const auto field = std::find_if(m_config.fields.begin(), m_config.fields.end(),
+                                        [&](const LookupField& f) { return f.column == c.column; });
         columns << ui::GridColumn{.field = c.column,
                                   .title = c.title,
                                   .width = ui::twips(c.widthTwips),
                                   .hidden = c.hidden,
-                                  .alignment = Qt::AlignLeft};
+                                  .alignment = Qt::AlignLeft,
+                                  .length = field != m_config.fields.end() ? field->maxLength : 0};
+    }
     m_model = new ui::RecordsetModel(m_data1, columns, this);
     ui::bindGrid(m_grid, m_model);
     ui::makeMainList(m_grid);

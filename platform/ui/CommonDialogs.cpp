@@ -1,13 +1,18 @@
 #include "platform/ui/CommonDialogs.h"
 
+#include <QAbstractItemView>
 #include <QColorDialog>
+#include <QEvent>
 #include <QFileDialog>
 #include <QFontDatabase>
 #include <QFontDialog>
 #include <QFontInfo>
+#include <QHeaderView>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QQueue>
+#include <QScreen>
+#include <algorithm>
 
 namespace ui {
 
@@ -29,6 +34,50 @@ QVariant scriptedResult(CommonDialogs::Kind kind, const QString& caption) {
     Script& s = script();
     s.calls.append({kind, caption});
     return s.results.isEmpty() ? QVariant() : s.results.dequeue();
+}
+
+// Qt sizes its file dialog's columns for English headings ("Size" as wide as "128.88 GB"): once the
+// dialog is shown, every column of its lists is widened where its heading would not show whole, and
+// the dialog widened, as far as the screen has room, for its lists to show all their columns.
+class HeadingsWhole : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Show) return QObject::eventFilter(watched, event);
+        auto* dialog = static_cast<QWidget*>(watched);
+        int missing = 0;
+        for (QHeaderView* header : dialog->findChildren<QHeaderView*>()) {
+            if (header->orientation() != Qt::Horizontal || !header->isVisibleTo(dialog)) continue;
+            for (int section = 0; section < header->count(); ++section)
+                if (header->sectionSize(section) < header->sectionSizeHint(section))
+                    header->resizeSection(section, header->sectionSizeHint(section));
+            if (const auto* view = qobject_cast<QAbstractItemView*>(header->parentWidget()))
+                missing = std::max(missing, header->length() - view->viewport()->width());
+        }
+        if (missing > 0 && dialog->screen()) {
+            const QRect room = dialog->screen()->availableGeometry();
+            const int width = std::min(dialog->width() + missing, room.width());
+            dialog->resize(width, dialog->height());
+            if (dialog->frameGeometry().right() > room.right())
+                dialog->move(std::max(room.left(), room.right() - dialog->frameGeometry().width()),
+                             dialog->y());
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// The file dialog as Qt's static functions make it, its headings whole.
+QString chosenFile(QWidget* parent, QFileDialog::AcceptMode mode, const QString& caption,
+                   const QString& folder, const QString& filter) {
+    QFileDialog dialog(parent, caption, folder, filter);
+    dialog.setAcceptMode(mode);
+    dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    HeadingsWhole headings;
+    dialog.installEventFilter(&headings);
+    if (dialog.exec() != QDialog::Accepted) return {};
+    return dialog.selectedFiles().value(0);
 }
 
 } // namespace
@@ -69,13 +118,13 @@ std::optional<QFont> CommonDialogs::font(QWidget* parent, const QFont& initial, 
 QString CommonDialogs::openFile(QWidget* parent, const QString& caption, const QString& folder,
                                 const QString& filter) {
     if (scripted()) return scriptedResult(Kind::OpenFile, caption).toString();
-    return QFileDialog::getOpenFileName(parent, caption, folder, filter);
+    return chosenFile(parent, QFileDialog::AcceptOpen, caption, folder, filter);
 }
 
 QString CommonDialogs::saveFile(QWidget* parent, const QString& caption, const QString& folder,
                                 const QString& filter) {
     if (scripted()) return scriptedResult(Kind::SaveFile, caption).toString();
-    return QFileDialog::getSaveFileName(parent, caption, folder, filter);
+    return chosenFile(parent, QFileDialog::AcceptSave, caption, folder, filter);
 }
 
 QString CommonDialogs::choosePrinter(QWidget* parent, const QString& printerName) {

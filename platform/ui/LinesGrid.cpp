@@ -2,6 +2,7 @@
 
 #include "platform/db/Recordset.h"
 #include "platform/db/RowEdit.h"
+#include "platform/ui/ColumnRoom.h"
 #include "platform/ui/DataErrors.h"
 #include "platform/ui/KeyFilterValidator.h"
 #include "platform/ui/Messages.h"
@@ -16,6 +17,7 @@
 #include <QMouseEvent>
 #include <QStyledItemDelegate>
 #include <QValidator>
+#include <algorithm>
 
 namespace ui {
 
@@ -231,9 +233,17 @@ void LinesGrid::setColumns(const QList<LineColumn>& columns) {
     reloadRows();
     m_columns = columns;
     m_model->reload();
+    QList<ColumnClaim> claims;
     for (int i = 0; i < m_columns.size(); ++i) {
         setColumnHidden(i, m_columns[i].hidden);
         if (m_columns[i].width > 0) setColumnWidth(i, m_columns[i].width);
+        claims << ColumnClaim{.own = m_columns[i].width, .fills = m_columns[i].fills};
+    }
+    if (std::any_of(m_columns.begin(), m_columns.end(), [](const LineColumn& c) { return c.fills; })) {
+        if (!m_room) m_room = new ColumnRoom(this);
+        m_room->setClaims(claims);
+    } else if (m_room) {
+        m_room->setClaims({});
     }
 }
 

@@ -13,6 +13,8 @@ class Recordset;
 
 namespace ui {
 
+class ColumnRoom;
+
 // One column of an editable lines grid.
 struct LineColumn {
     QString field; // field of the record set
@@ -29,6 +31,7 @@ struct LineColumn {
     int digitLimit = 0;
     QString format;               // how a stored number is shown ("#########0.00"); empty: as stored
     Qt::Alignment alignment = {}; // default: left
+    bool fills = false;           // takes the width the other columns leave (the description)
 };
 
 // The row being edited: the cells as texts, by field (lower case), and whether it is the add-new row.
@@ -139,6 +142,7 @@ private:
 
     db::Recordset* m_rs = nullptr;
     QList<LineColumn> m_columns;
+    ColumnRoom* m_room = nullptr; // shares the width out when a column fills
     Model* m_model = nullptr;
     Delegate* m_delegate = nullptr;
     QPointer<QWidget> m_editor;

@@ -127,14 +127,4 @@ void installProgramStyle() {
     // A style of the platform's own that the factory cannot make again is kept as it is.
 }
 
-void setWidgetTextsUnshaped() {
-    // Every widget, and the title bars of the windows inside the main one, which the style draws in
-    // a font of their own; each from the font it has now.
-    for (const char* kind : {"QWidget", "QMdiSubWindowTitleBar"}) {
-        QFont font = QApplication::font(kind);
-        font.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() | QFont::PreferNoShaping));
-        QApplication::setFont(font, kind);
-    }
-}
-
 } // namespace ui

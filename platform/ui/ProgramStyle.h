@@ -27,10 +27,4 @@ private:
 // Puts the program's style on the application, over the style it has now.
 void installProgramStyle();
 
-// The texts of the widgets (captions, fields, lists, menus) set without the font's optional shaping
-// rules: they are Italian, in Latin letters, which read the same without them (a script that needs
-// them still gets them), and a window sets and measures hundreds of them at each opening. What is
-// drawn on pages and pictures (reports, charts) keeps the font's full setting.
-void setWidgetTextsUnshaped();
-
 } // namespace ui

@@ -1,5 +1,6 @@
 #include "RecordsetModel.h"
 
+#include "ColumnRoom.h"
 #include "DataErrors.h"
 #include "TypeAhead.h"
 #include "platform/db/DbError.h"
@@ -9,6 +10,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QEvent>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QRegularExpression>
@@ -19,6 +21,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <utility>
 
 namespace ui {
 
@@ -220,7 +223,35 @@ int columnWidth(const QTableView* view, const RecordsetModel* model, int column)
     return width;
 }
 
+// What each column of a bound grid asks of its width: its own width (the designed one, widened to
+// its heading and widest amount), the width of its field's ordinary text, whether it fills.
+QList<ColumnClaim> claimsOf(const QTableView* view, const RecordsetModel* model) {
+    QList<ColumnClaim> claims;
+    for (int i = 0; i < model->columns().size(); ++i) {
+        const GridColumn& c = model->columns()[i];
+        ColumnClaim claim{.fills = c.fills};
+        if (c.width > 0)
+            claim.own = columnWidth(view, model, i);
+        else if (c.length > 0 || c.fills)
+            claim.own = view->horizontalHeader()->defaultSectionSize();
+        if (c.length > 0) claim.ordinary = ordinaryTextWidth(view, c.length);
+        claims << claim;
+    }
+    return claims;
+}
+
 } // namespace
+
+int ordinaryTextWidth(const QTableView* view, int characters) {
+    // Names and descriptions as a firm may write them, in capitals, with spaces, accents and signs:
+    // the widest of the ordinary ways of writing them.
+    static const QString ordinary = QStringLiteral("CONSEGNA A CURA DEL VETTORE, PORTO FRANCO A FORLÌ; ");
+    QString text;
+    text.reserve(characters);
+    while (text.size() < characters)
+        text += ordinary.left(characters - text.size());
+    return cellWidth(view, text);
+}
 
 int orderedColumn(const QAbstractItemView* list) {
     const auto* rows = qobject_cast<const RecordsetModel*>(list->model());
@@ -257,11 +288,10 @@ void bindGrid(QTableView* view, RecordsetModel* model) {
     view->setSelectionMode(QAbstractItemView::SingleSelection);
     view->horizontalHeader()->setHighlightSections(false);
     findTypedInColumn(view);
-    for (int i = 0; i < model->columns().size(); ++i) {
-        const GridColumn& c = model->columns()[i];
-        view->setColumnHidden(i, c.hidden);
-        if (c.width > 0) view->setColumnWidth(i, columnWidth(view, model, i));
-    }
+    auto* room = new ColumnRoom(view);
+    for (int i = 0; i < model->columns().size(); ++i)
+        view->setColumnHidden(i, model->columns()[i].hidden);
+    room->setClaims(claimsOf(view, model));
     db::Recordset* rs = model->recordset();
     // The column of the current cell when the rows are read again: the one they are ordered by,
     // else the one the cell was in before (the view forgets its current cell over a reset).
@@ -282,14 +312,14 @@ void bindGrid(QTableView* view, RecordsetModel* model) {
     QObject::connect(model, &QAbstractItemModel::modelAboutToBeReset, view, [view, column] {
         if (view->currentIndex().isValid()) *column = view->currentIndex().column();
     });
-    QObject::connect(model, &QAbstractItemModel::modelReset, view, [view, model, selectCurrent, column] {
-        for (int i = 0; i < model->columns().size(); ++i) {
-            view->setColumnHidden(i, model->columns()[i].hidden);
-            if (model->columns()[i].width > 0) view->setColumnWidth(i, columnWidth(view, model, i));
-        }
-        if (const int ordered = orderedColumn(view); ordered >= 0) *column = ordered;
-        selectCurrent();
-    });
+    QObject::connect(model, &QAbstractItemModel::modelReset, view,
+                     [view, model, selectCurrent, column, room] {
+                         for (int i = 0; i < model->columns().size(); ++i)
+                             view->setColumnHidden(i, model->columns()[i].hidden);
+                         room->setClaims(claimsOf(view, model));
+                         if (const int ordered = orderedColumn(view); ordered >= 0) *column = ordered;
+                         selectCurrent();
+                     });
     QObject::connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, view,
                      [rs](const QModelIndex& current) {
                          if (current.isValid() && current.row() != rs->absolutePosition() &&

@@ -20,6 +20,12 @@ struct GridColumn {
     QString format; // number pattern ("#,##0.00"); empty: the number as it is
     bool editable = false;
     Qt::Alignment alignment = {}; // default: numbers and dates right, text left
+    // The field's length in characters: where the grid has room, the column is widened to show a
+    // text of that many ordinary characters whole. 0: no such widening.
+    int length = 0;
+    // The column takes the width the grid leaves once the other columns have theirs (a list's
+    // description); its own width is the least it has.
+    bool fills = false;
 };
 
 // A grid's view of a record set. Rows are read from the set as the view asks for them, so a
@@ -68,7 +74,8 @@ private:
 
 // Binds a table view to a model: the selected row is the set's current row and the other way
 // round. Applies the grid look shared by every window (whole-row selection, no row resizing, no
-// column narrower than its heading) and its type-ahead (findTypedInColumn). Each time the set is
+// column narrower than its heading, the room the grid leaves going to the columns of a length and to
+// the filling one, as the grid is resized) and its type-ahead (findTypedInColumn). Each time the set is
 // read again (a refresh, a new order or filter, a find that re-reads it) the current cell is in the
 // column the rows are ordered by where the list shows it, so that letters typed find there; a list
 // ordered by no shown column keeps the column it was in.
@@ -78,5 +85,10 @@ void bindGrid(QTableView* view, RecordsetModel* model);
 // ordered by: the first term of the set's order, where the list shows that field. -1 when the order
 // is by no shown column (or by the rows' own order).
 int orderedColumn(const QAbstractItemView* list);
+
+// The width a text column needs to show `characters` characters of ordinary text whole (capitals,
+// spaces and accents, as descriptions and names are often written), in the view's font, cell margins
+// and grid line included.
+int ordinaryTextWidth(const QTableView* view, int characters);
 
 } // namespace ui

@@ -19,8 +19,10 @@
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QPainter>
+#include <QStyle>
 #include <QTableView>
 #include <QTest>
 
@@ -225,6 +227,27 @@ private slots:
         QCOMPARE(window.Text1[3]->text(), QStringLiteral("2.000"));
         QCOMPARE(value("esistenza").toDouble(), 1234.5);
         QCOMPARE(value("pre1").toDouble(), 2200.0);
+    }
+
+    // The register's description takes the width its list leaves: the columns fill the list, and a
+    // long description shows whole.
+    void descriptionTakesTheRoomLeft() {
+        const QString description = QStringLiteral("Trapano a percussione – Ωmega 800 W");
+        m_db->execute(QStringLiteral("INSERT INTO articoli (codice, descrizione) VALUES ('TR800', ?)"),
+                      {description});
+        CaricoScarico window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTableView* grid = window.grid;
+        int columns = 0;
+        for (int c = 0; c < grid->model()->columnCount(); ++c)
+            if (!grid->isColumnHidden(c)) columns += grid->columnWidth(c);
+        QCOMPARE(columns, grid->viewport()->width());
+        const QModelIndex cell = grid->model()->index(0, 1);
+        QCOMPARE(cell.data().toString(), description);
+        const int margin = grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1;
+        const int room = grid->visualRect(cell).width() - 2 * margin;
+        QCOMPARE(QFontMetrics(grid->font()).elidedText(description, Qt::ElideRight, room), description);
     }
 
     void rateZeroRefusesConversion() {

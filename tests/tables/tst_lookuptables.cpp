@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -24,6 +25,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStyle>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
@@ -494,6 +496,36 @@ private slots:
         QTest::newRow("comment full") << 1 << 25 << 1 << int(Qt::Key_A) << comment;
         QTest::newRow("comment 24") << 30 << 24 << 1 << int(Qt::Key_A) << QString();
         QTest::newRow("empty cell") << 0 << 0 << 1 << int(Qt::Key_A) << QString();
+    }
+
+    // A description as long as its field shows whole in the grid: the column is widened to its
+    // field's ordinary texts where the window has the room.
+    void descriptionsShowWholeInTheGrid_data() {
+        QTest::addColumn<QString>("window");
+        // (The couriers' grid is wider than its window by design and scrolls sideways: no room.)
+        for (const char* window :
+             {"tapagamenti", "Taporto", "tabellaaspetto", "tatraspoamezzo", "TabeCat", "tatrasporto"})
+            QTest::newRow(window) << QString::fromLatin1(window);
+    }
+
+    void descriptionsShowWholeInTheGrid() {
+        QFETCH(QString, window);
+        LookupTableWindow* w = open(window);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        // An ordinary text in capitals, longer than the field: the window keeps as much as it holds.
+        const QString typed = QStringLiteral("MERCE IN CONTO VISIONE PRESSO IL CLIENTE FINALE, FRANCO");
+        add(w, 0, typed);
+        QVERIFY(Messages::shown().isEmpty());
+        auto* grid = w->findChild<QTableView*>(QStringLiteral("grid"));
+        QCOMPARE(grid->model()->rowCount(), 1);
+        const QModelIndex cell = grid->model()->index(0, 0);
+        const QString stored = cell.data().toString();
+        QVERIFY(typed.startsWith(stored) && stored.size() < typed.size());
+        // The cell's text is elided where it is wider than the cell less its margins.
+        const int margin = grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1;
+        const int room = grid->visualRect(cell).width() - 2 * margin;
+        QCOMPARE(QFontMetrics(grid->font()).elidedText(stored, Qt::ElideRight, room), stored);
     }
 
     void transportGridWarnings() {

@@ -92,6 +92,32 @@ private slots:
         m_scratch.reset();
     }
 
+    // The text column that fills takes the width the other columns leave, as the grid is resized,
+    // and never less than its own.
+    void fillingColumnTakesTheRoomLeft_data() {
+        QTest::addColumn<int>("width");
+        QTest::newRow("wide") << 700;
+        QTest::newRow("wider") << 900;
+        QTest::newRow("narrower than the columns") << 200;
+    }
+
+    void fillingColumnTakesTheRoomLeft() {
+        QFETCH(int, width);
+        QList<ui::LineColumn> columns = m_grid->columns();
+        columns[0].width = 120;
+        columns[0].fills = true;
+        columns[1].width = 60;
+        columns[2].width = 80;
+        m_grid->setColumns(columns);
+        showGrid();
+        m_grid->resize(width, 300);
+        QCOMPARE(m_grid->width(), width);
+        const int room = m_grid->viewport()->width();
+        QCOMPARE(m_grid->columnWidth(1), 60);
+        QCOMPARE(m_grid->columnWidth(2), 80);
+        QCOMPARE(m_grid->columnWidth(0), std::max(120, room - 60 - 80));
+    }
+
     // The add-new row is stored once, when left; the grid then offers a new empty row.
     void newRowIsStoredOnceWhenLeft() {
         QAbstractItemModelTester tester(m_grid->model(),
