@@ -50,6 +50,12 @@ public:
     bool empty() const { return m_bands.empty(); }
     Band& at(size_t i) { return m_bands[i]; }
     const Band& front() const { return m_bands.front(); }
+    // Lets go of the bands held from `count` on: the next one added takes the place of the first.
+    void truncate(size_t count) {
+        while (m_bands.size() > count)
+            m_bands.pop_back();
+        m_ordinal = !m_bands.empty() && m_bands.back().unit == m_unit ? m_bands.back().ordinal + 1 : 0;
+    }
     // The held band `first` (where it is held) starts a new page.
     void breakBefore(size_t first) {
         if (first < m_bands.size()) m_bands[first].breakBefore = true;
@@ -73,5 +79,13 @@ private:
     int m_unit = 0;
     int m_ordinal = 0; // the next band's place in the part being made
 };
+
+// Places bands on one page from band `first` (`itemAt(i)` gives band i, nullptr past the last), the
+// first of them at `y`, the page's body from `top` to `bottom`, as every page is filled: a band kept
+// with the next goes to a new page with the bands it is kept with, unless together they would not fit
+// on any page; a band that starts a new page ends the one before. `place` is told of each band placed
+// and where; returns the index of the first band left for the next page.
+qint64 fillPage(const std::function<const Band*(qint64)>& itemAt, qint64 first, double y, double top,
+                double bottom, const std::function<void(const Band&, double)>& place);
 
 } // namespace report::layout

@@ -369,9 +369,8 @@ private slots:
         QCOMPARE(lines, 150);
     }
 
-    // The lines table is sized by what it holds: the description has at least 40 % of the table,
-    // headings and figures print in the body's size (the description's), the codes too or alone
-    // smaller where they are long, and the VAT
+    // The lines table is sized by what it holds, in one size for its headings, codes and figures,
+    // never under 7.5 points: the description has at least a quarter of the table, and the VAT
     // summary's figures stand right-aligned under their headings.
     void linesAndSummaryInColumns_data() {
         QTest::addColumn<QString>("file");
@@ -394,14 +393,11 @@ private slots:
         QVERIFY2(codes >= 0 && texts.at(codes + 1) == QStringLiteral("Descrizione"), qPrintable(all));
         const double body = points.at(codes + 1);
         const double share = (spans.at(codes + 2).x1() - spans.at(codes + 1).x1()) / painted.width();
-        QVERIFY2(share >= 0.4, qPrintable(QString::number(share)));
-        // One size for the row: at most one column (the long codes') is smaller, alone.
-        int smaller = 0;
+        QVERIFY2(share >= 0.25, qPrintable(QString::number(share)));
+        // One size for the headings, never under 7.5 points.
         for (int c = 0; c < def.lines.columns.size(); ++c)
-            if (points.at(codes + c) != body) ++smaller;
-        QVERIFY2(smaller == 0 || (smaller == 1 && points.at(codes) < body),
-                 qPrintable(QString::number(smaller)));
-        QVERIFY(points.at(codes) >= 6);
+            QCOMPARE(points.at(codes + c), body);
+        QVERIFY2(body >= 7.5, qPrintable(QString::number(body)));
         // Every code and figure of the lines, whole on one line, in its heading's size.
         const QRegularExpression figure(QStringLiteral("^[\\d.,]+$"));
         int cells = 0;
