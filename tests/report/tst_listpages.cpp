@@ -102,8 +102,8 @@ private slots:
 
     // The lists of articles and parties give the description the room: 20 articles of 60-character
     // descriptions (or 20 parties of 44-character names) on one page, the description at least 40 %
-    // of the table, each figure and code whole, the headings in one size (but for a code column
-    // that alone cannot fit otherwise), nothing shrunk out of reading.
+    // of the table, each figure and code whole, the headings in one size, nothing shrunk out of
+    // reading; a price list's descriptions on one row each.
     void descriptionHasTheRoom_data() {
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("description");
@@ -162,7 +162,11 @@ private slots:
         int smaller = 0;
         for (int c = 0; c < columns.size(); ++c)
             if (points.at(first + c) != body) ++smaller;
-        QVERIFY2(smaller <= 1, qPrintable(all));
+        QVERIFY2(smaller == 0, qPrintable(all));
+        // A price list holds each 60-character description on one row.
+        if (file.startsWith(QLatin1String("k4licli")))
+            for (const QString& text : Descriptions)
+                QVERIFY2(texts.contains(text.trimmed()), qPrintable(text + u'\n' + all));
         // Each code whole, in its heading's size.
         const QRegularExpression code(QStringLiteral("^GUANTI-EN388-\\d{3}$"));
         int codes = 0;
