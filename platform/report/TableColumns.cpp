@@ -59,12 +59,14 @@ ContentSizing::ContentSizing(TextSetter& text, const QList<ColumnDef>& columns, 
         if (m_description < 0 || columns.at(i).width > columns.at(m_description).width) m_description = i;
     }
     for (int i = 0; i < columns.size(); ++i) {
-        m_widest << m_text.widestLine(columns.at(i).title, m_bold);
         double word = 0;
-        if (m_description >= 0 && isText(i))
-            for (QStringView w : TextSetter::wordsOf(columns.at(i).title))
-                word = std::max(word, m_text.metrics(m_bold).horizontalAdvance(w.toString()));
-        m_widestWord << word;
+        for (QStringView w : TextSetter::wordsOf(columns.at(i).title))
+            word = std::max(word, m_text.metrics(m_bold).horizontalAdvance(w.toString()));
+        m_titles << m_text.widestLine(columns.at(i).title, m_bold);
+        // A figure column is as wide as its values and its heading's widest word at least (its
+        // heading may run on over two rows, see sizes()); a text column as its heading at least.
+        m_widest << (m_description >= 0 && isText(i) ? m_titles.last() : word);
+        m_widestWord << (m_description >= 0 && isText(i) ? word : 0.0);
     }
 }
 
@@ -95,10 +97,16 @@ void ContentSizing::addRows(int from, int to, const std::function<QString(int, i
 void ContentSizing::sizes(const QStringList& totals, QList<double>* widths, QList<double>* points,
                           double largest) const {
     const int columns = int(m_widest.size());
-    QList<double> texts = m_widest;
+    // What each column's texts need with its heading on one line, and with a figure column's heading
+    // run on between its words.
+    QList<double> runOn = m_widest;
     for (int i = 0; i < std::min<int>(columns, int(totals.size())); ++i)
         if (!totals.at(i).isEmpty())
-            texts[i] = std::max(texts.at(i), m_text.widestLine(totals.at(i), m_bold));
+            runOn[i] = std::max(runOn.at(i), m_text.widestLine(totals.at(i), m_bold));
+    QList<double> oneLine = runOn;
+    for (int i = 0; i < columns; ++i)
+        oneLine[i] = std::max(oneLine.at(i), m_titles.at(i));
+    QList<double> texts = oneLine;
     // What each column needs at the body's size; in a smaller size, in proportion (and a little more,
     // for the rounding of a font's smaller sizes).
     const double bodyPoints = m_body.pointSizeF();
@@ -128,6 +136,8 @@ void ContentSizing::sizes(const QStringList& totals, QList<double>* widths, QLis
         size = std::max(size * 0.92, m_rule.least);
     // Where the text columns' longest lines do not fit beside the figures but would a step or two
     // smaller, the whole table takes that size: a row on one line reads better than one run on.
+    // A figure column whose heading is wider than its values may run the heading on over two rows,
+    // where that alone, or with the step, puts every text on one line.
     if (m_rule.oneLineSteps && size == first) {
         const auto total = [&](double s) {
             double sum = 0;
@@ -136,12 +146,18 @@ void ContentSizing::sizes(const QStringList& totals, QList<double>* widths, QLis
             return sum;
         };
         if (total(first) > table) {
-            for (double s = first * 0.92; s >= std::max(first * 0.84, m_rule.least); s *= 0.92) {
-                if (total(s) <= table) {
+            bool found = false;
+            for (double s = first; !found && s >= std::max(first * 0.84, m_rule.least); s *= 0.92) {
+                for (const QList<double>* needs : {&oneLine, &runOn}) {
+                    if (needs == &oneLine && s == first) continue; // tried above
+                    texts = *needs;
+                    if (total(s) > table) continue;
                     size = s;
+                    found = true;
                     break;
                 }
             }
+            if (!found) texts = oneLine;
         }
     }
     QList<double> sizesOf(columns, size);

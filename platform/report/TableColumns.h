@@ -85,7 +85,10 @@ private:
     QFont m_body, m_bold;
     ContentRule m_rule;
     int m_description = -1;
-    QList<double> m_widest;     // each column's widest line at the body's size, its heading's in bold
+    QList<double> m_titles; // each column's heading on one line, in bold
+    // Each column's widest line at the body's size and its heading's widest word in bold (a text
+    // column's heading on one line)
+    QList<double> m_widest;
     QList<double> m_widestWord; // a text column's widest word
 };
 
