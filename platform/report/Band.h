@@ -50,10 +50,18 @@ public:
     bool empty() const { return m_bands.empty(); }
     Band& at(size_t i) { return m_bands[i]; }
     const Band& front() const { return m_bands.front(); }
-    // Lets go of the bands held from `count` on: the next one added takes the place of the first.
-    void truncate(size_t count) {
-        while (m_bands.size() > count)
-            m_bands.pop_back();
+    // Takes the bands held from `count` on out of the list: the next one added takes the place of the
+    // first; putBack() puts them back as they were.
+    std::deque<Band> takeFrom(size_t count) {
+        std::deque<Band> taken(std::make_move_iterator(m_bands.begin() + qsizetype(count)),
+                               std::make_move_iterator(m_bands.end()));
+        m_bands.erase(m_bands.begin() + qsizetype(count), m_bands.end());
+        m_ordinal = !m_bands.empty() && m_bands.back().unit == m_unit ? m_bands.back().ordinal + 1 : 0;
+        return taken;
+    }
+    void putBack(std::deque<Band> bands) {
+        for (Band& band : bands)
+            m_bands.push_back(std::move(band));
         m_ordinal = !m_bands.empty() && m_bands.back().unit == m_unit ? m_bands.back().ordinal + 1 : 0;
     }
     // The held band `first` (where it is held) starts a new page.

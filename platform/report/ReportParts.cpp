@@ -165,14 +165,16 @@ void ReportParts::documentUnit(int r) {
         const auto [pages, lastLines] = pagesFrom(first, m_firstLine, m_lastLine);
         int level = 0;
         if (pages > 1 && lastLines <= FewLines) {
+            // The usual layout is kept aside, and put back where no tighter one saves the page.
+            std::deque<Band> usual = m_bands.takeFrom(first);
             for (int tighter = 1; tighter < int(Tightnesses.size()) && level == 0; ++tighter) {
-                m_bands.truncate(first);
+                if (tighter > 1) m_bands.takeFrom(first);
                 addDocument(r, tighter);
                 if (pagesFrom(first, m_firstLine, m_lastLine).first < pages) level = tighter;
             }
             if (level == 0) {
-                m_bands.truncate(first);
-                addDocument(r, 0);
+                m_bands.takeFrom(first);
+                m_bands.putBack(std::move(usual));
             }
         }
         m_tightness.insert(r, level);

@@ -436,6 +436,9 @@ private slots:
         QTest::newRow("invoice") << "k4fIE.rpt" << 150;
         QTest::newRow("delivery note without heading") << "k4DTLv.rpt" << 150;
         QTest::newRow("quote") << "k4pree.rpt" << 150;
+        // The firm's fill of 23 lines: three lines and the foot over the page, which no tighter
+        // layout saves; it prints as usually laid out.
+        QTest::newRow("invoice, 23 lines") << "k4fIE.rpt" << 23;
         // 60 lines, which no tighter layout holds on one page.
         for (const char* file :
              {"k4fIE.rpt",  "k4FIEv.rpt",  "k4fIl.rpt",  "k4FILv.rpt", "k4fte.rpt",  "k4FTEv.rpt",
