@@ -50,6 +50,20 @@ public:
     bool empty() const { return m_bands.empty(); }
     Band& at(size_t i) { return m_bands[i]; }
     const Band& front() const { return m_bands.front(); }
+    // Takes the bands held from `count` on out of the list: the next one added takes the place of the
+    // first; putBack() puts them back as they were.
+    std::deque<Band> takeFrom(size_t count) {
+        std::deque<Band> taken(std::make_move_iterator(m_bands.begin() + qsizetype(count)),
+                               std::make_move_iterator(m_bands.end()));
+        m_bands.erase(m_bands.begin() + qsizetype(count), m_bands.end());
+        m_ordinal = !m_bands.empty() && m_bands.back().unit == m_unit ? m_bands.back().ordinal + 1 : 0;
+        return taken;
+    }
+    void putBack(std::deque<Band> bands) {
+        for (Band& band : bands)
+            m_bands.push_back(std::move(band));
+        m_ordinal = !m_bands.empty() && m_bands.back().unit == m_unit ? m_bands.back().ordinal + 1 : 0;
+    }
     // The held band `first` (where it is held) starts a new page.
     void breakBefore(size_t first) {
         if (first < m_bands.size()) m_bands[first].breakBefore = true;
@@ -73,5 +87,13 @@ private:
     int m_unit = 0;
     int m_ordinal = 0; // the next band's place in the part being made
 };
+
+// Places bands on one page from band `first` (`itemAt(i)` gives band i, nullptr past the last), the
+// first of them at `y`, the page's body from `top` to `bottom`, as every page is filled: a band kept
+// with the next goes to a new page with the bands it is kept with, unless together they would not fit
+// on any page; a band that starts a new page ends the one before. `place` is told of each band placed
+// and where; returns the index of the first band left for the next page.
+qint64 fillPage(const std::function<const Band*(qint64)>& itemAt, qint64 first, double y, double top,
+                double bottom, const std::function<void(const Band&, double)>& place);
 
 } // namespace report::layout

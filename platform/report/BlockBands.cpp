@@ -64,9 +64,10 @@ double BlockBands::blockPoints(const QStringList& texts, double width, const QFo
     const double inner = std::max(1.0, width - 2 * m_text.cellPad());
     double size = font.pointSizeF();
     for (const QString& text : texts) {
-        if (isFigure(text)) continue; // a figure that does not fit is made smaller alone
+        // Each word whole (a figure is one), down to the least size of a document; a figure wider
+        // still is made smaller alone.
         for (QStringView word : TextSetter::wordsOf(text))
-            size = m_text.keepWhole(word, inner, font, size);
+            size = std::max(LeastDocumentPoints, m_text.keepWhole(word, inner, font, size));
     }
     return size;
 }
@@ -82,7 +83,7 @@ BlockBands::SetColumn BlockBands::setColumn(const QList<BlockLine>& lines, doubl
                     .height = 0};
         set.height = std::max({set.label.height, set.value.height,
                                m_text.metrics(m_text.fonts().blockBody).height()}) +
-                     m_text.mm(0.5);
+                     vertical(0.5);
         c.height += set.height;
         c.lines << set;
     }
@@ -141,18 +142,18 @@ BlockBands::SetTable BlockBands::setTable(const Block& block, double width) {
         t.aligns << alignmentOf(columns.at(c).align);
         x += w;
         t.headings << m_text.setIn(columns.at(c).title, w, m_text.fonts().blockBody);
-        t.headingHeight = std::max(t.headingHeight, t.headings.last().height + m_text.mm(0.9));
+        t.headingHeight = std::max(t.headingHeight, t.headings.last().height + vertical(0.9));
     }
     for (const QStringList& row : block.tableRows) {
         QList<Fit> fits;
         for (int c = 0; c < columns.size(); ++c) {
             fits << m_text.setIn(row.at(c), t.widths.at(c), m_text.fonts().blockBold);
-            t.rowHeight = std::max(t.rowHeight, fits.last().height + m_text.mm(0.9));
+            t.rowHeight = std::max(t.rowHeight, fits.last().height + vertical(0.9));
         }
         t.rows << fits;
     }
-    t.rowHeight = std::max(t.rowHeight, m_text.metrics(m_text.fonts().blockBold).height() + m_text.mm(0.9));
-    t.height = t.headingHeight + t.rowHeight * t.rows.size() + m_text.mm(0.9);
+    t.rowHeight = std::max(t.rowHeight, m_text.metrics(m_text.fonts().blockBold).height() + vertical(0.9));
+    t.height = t.headingHeight + t.rowHeight * t.rows.size() + vertical(0.9);
     return t;
 }
 
@@ -161,7 +162,7 @@ BlockBands::SetBlock BlockBands::setBlock(const Block& block, double left, doubl
         .left = left, .width = width, .title = std::nullopt, .titleHeight = 0, .table = {}, .columns = {}};
     if (!block.title.isEmpty()) {
         b.title = m_text.fit(block.title, width, m_text.fonts().blockTitle);
-        b.titleHeight = b.title->height + m_text.mm(1.0);
+        b.titleHeight = b.title->height + vertical(1.0);
     }
     if (block.table) b.table = setTable(block, width);
     const qsizetype perColumn = (block.lines.size() + columns - 1) / std::max(1, columns);
@@ -250,22 +251,30 @@ void BlockBands::addBlocks(const FieldList& fields, const ReportTable& table, in
                        : byNeed ? needs.at(k) + (available - needed) * b->width / blockShares
                                 : room * b->width / shares);
         }
-        // Two blocks whose lines run on share the band so that the taller is as low as it can be
-        // (the one with more lines wider), each within a fifth of the page of its share.
+        // Two blocks whose lines run on share the band so that their lines run on least (a firm's
+        // name and its address whole), then so that the taller is as low as it can be, then as near
+        // to their shares as can be, each within a fifth of the page of its share.
         if (!byNeed && !wide && band.size() == 2) {
-            const auto heightAt = [&](double first) {
-                return std::max(heightOf(setBlock(*band.at(0), 0, first, 1)),
-                                heightOf(setBlock(*band.at(1), 0, available - first, 1)));
+            const auto heightsAt = [&](double first) {
+                const double a = heightOf(setBlock(*band.at(0), 0, first, 1));
+                const double b = heightOf(setBlock(*band.at(1), 0, available - first, 1));
+                return std::pair{a + b, std::max(a, b)};
             };
             const double share = widths.at(0);
-            double best = share, lowest = heightAt(share);
+            double best = share;
+            auto lowest = heightsAt(share);
             for (double step = -4; step <= 4; ++step) {
                 const double w = share + step * room / 40;
                 if (step == 0 || w < room * 0.25 || w > available - room * 0.25) continue;
-                const double h = heightAt(w);
-                if (h < lowest - 0.5 || (h < lowest + 0.5 && std::abs(w - share) < std::abs(best - share))) {
+                const auto h = heightsAt(w);
+                const bool less = h.first < lowest.first - 0.5;
+                const bool asMuch = !less && h.first < lowest.first + 0.5;
+                const bool lower = asMuch && h.second < lowest.second - 0.5;
+                const bool nearer = asMuch && !lower && h.second < lowest.second + 0.5 &&
+                                    std::abs(w - share) < std::abs(best - share);
+                if (less || lower || nearer) {
                     best = w;
-                    lowest = std::min(lowest, h);
+                    lowest = h;
                 }
             }
             widths = {best, available - best};
@@ -292,7 +301,7 @@ void BlockBands::addBlocks(const FieldList& fields, const ReportTable& table, in
                 texts << l.label + QStringLiteral(" | ") + l.value;
         }
         Band item;
-        item.height = height + m_text.mm(1.2);
+        item.height = height + vertical(1.2);
         item.texts = texts;
         item.paint = [this, set](QPainter& p, const QRectF& band) { paintBlocks(p, band, set); };
         m_bands.add(item);

@@ -21,6 +21,10 @@ public:
     // takes a band of its own, its lines in `columns` columns. A band is as high as its highest block.
     void addBlocks(const FieldList& fields, const ReportTable& table, int r);
 
+    // The room between a block's lines, under its heading and under a band, as a part of the usual
+    // (a document laid out tighter).
+    void setSpacing(double spacing) { m_spacing = spacing; }
+
 private:
     struct BlockLine {
         QString label, value;
@@ -82,7 +86,7 @@ private:
     double labelWidthOf(const QList<BlockLine>& lines, double width) const;
 
     // The size, at most `font`'s, in which every word of `texts` fits `width` whole (down to the
-    // readable size): one block's labels, or its values, are all set in it.
+    // least size of a document): one block's labels, or its values, are all set in it.
     double blockPoints(const QStringList& texts, double width, const QFont& font) const;
 
     // A column of label/value lines `width` wide from `left`, its labels `labelWidth` wide, in the
@@ -113,8 +117,12 @@ private:
 
     void paintTable(QPainter& p, const QPointF& at, double width, const SetTable& t) const;
 
+    // Vertical room of `millimetres` at the spacing set.
+    double vertical(double millimetres) const { return m_text.mm(millimetres) * m_spacing; }
+
     TextSetter& m_text;
     BandList& m_bands;
+    double m_spacing = 1;
 };
 
 } // namespace report::layout

@@ -27,8 +27,7 @@ ListSizer::ListSizer(const ReportDocument& doc, QPaintDevice& device)
                }()),
       m_sums(doc.definition.totals.size(), 0.0) {
     if (doc.definition.sizeByContent) {
-        m_content.emplace(m_text, doc.definition.columns, m_text.fonts().body, m_text.fonts().bold,
-                          DescriptionShare);
+        m_content.emplace(m_text, doc.definition.columns, m_text.fonts().body, m_text.fonts().bold, ListRule);
         if (m_content->description() < 0) m_content.reset();
     }
 }

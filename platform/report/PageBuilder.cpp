@@ -6,11 +6,38 @@
 
 namespace report::layout {
 
+qint64 fillPage(const std::function<const Band*(qint64)>& itemAt, qint64 first, double y, double top,
+                double bottom, const std::function<void(const Band&, double)>& place) {
+    bool hasBody = false; // something besides repeated headings is on the page
+    qint64 next = first;
+    for (const Band* item = itemAt(next); item; item = itemAt(next)) {
+        // A band kept with the next goes to a new page with the bands it is kept with, unless
+        // together they would not fit on any page.
+        double need = item->height;
+        for (qint64 j = next; itemAt(j)->keepWithNext; ++j) {
+            const Band* following = itemAt(j + 1);
+            if (!following) break;
+            need += following->height;
+        }
+        if (need > bottom - top) {
+            const Band* following = item->keepWithNext ? itemAt(next + 1) : nullptr;
+            need = item->height + (following ? following->height : 0);
+        }
+        if (hasBody && (item->breakBefore || y + need > bottom)) break;
+        place(*item, y);
+        y += item->height;
+        hasBody = true;
+        ++next;
+    }
+    return next;
+}
+
 PageBuilder::PageBuilder(const ReportDocument& doc, QPaintDevice& device,
                          std::shared_ptr<const ListSizes> sizes)
     : m_doc(doc), m_text(device), m_header(doc, m_text), m_columns(m_text),
       m_tables(m_text, m_columns, m_bands), m_blocks(m_text, m_bands),
       m_parts(doc, m_text, m_bands, m_columns, m_tables, m_blocks, m_state) {
+    m_parts.setPageBody(m_text.page().top() + m_header.height(), m_text.page().bottom());
     m_parts.start(std::move(sizes));
 }
 
@@ -41,26 +68,10 @@ bool PageBuilder::nextPage(QList<Placed>& page, PageStart* from) {
         page << Placed{first->heading.get(), y};
         y += first->heading->height;
     }
-    bool hasBody = false; // something besides repeated headings is on the page
-    for (const Band* item = first; item; item = itemAt(m_next)) {
-        // A band kept with the next goes to a new page with the bands it is kept with, unless
-        // together they would not fit on any page.
-        double need = item->height;
-        for (qint64 j = m_next; itemAt(j)->keepWithNext; ++j) {
-            const Band* next = itemAt(j + 1);
-            if (!next) break;
-            need += next->height;
-        }
-        if (need > bottom - top) {
-            const Band* next = item->keepWithNext ? itemAt(m_next + 1) : nullptr;
-            need = item->height + (next ? next->height : 0);
-        }
-        if (hasBody && (item->breakBefore || y + need > bottom)) break;
-        page << Placed{item, y};
-        y += item->height;
-        hasBody = true;
-        ++m_next;
-    }
+    m_next = fillPage([this](qint64 i) { return itemAt(i); }, m_next, y, top, bottom,
+                      [&page](const Band& band, double at) {
+                          page << Placed{&band, at};
+                      });
     ++m_pageIndex;
     return true;
 }

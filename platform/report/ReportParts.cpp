@@ -6,6 +6,7 @@
 #include "platform/db/TextRules.h"
 
 #include <QPainter>
+#include <array>
 #include <cmath>
 
 namespace report::layout {
@@ -136,40 +137,105 @@ void ReportParts::cardUnit(int r) {
     if (r > 0) m_bands.breakBefore(first);
 }
 
+namespace {
+
+// How tightly a document is laid out, from the usual: its spacing as a part of the usual, and the
+// largest size of its lines table (0: the body's).
+struct Tightness {
+    double spacing;
+    double linesPoints;
+};
+constexpr std::array<Tightness, 4> Tightnesses{{{1, 0}, {0.6, 0}, {0.25, 0}, {0.25, LeastDocumentPoints}}};
+
+// The most lines a document's last page may hold beside its foot before a tighter layout is tried.
+constexpr int FewLines = 3;
+
+} // namespace
+
 void ReportParts::documentUnit(int r) {
-    const ReportDefinition& def = m_doc.definition;
-    const ReportTable& headers = m_doc.rows;
-    if (headers.rowCount() == 0) {
+    if (m_doc.rows.rowCount() == 0) {
         addNote(QStringLiteral("Nessun dato da stampare."));
         return;
     }
-    {
-        const size_t first = m_bands.size();
-        addFields(def.fields, headers, r);
-        addSpace(1.5);
-        const ReportTable& lines = m_doc.lines.at(r);
-        const QList<QStringList> texts = m_tables.tableTexts(def.lines.columns, lines, def.lines.priceField);
-        const QList<double> sums = m_tables.sumsOf(lines, def.lines.totals);
-        m_columns.sizeByContent(def.lines.columns, texts,
-                                m_tables.totalTexts(def.lines.columns, def.lines.totals, sums),
-                                m_text.fonts().blockBody, m_text.fonts().blockBold, DescriptionShare);
-        const Heading heading = m_tables.addColumnHeadings(def.lines.columns);
-        for (int l = 0; l < lines.rowCount(); ++l)
-            m_tables.addRow(def.lines.columns, texts.at(l), heading, l % 2 == 1, m_text.lineHeight(),
-                            m_text.mm(0.9));
-        // The totals and the footer stay on the page of the last line.
-        const size_t lastLine = m_bands.size() - 1;
-        if (!sums.isEmpty())
-            m_tables.addTotals(def.lines.columns, def.lines.totals, sums, QStringLiteral("Totale"), heading,
-                               true);
-        if (!def.footer.isEmpty()) {
-            addSpace(2);
-            addFields(def.footer, headers, r);
+    const size_t first = m_bands.size();
+    if (const auto known = m_tightness.constFind(r); known != m_tightness.constEnd()) {
+        addDocument(r, *known);
+    } else {
+        addDocument(r, 0);
+        const auto [pages, lastLines] = pagesFrom(first, m_firstLine, m_lastLine);
+        int level = 0;
+        if (pages > 1 && lastLines <= FewLines) {
+            // The usual layout is kept aside, and put back where no tighter one saves the page.
+            std::deque<Band> usual = m_bands.takeFrom(first);
+            for (int tighter = 1; tighter < int(Tightnesses.size()) && level == 0; ++tighter) {
+                if (tighter > 1) m_bands.takeFrom(first);
+                addDocument(r, tighter);
+                if (pagesFrom(first, m_firstLine, m_lastLine).first < pages) level = tighter;
+            }
+            if (level == 0) {
+                m_bands.takeFrom(first);
+                m_bands.putBack(std::move(usual));
+            }
         }
-        for (size_t i = lastLine; i + 1 < m_bands.size(); ++i)
-            m_bands.at(i).keepWithNext = true;
-        if (r > 0) m_bands.breakBefore(first);
+        m_tightness.insert(r, level);
     }
+    if (r > 0) m_bands.breakBefore(first);
+}
+
+void ReportParts::addDocument(int r, int level) {
+    const ReportDefinition& def = m_doc.definition;
+    const ReportTable& headers = m_doc.rows;
+    const Tightness tight = Tightnesses.at(size_t(level));
+    m_blocks.setSpacing(tight.spacing);
+    m_tables.setSpacing(tight.spacing);
+    addFields(def.fields, headers, r);
+    addSpace(1.5 * tight.spacing);
+    const ReportTable& lines = m_doc.lines.at(r);
+    const QList<QStringList> texts = m_tables.tableTexts(def.lines.columns, lines, def.lines.priceField);
+    const QList<double> sums = m_tables.sumsOf(lines, def.lines.totals);
+    m_columns.sizeByContent(
+        def.lines.columns, texts, m_tables.totalTexts(def.lines.columns, def.lines.totals, sums),
+        m_text.fonts().blockBody, m_text.fonts().blockBold, DocumentRule, tight.linesPoints);
+    const Heading heading = m_tables.addColumnHeadings(def.lines.columns);
+    // A line is as high as its text and a little room, in the table's size.
+    QFont lineFont = m_text.fonts().blockBody;
+    if (!m_columns.points().isEmpty()) lineFont.setPointSizeF(m_columns.points().first());
+    const double minimum = m_text.metrics(lineFont).height() * (1 + 0.3 * tight.spacing);
+    m_firstLine = m_bands.size();
+    for (int l = 0; l < lines.rowCount(); ++l)
+        m_tables.addRow(def.lines.columns, texts.at(l), heading, l % 2 == 1, minimum,
+                        m_text.mm(0.9) * tight.spacing);
+    // The totals and the footer stay on the page of the last line.
+    const size_t lastLine = m_bands.size() - 1;
+    m_lastLine = lastLine;
+    if (!sums.isEmpty())
+        m_tables.addTotals(def.lines.columns, def.lines.totals, sums, QStringLiteral("Totale"), heading,
+                           true);
+    if (!def.footer.isEmpty()) {
+        addSpace(2 * tight.spacing);
+        addFields(def.footer, headers, r);
+    }
+    for (size_t i = lastLine; i + 1 < m_bands.size(); ++i)
+        m_bands.at(i).keepWithNext = true;
+    m_blocks.setSpacing(1);
+    m_tables.setSpacing(1);
+}
+
+std::pair<int, int> ReportParts::pagesFrom(size_t first, size_t firstLine, size_t lastLine) {
+    const auto itemAt = [this](qint64 i) -> const Band* {
+        return i < qint64(m_bands.size()) ? &m_bands.at(size_t(i)) : nullptr;
+    };
+    int pages = 0;
+    qint64 start = qint64(first);
+    for (qint64 next = start; next < qint64(m_bands.size()); ++pages) {
+        start = next;
+        const Band& band = m_bands.at(size_t(next));
+        const double y = pages > 0 && band.heading ? m_pageTop + band.heading->height : m_pageTop;
+        next = fillPage(itemAt, next, y, m_pageTop, m_pageBottom, [](const Band&, double) {});
+    }
+    // The lines on the last page: those from its first band on.
+    const qint64 from = std::max(start, qint64(firstLine));
+    return {pages, int(std::max<qint64>(0, qint64(lastLine) + 1 - from))};
 }
 
 void ReportParts::labelUnit(int band) {

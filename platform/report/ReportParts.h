@@ -7,6 +7,7 @@
 #include "BlockBands.h"
 #include "TableBands.h"
 
+#include <QHash>
 #include <memory>
 
 namespace report {
@@ -38,6 +39,11 @@ public:
     ReportParts(const ReportDocument& doc, TextSetter& text, BandList& bands, TableColumns& columns,
                 TableBands& tables, BlockBands& blocks, ListState& state);
 
+    // The body of a page, under its header: where a document's pages are counted (see documentUnit()).
+    void setPageBody(double top, double bottom) {
+        m_pageTop = top;
+        m_pageBottom = bottom;
+    }
     // Works out what a list needs before its first row (or takes it from `sizes`, worked out by
     // another builder of the same report, or from the first rows of a list still being read); returns
     // the number of parts of the report.
@@ -56,7 +62,17 @@ private:
 
     void cardUnit(int r);
 
+    // A document, from a new page. Where its last page would hold only its foot, or its foot and at
+    // most three lines, it is laid out tighter where that saves the page: first its spacing, then
+    // its lines table one size smaller; else as it is.
     void documentUnit(int r);
+
+    // The bands of document `r` laid out at tightness `level` (0: as usual).
+    void addDocument(int r, int level);
+
+    // The pages the bands held from `first` take from the top of a page, and the lines of the table
+    // (bands [firstLine, lastLine]) on the last of them.
+    std::pair<int, int> pagesFrom(size_t first, size_t firstLine, size_t lastLine);
 
     // One band per row of labels; each page holds `rows` of them, each label the non-empty lines
     // of its record, shrunk to fit its width.
@@ -91,6 +107,9 @@ private:
     ListState& m_state;
     std::shared_ptr<const ListSizes> m_listSizes;
     Heading m_listHeading;
+    double m_pageTop = 0, m_pageBottom = 0;
+    QHash<int, int> m_tightness;            // the tightness each document laid out so far was given
+    size_t m_firstLine = 0, m_lastLine = 0; // the lines of the document just laid out, among the bands
 };
 
 } // namespace report::layout

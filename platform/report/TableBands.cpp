@@ -27,7 +27,9 @@ Heading TableBands::makeColumnHeadings(const QList<ColumnDef>& columns) {
     for (const ColumnDef& c : columns)
         titles << c.title;
     const QList<Fit> fits = m_columns.fitColumns(columns, titles, m_text.fonts().bold);
-    heading.height = m_text.bandHeight(fits, m_text.metrics(m_text.fonts().bold).height() * 1.8);
+    heading.height =
+        m_text.bandHeight(fits, m_text.metrics(m_text.fonts().bold).height() * (1 + 0.8 * m_spacing),
+                          m_text.linesPad() * m_spacing);
     heading.keepWithNext = true;
     heading.texts = {titles.join(QStringLiteral(" | "))};
     heading.paint = [this, columns, fits, widths = m_columns.widths()](QPainter& p, const QRectF& band) {
@@ -71,7 +73,9 @@ void TableBands::addTotals(const QList<ColumnDef>& columns, const QStringList& f
         firstTotal > 0 ? widths.at(firstTotal - 1).right() - widths.at(0).left() : widths.at(0).width();
     const Fit labelFit = m_text.fit(label, labelWidth, m_text.fonts().bold);
     const QList<Fit> fits = m_columns.fitColumns(columns, texts, m_text.fonts().bold);
-    row.height = m_text.bandHeight(fits + QList<Fit>{labelFit}, m_text.rowHeight() * (grand ? 1.5 : 1.3));
+    row.height = m_text.bandHeight(fits + QList<Fit>{labelFit},
+                                   m_text.rowHeight() * (1 + (grand ? 0.5 : 0.3) * m_spacing),
+                                   m_text.linesPad() * m_spacing);
     row.heading = heading;
     QStringList cells = texts;
     if (firstTotal > 0 && !cells.isEmpty())

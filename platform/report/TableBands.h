@@ -13,6 +13,10 @@ class TableBands {
 public:
     TableBands(TextSetter& text, TableColumns& columns, BandList& bands);
 
+    // The room above and below the texts of headings and totals, as a part of the usual (a document
+    // laid out tighter).
+    void setSpacing(double spacing) { m_spacing = spacing; }
+
     // The column headings, added as a band; the band rows repeat on a new page.
     Heading addColumnHeadings(const QList<ColumnDef>& columns);
 
@@ -53,6 +57,7 @@ private:
     TextSetter& m_text;
     TableColumns& m_columns;
     BandList& m_bands;
+    double m_spacing = 1;
 };
 
 } // namespace report::layout

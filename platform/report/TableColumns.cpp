@@ -34,8 +34,8 @@ QList<QRectF> TableColumns::tableCells() const {
 
 void TableColumns::sizeByContent(const QList<ColumnDef>& columns, const QList<QStringList>& rows,
                                  const QStringList& totals, const QFont& bodyFont, const QFont& boldFont,
-                                 double share) {
-    ContentSizing sizing(m_text, columns, bodyFont, boldFont, share);
+                                 const ContentRule& rule, double largest) {
+    ContentSizing sizing(m_text, columns, bodyFont, boldFont, rule);
     m_columnWidths.clear();
     m_columnPoints.clear();
     if (sizing.description() < 0) {
@@ -48,23 +48,25 @@ void TableColumns::sizeByContent(const QList<ColumnDef>& columns, const QList<QS
     const auto never = [](int, int, double) { return false; };
     sizing.addRows(
         0, int(rows.size()), [&](int r, int i) { return rows.at(r).at(i); }, never, never);
-    sizing.sizes(totals, &m_columnWidths, &m_columnPoints);
+    sizing.sizes(totals, &m_columnWidths, &m_columnPoints, largest);
 }
 
 ContentSizing::ContentSizing(TextSetter& text, const QList<ColumnDef>& columns, const QFont& bodyFont,
-                             const QFont& boldFont, double share)
-    : m_text(text), m_columns(columns), m_body(bodyFont), m_bold(boldFont), m_share(share) {
+                             const QFont& boldFont, const ContentRule& rule)
+    : m_text(text), m_columns(columns), m_body(bodyFont), m_bold(boldFont), m_rule(rule) {
     for (int i = 0; i < columns.size(); ++i) {
         if (ValueFormat::isNumberFormat(columns.at(i).value.format)) continue;
         if (m_description < 0 || columns.at(i).width > columns.at(m_description).width) m_description = i;
     }
     for (int i = 0; i < columns.size(); ++i) {
-        m_widest << m_text.widestLine(columns.at(i).title, m_bold);
         double word = 0;
-        if (m_description >= 0 && isText(i))
-            for (QStringView w : TextSetter::wordsOf(columns.at(i).title))
-                word = std::max(word, m_text.metrics(m_bold).horizontalAdvance(w.toString()));
-        m_widestWord << word;
+        for (QStringView w : TextSetter::wordsOf(columns.at(i).title))
+            word = std::max(word, m_text.metrics(m_bold).horizontalAdvance(w.toString()));
+        m_titles << m_text.widestLine(columns.at(i).title, m_bold);
+        // A figure column is as wide as its values and its heading's widest word at least (its
+        // heading may run on over two rows, see sizes()); a text column as its heading at least.
+        m_widest << (m_description >= 0 && isText(i) ? m_titles.last() : word);
+        m_widestWord << (m_description >= 0 && isText(i) ? word : 0.0);
     }
 }
 
@@ -92,74 +94,73 @@ void ContentSizing::addRows(int from, int to, const std::function<QString(int, i
     }
 }
 
-void ContentSizing::sizes(const QStringList& totals, QList<double>* widths, QList<double>* points) const {
+void ContentSizing::sizes(const QStringList& totals, QList<double>* widths, QList<double>* points,
+                          double largest) const {
     const int columns = int(m_widest.size());
-    QList<double> texts = m_widest;
+    // What each column's texts need with its heading on one line, and with a figure column's heading
+    // run on between its words.
+    QList<double> runOn = m_widest;
     for (int i = 0; i < std::min<int>(columns, int(totals.size())); ++i)
         if (!totals.at(i).isEmpty())
-            texts[i] = std::max(texts.at(i), m_text.widestLine(totals.at(i), m_bold));
+            runOn[i] = std::max(runOn.at(i), m_text.widestLine(totals.at(i), m_bold));
+    QList<double> oneLine = runOn;
+    for (int i = 0; i < columns; ++i)
+        oneLine[i] = std::max(oneLine.at(i), m_titles.at(i));
+    QList<double> texts = oneLine;
     // What each column needs at the body's size; in a smaller size, in proportion (and a little more,
     // for the rounding of a font's smaller sizes).
     const double bodyPoints = m_body.pointSizeF();
     const double pad = 2 * m_text.cellPad() + m_text.mm(0.3);
-    const auto need = [&](int i, double size) {
-        return texts.at(i) * (size < bodyPoints ? size / bodyPoints * 1.03 : 1) + pad;
+    const auto scaled = [&](double width, double size) {
+        return width * (size < bodyPoints ? size / bodyPoints * 1.03 : 1);
     };
+    const auto need = [&](int i, double size) { return scaled(texts.at(i), size) + pad; };
     const double table = m_text.page().width();
     // The text columns need no more than their longest texts on one line, and are given at least
-    // `share` of the table where their texts need it.
-    QList<double> sizesOf(columns, bodyPoints);
-    const auto figures = [&] {
-        double sum = 0;
-        for (int i = 0; i < columns; ++i)
-            if (!isText(i)) sum += need(i, sizesOf.at(i));
-        return sum;
-    };
-    const auto textRoom = [&] {
-        double sum = 0;
-        for (int i = 0; i < columns; ++i)
-            if (isText(i)) sum += need(i, sizesOf.at(i));
-        return std::min(sum, table * m_share);
-    };
-    const auto fits = [&] { return figures() <= table - textRoom(); };
-    if (!fits()) {
-        // Where one column (a long code) keeps the others from fitting, it alone is written a step or
-        // two smaller; else the whole table, text columns included, takes one smaller size, down to
-        // the readable size, so that a row never mixes more than two sizes.
-        int widest = -1;
-        for (int i = 0; i < columns; ++i)
-            if (!isText(i) && (widest < 0 || texts.at(i) > texts.at(widest))) widest = i;
-        const double least = std::max(bodyPoints * 0.84, ReadablePoints);
-        while (!fits() && sizesOf.at(widest) * 0.92 >= least)
-            sizesOf[widest] *= 0.92;
-        if (!fits()) {
-            double size = bodyPoints;
-            sizesOf.fill(size);
-            while (!fits() && size > ReadablePoints) {
-                size = std::max(size * 0.92, ReadablePoints);
-                sizesOf.fill(size);
+    // their widest words and `share` of the table where their texts need it.
+    const auto fits = [&](double size) {
+        double figures = 0, lines = 0, words = 0;
+        for (int i = 0; i < columns; ++i) {
+            if (!isText(i))
+                figures += need(i, size);
+            else {
+                lines += need(i, size);
+                words += scaled(m_widestWord.at(i), size) + pad;
             }
         }
-    }
+        return figures <= table - std::max(words, std::min(lines, table * m_rule.share));
+    };
+    const double first = largest > 0 ? std::min(largest, bodyPoints) : bodyPoints;
+    double size = first;
+    while (!fits(size) && size > m_rule.least)
+        size = std::max(size * 0.92, m_rule.least);
     // Where the text columns' longest lines do not fit beside the figures but would a step or two
     // smaller, the whole table takes that size: a row on one line reads better than one run on.
-    if (std::all_of(sizesOf.begin(), sizesOf.end(), [&](double p) { return p == bodyPoints; })) {
-        const auto total = [&](double size) {
+    // A figure column whose heading is wider than its values may run the heading on over two rows,
+    // where that alone, or with the step, puts every text on one line.
+    if (m_rule.oneLineSteps && size == first) {
+        const auto total = [&](double s) {
             double sum = 0;
             for (int i = 0; i < columns; ++i)
-                sum += need(i, size);
+                sum += need(i, s);
             return sum;
         };
-        if (total(bodyPoints) > table) {
-            for (double size = bodyPoints * 0.92; size >= std::max(bodyPoints * 0.84, ReadablePoints);
-                 size *= 0.92) {
-                if (total(size) <= table) {
-                    sizesOf.fill(size);
+        if (total(first) > table) {
+            bool found = false;
+            for (double s = first; !found && s >= std::max(first * 0.84, m_rule.least); s *= 0.92) {
+                for (const QList<double>* needs : {&oneLine, &runOn}) {
+                    if (needs == &oneLine && s == first) continue; // tried above
+                    texts = *needs;
+                    if (total(s) > table) continue;
+                    size = s;
+                    found = true;
                     break;
                 }
             }
+            if (!found) texts = oneLine;
         }
     }
+    QList<double> sizesOf(columns, size);
     // The figures as wide as they need; the text columns the rest, shared as the definition shares
     // it, none wider than its longest text where another can take the room.
     QList<double> w(columns, 0.0);
@@ -191,14 +192,14 @@ void ContentSizing::sizes(const QStringList& totals, QList<double>* widths, QLis
             open.removeOne(i);
         }
     }
-    // A text column whose widest word it does not hold is written smaller, down to the readable size.
+    // A text column whose widest word it does not hold even in the least size is written smaller,
+    // down to the readable size, rather than break the word.
     for (int i = 0; i < columns; ++i) {
         if (!isText(i) || m_widestWord.at(i) <= 0) continue;
         const double inner = std::max(1.0, w.at(i) - 2 * m_text.cellPad());
-        double& size = sizesOf[i];
-        const auto scale = [&] { return size < bodyPoints ? size / bodyPoints * 1.03 : 1.0; };
-        while (size > ReadablePoints && m_widestWord.at(i) * scale() > inner)
-            size = std::max(size * 0.92, ReadablePoints);
+        double& own = sizesOf[i];
+        while (own > ReadablePoints && scaled(m_widestWord.at(i), own) > inner)
+            own = std::max(own * 0.92, ReadablePoints);
     }
     *widths = w;
     *points = sizesOf;

@@ -9,9 +9,22 @@
 
 namespace report::layout {
 
-// The least part of a table that its description (with a list's other text columns) is given where
-// its texts need it (see sizeByContent()): in a document's lines and in a list sized by its content.
-inline constexpr double DescriptionShare = 0.4;
+// How a table sized by its content (see TableColumns::sizeByContent()) is made smaller: always the
+// whole table, headings and rows in one size. Its text columns are given at least their widest word
+// and, where their texts need it, `share` of the table; where the other columns at the body's size
+// leave them less, the whole table takes one smaller size, down to `least`. With `oneLineSteps`, where
+// every text would stand on one line a step or two smaller, the table takes that size.
+struct ContentRule {
+    double share = 0.4;
+    double least = ReadablePoints;
+    bool oneLineSteps = true;
+};
+
+// A list sized by its content: its description has 40 % of the table where its texts need it.
+inline constexpr ContentRule ListRule{.share = 0.4, .least = ReadablePoints, .oneLineSteps = true};
+// A document's lines: the body's size wherever the description keeps a quarter of the table, a long
+// code taking the width it needs; else one step smaller, never under 7.5 points, whatever the lines.
+inline constexpr ContentRule DocumentRule{.share = 0.25, .least = LeastDocumentPoints, .oneLineSteps = false};
 
 // One size for each column of a table, worked out row after row as the rows come (see
 // TableColumns::sizeColumns()): each column starts at the body's size, made smaller for the words of
@@ -46,7 +59,7 @@ private:
 class ContentSizing {
 public:
     ContentSizing(TextSetter& text, const QList<ColumnDef>& columns, const QFont& bodyFont,
-                  const QFont& boldFont, double share);
+                  const QFont& boldFont, const ContentRule& rule);
 
     // The description: the widest text column the definition names; -1 where every column holds figures.
     int description() const { return m_description; }
@@ -60,8 +73,9 @@ public:
                  const std::function<bool(int, int, double)>& wordsWithin);
 
     // The columns' widths and sizes for the rows measured so far and the totals' texts (none before
-    // the last row).
-    void sizes(const QStringList& totals, QList<double>* widths, QList<double>* points) const;
+    // the last row); the table no larger than `largest` points where it is given.
+    void sizes(const QStringList& totals, QList<double>* widths, QList<double>* points,
+               double largest = 0) const;
 
 private:
     bool isText(int column) const { return column == m_description || m_columns.at(column).fill; }
@@ -69,9 +83,12 @@ private:
     TextSetter& m_text;
     const QList<ColumnDef>& m_columns;
     QFont m_body, m_bold;
-    double m_share;
+    ContentRule m_rule;
     int m_description = -1;
-    QList<double> m_widest;     // each column's widest line at the body's size, its heading's in bold
+    QList<double> m_titles; // each column's heading on one line, in bold
+    // Each column's widest line at the body's size and its heading's widest word in bold (a text
+    // column's heading on one line)
+    QList<double> m_widest;
     QList<double> m_widestWord; // a text column's widest word
 };
 
@@ -98,15 +115,13 @@ public:
 
     // The columns of a table sized by what they hold, as a firm's invoice is (a document's lines, a
     // list that asks for it): each column but the description as wide as its heading and its widest
-    // value need on one line in `bodyFont`'s size, the description (the widest text column the
-    // definition names) all the rest. Where those columns would leave the description less than its
-    // longest text or `share` of the table, the widest of them alone (a long code) is set a step or
-    // two smaller where that is enough; else the whole table, description included, takes one smaller
-    // size, down to the readable size. Where the text columns' longest lines would fit beside the
-    // figures a step or two smaller, the whole table takes that size. In a text column a word wider
-    // than the column makes it smaller, down to the readable size.
+    // value need on one line in `bodyFont`'s size (a long code takes the width it needs), the
+    // description (the widest text column the definition names) all the rest; the whole table in one
+    // size, made smaller as `rule` says (see ContentRule), and no larger than `largest` points where
+    // it is given.
     void sizeByContent(const QList<ColumnDef>& columns, const QList<QStringList>& rows,
-                       const QStringList& totals, const QFont& bodyFont, const QFont& boldFont, double share);
+                       const QStringList& totals, const QFont& bodyFont, const QFont& boldFont,
+                       const ContentRule& rule, double largest = 0);
 
     // The texts of a row of cells, each set in its column's size (see sizeColumns()): on one line
     // where it fits, else a text runs on over more lines, broken between words; nothing is written

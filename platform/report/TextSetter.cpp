@@ -151,12 +151,21 @@ Fit TextSetter::setIn(const QString& text, double width, const QFont& font) {
     const double inner = std::max(1.0, width - 2 * cellPad());
     const bool oneLine = !text.contains(u'\n') && !text.contains(u'\r');
     if (oneLine && fitsIn(font, text, inner)) return Fit{font, {text}, metrics(font).height()};
-    if (oneLine && isFigure(text)) return shrunk(text, inner, font);
+    // A figure is written smaller; figures side by side ("01234567890 / 01234567890") run on between
+    // them, each whole.
+    if (oneLine && isFigure(text) && (!text.contains(u' ') || hasWiderWord(text, inner, font)))
+        return shrunk(text, inner, font);
     bool broken = false;
     Fit f{font, wrapped(text, inner, font, &broken), 0};
     if (broken) ++m_shortened;
     f.height = metrics(font).height() * f.lines.size();
     return f;
+}
+
+bool TextSetter::hasWiderWord(const QString& text, double width, const QFont& font) const {
+    for (QStringView word : wordsOf(text))
+        if (!fitsIn(font, word.toString(), width)) return true;
+    return false;
 }
 
 double TextSetter::widestLine(const QString& text, const QFont& font) const {

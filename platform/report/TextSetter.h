@@ -37,6 +37,9 @@ struct Fit {
 
 // The smallest size a text may be shrunk to and still count as printed readably.
 inline constexpr double ReadablePoints = 6;
+// The smallest size of a document's lines and of its blocks' labels and values: a customer reads it
+// without glasses.
+inline constexpr double LeastDocumentPoints = 7.5;
 
 // A bound on the width of a word in one font, from the advances of its characters: a word found
 // plainly narrower than its place need not be measured. Past Latin-1, and for a control character,
@@ -149,9 +152,12 @@ public:
 
     // How a text is set in its size `font` in a place `width` wide (a table's cell, a block's line, a
     // label's line): on one line where it fits, else run on over more lines, broken between words; a
-    // figure that does not fit is written smaller on its own, a word the place does not hold is
-    // broken (both counted).
+    // figure that does not fit is written smaller on its own (figures side by side run on between
+    // them where each fits), a word the place does not hold is broken (both counted).
     Fit setIn(const QString& text, double width, const QFont& font);
+
+    // Whether a word of `text` in `font` is wider than `width`.
+    bool hasWiderWord(const QString& text, double width, const QFont& font) const;
 
     // The widest line of a text in `font`.
     double widestLine(const QString& text, const QFont& font) const;

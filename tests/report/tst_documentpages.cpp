@@ -15,21 +15,28 @@
 
 namespace {
 
-// Descriptions of articles as a firm writes them, 36 to 86 characters long.
+// Descriptions of articles as a firm writes them, 52 to 88 characters long.
 const QStringList Descriptions = {
-    QStringLiteral("Vite autofilettante zincata testa svasata 4x30"),
-    QStringLiteral("Tassello in nylon con collare per muratura piena e forata, diametro 8 mm"),
-    QStringLiteral("Chiave combinata cromo vanadio 13 mm"),
+    QStringLiteral("Vite autofilettante zincata testa svasata piana 4x30 mm"),
+    QStringLiteral(
+        "Tassello in nylon con collare per muratura piena e forata, diametro 8 mm, confezione 100"),
+    QStringLiteral("Chiave combinata in cromo vanadio da 13 mm, lucidata"),
     QStringLiteral("Guanti da lavoro in pelle fiore, taglia 10, conformi EN 388, confezione da dodici paia"),
-    QStringLiteral("Nastro isolante in PVC nero da 19 mm per 25 m"),
+    QStringLiteral("Nastro isolante in PVC nero da 19 mm per 25 m, rotolo singolo"),
     QStringLiteral("Silicone acetico trasparente per vetri e sanitari, cartuccia da 280 ml"),
 };
 
-// Codes of articles as long as a firm gives them, up to 16 characters.
-const QStringList Codes = {
-    QStringLiteral("GUANTI-EN388-T10"), QStringLiteral("VITE-4X30-ZN"),  QStringLiteral("TAS-NY-8"),
-    QStringLiteral("CHIAVE-CV-13"),     QStringLiteral("NASTRO-PVC-19"), QStringLiteral("SIL-ACE-280"),
-};
+// lineCodes of articles as long as a firm gives them: up to 8, 16 or 18 characters.
+QStringList codesUpTo(int length) {
+    if (length <= 8) return {"TAS-NY-8", "VT430ZN", "CH-CV-13", "GU-EN388", "NA-PVC19", "SIL-280"};
+    QStringList codes{"GUANTI-EN388-T10", "VITE-4X30-ZN",  "TAS-NY-8",
+                      "CHIAVE-CV-13",     "NASTRO-PVC-19", "SIL-ACE-280"};
+    if (length >= 18) codes.first() = QStringLiteral("GUANTI-EN388-T10XL");
+    return codes;
+}
+
+// The codes of the lines of the documents being laid out.
+QStringList lineCodes = codesUpTo(16);
 
 // The header's fields as a real firm fills them: a customer's name of 50 characters with a second
 // line, a 38-character address, a 50-character bank, every transport field, a destination with a
@@ -101,7 +108,7 @@ QVariant sample(const db::ColumnInfo& column, int line) {
     case db::FieldKind::Memo: {
         if (line > 0 && column.name == QLatin1String("articolo"))
             return Descriptions.at(line % Descriptions.size());
-        if (line > 0 && column.name == QLatin1String("codice")) return Codes.at(line % Codes.size());
+        if (line > 0 && column.name == QLatin1String("codice")) return lineCodes.at(line % lineCodes.size());
         if (line > 0)
             return QStringLiteral("%1%2").arg(column.name).arg(line).left(std::max(column.width, 2));
         const int length = column.width > 0 ? std::min(column.width, 40) : 40;
@@ -143,10 +150,9 @@ QString firstTable(const QString& from) {
 }
 
 // A page's text of a line: its code, then the rest.
-const QRegularExpression& lineText() {
-    static const QRegularExpression line(u'^' + Codes.join(u'|').replace(u'-', QStringLiteral("\\-")) +
-                                         QStringLiteral(" \\| "));
-    return line;
+QRegularExpression lineText() {
+    return QRegularExpression(u'^' + lineCodes.join(u'|').replace(u'-', QStringLiteral("\\-")) +
+                              QStringLiteral(" \\| "));
 }
 
 QString bareField(const QString& key) {
@@ -216,7 +222,8 @@ private slots:
         m_db->execute(QStringLiteral(
             "INSERT INTO [Anagrafica Azienda] (ragione, sociale, indirizzo, cap, citta, pr, piva, codfis, "
             "telefo1, telefax) VALUES ('Ferramenta Lombarda Bianchi', 'di Bianchi Luigi & C. S.a.s.', "
-            "'Via Giuseppe Garibaldi 125', '20121', 'Milano', 'MI', '01234567890', '01234567890', "
+            "'Via Giuseppe Garibaldi 125', '20099', 'SESTO SAN GIOVANNI', 'MI', '01234567890', "
+            "'01234567890', "
             "'02 12345678', '02 87654321')"));
     }
 
@@ -224,6 +231,8 @@ private slots:
         m_db.reset();
         m_scratch.reset();
     }
+
+    void init() { lineCodes = codesUpTo(16); }
 
     void documentFiles_data() {
         QTest::addColumn<QString>("file");
@@ -256,6 +265,89 @@ private slots:
                               .isEmpty(),
                          qPrintable(f.label + u'\n' + text));
         }
+    }
+
+    // The firm's fill (see filledField()) of 20 lines with codes of up to 8, 16 or 18 characters,
+    // and of 21 and 22 lines, lands a line or a few over the page as usually laid out: it is laid out
+    // tighter and holds on one page, on every document file. Its lines table prints in one size,
+    // headings and codes alike, and no text of the page is under 7.5 points; each row of the firm's
+    // name, of an address and of the courier's prints whole, on a row of its own.
+    void firmFillOnOnePage_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("codes");
+        QTest::addColumn<int>("lines");
+        const QList<std::pair<int, int>> fills = {{8, 20}, {16, 20}, {18, 20}, {16, 21}, {16, 22}};
+        for (const char* file :
+             {"k4fIE.rpt",  "k4FIEv.rpt",  "k4fIl.rpt",  "k4FILv.rpt", "k4fte.rpt",  "k4FTEv.rpt",
+              "k4ftl.rpt",  "k4FTLv.rpt",  "k4dtl.rpt",  "k4DTLv.rpt", "k4pree.rpt", "k4preev.rpt",
+              "k4prel.rpt", "k4prelv.rpt", "k4oe.rpt",   "k4oev.rpt",  "k4ol.rpt",   "k4olv.rpt",
+              "k4orde.rpt", "k4ordev.rpt", "k4ordl.rpt", "k4ordlv.rpt"})
+            for (const auto& [codes, lines] : fills)
+                QTest::addRow("%s, codes of %d, %d lines", file, codes, lines)
+                    << QString::fromLatin1(file) << codes << lines;
+    }
+    void firmFillOnOnePage() {
+        QFETCH(QString, file);
+        QFETCH(int, codes);
+        QFETCH(int, lines);
+        lineCodes = codesUpTo(codes);
+        report::ReportDefinition def;
+        PaintedText painted(m_scratch->file(QStringLiteral("ditta.pdf")));
+        const QList<QStringList> pages = document(file, lines, &def, &painted);
+        QVERIFY(!pages.isEmpty());
+        const QString all = pages.first().join(u'\n');
+        QVERIFY2(pages.size() == 1, qPrintable(QStringLiteral("%1 pages:\n%2").arg(pages.size()).arg(all)));
+        QCOMPARE(pages.first().filter(lineText()).size(), lines);
+
+        const QStringList texts = painted.texts();
+        const QList<double> points = painted.points();
+        const qsizetype heading = texts.indexOf(def.lines.columns.first().title);
+        QVERIFY(heading >= 0);
+        const double size = points.at(heading);
+        for (int c = 0; c < def.lines.columns.size(); ++c) {
+            QCOMPARE(texts.at(heading + c), def.lines.columns.at(c).title);
+            QCOMPARE(points.at(heading + c), size);
+        }
+        int codesPainted = 0;
+        for (qsizetype i = heading; i < texts.size(); ++i) {
+            if (!lineCodes.contains(texts.at(i))) continue;
+            QCOMPARE(points.at(i), size);
+            ++codesPainted;
+        }
+        QCOMPARE(codesPainted, lines);
+        for (qsizetype i = 0; i < texts.size(); ++i)
+            QVERIFY2(points.at(i) >= 7.5, qPrintable(texts.at(i) + u' ' + QString::number(points.at(i))));
+
+        for (const QString row :
+             {QStringLiteral("Ferramenta Lombarda Bianchi"), QStringLiteral("di Bianchi Luigi & C. S.a.s."),
+              QStringLiteral("Via Giuseppe Garibaldi 125"), QStringLiteral("20099 SESTO SAN GIOVANNI MI"),
+              QStringLiteral("20063 Cernusco sul Naviglio MI"), QStringLiteral("20055 Vimodrone MI"),
+              QStringLiteral("Via dell'Industria 45"), QStringLiteral("20090 Segrate (MI)")}) {
+            if (all.contains(row)) QVERIFY2(texts.contains(row), qPrintable(row + u'\n' + texts.join(u'|')));
+        }
+    }
+
+    // A document's lines print in the size their content gives, whatever their number: 20 lines as
+    // their 60-line form does, at the body's size, a long code taking the width it needs.
+    void sizeByContentNotByLength_data() {
+        QTest::addColumn<QString>("file");
+        for (const char* file : {"k4dtl.rpt", "k4DTLv.rpt", "k4FTEv.rpt", "k4preev.rpt", "k4ordev.rpt"})
+            QTest::newRow(file) << QString::fromLatin1(file);
+    }
+    void sizeByContentNotByLength() {
+        QFETCH(QString, file);
+        lineCodes = codesUpTo(18);
+        QList<double> sizes;
+        for (const int lines : {20, 60}) {
+            report::ReportDefinition def;
+            PaintedText painted(m_scratch->file(QStringLiteral("righe.pdf")));
+            QVERIFY(!document(file, lines, &def, &painted).isEmpty());
+            const qsizetype heading = painted.texts().indexOf(def.lines.columns.first().title);
+            QVERIFY(heading >= 0);
+            sizes << painted.points().at(heading);
+        }
+        QCOMPARE(sizes.first(), 8.0);
+        QCOMPARE(sizes.last(), sizes.first());
     }
 
     // A field looks the same on every document: the weight as "Peso kg. | 12.345,5", and a party's
@@ -340,21 +432,33 @@ private slots:
     // summary and totals come on the last page only.
     void longDocumentContinues_data() {
         QTest::addColumn<QString>("file");
-        QTest::newRow("invoice") << "k4fIE.rpt";
-        QTest::newRow("delivery note without heading") << "k4DTLv.rpt";
-        QTest::newRow("quote") << "k4pree.rpt";
+        QTest::addColumn<int>("lines");
+        QTest::newRow("invoice") << "k4fIE.rpt" << 150;
+        QTest::newRow("delivery note without heading") << "k4DTLv.rpt" << 150;
+        QTest::newRow("quote") << "k4pree.rpt" << 150;
+        // The firm's fill of 23 lines: three lines and the foot over the page, which no tighter
+        // layout saves; it prints as usually laid out.
+        QTest::newRow("invoice, 23 lines") << "k4fIE.rpt" << 23;
+        // 60 lines, which no tighter layout holds on one page.
+        for (const char* file :
+             {"k4fIE.rpt",  "k4FIEv.rpt",  "k4fIl.rpt",  "k4FILv.rpt", "k4fte.rpt",  "k4FTEv.rpt",
+              "k4ftl.rpt",  "k4FTLv.rpt",  "k4dtl.rpt",  "k4DTLv.rpt", "k4pree.rpt", "k4preev.rpt",
+              "k4prel.rpt", "k4prelv.rpt", "k4oe.rpt",   "k4oev.rpt",  "k4ol.rpt",   "k4olv.rpt",
+              "k4orde.rpt", "k4ordev.rpt", "k4ordl.rpt", "k4ordlv.rpt"})
+            QTest::addRow("%s, 60 lines", file) << QString::fromLatin1(file) << 60;
     }
     void longDocumentContinues() {
         QFETCH(QString, file);
+        QFETCH(int, lines);
         report::ReportDefinition def;
-        const QList<QStringList> pages = document(file, 150, &def);
-        QVERIFY(pages.size() > 2);
+        const QList<QStringList> pages = document(file, lines, &def);
+        QVERIFY(pages.size() > (lines > 100 ? 2 : 1));
         QStringList titles;
         for (const report::ColumnDef& c : def.lines.columns)
             titles << c.title;
         const QString headings = titles.join(QStringLiteral(" | "));
         const QString lastLabel = def.footer.last().label;
-        int lines = 0;
+        int printed = 0;
         for (int p = 0; p < pages.size(); ++p) {
             const QStringList& page = pages.at(p);
             QCOMPARE(page.first(), (def.titleField.isEmpty() ? def.title : kindOf(def)) +
@@ -364,14 +468,13 @@ private slots:
                                                                 QStringLiteral(" \\| ")))
                                      .isEmpty();
             QCOMPARE(totals, p == pages.size() - 1);
-            lines += int(page.filter(lineText()).size());
+            printed += int(page.filter(lineText()).size());
         }
-        QCOMPARE(lines, 150);
+        QCOMPARE(printed, lines);
     }
 
-    // The lines table is sized by what it holds: the description has at least 40 % of the table,
-    // headings and figures print in the body's size (the description's), the codes too or alone
-    // smaller where they are long, and the VAT
+    // The lines table is sized by what it holds, in one size for its headings, codes and figures,
+    // never under 7.5 points: the description has at least a quarter of the table, and the VAT
     // summary's figures stand right-aligned under their headings.
     void linesAndSummaryInColumns_data() {
         QTest::addColumn<QString>("file");
@@ -394,19 +497,16 @@ private slots:
         QVERIFY2(codes >= 0 && texts.at(codes + 1) == QStringLiteral("Descrizione"), qPrintable(all));
         const double body = points.at(codes + 1);
         const double share = (spans.at(codes + 2).x1() - spans.at(codes + 1).x1()) / painted.width();
-        QVERIFY2(share >= 0.4, qPrintable(QString::number(share)));
-        // One size for the row: at most one column (the long codes') is smaller, alone.
-        int smaller = 0;
+        QVERIFY2(share >= 0.25, qPrintable(QString::number(share)));
+        // One size for the headings, never under 7.5 points.
         for (int c = 0; c < def.lines.columns.size(); ++c)
-            if (points.at(codes + c) != body) ++smaller;
-        QVERIFY2(smaller == 0 || (smaller == 1 && points.at(codes) < body),
-                 qPrintable(QString::number(smaller)));
-        QVERIFY(points.at(codes) >= 6);
+            QCOMPARE(points.at(codes + c), body);
+        QVERIFY2(body >= 7.5, qPrintable(QString::number(body)));
         // Every code and figure of the lines, whole on one line, in its heading's size.
         const QRegularExpression figure(QStringLiteral("^[\\d.,]+$"));
         int cells = 0;
         for (qsizetype i = codes + def.lines.columns.size(); i < texts.size(); ++i) {
-            if (Codes.contains(texts.at(i))) {
+            if (lineCodes.contains(texts.at(i))) {
                 QCOMPARE(points.at(i), points.at(codes));
                 ++cells;
             } else if (texts.at(i) == QStringLiteral("1.234,50")) {

@@ -102,8 +102,8 @@ private slots:
 
     // The lists of articles and parties give the description the room: 20 articles of 60-character
     // descriptions (or 20 parties of 44-character names) on one page, the description at least 40 %
-    // of the table, each figure and code whole, the headings in one size (but for a code column
-    // that alone cannot fit otherwise), nothing shrunk out of reading.
+    // of the table, each figure and code whole, the headings in one size, nothing shrunk out of
+    // reading; a price list's descriptions on one row each.
     void descriptionHasTheRoom_data() {
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("description");
@@ -138,21 +138,30 @@ private slots:
         const QList<QLineF> spans = painted.spans();
         const QString all = texts.join(u'|');
 
-        // The headings, in the order of the columns, then the rows.
+        // The headings, in the order of the columns (a figure's heading may run on over two rows),
+        // then the rows.
         const QList<report::ColumnDef>& columns = doc.definition.columns;
+        QStringList titles;
+        int described = 0;
+        for (int c = 0; c < columns.size(); ++c) {
+            titles << columns.at(c).title;
+            if (columns.at(c).title == description) described = c;
+        }
         const qsizetype first = texts.indexOf(columns.first().title);
         QVERIFY2(first >= 0, qPrintable(all));
-        for (int c = 0; c < columns.size(); ++c)
-            QVERIFY2(texts.at(first + c) == columns.at(c).title, qPrintable(all));
+        qsizetype end = first;
+        QStringList headings;
+        while (end < texts.size() && headings.join(u' ').size() < titles.join(u' ').size())
+            headings << texts.at(end++);
+        QVERIFY2(headings.join(u' ') == titles.join(u' '), qPrintable(all));
         const qsizetype d = texts.indexOf(description, first);
         const double left = spans.at(first).x1() - 1;
-        double right = spans.at(first + columns.size() - 1).x2() + 1;
-        const double share =
-            (d + 1 < first + columns.size() ? spans.at(d + 1).x1() : right) - spans.at(d).x1();
+        double right = spans.at(end - 1).x2() + 1;
+        const double share = (d + 1 < end ? spans.at(d + 1).x1() : right) - spans.at(d).x1();
         // At least 40 % of the table, or room for its longest text on one line.
         if (share / (right - left) < 0.4) {
             for (int r = 0; r < doc.rows.rowCount(); ++r) {
-                const QString text = doc.rows.value(r, columns.at(d - first).value.fields.first()).toString();
+                const QString text = doc.rows.value(r, columns.at(described).value.fields.first()).toString();
                 QVERIFY2(texts.contains(text.trimmed()),
                          qPrintable(QString::number(share / (right - left)) + u' ' + text));
             }
@@ -160,13 +169,17 @@ private slots:
 
         const double body = points.at(d);
         int smaller = 0;
-        for (int c = 0; c < columns.size(); ++c)
-            if (points.at(first + c) != body) ++smaller;
-        QVERIFY2(smaller <= 1, qPrintable(all));
+        for (qsizetype h = first; h < end; ++h)
+            if (points.at(h) != body) ++smaller;
+        QVERIFY2(smaller == 0, qPrintable(all));
+        // A price list holds each 60-character description on one row.
+        if (file.startsWith(QLatin1String("k4licli")))
+            for (const QString& text : Descriptions)
+                QVERIFY2(texts.contains(text.trimmed()), qPrintable(text + u'\n' + all));
         // Each code whole, in its heading's size.
         const QRegularExpression code(QStringLiteral("^GUANTI-EN388-\\d{3}$"));
         int codes = 0;
-        for (qsizetype i = first + columns.size(); i < texts.size(); ++i) {
+        for (qsizetype i = end; i < texts.size(); ++i) {
             if (!code.match(texts.at(i)).hasMatch()) continue;
             QCOMPARE(points.at(i), points.at(first));
             ++codes;
