@@ -1,5 +1,7 @@
+#include "EachTurn.h"
 #include "PaintedText.h"
 #include "Scratch.h"
+#include "SlowRow.h"
 
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
@@ -17,7 +19,6 @@
 #include <QFile>
 #include <QPainter>
 #include <QTest>
-#include <QTimer>
 #include <memory>
 
 #if defined(__GLIBC__)
@@ -125,6 +126,8 @@ private:
     }
 
 private slots:
+    void initTestCase() { SlowRow::install(); }
+
     void init() {
         m_scratch = std::make_unique<Scratch>();
         m_db = db::Database::create(QStringLiteral("ambrevo4.mdb"));
@@ -222,12 +225,14 @@ private slots:
     }
 
     // From its window the preview shows its first page with most rows still to be read, and reads
-    // them between the user's events: a timer runs meanwhile, and what the program writes then (a
-    // change given up, rows of the list removed, a row of another table) neither stops it nor changes
-    // its pages: they are the list as it was when the report began.
+    // them between the user's events: once a slice has read a row that takes long to read, the event
+    // loop turns before the next slice, and what the program writes then (a change given up, rows of
+    // the list removed, a row of another table) neither stops the preview nor changes its pages: they
+    // are the list as it was when the report began.
     void previewReadsItsRowsBetweenEvents() {
-        addItems(60000);
-        const report::ReportDefinition def = definition();
+        addItems(Rows);
+        const QByteArray text = itemList(QStringLiteral("id, gruppo, nome, importo, slow_row() AS lenta"));
+        const report::ReportDefinition def = definition(text);
         const int pagesPrinted = [&] {
             const report::ReportDocument whole = report::ReportDocument::build(*m_db, def, {});
             PaintedText device(m_scratch->file(QStringLiteral("conta.pdf")));
@@ -235,27 +240,31 @@ private slots:
             return report::ReportRenderer(whole).pageCount(device);
         }();
 
-        bool ranWhileReading = false;
-        QTimer meanwhile;
-        meanwhile.setSingleShot(true);
-        meanwhile.setInterval(0);
-        connect(&meanwhile, &QTimer::timeout, this, [&] {
-            const report::ReportPreview* shown = report::Form2::instance()->preview();
-            ranWhileReading = !shown->document()->rowsComplete();
-            db::Transaction given(*m_db);
-            m_db->execute(QStringLiteral("DELETE FROM voci WHERE id > 100"));
-            given.rollback();
-            m_db->execute(QStringLiteral("DELETE FROM voci WHERE id > 30000"));
-            m_db->execute(QStringLiteral("INSERT INTO note (testo) VALUES ('scritta')"));
-        });
-        report::ReportPreview* shown = preview();
+        report::ReportPreview* shown = preview(text);
         QVERIFY(shown);
         QVERIFY(shown->pageCount() >= 1);
         QVERIFY(!shown->document()->rowsComplete());
-        meanwhile.start();
-        QTRY_VERIFY_WITH_TIMEOUT(shown->layoutComplete(), 120000);
+        // The next row read is slow: the slice reading it ends with the rows of its batch, far from
+        // the last row (the first pages hold a few hundred rows).
+        SlowRow::arm();
+        bool lookedBetween = false;
+        bool ranWhileReading = false;
+        {
+            const EachTurn meanwhile([&] {
+                if (lookedBetween || !SlowRow::passed()) return;
+                lookedBetween = true;
+                ranWhileReading = !shown->document()->rowsComplete();
+                db::Transaction given(*m_db);
+                m_db->execute(QStringLiteral("DELETE FROM voci WHERE id > 100"));
+                given.rollback();
+                m_db->execute(QStringLiteral("DELETE FROM voci WHERE id > ?"), {Rows / 2});
+                m_db->execute(QStringLiteral("INSERT INTO note (testo) VALUES ('scritta')"));
+            });
+            QTRY_VERIFY_WITH_TIMEOUT(shown->layoutComplete(), 120000);
+        }
+        QVERIFY(lookedBetween);
         QVERIFY(ranWhileReading);
-        QCOMPARE(shown->document()->rows.rowCount(), 60000);
+        QCOMPARE(shown->document()->rows.rowCount(), Rows);
         QCOMPARE(shown->pageCount(), pagesPrinted);
         QVERIFY(ui::Messages::shown().isEmpty());
     }
