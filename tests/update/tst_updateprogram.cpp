@@ -409,13 +409,16 @@ void TestUpdateProgram::fetchesEndByTheirDeadline() {
     if (how == "self") f.http.redirect(path, path);
     f.run({"ZT7301", "Demo"});
     // The run ends: a request never answered, or answered no further, ends only by its deadline. A
-    // body trickled a byte every 50 ms (a minute's worth) is given up by the deadline with most of it
-    // still unsent, however busy the machine is (a busy machine trickles less in the time).
+    // body trickled a byte every 50 ms (half a minute's worth) is given up by the deadline: the server
+    // has sent its first bytes and at most one more each 50 ms until then (the deadline's timer is due
+    // before the later bytes', and a busy machine sends fewer, never more).
     if (how == "trickle" || how == "stall") {
+        const Route sent = f.http.routeOf(path);
+        const qint64 most = sent.sendFirst + (sent.trickleMs > 0 ? f.deadlineMs / sent.trickleMs * 3 / 2 : 0);
         const QList<qint64> unsent = f.http.unsentAtClose(path);
         QVERIFY(!unsent.isEmpty());
         for (const qint64 bytes : unsent)
-            QVERIFY2(bytes > body.size() / 2, qPrintable(QString::number(bytes)));
+            QVERIFY2(body.size() - bytes <= most, qPrintable(QString::number(body.size() - bytes)));
     }
     if (listFails) {
         QCOMPARE(f.messages(), QStringList{"Demo\nNon è stato possibile verificare la disponibilità "
