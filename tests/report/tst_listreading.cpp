@@ -245,13 +245,14 @@ private slots:
         QVERIFY(shown->pageCount() >= 1);
         QVERIFY(!shown->document()->rowsComplete());
         // The next row read is slow: the slice reading it ends with the rows of its batch, far from
-        // the last row (the first pages hold a few hundred rows).
+        // the last row (the first pages hold a few hundred rows); rows read on a thread of their own
+        // wait in it until the writes are made.
         SlowRow::arm();
         bool lookedBetween = false;
         bool ranWhileReading = false;
         {
             const EachTurn meanwhile([&] {
-                if (lookedBetween || !SlowRow::passed()) return;
+                if (lookedBetween || !SlowRow::reached()) return;
                 lookedBetween = true;
                 ranWhileReading = !shown->document()->rowsComplete();
                 db::Transaction given(*m_db);
@@ -259,6 +260,7 @@ private slots:
                 given.rollback();
                 m_db->execute(QStringLiteral("DELETE FROM voci WHERE id > ?"), {Rows / 2});
                 m_db->execute(QStringLiteral("INSERT INTO note (testo) VALUES ('scritta')"));
+                SlowRow::release();
             });
             QTRY_VERIFY_WITH_TIMEOUT(shown->layoutComplete(), 120000);
         }

@@ -1,7 +1,11 @@
 #include "SlowRow.h"
 
+#include <QCoreApplication>
+#include <QThread>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <sqlite3.h>
 #include <thread>
 
@@ -12,14 +16,23 @@ namespace {
 // Longer than any slice of the program's work may last: nothing holds the window over 100 ms.
 constexpr auto Slow = std::chrono::milliseconds(150);
 
+std::mutex mutex;
+std::condition_variable released;
+bool freed = false;
 std::atomic<bool> armed{false};
-std::atomic<bool> ended{false};
+std::atomic<bool> wasReached{false};
 
 void slowRow(sqlite3_context* context, int, sqlite3_value**) {
     if (armed.exchange(false)) {
-        // sleep_for lasts at least as long as asked, on a loaded machine longer.
-        std::this_thread::sleep_for(Slow);
-        ended = true;
+        if (QThread::currentThread() == QCoreApplication::instance()->thread()) {
+            // sleep_for lasts at least as long as asked, on a loaded machine longer.
+            std::this_thread::sleep_for(Slow);
+            wasReached = true;
+        } else {
+            std::unique_lock lock(mutex);
+            wasReached = true;
+            released.wait_for(lock, std::chrono::seconds(10), [] { return freed; });
+        }
     }
     sqlite3_result_int(context, 1);
 }
@@ -37,12 +50,22 @@ void install() {
 }
 
 void arm() {
-    ended = false;
+    std::lock_guard lock(mutex);
+    freed = false;
+    wasReached = false;
     armed = true;
 }
 
-bool passed() {
-    return ended;
+bool reached() {
+    return wasReached;
+}
+
+void release() {
+    {
+        std::lock_guard lock(mutex);
+        freed = true;
+    }
+    released.notify_all();
 }
 
 } // namespace SlowRow
