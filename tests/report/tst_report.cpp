@@ -725,6 +725,8 @@ private slots:
         QVERIFY(report::preview(cri, {QStringLiteral("k4cli.rpt"), QStringLiteral("{clienti.fido}>=10")}));
         report::ReportPreview* preview = report::Form2::instance()->preview();
         preview->window()->show();
+        // However long its first slice takes, the short list is soon laid out whole.
+        QTRY_VERIFY(preview->layoutComplete());
         const int pages = preview->pageCount();
         QVERIFY(pages > 1);
         auto* label = preview->findChild<QLabel*>(QStringLiteral("numeroPagina"));
@@ -748,6 +750,7 @@ private slots:
         report::setPrintToFile(pdf);
         report::ReportControl cri;
         QVERIFY(report::preview(cri, {QStringLiteral("k4cli.rpt"), QStringLiteral("{clienti.fido}>=10")}));
+        QTRY_VERIFY(report::Form2::instance()->preview()->layoutComplete());
         const int previewed = report::Form2::instance()->preview()->pageCount();
         QVERIFY(previewed > 1);
 
@@ -1170,6 +1173,7 @@ private slots:
         addCustomers(120);
         report::ReportPreview* preview = showCustomersPreview();
         QVERIFY(preview);
+        QTRY_VERIFY(preview->layoutComplete());
         QVERIFY(preview->isAncestorOf(QApplication::focusWidget()));
         auto key = [](QKeyCombination k) {
             QTest::keyClick(QApplication::focusWidget(), k.key(), k.keyboardModifiers());
