@@ -212,14 +212,14 @@ std::unique_ptr<PageOutput> PageOutput::toPrinter(std::shared_ptr<const ReportDo
     return std::unique_ptr<PageOutput>(new PageOutput(std::move(d)));
 }
 
-bool PageOutput::writeMore(int milliseconds) {
+bool PageOutput::writeMore(int milliseconds, int pages) {
     if (d->finished) return true;
     QElapsedTimer clock;
     clock.start();
     if (!d->pages->complete()) {
         // The number of pages is printed on each of them: every page is laid out before the first is
         // written.
-        if (!d->pages->layOut(milliseconds)) return false;
+        if (!d->pages->layOut(milliseconds, pages)) return false;
         if (milliseconds > 0 && clock.elapsed() >= milliseconds) return false;
     }
     if (!d->painter.isActive()) {
@@ -231,7 +231,8 @@ bool PageOutput::writeMore(int milliseconds) {
         d->painter.setRenderHint(QPainter::TextAntialiasing);
         d->heap.emplace();
     }
-    while (d->written < d->pages->pageCount()) {
+    for (int made = 0; d->written < d->pages->pageCount(); ++made) {
+        if (pages > 0 && made >= pages) return false;
         if (d->written > 0 && !d->device()->newPage()) {
             d->deviceFailed();
             return true;

@@ -57,9 +57,10 @@ public:
     PageOutput(const PageOutput&) = delete;
     PageOutput& operator=(const PageOutput&) = delete;
 
-    // Writes further pages for about `milliseconds` (at least one page; 0: to the end). True once the
+    // Writes further pages for about `milliseconds` (at least one page; 0: to the end), and at most
+    // `pages` of them when it is above 0 (laid out first, where they are not yet). True once the
     // output is finished, written whole or failed.
-    bool writeMore(int milliseconds);
+    bool writeMore(int milliseconds, int pages = 0);
     // Whether the last writeMore() stopped for rows not read yet (see PagedReport::waitingForRows()).
     bool waitingForRows() const;
     // Why it failed (Italian), empty when it did not.

@@ -41,6 +41,7 @@ constexpr int FirstPages = 10;   // a long one only its first pages, so that pag
 constexpr int SliceMs = 20;      // each later slice of layout, between the user's events
 constexpr int KeptPictures = 6;  // pages kept drawn at the current zoom
 constexpr int HighResolutionDpi = 1200; // a printer's high resolution for a PDF file
+int pagesPerSlice = 0;                  // see ReportPreview::setPagesPerSlice()
 
 } // namespace
 
@@ -401,11 +402,15 @@ void ReportPreview::setDocument(std::shared_ptr<const ReportDocument> document) 
     updatePageLabel();
 }
 
+void ReportPreview::setPagesPerSlice(int pages) {
+    pagesPerSlice = pages;
+}
+
 void ReportPreview::layOutMore() {
     if (!m_pages) return stopLayout();
     bool complete = false;
     try {
-        complete = m_pages->layOut(SliceMs);
+        complete = m_pages->layOut(SliceMs, pagesPerSlice);
     } catch (const ReportError& e) {
         return rowsFailed(e);
     }
@@ -504,7 +509,7 @@ void ReportPreview::startOutput(std::unique_ptr<PageOutput> output, Output kind)
 void ReportPreview::writeMore() {
     if (!m_output) return m_outputTimer->stop();
     try {
-        if (m_output->writeMore(SliceMs)) return endOutput();
+        if (m_output->writeMore(SliceMs, pagesPerSlice)) return endOutput();
     } catch (const ReportError& e) {
         return rowsFailed(e); // the rest of a list's rows, read to lay its last pages out
     }

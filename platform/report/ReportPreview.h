@@ -95,6 +95,10 @@ public:
 
     // The preview inside a host window, created there (filling it) when the host has none yet.
     static ReportPreview* in(QWidget* host);
+    // At most `pages` pages laid out or written in each slice after the first pages, in every preview
+    // (0, as it starts: as many as the slice's time allows). With one, the pages of a long report are
+    // sure to come in many slices, however quick the machine.
+    static void setPagesPerSlice(int pages);
 
     // Shows a report in place of the one shown before.
     void setDocument(std::shared_ptr<const ReportDocument> document);

@@ -1,6 +1,7 @@
 #include "PaintedText.h"
 #include "Scratch.h"
 #include "ShownReport.h"
+#include "SlowRow.h"
 
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
@@ -18,7 +19,6 @@
 #include <QFile>
 #include <QPainter>
 #include <QTest>
-#include <QTimer>
 #include <memory>
 
 #if defined(__GLIBC__)
@@ -126,6 +126,8 @@ private:
     }
 
 private slots:
+    void initTestCase() { SlowRow::install(); }
+
     void init() {
         m_scratch = std::make_unique<Scratch>();
         m_db = db::Database::create(QStringLiteral("ambrevo4.mdb"));
@@ -222,13 +224,15 @@ private slots:
         }
     }
 
-    // From its window the preview shows its first page with most rows still to be read, and reads
-    // them between the user's events: a timer runs meanwhile, and what the program writes then (a
-    // change given up, rows of the list removed, a row of another table) neither stops it nor changes
-    // its pages: they are the list as it was when the report began.
+    // From its window the preview shows its first page while the rest of its rows are still being read,
+    // and the window answers meanwhile: a row of the list holds the reading where the test says (after
+    // the first pages, far from the last row), and what the program writes then (a change given up,
+    // rows of the list removed, that row among them, a row of another table) neither stops the preview
+    // nor changes its pages: they are the list as it was when the report began.
     void previewReadsItsRowsBetweenEvents() {
-        addItems(60000);
-        const report::ReportDefinition def = definition();
+        addItems(Rows);
+        const QByteArray text = itemList(QStringLiteral("id, gruppo, nome, importo, slow_row(id) AS lenta"));
+        const report::ReportDefinition def = definition(text);
         const int pagesPrinted = [&] {
             const report::ReportDocument whole = report::ReportDocument::build(*m_db, def, {});
             PaintedText device(m_scratch->file(QStringLiteral("conta.pdf")));
@@ -236,27 +240,24 @@ private slots:
             return report::ReportRenderer(whole).pageCount(device);
         }();
 
-        bool ranWhileReading = false;
-        QTimer meanwhile;
-        meanwhile.setSingleShot(true);
-        meanwhile.setInterval(0);
-        connect(&meanwhile, &QTimer::timeout, this, [&] {
-            const report::ReportPreview* shown = report::Form2::instance()->preview();
-            ranWhileReading = !shown->document()->rowsComplete();
-            db::Transaction given(*m_db);
-            m_db->execute(QStringLiteral("DELETE FROM voci WHERE id > 100"));
-            given.rollback();
-            m_db->execute(QStringLiteral("DELETE FROM voci WHERE id > 30000"));
-            m_db->execute(QStringLiteral("INSERT INTO note (testo) VALUES ('scritta')"));
-        });
-        report::ReportPreview* shown = preview();
+        constexpr int heldAt = Rows * 3 / 4;
+        SlowRow::arm(heldAt);
+        report::ReportPreview* shown = preview(text);
         QVERIFY(shown);
-        QVERIFY(turnsUntil([&] { return shown->pageCount() >= 1; }));
-        QVERIFY(!shown->document()->rowsComplete());
-        meanwhile.start();
-        QTRY_VERIFY_WITH_TIMEOUT(shown->layoutComplete(), 120000);
+        // The window turns, and shows its first page, while the reading waits at the row held.
+        const bool shownWhileHeld =
+            turnsUntil([&] { return shown->pageCount() >= 1 && SlowRow::reached(); });
+        const bool ranWhileReading = !shown->document()->rowsComplete();
+        db::Transaction given(*m_db);
+        m_db->execute(QStringLiteral("DELETE FROM voci WHERE id > 100"));
+        given.rollback();
+        m_db->execute(QStringLiteral("DELETE FROM voci WHERE id > ?"), {Rows / 2});
+        m_db->execute(QStringLiteral("INSERT INTO note (testo) VALUES ('scritta')"));
+        SlowRow::release();
+        QVERIFY(shownWhileHeld);
         QVERIFY(ranWhileReading);
-        QCOMPARE(shown->document()->rows.rowCount(), 60000);
+        QVERIFY(turnsUntil([&] { return shown->layoutComplete(); }));
+        QCOMPARE(shown->document()->rows.rowCount(), Rows);
         QCOMPARE(shown->pageCount(), pagesPrinted);
         QVERIFY(ui::Messages::shown().isEmpty());
     }

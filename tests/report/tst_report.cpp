@@ -1,3 +1,4 @@
+#include "EachTurn.h"
 #include "PaintedText.h"
 #include "Scratch.h"
 #include "ShownReport.h"
@@ -41,7 +42,9 @@
 #include <QTest>
 #include <QTimer>
 #include <csignal>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -201,6 +204,28 @@ private:
     bool m_set = false;
 };
 
+// Holds back the slices of every report preview while `when` says so: the timer events that lay out
+// and write its pages are kept from it, so that the test's keys and windows come while the pages are
+// still being laid out or written. With one page a slice (ReportPreview::setPagesPerSlice), a hold from
+// the second page on is sure to come before the last page, however quick the machine. Let go, the
+// slices go on where they stood.
+class PreviewSlicesHeld : public QObject {
+public:
+    explicit PreviewSlicesHeld(std::function<bool()> when) : m_when(std::move(when)) {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    ~PreviewSlicesHeld() override { QCoreApplication::instance()->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        return event->type() == QEvent::Timer && qobject_cast<QTimer*>(watched) &&
+               qobject_cast<report::ReportPreview*>(watched->parent()) && m_when();
+    }
+
+private:
+    std::function<bool()> m_when;
+};
+
 // Runs the event loop until the preview's print or save has ended.
 bool waitForWriting(report::ReportPreview* preview) {
     return QTest::qWaitFor([preview] { return !preview->writing(); }, 120000);
@@ -296,6 +321,7 @@ private slots:
     void cleanup() {
         report::Form2::closeIfOpen();
         flushClosedWindows();
+        report::ReportPreview::setPagesPerSlice(0);
         report::setPrintToFile({});
         ui::Messages::stopScript();
         ui::CommonDialogs::stopScript();
@@ -1150,6 +1176,7 @@ private slots:
         addCustomers(120);
         report::ReportPreview* preview = showCustomersPreview();
         QVERIFY(preview);
+        QTRY_VERIFY(preview->layoutComplete());
         QVERIFY(preview->isAncestorOf(QApplication::focusWidget()));
         auto key = [](QKeyCombination k) {
             QTest::keyClick(QApplication::focusWidget(), k.key(), k.keyboardModifiers());
@@ -1191,9 +1218,12 @@ private slots:
     void longPreviewShowsItsFirstPageAtOnce() {
         QFETCH(QKeyCombination, close);
         addManyCustomers(30000);
+        report::ReportPreview::setPagesPerSlice(1);
+        QPointer<report::ReportPreview> preview;
+        const PreviewSlicesHeld held([&] { return preview && preview->pageCount() >= 2; });
         report::ReportControl cri;
         QVERIFY(report::preview(cri, {QStringLiteral("k4cli.rpt"), QStringLiteral("{clienti.fido}>=10")}));
-        QPointer<report::ReportPreview> preview = report::Form2::instance()->preview();
+        preview = report::Form2::instance()->preview();
         QVERIFY(turnsUntil([&] { return preview->pageCount() >= 1; }));
         QVERIFY(!preview->layoutComplete());
         int painted = 0;
@@ -1206,6 +1236,7 @@ private slots:
         auto* label = preview->findChild<QLabel*>(QStringLiteral("numeroPagina"));
         QCOMPARE(label->text(), QStringLiteral("Pagina 1 di \u2026"));
 
+        QTRY_VERIFY(preview->pageCount() >= 2);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown);
         QCOMPARE(preview->currentPage(), 2);
         QCOMPARE(label->text(), QStringLiteral("Pagina 2 di \u2026"));
@@ -1230,18 +1261,30 @@ private slots:
     void homeAndEndGoToTheFirstAndLastPage() {
         QFETCH(Qt::KeyboardModifiers, modifiers);
         addManyCustomers(30000);
-        report::ReportPreview* preview = showCustomersPreview();
+        report::ReportPreview::setPagesPerSlice(1);
+        report::ReportPreview* preview = nullptr;
+        bool holding = true;
+        const PreviewSlicesHeld held([&] { return holding && preview && preview->pageCount() >= 2; });
+        preview = showCustomersPreview();
         QVERIFY(preview);
+        QTRY_VERIFY(preview->pageCount() >= 2);
         QVERIFY(!preview->layoutComplete());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, modifiers);
         QCOMPARE(preview->currentPage(), preview->pageCount());
-        QVERIFY(preview->pageCount() > 1);
+        // Between every two slices, while pages are still to come, the page shown is the last.
         int answered = 0;
-        QTimer meanwhile;
-        connect(&meanwhile, &QTimer::timeout, this, [&] { answered += !preview->layoutComplete(); });
-        meanwhile.start(0);
-        QTRY_VERIFY_WITH_TIMEOUT(preview->layoutComplete(), 60000);
+        QList<int> behind;
+        {
+            const EachTurn meanwhile([&] {
+                if (preview->layoutComplete()) return;
+                ++answered;
+                if (preview->currentPage() != preview->pageCount()) behind << preview->currentPage();
+            });
+            holding = false;
+            QTRY_VERIFY_WITH_TIMEOUT(preview->layoutComplete(), 60000);
+        }
         QVERIFY(answered > 0);
+        QCOMPARE(behind, QList<int>());
         QTest::qWait(0);
         QCOMPARE(preview->currentPage(), preview->pageCount());
         auto* label = preview->findChild<QLabel*>(QStringLiteral("numeroPagina"));
@@ -1296,9 +1339,13 @@ private slots:
         const int pages = preview->pageCount();
         QVERIFY(pages > 100);
 
+        // One page a slice, and the slices held once two pages are written.
+        report::ReportPreview::setPagesPerSlice(1);
+        auto* progress = preview->findChild<QProgressBar*>(QStringLiteral("avanzamento"));
+        auto held = std::make_optional<PreviewSlicesHeld>(
+            [&] { return preview->writing() && progress->value() > 1; });
         preview->findChild<QAction*>(command)->trigger();
         QVERIFY(preview->writing());
-        auto* progress = preview->findChild<QProgressBar*>(QStringLiteral("avanzamento"));
         QVERIFY(progress->isVisible());
         QVERIFY(QTest::qWaitFor([progress] { return progress->value() > 1; }, 60000));
         QVERIFY(preview->writing());
@@ -1314,6 +1361,7 @@ private slots:
         QCOMPARE(preview->currentPage(), 2);
         QVERIFY(preview->writing()); // the key and the timer came between two pages
 
+        held.reset();
         QVERIFY(waitForWriting(preview));
         QVERIFY(!progress->isVisible());
         QCOMPARE(pdfPages(pdf), pages);
@@ -1355,9 +1403,13 @@ private slots:
         QPointer<report::ReportPreview> preview = report::Form2::instance()->preview();
         QVERIFY(preview->isAncestorOf(QApplication::focusWidget()));
 
+        // One page a slice, and the slices held once two pages are written: the user's steps come
+        // while the file is being written.
+        report::ReportPreview::setPagesPerSlice(1);
+        auto* progress = preview->findChild<QProgressBar*>(QStringLiteral("avanzamento"));
+        const PreviewSlicesHeld held([&] { return preview && preview->writing() && progress->value() > 1; });
         QTest::keyClick(QApplication::focusWidget(), command.key(), command.keyboardModifiers());
         QVERIFY(QTest::qWaitFor([&] { return preview->writing(); }));
-        auto* progress = preview->findChild<QProgressBar*>(QStringLiteral("avanzamento"));
         QVERIFY(QTest::qWaitFor([progress] { return progress->value() > 1; }, 120000));
         QVERIFY(preview->writing());
         // Meanwhile the user goes to another program and comes back.

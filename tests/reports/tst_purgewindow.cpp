@@ -221,8 +221,8 @@ private slots:
             whole = screen.contains(window->frameGeometry()) && window->rect().contains(step->geometry()) &&
                     window->rect().contains(bar->geometry());
             counted = bar->maximum() > 0;
-            QTest::qWait(1500);
-            moving = bar->maximum() == 0;
+            // While the step is held (at most ten seconds) its bar starts moving.
+            moving = QTest::qWaitFor([bar] { return bar->maximum() == 0; }, 9000);
         });
         startWithKeys();
         QTRY_VERIFY_WITH_TIMEOUT(ended(), 20000);

@@ -11,7 +11,9 @@ KeyedMessageBoxes::KeyedMessageBoxes() {
     m_poll.setInterval(5);
     QObject::connect(&m_poll, &QTimer::timeout, [this] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box || box == m_last || !box->isVisible()) return;
+        // Answered as a user answers it: once it has the keys, not while the platform is still
+        // making it the active window.
+        if (!box || box == m_last || !box->isVisible() || QApplication::activeWindow() != box) return;
         m_last = box;
         m_texts << box->text();
         QTest::keyClick(box, Qt::Key_Return);

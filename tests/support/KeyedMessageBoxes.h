@@ -8,7 +8,7 @@ class QMessageBox;
 
 // Shows the real message boxes while it lives, instead of the script, and answers each one as the
 // user does: Enter on the box, which presses its default button. The texts are recorded in order.
-// Every box is answered as soon as it shows, so no test waits on one.
+// Every box is answered as soon as it is the active window, so no test waits on one.
 class KeyedMessageBoxes {
 public:
     KeyedMessageBoxes();

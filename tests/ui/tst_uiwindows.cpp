@@ -16,7 +16,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
-#include <QThread>
 #include <QTimer>
 #include <QToolButton>
 #include <array>
@@ -47,6 +46,12 @@ protected:
     void closeEvent(QCloseEvent* event) override {
         if (!ui::Messages::ask(QStringLiteral("Chiudere la finestra ?"))) event->ignore();
     }
+};
+
+// The platform's queue of events from the display (keys, clicks), not yet taken by the program.
+class Q_GUI_EXPORT QWindowSystemInterface {
+public:
+    static int windowSystemEventsQueued();
 };
 
 // A modal dialog that confirms itself as soon as it shows, noting what its caller set beforehand.
@@ -116,6 +121,17 @@ private slots:
     }
     void warmUpLeavesThePointerAsItWas() {
         QFETCH(bool, busy);
+        // The makings added come after the pointer, made first once the window is on screen.
+        static bool pastThePointer = false;
+        static const bool added = [] {
+            ui::addWarmUpMaking([] {
+                pastThePointer = true;
+                return false;
+            });
+            return true;
+        }();
+        QVERIFY(added);
+        pastThePointer = false;
         QWidget main;
         main.resize(400, 300);
         main.show();
@@ -123,7 +139,7 @@ private slots:
         std::optional<ui::BusyPointer> command;
         if (busy) command.emplace(&main);
         ui::warmUpWhenShown(&main);
-        QTest::qWait(600);
+        QTRY_VERIFY_WITH_TIMEOUT(pastThePointer, 60000);
         QCOMPARE(main.cursor().shape(), busy ? Qt::WaitCursor : Qt::ArrowCursor);
         command.reset();
         QCOMPARE(main.cursor().shape(), Qt::ArrowCursor);
@@ -201,12 +217,15 @@ private slots:
                     order << QStringLiteral("piece");
                     if (order.size() == 1 && target->isExposed()) {
                         // The key comes from another thread, through the platform's queue, while
-                        // this piece is still running.
+                        // this piece is still running: the piece ends once the key is in the queue.
+                        const int queued = QWindowSystemInterface::windowSystemEventsQueued();
                         typist = std::thread([window = target] {
                             qt_handleKeyEvent(window, QEvent::KeyPress, Qt::Key_K, Qt::NoModifier,
                                               QStringLiteral("k"));
                         });
-                        QThread::msleep(200);
+                        // Only this thread takes from the queue: it grows once the key is in it.
+                        while (QWindowSystemInterface::windowSystemEventsQueued() <= queued)
+                            std::this_thread::yield();
                     }
                     const bool more = order.count(QStringLiteral("piece")) < 3;
                     if (!more && loop) loop->quit();
@@ -232,7 +251,7 @@ private slots:
         // at once, whatever came meanwhile).
         QEventLoop running;
         loop = &running;
-        QTimer::singleShot(10000, &running, &QEventLoop::quit);
+        QTimer::singleShot(60000, &running, &QEventLoop::quit);
         if (beforeShown) {
             ui::warmUpNow();
             running.exec();
@@ -244,7 +263,7 @@ private slots:
         main.show();
         QVERIFY(QTest::qWaitForWindowActive(&main));
         field->setFocus();
-        QTimer::singleShot(10000, &running, &QEventLoop::quit);
+        QTimer::singleShot(60000, &running, &QEventLoop::quit);
         running.exec();
         loop = nullptr;
         QTRY_VERIFY(order.contains(QStringLiteral("key"))); // the typist waits for its key to be taken

@@ -97,6 +97,9 @@ public:
         connect(m_server.get(), &QTcpServer::pendingConnectionAvailable, this, accept);
     }
 
+    // The connections go first, while what they note is still there.
+    ~HttpStub() override { m_server.reset(); }
+
     QString base() const {
         return QStringLiteral("%1://127.0.0.1:%2")
             .arg(m_tls ? QStringLiteral("https") : QStringLiteral("http"))
@@ -108,6 +111,9 @@ public:
     }
     Route routeOf(const QByteArray& path) const { return m_routes.value(path); }
     QList<QByteArray> requested() const { return m_requested; }
+    // For each connection to `path` whose body was held back, the bytes still unsent when the client
+    // closed it.
+    QList<qint64> unsentAtClose(const QByteArray& path) const { return m_unsentAtClose.value(path); }
 
     // Sends the next bytes of every held body; the connection closes once a body is complete.
     void release(qint64 bytes) {
@@ -149,6 +155,9 @@ private:
         } else {
             socket->write(head + r.body.left(r.sendFirst));
             m_held[socket] = r.body.mid(r.sendFirst);
+            connect(socket, &QTcpSocket::disconnected, this, [this, socket, path] {
+                if (m_held.contains(socket)) m_unsentAtClose[path] << m_held.value(socket).size();
+            });
             if (r.trickleMs > 0) {
                 auto* trickle = new QTimer(socket);
                 connect(trickle, &QTimer::timeout, socket, [this, socket, trickle] {
@@ -172,4 +181,5 @@ private:
     QHash<QTcpSocket*, QByteArray> m_buffers;
     QHash<QTcpSocket*, QByteArray> m_held;
     QList<QByteArray> m_requested;
+    QHash<QByteArray, QList<qint64>> m_unsentAtClose;
 };

@@ -15,7 +15,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCryptographicHash>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileIconProvider>
@@ -408,11 +407,19 @@ void TestUpdateProgram::fetchesEndByTheirDeadline() {
     if (how == "stall") f.http.route(path, Route{.body = body, .sendFirst = 0});
     if (how == "trickle") f.http.route(path, Route{.body = body, .sendFirst = 10, .trickleMs = 50});
     if (how == "self") f.http.redirect(path, path);
-    QElapsedTimer clock;
-    clock.start();
     f.run({"ZT7301", "Demo"});
-    // The own check and the product check each fetch the list once: each within its deadline.
-    QVERIFY2(clock.elapsed() < 2 * f.deadlineMs + 1500, qPrintable(QString::number(clock.elapsed())));
+    // The run ends: a request never answered, or answered no further, ends only by its deadline. A
+    // body trickled a byte every 50 ms (half a minute's worth) is given up by the deadline: the server
+    // has sent its first bytes and at most one more each 50 ms until then (the deadline's timer is due
+    // before the later bytes', and a busy machine sends fewer, never more).
+    if (how == "trickle" || how == "stall") {
+        const Route sent = f.http.routeOf(path);
+        const qint64 most = sent.sendFirst + (sent.trickleMs > 0 ? f.deadlineMs / sent.trickleMs * 3 / 2 : 0);
+        const QList<qint64> unsent = f.http.unsentAtClose(path);
+        QVERIFY(!unsent.isEmpty());
+        for (const qint64 bytes : unsent)
+            QVERIFY2(body.size() - bytes <= most, qPrintable(QString::number(body.size() - bytes)));
+    }
     if (listFails) {
         QCOMPARE(f.messages(), QStringList{"Demo\nNon è stato possibile verificare la disponibilità "
                                            "dell'aggiornamento sul sito TALMEX.\n Nessun aggiornamento "
