@@ -50,6 +50,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <malloc.h>
 #include <memory>
 #include <vector>
 
@@ -581,7 +582,9 @@ void roundsOperation(Bench& b) {
         }
         for (const auto& [file, formula] : previews)
             readPreview(file, formula);
-        std::printf("round %d | %.1f MB\n", round, residentMb());
+        const struct mallinfo2 heap = mallinfo2();
+        std::printf("round %d | %.1f MB | heap in use %.1f MB, free in it %.1f MB\n", round, residentMb(),
+                    double(heap.uordblks + heap.hblkhd) / (1 << 20), double(heap.fordblks) / (1 << 20));
         std::fflush(stdout);
     }
 }
