@@ -522,15 +522,6 @@ void windowOperations(Bench& b) {
 
 namespace {
 
-// The process's resident memory, in MB (Linux).
-double residentMb() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
-    return 0;
-}
-
 // A preview read to its last page and closed, as a user reads one.
 void readPreview(const QString& file, const QString& formula) {
     report::ReportControl cri;
@@ -583,8 +574,9 @@ void roundsOperation(Bench& b) {
         for (const auto& [file, formula] : previews)
             readPreview(file, formula);
         const struct mallinfo2 heap = mallinfo2();
-        std::printf("round %d | %.1f MB | heap in use %.1f MB, free in it %.1f MB\n", round, residentMb(),
-                    double(heap.uordblks + heap.hblkhd) / (1 << 20), double(heap.fordblks) / (1 << 20));
+        std::printf("round %d | %.1f MB | heap in use %.1f MB, free in it %.1f MB\n", round,
+                    residentMemory().first, double(heap.uordblks + heap.hblkhd) / (1 << 20),
+                    double(heap.fordblks) / (1 << 20));
         std::fflush(stdout);
     }
 }
