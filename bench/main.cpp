@@ -10,7 +10,9 @@
 // `-platform NAME` or QT_QPA_PLATFORM says otherwise (`-platform xcb` under an X server times them as the
 // user sees them). Each operation is timed against the best plain SQLite query giving the user the same
 // answer on the same file, alternating the two; one line per operation "name | ms | raw ms | ratio"
-// (medians), then the operations above 2 and the worst ratio.
+// (medians), then the operations above 2 and the worst ratio. A quick operation is run as often in
+// each sample, on both sides alike, as makes a sample of either last at least a millisecond, so that
+// no ratio comes from the clock's resolution; a row that cannot be is marked too small to compare.
 #include "app/ProgramMainWindow.h"
 #include "Bench.h"
 #include "Generator.h"
