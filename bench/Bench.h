@@ -32,12 +32,18 @@ struct Result {
     double ownLimitMs = 0; // held to an aim of its own (in ms, 0 for none) instead of the ratio and kWindowMs
     bool ownAim = false;
     QString why; // why a row held to an aim of its own is not held to the ratio
+    bool tooSmall = false; // a sample of one side lasted under kSampleMs: no ratio is drawn from it
 };
 
 // What a window opening or a search may take at most, in milliseconds.
 inline constexpr double kWindowMs = 50;
 // The longest an operation a user starts may leave its window without answering.
 inline constexpr double kWaitMs = 100;
+// The least a sample of either side of a row lasts: a quicker operation is run as often as that takes
+// in each sample, so that no ratio comes from the clock's resolution.
+inline constexpr double kSampleMs = 1;
+// The most runs of an operation in one sample.
+inline constexpr int kMaxRunsInSample = 10000;
 
 // What longestWait() measures: the longest the window did not answer, and the operation's time.
 struct Wait {
@@ -69,7 +75,9 @@ public:
     void compareTimedWindow(const QString& name, int repeats, const std::function<double()>& open,
                             const std::function<void()>& close, const std::function<void()>& raw);
     // Prints and keeps the medians of pairs timed by the caller, for an operation each run of which
-    // needs an untimed preparation of its own: the k-th times of `ours` and `plain` are a pair.
+    // needs an untimed preparation of its own: the k-th times of `ours` and `plain` are a pair (the plain
+    // side's taken with sampleMs()). A row with a sample of its own side under kSampleMs is marked too
+    // small to compare.
     void record(const QString& name, const std::vector<double>& ours, const std::vector<double>& plain);
     // A window opening timed elsewhere (in a process of its own): printed and held to kWindowMs;
     // `wallMs` is printed beside it.
@@ -85,6 +93,8 @@ public:
     void recordWaits(const QString& name, std::vector<Wait> runs);
     // Whether an operation of that name is to be timed (see setOnly).
     bool wanted(const QString& name) const;
+    // Whether an operation run only on request is asked for by name (see setOnly).
+    bool asked(const QString& name) const { return !m_only.isEmpty() && wanted(name); }
     // Times only the operations whose name holds `text` (all when empty).
     void setOnly(const QString& text) { m_only = text; }
     // Prints every operation above 2 (one held to another aim with that aim and why), then "worst
@@ -127,6 +137,9 @@ void takeFocus(QWidget* window);
 // its main window. Keys are sent there, never to the platform's focus window, which is none while
 // another process (a bench started for a first opening) holds the display's focus or has left none.
 QWindow* keyWindow();
+// The clock's time of one run of `f`, run as often as makes at least kSampleMs (on the thread's CPU
+// clock when `thread`); for the plain side of a row timed by its caller.
+double sampleMs(const std::function<void()>& f, bool thread = false);
 // Steps a raw query to the end, reading every column of every row; the number of rows.
 int rawRows(db::Database& d, const QString& sql, const QVariantList& params = {});
 // What a list shows in plain SQLite: how many rows it holds (its scroll bar) and the first 40.
@@ -221,6 +234,9 @@ void labelOperations(Bench& b);
 void reportOperations(Bench& b);
 void reportFileOperations(Bench& b);
 void windowOperations(Bench& b);
+// Only when asked for by name: rounds of opening and closing the big windows and reading previews to
+// their last page (AMBREVO_BENCH_ROUNDS of them, 1 unless set), the resident memory after each.
+void roundsOperation(Bench& b);
 // The program started to its main window, against a trivial Qt Widgets window.
 void startupOperation(Bench& b);
 

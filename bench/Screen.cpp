@@ -45,4 +45,17 @@ ScreenMain::~ScreenMain() {
     ui::Messages::stopScript();
 }
 
+std::pair<double, double> residentMemory() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    double rss = 0, peak = 0;
+    if (!status.open(QIODevice::ReadOnly)) return {0, 0};
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        const QList<QByteArray> parts = line.simplified().split(' ');
+        if (parts.size() < 2) continue;
+        if (parts[0] == "VmRSS:") rss = parts[1].toDouble() / 1024;
+        if (parts[0] == "VmHWM:") peak = parts[1].toDouble() / 1024;
+    }
+    return {rss, peak};
+}
+
 } // namespace bench

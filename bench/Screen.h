@@ -5,6 +5,7 @@
 
 #include <QMainWindow>
 #include <QString>
+#include <utility>
 
 namespace bench {
 
@@ -14,6 +15,9 @@ void settle();
 // The report definition `fileName` installed in the data folder's "reports", as the run command does;
 // false where the source tree has no such file.
 bool installReportFile(const QString& fileName);
+
+// The process's resident memory and its peak since the last reset, in MB (Linux).
+std::pair<double, double> residentMemory();
 
 // The main window with its area for child windows, shown while it lives; whatever the windows would
 // ask in a box gets the box's default answer.

@@ -5,11 +5,14 @@
 // --scale=N multiplies every count of rows by N ("2", "1/20"; --small is 1/20, for trying operations
 // out); --growth=M also times every operation on the data M times bigger, kept in <folder>/xM, and
 // prints each operation's time at both sizes; with --only=TEXT only the operations whose name holds
-// TEXT are timed. The window openings run offscreen unless `-platform NAME` or QT_QPA_PLATFORM says
-// otherwise (`-platform xcb` under an X server times them as the user sees them).
-// Each operation is timed against the best plain SQLite query giving the user the same answer on the
-// same file, alternating the two; one line per operation "name | ms | raw ms | ratio" (medians), then
-// the operations above 2 and the worst ratio.
+// TEXT are timed ("--only=memory: rounds" alone runs the rounds of windows and previews that print the
+// resident memory after each, AMBREVO_BENCH_ROUNDS of them). The window openings run offscreen unless
+// `-platform NAME` or QT_QPA_PLATFORM says otherwise (`-platform xcb` under an X server times them as the
+// user sees them). Each operation is timed against the best plain SQLite query giving the user the same
+// answer on the same file, alternating the two; one line per operation "name | ms | raw ms | ratio"
+// (medians), then the operations above 2 and the worst ratio. A quick operation is run as often in
+// each sample, on both sides alike, as makes a sample of either last at least a millisecond, so that
+// no ratio comes from the clock's resolution; a row that cannot be is marked too small to compare.
 #include "app/ProgramMainWindow.h"
 #include "Bench.h"
 #include "Generator.h"
@@ -62,6 +65,19 @@ double timeOn(bool thread, const std::function<void()>& f) {
 
 } // namespace
 
+double sampleMs(const std::function<void()>& f, bool thread) {
+    QElapsedTimer clock;
+    clock.start();
+    const double start = threadMs();
+    const auto spent = [&] { return thread ? threadMs() - start : clock.nsecsElapsed() / 1e6; };
+    int runs = 0;
+    do {
+        f();
+        ++runs;
+    } while (spent() < kSampleMs && runs < kMaxRunsInSample);
+    return spent() / runs;
+}
+
 bool Bench::wanted(const QString& name) const {
     return m_only.isEmpty() || name.contains(m_only, Qt::CaseInsensitive);
 }
@@ -95,29 +111,66 @@ void Bench::run(const QString& name, int repeats, Clock clock, const std::functi
     const auto untimed = [&] {
         if (after) after();
     };
-    op();
-    untimed();
-    raw();
+    const auto timeRaw = [&] { return timeOn(clock == Clock::Thread, raw); };
+    // Both sides run as often in a sample, so that a sample of either lasts at least kSampleMs and no
+    // ratio comes from the clock's resolution; the first runs (uncounted) warm the cache. Each side is
+    // then run as often as the other, so that values both draw alike (PairedDraws) stay paired.
+    const auto runsFor = [](const std::function<double()>& once) {
+        int n = 0;
+        for (double sum = 0; sum < kSampleMs && n < kMaxRunsInSample; ++n)
+            sum += once();
+        return n;
+    };
+    const int ourRuns = runsFor([&] {
+        const double ms = op();
+        untimed();
+        return ms;
+    });
+    const int plainRuns = runsFor(timeRaw);
+    for (int k = ourRuns; k < plainRuns; ++k) {
+        op();
+        untimed();
+    }
+    for (int k = plainRuns; k < ourRuns; ++k)
+        raw();
+    const int runs = std::max(ourRuns, plainRuns);
+    const auto sampleOurs = [&] {
+        double sum = 0;
+        for (int k = 0; k < runs; ++k) {
+            sum += op();
+            untimed();
+        }
+        return sum / runs;
+    };
+    const auto samplePlain = [&] {
+        return timeOn(clock == Clock::Thread,
+                      [&] {
+                          for (int k = 0; k < runs; ++k)
+                              raw();
+                      }) /
+               runs;
+    };
     QElapsedTimer total;
     total.start();
-    const auto timeRaw = [&] { return timeOn(clock == Clock::Thread, raw); };
     for (int i = 0; i < repeats || (total.elapsed() < kBudgetMs && i < kMaxPairs); ++i) {
         double a = 0, b = 0;
         if (i % 2 == 0) {
-            a = op();
-            untimed();
-            b = timeRaw();
+            a = sampleOurs();
+            b = samplePlain();
         } else {
-            b = timeRaw();
-            a = op();
-            untimed();
+            b = samplePlain();
+            a = sampleOurs();
         }
         ours.push_back(a);
         plain.push_back(b);
         ratios.push_back(a / std::max(b, 0.001));
     }
-    const Result r{name, median(ours), median(plain), median(ratios), clock == Clock::Thread};
+    Result r{name, median(ours), median(plain), median(ratios), clock == Clock::Thread};
     std::printf("%s | %.2f | %.2f | %.1f\n", qPrintable(r.name), r.ms, r.raw, r.ratio);
+    // Quicker than a sample of the most runs it makes can time.
+    r.tooSmall = runs >= kMaxRunsInSample && std::min(r.ms, r.raw) * runs < kSampleMs;
+    if (r.tooSmall)
+        std::printf("%s | too small to compare: a sample lasts under %.0f ms\n", qPrintable(name), kSampleMs);
     std::fflush(stdout);
     m_results << r;
 }
@@ -128,6 +181,12 @@ void Bench::record(const QString& name, const std::vector<double>& ours, const s
     for (size_t i = 0; i < ours.size(); ++i)
         ratios.push_back(ours[i] / std::max(plain[i], 0.001));
     addResult(name, median(ours), median(plain), median(ratios));
+    // The plain side is sampled by sampleMs(); a sample of the program's side under kSampleMs would
+    // give a ratio of the clock's resolution.
+    if (*std::min_element(ours.begin(), ours.end()) >= kSampleMs) return;
+    m_results.last().tooSmall = true;
+    std::printf("%s | too small to compare: a sample lasts under %.0f ms\n", qPrintable(name), kSampleMs);
+    std::fflush(stdout);
 }
 
 void Bench::addWindowResult(const QString& name, double ms, double wallMs) {
@@ -178,6 +237,8 @@ void Bench::printWorst() const {
                             r.ownLimitMs > 0 ? qPrintable(QStringLiteral("%1 ms").arg(r.ownLimitMs))
                                              : "no aim, its time printed",
                             r.why.isEmpty() ? "" : qPrintable(QStringLiteral(": ") + r.why));
+            } else if (r.tooSmall) {
+                std::printf(" (too small to compare: a sample of one side lasts under %.0f ms)", kSampleMs);
             } else if (r.window) {
                 std::printf(
                     " (a window's opening, held to %.0f ms: it builds its widgets, which no query does)",
@@ -185,7 +246,7 @@ void Bench::printWorst() const {
             }
             std::printf("\n");
         }
-        if (r.window || r.ownAim) continue;
+        if (r.window || r.ownAim || r.tooSmall) continue;
         if (!worst || r.ratio > worst->ratio) worst = &r;
     }
     if (worst) std::printf("worst ratio: %.1f (%s)\n", worst->ratio, qPrintable(worst->name));
@@ -396,6 +457,7 @@ QList<bench::Result> runAll(const QString& only) {
     bench::labelOperations(b);
     bench::reportOperations(b);
     bench::reportFileOperations(b);
+    bench::roundsOperation(b);
     b.printWorst();
     return b.results();
 }

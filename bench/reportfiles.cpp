@@ -4,7 +4,9 @@
 // then until the last page is laid out (on a row of its own, "...: longest wait"). A list runs with
 // no selection, as its window prints every row; a card or a document with the selection of its
 // window's last record (the last document, with the most lines). The plain side reads the rows of
-// the first page in the report's order.
+// the first page in the report's order. Each is timed again on rows of its own, "... cold", with the
+// database file dropped from the system's page cache before each run (the first report of a day): page 1
+// held to the same 300 ms and the longest wait to the same 100 ms.
 #include "Bench.h"
 #include "Screen.h"
 #include "platform/report/Form2.h"
@@ -25,6 +27,9 @@
 #include <QPointer>
 #include <QTimer>
 #include <cstdio>
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <unistd.h>
 
 namespace bench {
 
@@ -32,6 +37,7 @@ namespace {
 
 // The windows that preview each report file.
 const std::pair<const char*, const char*> ReportWindows[] = {
+    {"K4CLIENTI.RPT", "GestioneClienti"},
     {"k4DTLv.rpt", "DeliveryNote"},
     {"k4FIEv.rpt", "Invoice"},
     {"k4FILv.rpt", "Invoice"},
@@ -106,6 +112,8 @@ const std::pair<const char*, const char*> ReportWindows[] = {
     {"k4telfor.rpt", "LaRubrica"},
 };
 
+// What page 1 of a preview may take at most, in milliseconds.
+constexpr double kFirstPageMs = 300;
 // The longest a preview is left to lay out its pages here, in seconds.
 constexpr int kLayoutCapSeconds = 20;
 
@@ -174,6 +182,67 @@ PreviewTimes timePreview(const QString& file, const QString& formula) {
     return times;
 }
 
+// Drops the database file and its journal from the system's page cache, as they are at the first report
+// of a day, and nothing else of the cache: the program's connection first lets go of its memory map
+// and of the pages it keeps, which would hold them (a page mapped into a process stays in the cache).
+void dropFromPageCache(db::Database& d) {
+    sqlite3* handle = d.handle();
+    sqlite3_stmt* st = nullptr;
+    sqlite3_int64 mapped = 0;
+    if (sqlite3_prepare_v2(handle, "PRAGMA mmap_size", -1, &st, nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW)
+        mapped = sqlite3_column_int64(st, 0);
+    sqlite3_finalize(st);
+    sqlite3_exec(handle, "PRAGMA mmap_size=0", nullptr, nullptr, nullptr);
+    sqlite3_db_release_memory(handle);
+    for (const QString& path : {d.path(), d.path() + QStringLiteral("-wal")}) {
+        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) continue;
+        // Pages not yet written to the disk stay in the cache: they are written first.
+        ::fdatasync(fd);
+        ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+        ::close(fd);
+    }
+    const QByteArray restore = "PRAGMA mmap_size=" + QByteArray::number(mapped);
+    sqlite3_exec(handle, restore.constData(), nullptr, nullptr, nullptr);
+}
+
+struct Runs {
+    std::vector<double> ours, raw;
+    std::vector<Wait> waits;
+    PreviewTimes last;
+};
+
+// Up to three previews, each after `before` and followed by the plain side, which returns its time.
+Runs timeRuns(const QString& file, const QString& formula, const std::function<void()>& before,
+              const std::function<double()>& plain) {
+    Runs runs;
+    for (int run = 0; run < 3; ++run) {
+        before();
+        runs.last = timePreview(file, formula);
+        if (runs.last.firstPage < 0) break;
+        runs.ours.push_back(runs.last.firstPage);
+        runs.waits.push_back(runs.last.wait);
+        runs.raw.push_back(plain());
+        // A long preview once: its holds and pages are known from the first run.
+        if (runs.last.wait.whole > 5000) break;
+    }
+    return runs;
+}
+
+// Page 1 held to kFirstPageMs, the longest wait on a row of its own, and the pages laid out.
+void record(Bench& b, const QString& name, const Runs& runs) {
+    b.record(name, runs.ours, runs.raw);
+    b.holdToOwnAim(
+        name, kFirstPageMs,
+        QStringLiteral("laying out and painting a page is work no query does; the plain side reads "
+                       "the first page's rows"));
+    b.recordWaits(name + QStringLiteral(": longest wait"), runs.waits);
+    std::printf("%s | %d pages%s\n", qPrintable(name), runs.last.pages,
+                runs.last.complete ? "" : " laid out before the cap (not every page)");
+    std::fflush(stdout);
+}
+
 } // namespace
 
 void reportFileOperations(Bench& b) {
@@ -181,7 +250,8 @@ void reportFileOperations(Bench& b) {
     for (const auto& [file, window] : ReportWindows) {
         const QString name =
             QStringLiteral("report preview: %1 %2").arg(QLatin1String(window), QLatin1String(file));
-        if (b.wanted(name)) wanted << std::pair{QString::fromLatin1(file), name};
+        if (b.wanted(name) || b.wanted(name + QStringLiteral(" cold")))
+            wanted << std::pair{QString::fromLatin1(file), name};
     }
     if (wanted.isEmpty()) return;
     const db::DatabasePtr d = b.database();
@@ -208,32 +278,32 @@ void reportFileOperations(Bench& b) {
             plainSql = db::Database::translate(query.sql({})) + QStringLiteral(" LIMIT 60");
         } catch (...) {
         }
-        std::vector<double> ours, raw;
-        std::vector<Wait> waits;
-        PreviewTimes last;
-        for (int run = 0; run < 3; ++run) {
-            last = timePreview(file, formula);
-            if (last.firstPage < 0) break;
-            ours.push_back(last.firstPage);
-            waits.push_back(last.wait);
+        const QString coldName = name + QStringLiteral(" cold");
+        if (b.wanted(name)) {
+            const Runs warm = timeRuns(
+                file, formula, [] {},
+                [&] { return plainSql.isEmpty() ? 0 : sampleMs([&] { rawRows(*d, plainSql); }); });
+            if (warm.ours.empty()) {
+                std::printf(
+                    "%s | did not open (%s)\n", qPrintable(name),
+                    qPrintable(ui::Messages::shown().isEmpty() ? QString() : ui::Messages::last().text));
+                continue;
+            }
+            record(b, name, warm);
+        }
+        if (!b.wanted(coldName)) continue;
+        // The first report of the day: the file read from the disk, page 1 and the holds alike. The
+        // plain side reads the first page's rows from the file dropped from the cache as well.
+        const auto drop = [&] { dropFromPageCache(*d); };
+        const Runs cold = timeRuns(file, formula, drop, [&] {
+            if (plainSql.isEmpty()) return 0.0;
+            drop();
             QElapsedTimer clock;
             clock.start();
-            if (!plainSql.isEmpty()) rawRows(*d, plainSql);
-            raw.push_back(clock.nsecsElapsed() / 1e6);
-            // A long preview once: its holds and pages are known from the first run.
-            if (last.wait.whole > 5000) break;
-        }
-        if (ours.empty()) {
-            std::printf("%s | did not open (%s)\n", qPrintable(name),
-                        qPrintable(ui::Messages::shown().isEmpty() ? QString() : ui::Messages::last().text));
-            continue;
-        }
-        b.record(name, ours, raw);
-        b.holdToOwnAim(name, 300);
-        b.recordWaits(name + QStringLiteral(": longest wait"), waits);
-        std::printf("%s | %d pages%s\n", qPrintable(name), last.pages,
-                    last.complete ? "" : " laid out before the cap (not every page)");
-        std::fflush(stdout);
+            rawRows(*d, plainSql);
+            return clock.nsecsElapsed() / 1e6;
+        });
+        if (!cold.ours.empty()) record(b, coldName, cold);
     }
     ui::Messages::stopScript();
 }

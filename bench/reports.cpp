@@ -100,20 +100,6 @@ double previewByKey() {
     return first.ms();
 }
 
-// The process's resident memory and its peak since the last reset, in MB (Linux).
-std::pair<double, double> residentMemory() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    double rss = 0, peak = 0;
-    if (!status.open(QIODevice::ReadOnly)) return {0, 0};
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        const QList<QByteArray> parts = line.simplified().split(' ');
-        if (parts.size() < 2) continue;
-        if (parts[0] == "VmRSS:") rss = parts[1].toDouble() / 1024;
-        if (parts[0] == "VmHWM:") peak = parts[1].toDouble() / 1024;
-    }
-    return {rss, peak};
-}
-
 void resetPeakMemory() {
     QFile clear(QStringLiteral("/proc/self/clear_refs"));
     if (clear.open(QIODevice::WriteOnly)) clear.write("5");

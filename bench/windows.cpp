@@ -10,8 +10,8 @@
 // same index, once a key.
 #include "platform/ui/Windows.h"
 #include "Bench.h"
-#include "Screen.h"
 #include "Generator.h"
+#include "Screen.h"
 #include "accounts/registerWindows.h"
 #include "app/ProgramMainWindow.h"
 #include "contacts/registerWindows.h"
@@ -23,6 +23,10 @@
 #include "documents/pickers/registerWindows.h"
 #include "documents/quotes/registerWindows.h"
 #include "documents/receipt/registerWindows.h"
+#include "platform/report/Form2.h"
+#include "platform/report/PrintSteps.h"
+#include "platform/report/ReportControl.h"
+#include "platform/report/ReportPreview.h"
 #include "platform/ui/Messages.h"
 #include "products/registerWindows.h"
 #include "reports/registerWindows.h"
@@ -32,6 +36,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QKeySequence>
 #include <QMainWindow>
 #include <QProcess>
@@ -45,6 +50,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <malloc.h>
 #include <memory>
 #include <vector>
 
@@ -452,10 +458,13 @@ void windowOperations(Bench& b) {
             QTest::qWait(QApplication::keyboardInputInterval() + 50);
             ours.push_back(typeKeyByKey(draw(draws.ours())));
             const QString text = draw(draws.plain());
-            const double start = threadMs();
-            for (qsizetype k = 1; k <= text.size(); ++k)
-                rawRows(*d, plain, {text.left(k)});
-            raw.push_back((threadMs() - start) / double(text.size()));
+            raw.push_back(sampleMs(
+                              [&] {
+                                  for (qsizetype k = 1; k <= text.size(); ++k)
+                                      rawRows(*d, plain, {text.left(k)});
+                              },
+                              true) /
+                          double(text.size()));
         }
         b.record(name, ours, raw);
         // A key also paints the list's screen anew, which no query does: held to a window's aim.
@@ -508,6 +517,67 @@ void windowOperations(Bench& b) {
             firstInFreshProcess(b, picker);
         }
         closeWindow(QStringLiteral("DFattura"));
+    }
+}
+
+namespace {
+
+// A preview read to its last page and closed, as a user reads one.
+void readPreview(const QString& file, const QString& formula) {
+    report::ReportControl cri;
+    cri.setReportFileName(file);
+    if (!report::preview(cri, {.formula = formula})) return;
+    if (report::Form2* form = report::Form2::instance()) {
+        QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+        while (!form->preview()->layoutComplete())
+            dispatcher->processEvents(QEventLoop::AllEvents);
+        form->preview()->view()->setCurrentPage(form->preview()->pageCount());
+        settle();
+    }
+    report::Form2::closeIfOpen();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    settle();
+}
+
+} // namespace
+
+void roundsOperation(Bench& b) {
+    const QString name = QStringLiteral("memory: rounds of windows and previews");
+    if (!b.asked(name)) return;
+    const db::DatabasePtr d = b.database();
+    const QStringList windows = {QStringLiteral("GestioneProdotti"), QStringLiteral("Elencoclienti"),
+                                 QStringLiteral("GestioneClienti"),  QStringLiteral("scadenzepro"),
+                                 QStringLiteral("Pagaeci"),          QStringLiteral("StatiCli"),
+                                 QStringLiteral("Statfatt"),         QStringLiteral("StatArticolo"),
+                                 QStringLiteral("DFattura"),         QStringLiteral("DDdT"),
+                                 QStringLiteral("DRicevuta"),        QStringLiteral("DPreventivo"),
+                                 QStringLiteral("DOrdiCli"),         QStringLiteral("DOrdiFor")};
+    // A list, a card and a document of the last invoice.
+    const QString lastCustomer =
+        d->scalar(QStringLiteral("select max([id cliente]) from clienti")).toString();
+    const QString lastInvoice = d->scalar(QStringLiteral("select max([id fattura]) from fattura")).toString();
+    const std::pair<QString, QString> previews[] = {
+        {QStringLiteral("k4tabe6.rpt"), QString()},
+        {QStringLiteral("k4scacli.rpt"), QString()},
+        {QStringLiteral("K4CLIENTI.RPT"), QStringLiteral("{clienti.id cliente}=") + lastCustomer},
+        {QStringLiteral("k4fte.rpt"), QStringLiteral("{fattura.id fattura}=") + lastInvoice}};
+    for (const auto& [file, formula] : previews)
+        installReportFile(file);
+    const int rounds = std::max(1, qEnvironmentVariableIntValue("AMBREVO_BENCH_ROUNDS"));
+    ProgramWindow frame(d, false);
+    std::printf("%s: resident MB after each round\n", qPrintable(name));
+    for (int round = 1; round <= rounds; ++round) {
+        for (const QString& className : windows) {
+            openByKey(className);
+            closeWindow(className);
+        }
+        for (const auto& [file, formula] : previews)
+            readPreview(file, formula);
+        const struct mallinfo2 heap = mallinfo2();
+        std::printf("round %d | %.1f MB | heap in use %.1f MB, free in it %.1f MB\n", round,
+                    residentMemory().first, double(heap.uordblks + heap.hblkhd) / (1 << 20),
+                    double(heap.fordblks) / (1 << 20));
+        std::fflush(stdout);
     }
 }
 

@@ -16,15 +16,17 @@ namespace {
 // A frame bigger than this, in the screen's pixels, is drawn as it comes: copying a big picture,
 // empty but for its edges, costs about what drawing it does, and it would fill the picture cache.
 constexpr double kMostKeptPixels = 96.0 * 1024.0;
+// The most palettes kept for controls' pictures, and palettes known by their identity; past it all are
+// forgotten.
+constexpr qsizetype kMostSharedPalettes = 256;
 
 template <typename T> void put(QByteArray& key, const T& value) {
     key.append(reinterpret_cast<const char*>(&value), qsizetype(sizeof value));
 }
 
-// Adds to `key` every colour of `palette`; false if a brush is more than a colour (a gradient, a
-// texture: drawn as it comes, since where it lands depends on the place).
-bool putColours(QByteArray& key, const QPalette& palette) {
-    put(key, int(palette.currentColorGroup()));
+// Adds to `key` every colour of `palette`, whatever its current group; false if a brush is more than a
+// colour (a gradient, a texture: drawn as it comes, since where it lands depends on the place).
+bool putEveryColour(QByteArray& key, const QPalette& palette) {
     for (int group = 0; group < int(QPalette::NColorGroups); ++group)
         for (int role = 0; role < int(QPalette::NColorRoles); ++role) {
             const QBrush& brush = palette.brush(QPalette::ColorGroup(group), QPalette::ColorRole(role));
@@ -32,6 +34,25 @@ bool putColours(QByteArray& key, const QPalette& palette) {
             put(key, int(brush.style()));
             put(key, brush.color().rgba64());
         }
+    return true;
+}
+
+// As putEveryColour(), the palette's current group first.
+bool putColours(QByteArray& key, const QPalette& palette) {
+    put(key, int(palette.currentColorGroup()));
+    return putEveryColour(key, palette);
+}
+
+// Draws `control` with a copy of `option` of its own kind painted with `palette`; false when the option
+// is not of the kind the control takes.
+template <typename Option>
+bool drawWith(const QProxyStyle& style, QStyle::ComplexControl control, const QStyleOptionComplex* option,
+              const QPalette& palette, QPainter* painter, const QWidget* widget) {
+    const auto* own = qstyleoption_cast<const Option*>(option);
+    if (!own) return false;
+    Option copy(*own);
+    copy.palette = palette;
+    style.QProxyStyle::drawComplexControl(control, &copy, painter, widget);
     return true;
 }
 
@@ -117,6 +138,52 @@ void ProgramStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* o
         QPixmapCache::insert(key, kept);
     }
     painter->drawPixmap(frame->rect.topLeft(), kept);
+}
+
+QPalette ProgramStyle::sharedPalette(const QPalette& palette) const {
+    QPalette shared;
+    const auto known = m_sharedByIdentity.constFind(palette.cacheKey());
+    if (known != m_sharedByIdentity.constEnd()) {
+        shared = *known;
+    } else {
+        QByteArray key;
+        key.reserve(720);
+        if (!putEveryColour(key, palette)) return palette;
+        if (m_sharedByColours.size() >= kMostSharedPalettes) m_sharedByColours.clear();
+        if (m_sharedByIdentity.size() >= kMostSharedPalettes) m_sharedByIdentity.clear();
+        shared = m_sharedByColours.value(key, palette);
+        m_sharedByColours.insert(key, shared);
+        m_sharedByIdentity.insert(palette.cacheKey(), shared);
+    }
+    // The group a palette draws with is not part of its identity.
+    shared.setCurrentColorGroup(palette.currentColorGroup());
+    return shared;
+}
+
+void ProgramStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
+                                      QPainter* painter, const QWidget* widget) const {
+    if (m_keepsFrames && option) {
+        const QPalette shared = sharedPalette(option->palette);
+        if (shared.cacheKey() != option->palette.cacheKey()) {
+            bool drawn = false;
+            switch (control) {
+            case CC_ComboBox:
+                drawn = drawWith<QStyleOptionComboBox>(*this, control, option, shared, painter, widget);
+                break;
+            case CC_ScrollBar:
+            case CC_Slider:
+                drawn = drawWith<QStyleOptionSlider>(*this, control, option, shared, painter, widget);
+                break;
+            case CC_SpinBox:
+                drawn = drawWith<QStyleOptionSpinBox>(*this, control, option, shared, painter, widget);
+                break;
+            default:
+                break;
+            }
+            if (drawn) return;
+        }
+    }
+    QProxyStyle::drawComplexControl(control, option, painter, widget);
 }
 
 void installProgramStyle() {

@@ -10,10 +10,13 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QStyleFactory>
 #include <QStyleOption>
 #include <QTest>
@@ -567,6 +570,63 @@ private slots:
         QTest::keyClick(fields[1], Qt::Key_Tab, Qt::ShiftModifier);
         QTRY_VERIFY(fields[0]->hasFocus());
         QVERIFY(paintsAsThePlainStyle());
+    }
+
+    // Controls of fields given colours of their own (each its own palette) paint as the style underneath
+    // paints them, and the pictures the style keeps of them are found again by the next field of the
+    // same colours: opening window after window does not fill the picture cache, and a picture kept
+    // before stays there.
+    void controlsOfFieldsKeepNoPictureTwice_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("combo box") << "combo box";
+        QTest::newRow("editable combo box") << "editable combo box";
+        QTest::newRow("spin box") << "spin box";
+    }
+
+    void controlsOfFieldsKeepNoPictureTwice() {
+        QFETCH(QString, kind);
+        const std::unique_ptr<QStyle> plain(QStyleFactory::create(QStringLiteral("Fusion")));
+        ui::ProgramStyle program(QStyleFactory::create(QStringLiteral("Fusion")));
+        const auto make = [&]() -> std::unique_ptr<QWidget> {
+            std::unique_ptr<QWidget> made;
+            if (kind.endsWith(u"combo box")) {
+                auto* box = new QComboBox;
+                box->setEditable(kind.startsWith(u"editable"));
+                box->addItem(QStringLiteral("Città"));
+                made.reset(box);
+            } else {
+                made = std::make_unique<QSpinBox>();
+            }
+            made->resize(300, 24);
+            ui::paintField(made.get(), ui::restingFieldColour);
+            return made;
+        };
+        const auto paintedWith = [](QWidget& w, QStyle* style) {
+            w.setStyle(style);
+            for (QWidget* child : w.findChildren<QWidget*>())
+                child->setStyle(style);
+            return w.grab().toImage();
+        };
+        const int limit = QPixmapCache::cacheLimit();
+        const auto restore = qScopeGuard([&] { QPixmapCache::setCacheLimit(limit); });
+        QPixmapCache::clear();
+        QPixmapCache::setCacheLimit(256); // KB: a few dozen pictures of such a control
+        QPixmap kept(8, 8);
+        kept.fill(Qt::red);
+        QPixmapCache::insert(QStringLiteral("kept before"), kept);
+        for (int i = 0; i < 60; ++i) {
+            const std::unique_ptr<QWidget> field = make();
+            if (i % 20 == 0) {
+                const std::unique_ptr<QWidget> same = make();
+                QVERIFY2(largestDifference(paintedWith(*field, &program), paintedWith(*same, plain.get())) <=
+                             kBlendingRounding,
+                         qPrintable(QStringLiteral("field %1").arg(i)));
+            } else {
+                paintedWith(*field, &program);
+            }
+        }
+        QPixmap found;
+        QVERIFY(QPixmapCache::find(QStringLiteral("kept before"), &found));
     }
 
     void toolBarShortcutFromTooltip_data() {
