@@ -12,7 +12,6 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QScopeGuard>
 #include <QSet>
 #include <QTest>
 
@@ -41,6 +40,17 @@ class TestTabChain : public QObject {
 
     std::unique_ptr<Scratch> m_scratch;
     db::DatabasePtr m_db;
+    std::unique_ptr<shell::Lamain> m_main;
+
+    // The window opened as the main window's command opens it, the main window shown and active.
+    QWidget* open(const QString& window) {
+        m_main = std::make_unique<shell::Lamain>(m_db);
+        if (!m_main->load()) return nullptr;
+        m_main->show();
+        m_main->activateWindow();
+        if (!QTest::qWaitForWindowActive(m_main.get())) return nullptr;
+        return ui::Windows::openByName(window);
+    }
 
 private slots:
     void initTestCase() { registerProgramWindows(); }
@@ -53,6 +63,7 @@ private slots:
         ui::TextPrompt::setProvider(nullptr);
         ui::Windows::closeAll();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        m_main.reset();
         Messages::stopScript();
         m_db.reset();
         m_scratch.reset();
@@ -74,16 +85,7 @@ private slots:
     }
     void tabPassesTheToolbar() {
         QFETCH(QString, window);
-        shell::Lamain main(m_db);
-        QVERIFY(main.load());
-        main.show();
-        main.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&main));
-        const auto closeWindows = qScopeGuard([] {
-            ui::Windows::closeAll();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        });
-        QWidget* w = ui::Windows::openByName(window);
+        QWidget* w = open(window);
         QVERIFY(w);
         // The keys are in the window, or on its frame when no box of it takes them (an empty archive).
         QWidget* frame = w->parentWidget();
@@ -111,16 +113,7 @@ private slots:
     }
     void emptyCardKeepsItsKeys() {
         QFETCH(QString, window);
-        shell::Lamain main(m_db);
-        QVERIFY(main.load());
-        main.show();
-        main.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&main));
-        const auto closeWindows = qScopeGuard([] {
-            ui::Windows::closeAll();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        });
-        QWidget* card = ui::Windows::openByName(window);
+        QWidget* card = open(window);
         QVERIFY(card);
         QTRY_VERIFY(focused() == card->parentWidget());
         QTest::keyClick(focused(), Qt::Key_N, Qt::AltModifier);
