@@ -170,6 +170,16 @@ void typeLine(ui::LinesGrid* grid, const QHash<QString, QString>& values) {
     }
 }
 
+// The main window's windows and the six editors, as the program registers them.
+void registerEditorWindows() {
+    shell::registerWindows();
+    invoice::registerWindows();
+    ddt::registerWindows();
+    receipt::registerWindows();
+    quotes::registerWindows();
+    orders::registerWindows();
+}
+
 } // namespace
 
 class TestDocFrame : public QObject {
@@ -969,12 +979,7 @@ private slots:
     }
     void pickersAtTheKeyboard() {
         QFETCH(QString, kind);
-        shell::registerWindows();
-        invoice::registerWindows();
-        ddt::registerWindows();
-        receipt::registerWindows();
-        quotes::registerWindows();
-        orders::registerWindows();
+        registerEditorWindows();
         pickers::registerWindows();
         for (const char* code : {"A100", "B200", "D400", "D410"})
             addArticle(QString::fromLatin1(code), 10);
@@ -1237,12 +1242,7 @@ private slots:
         for (const char* file : {"k4FIEv.rpt", "k4DTLv.rpt", "k4preev.rpt", "k4oev.rpt", "k4ordev.rpt"})
             m_scratch->copyResource(QStringLiteral("reports/") + QString::fromLatin1(file));
         m_db->execute(QStringLiteral("Update Numerazioni set ci = 0, moduli = 0"));
-        shell::registerWindows();
-        invoice::registerWindows();
-        ddt::registerWindows();
-        receipt::registerWindows();
-        quotes::registerWindows();
-        orders::registerWindows();
+        registerEditorWindows();
         addDocument(kind, false, {QVariantMap{{"articolo", "Vite"}, {"qtà", 1}}});
         if (kind == QLatin1String("DFattura"))
             m_db->execute(QStringLiteral("Update fattura set tipofattura = ?"), {invoice::ImmediateInvoice});
