@@ -118,6 +118,7 @@ void ContactCard::buildToolBar() {
     m_findNumber->setToolTip(tip);
     m_findNumber->setAutoRaise(true);
     m_findNumber->setShortcut(ui::ToolBar::shortcutOf(tip));
+    ui::ToolBar::keepOffTabChain(m_findNumber);
     connect(m_findNumber, &QToolButton::clicked, this, [this] { command(FindNumber); });
 }
 

@@ -43,6 +43,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QShortcutEvent>
 #include <QStyle>
 #include <QTabBar>
@@ -241,6 +242,7 @@ QWidget* DocumentEditor::lineButton(LineButton button) const {
 
 void DocumentEditor::onTab(int tab) {
     if (tab < 0) return;
+    const LineCell back = std::exchange(m_linesReturn, {});
     ui::LinesGrid* lines = grid();
     if (!lines->commitPending()) {
         // A refused text keeps its line: the lines tab comes back with the cursor in that cell.
@@ -265,7 +267,7 @@ void DocumentEditor::onTab(int tab) {
         return;
     }
     if (tab == 1) {
-        m_lines->enter(isClosedDocument());
+        m_lines->enter(isClosedDocument(), back);
         onTabEntered(tab);
         // The lines are what the tab is for: what the user types next goes into the grid (the add-new
         // row when nothing is current), never to a hidden box or the tab bar.
@@ -624,7 +626,17 @@ bool DocumentEditor::customLayouts() const {
 }
 
 void DocumentEditor::previewOrPrint(bool preview) {
-    if (!grid()->commitPending()) grid()->discardPending();
+    if (ui::LinesGrid* lines = grid(); !lines->commitPending()) {
+        if (lines->hasRefusal()) return; // the refused text stays in its cell, the cursor with it
+        lines->discardPending();
+    }
+    // Started from the lines, whose row being typed is now stored: once the totals the command shows
+    // give way to the lines again, the cursor is back on that row's cell.
+    const bool fromLines = m_tabbe->currentIndex() == 1;
+    const LineCell cell = m_lines->cell();
+    const auto keepCell = qScopeGuard([&] {
+        if (fromLines && m_tabbe->currentIndex() != 1) m_linesReturn = cell;
+    });
     if (m_state == State::New) return;
     bool computed = false; // the summary tab was just chosen: storing it does not compute it again
     if (preview) {

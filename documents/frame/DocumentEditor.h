@@ -2,6 +2,7 @@
 
 #include "documents/frame/EditorDesign.h"
 #include "documents/frame/EditorHooks.h"
+#include "documents/frame/LinesTab.h"
 #include "documents/frame/ShownDocument.h"
 #include "platform/ui/DocumentWindow.h"
 
@@ -115,6 +116,9 @@ private:
     std::unique_ptr<SummaryTab> m_summary; // kinds with a summary
     QLabel* m_currencyPicture = nullptr;
     report::ReportControl* m_cri = nullptr;
+    // The lines tab's cell a print or preview started from, while the totals it showed are in front:
+    // coming back to the lines puts the cursor there again.
+    LineCell m_linesReturn;
 };
 
 } // namespace docframe

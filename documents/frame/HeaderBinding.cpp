@@ -94,6 +94,7 @@ void HeaderBinding::buildTab(int tab, QWidget* page) {
             byNumber->setIcon(ui::icon(QStringLiteral("find")));
             byNumber->setToolTip(QStringLiteral("Ricerca x numero (Alt-W)"));
             byNumber->setShortcut(ui::ToolBar::shortcutOf(byNumber->toolTip()));
+            ui::ToolBar::keepOffTabChain(byNumber);
             QObject::connect(byNumber, &QToolButton::clicked, m_window, [this] { partyByNumber(); });
             lastRow->addWidget(byNumber);
         }

@@ -31,10 +31,12 @@ LinesTab::LinesTab(const DocumentKind& kind, db::DatabasePtr db, const DocumentS
 
 QVBoxLayout* LinesTab::build(QWidget* page) {
     auto* column = new QVBoxLayout(page);
-    m_panel2 = new QWidget(page);
+    // The line bar: a toolbar of the line commands.
+    m_panel2 = new ui::ToolBar(page);
     m_panel2->setObjectName(QStringLiteral("Panel2"));
-    auto* buttons = new QHBoxLayout(m_panel2);
+    auto* buttons = static_cast<QHBoxLayout*>(m_panel2->layout());
     buttons->setContentsMargins(0, 0, 0, 0);
+    buttons->setSpacing(-1);
     for (LineButton b : m_kind.lineButtons) {
         const LineButtonDesign* d = designOf(b);
         auto* button = new QToolButton(m_panel2);
@@ -95,12 +97,39 @@ void LinesTab::point() {
     m_grid->setRecordset(m_data2);
 }
 
-void LinesTab::enter(bool closed) {
+void LinesTab::enter(bool closed, const LineCell& back) {
     point();
     m_grid->setColumns(m_rules.columns(m_kind.lineColumns, m_target.inLire()));
     applyButtons(true);
     m_grid->setLocked(closed);
     m_panel2->setEnabled(!closed);
+    // The lines read again have no current cell; the keys may be in the grid already (the page's
+    // first box as it came on show): the cursor goes where the user comes back to, or to the add-new row.
+    if (const int row = rowOf(back); row >= 0)
+        m_grid->setCurrentIndex(m_grid->model()->index(row, back.column));
+    else
+        m_grid->placeCursor();
+}
+
+LineCell LinesTab::cell() const {
+    const QModelIndex at = m_grid->currentIndex();
+    if (!at.isValid()) return {};
+    LineCell here{.document = m_target.documentId(), .column = at.column()};
+    if (const int id = m_data2->fieldIndex(m_kind.lineIdField); id >= 0 && at.row() < m_grid->storedRows())
+        here.line = m_data2->valueAt(at.row(), id);
+    return here;
+}
+
+int LinesTab::rowOf(const LineCell& cell) const {
+    const QAbstractItemModel* rows = m_grid->model();
+    if (cell.column < 0 || cell.column >= rows->columnCount() || cell.document != m_target.documentId())
+        return -1;
+    const int stored = m_grid->storedRows();
+    if (cell.line.isNull()) return stored < rows->rowCount() ? stored : -1; // the add-new row
+    const int id = m_data2->fieldIndex(m_kind.lineIdField);
+    for (int row = 0; id >= 0 && row < stored; ++row)
+        if (m_data2->valueAt(row, id) == cell.line) return row;
+    return -1;
 }
 
 void LinesTab::applyButtons(bool onShow) {

@@ -7,6 +7,7 @@
 
 #include <QHash>
 #include <QModelIndex>
+#include <QVariant>
 
 class QToolButton;
 class QVBoxLayout;
@@ -23,6 +24,14 @@ namespace docframe {
 
 class DocumentStore;
 
+// A cell of the lines grid that outlives a new reading of the lines: the document, the line (its id;
+// null for the add-new row) and the column.
+struct LineCell {
+    qint64 document = -1;
+    QVariant line;
+    int column = -1;
+};
+
 // The lines tab: the grid of the document's stored lines under the kind's line rules, the line
 // buttons, and what the frame's own line buttons do (by code, delete one, delete all, exemption);
 // the other buttons open their line dialog on the target.
@@ -37,11 +46,14 @@ public:
     ui::LinesGrid* grid() const { return m_grid; }
     db::Recordset* records() const { return m_data2; }
 
+    // The grid's current cell; none when there is no current cell.
+    LineCell cell() const;
+
     // Points the grid at the lines of the document on show, dropping a row being typed.
     void point();
     // The tab comes on show: the lines in the currency's columns, the buttons usable, the grid
-    // locked for a closed document.
-    void enter(bool closed);
+    // locked for a closed document; the cursor on `back` when it is a cell of the document on show.
+    void enter(bool closed, const LineCell& back = {});
     // The line buttons are usable exactly while the tab is on show; the exemption button only for an
     // exempt document.
     void applyButtons(bool onShow);
@@ -57,6 +69,7 @@ private:
     void deleteAllLines();
     void appendOrRefuse(const QList<NewLine>& lines);
     void backToLines(int storedBefore, const QModelIndex& where);
+    int rowOf(const LineCell& cell) const; // -1 when the cell is not among the lines shown
 
     const DocumentKind& m_kind;
     db::DatabasePtr m_db;

@@ -11,7 +11,6 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
-#include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -44,16 +43,6 @@ QWidget* accessWindowOf(QObject* receiver) {
         if (w->isWindow()) return nullptr;
     }
     return nullptr;
-}
-
-// The tab page that holds the widget inside the window, with its tab widget; none when it is on no page.
-std::pair<QTabWidget*, QWidget*> tabPageOf(QWidget* widget, QWidget* window) {
-    for (QWidget* w = widget; w && w != window; w = w->parentWidget()) {
-        auto* stack = qobject_cast<QStackedWidget*>(w->parentWidget());
-        if (!stack) continue;
-        if (auto* tabs = qobject_cast<QTabWidget*>(stack->parentWidget())) return {tabs, w};
-    }
-    return {nullptr, nullptr};
 }
 
 // What an Alt key does in a window: press a command, bring a tab forward, or nothing at all when the
@@ -120,12 +109,21 @@ QWidget* leaveFocusedBox(QWidget* window, QAbstractButton* command, bool* refuse
     return box;
 }
 
+// Where the keys go back to once a command is done: the box the user left, or for the editor of a
+// list's cell (which leaving it closed) the list, where the cursor stays on that cell.
+QWidget* placeOf(QWidget* box) {
+    QWidget* viewport = box ? box->parentWidget() : nullptr;
+    auto* view = viewport ? qobject_cast<QAbstractItemView*>(viewport->parentWidget()) : nullptr;
+    return view && view->viewport() == viewport ? view : box;
+}
+
 // Runs what the key names, once the key has been delivered, so that a message it shows does not run
 // inside the key's delivery. A command that leaves the focus where the key put it (on itself: a
 // refusal that names no box, a question answered No, a command that does not move the cursor) gives
 // it back to the box the user was typing in, with its colour and caret, and that box's tab page when
 // the command showed another, so that the next key goes there; one that opened another window (a
-// preview) gives it back there when the user returns to the command's window.
+// preview) leaves that window in front with the keys, and the user's page and box come back when the
+// user returns to the command's window.
 void runLater(QWidget* window, const Target& target) {
     QTimer::singleShot(0, window,
                        [window, button = QPointer<QAbstractButton>(target.button),
@@ -144,26 +142,22 @@ void runLater(QWidget* window, const Target& target) {
                                tabs && tabs->currentWidget() != page)
                                tabs->setCurrentWidget(page);
                            bool refused = false;
-                           const QPointer<QWidget> left = leaveFocusedBox(window, button, &refused);
+                           QWidget* box = leaveFocusedBox(window, button, &refused);
                            if (refused || !button || !button->isEnabled()) return;
+                           const QPointer<QWidget> left = placeOf(box);
                            button->click();
                            if (!left || !button || !left->isEnabled() || left->window() != button->window())
                                return;
                            QWidget* now = focusIn(button);
-                           const bool stayed = now == button;
-                           const bool opened = !stayed && (!now || !window->isAncestorOf(now));
-                           // A command that showed another tab page and left the focus on itself or
-                           // in another window (a print that shows the totals, then is answered
-                           // No; a preview) brings the user's page forward again.
-                           if (auto [tabs, page] = tabPageOf(left, window);
-                               (stayed || opened) && !left->isVisible() && tabs && tabs->isVisible() &&
-                               left->isVisibleTo(page) && tabs->isTabEnabled(tabs->indexOf(page)))
-                               tabs->setCurrentWidget(page);
-                           if (!left->isVisible()) return;
-                           if (stayed)
-                               left->setFocus(Qt::OtherFocusReason);
-                           else
-                               giveBackInstead(button, left); // the command opened another window
+                           if (now == button) {
+                               // A command that showed another tab page meanwhile (a print shows the
+                               // totals, then is answered No) brings the user's page forward again.
+                               if (showPageOf(left, window)) left->setFocus(Qt::OtherFocusReason);
+                           } else if (!now || !window->isAncestorOf(now)) {
+                               // The command opened another window (a preview), in front with the
+                               // keys until it closes: nothing here may take them back meanwhile.
+                               giveBackInstead(button, left);
+                           }
                        });
 }
 

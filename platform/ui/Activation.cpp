@@ -6,6 +6,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QStackedWidget>
+#include <QTabWidget>
 #include <QWidget>
 
 namespace ui {
@@ -96,7 +98,9 @@ public:
     FocusKeeper(QMdiSubWindow* frame, QMdiArea* area) : QObject(frame), m_frame(frame) {
         setObjectName(QStringLiteral("focusKeeper"));
         connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-            if (now && m_frame->isAncestorOf(now)) m_last = now;
+            if (!now || !m_frame->isAncestorOf(now)) return;
+            m_last = now;
+            m_handedOver = false;
         });
         connect(area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* active) {
             if (active == m_frame) giveBack();
@@ -104,20 +108,33 @@ public:
     }
 
     void replace(QWidget* was, QWidget* instead) {
-        if (m_last == was && m_frame->isAncestorOf(instead)) m_last = instead;
+        if (m_last != was || !m_frame->isAncestorOf(instead)) return;
+        m_last = instead;
+        m_handedOver = true;
     }
 
 private:
     void giveBack() {
-        QWidget* last = m_last;
-        if (!last || last->hasFocus() || !last->isVisible() || !last->isEnabled() ||
-            !m_frame->isAncestorOf(last) || last->focusPolicy() == Qt::NoFocus)
-            return;
-        last->setFocus(Qt::ActiveWindowFocusReason);
+        const QPointer<QWidget> last = m_last;
+        // Where the user was before a command took the keys through its button: the page it is on
+        // comes forward again (a print showed the totals meanwhile), and the keys go back there even
+        // to a widget the user does not reach by Tab or a click (a page with no box of its own).
+        const bool handedOver = std::exchange(m_handedOver, false);
+        if (last && handedOver) showPageOf(last, m_frame->widget());
+        if (last && !last->hasFocus() && last->isVisible() && last->isEnabled() &&
+            m_frame->isAncestorOf(last) && (last->focusPolicy() != Qt::NoFocus || handedOver))
+            last->setFocus(Qt::ActiveWindowFocusReason);
+        // A window with no box that takes the keys now (every field disabled: an empty archive) keeps
+        // them on its frame, where its access keys still work, never on another window's buttons. (The
+        // main window's focus widget is the one it gives the keys to, also while it is not active.)
+        if (QWidget* now = m_frame->window()->focusWidget();
+            !now || (now != m_frame && !m_frame->isAncestorOf(now)))
+            m_frame->setFocus(Qt::ActiveWindowFocusReason);
     }
 
     QMdiSubWindow* m_frame;
     QPointer<QWidget> m_last;
+    bool m_handedOver = false; // m_last is the widget giveBackInstead named
 };
 
 } // namespace
@@ -135,6 +152,24 @@ void giveBackInstead(QWidget* was, QWidget* instead) {
             return;
         }
     }
+}
+
+std::pair<QTabWidget*, QWidget*> tabPageOf(QWidget* widget, QWidget* window) {
+    for (QWidget* w = widget; w && w != window; w = w->parentWidget()) {
+        auto* stack = qobject_cast<QStackedWidget*>(w->parentWidget());
+        if (!stack) continue;
+        if (auto* tabs = qobject_cast<QTabWidget*>(stack->parentWidget())) return {tabs, w};
+    }
+    return {nullptr, nullptr};
+}
+
+bool showPageOf(QWidget* widget, QWidget* window) {
+    if (!widget) return false;
+    if (auto [tabs, page] = tabPageOf(widget, window);
+        !widget->isVisible() && tabs && tabs->isVisible() && tabs->currentWidget() != page &&
+        widget->isVisibleTo(page) && tabs->isTabEnabled(tabs->indexOf(page)))
+        tabs->setCurrentWidget(page);
+    return widget->isVisible();
 }
 
 void returnToOpenerOnClose(QWidget* window, QWidget* opener) {

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <functional>
+#include <utility>
 
 class QMdiSubWindow;
+class QTabWidget;
 class QWidget;
 
 namespace ui {
@@ -29,7 +31,15 @@ void keepFocusOnReturn(QMdiSubWindow* frame);
 
 // When the frame of `was` becomes the active one again and the focus would go back to `was`, it goes
 // to `instead`: a command run by its key passed the focus through its own button (`was`) and opened
-// another window, and the user comes back to where they were (`instead`), not to the button.
+// another window, and the user comes back to where they were (`instead`), not to the button. The tab
+// page that holds `instead` comes forward first when the command showed another one meanwhile.
 void giveBackInstead(QWidget* was, QWidget* instead);
+
+// The tab page that holds the widget inside the window, with its tab widget; none when it is on no page.
+std::pair<QTabWidget*, QWidget*> tabPageOf(QWidget* widget, QWidget* window);
+
+// Brings forward the tab page of the window that holds the widget, when another page shows and the
+// widget's tab can be chosen. True when the widget shows afterwards.
+bool showPageOf(QWidget* widget, QWidget* window);
 
 } // namespace ui

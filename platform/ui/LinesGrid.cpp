@@ -633,10 +633,13 @@ void LinesGrid::focusInEvent(QFocusEvent* event) {
         m_editor->setFocus(Qt::OtherFocusReason);
         return;
     }
-    // Entering the grid with no current cell puts the cursor on the add-new row, never on a stored line.
+    placeCursor();
+    QTableView::focusInEvent(event);
+}
+
+void LinesGrid::placeCursor() {
     if (!currentIndex().isValid() && !m_locked && !m_columns.isEmpty() && m_model->rowCount() > 0)
         setCurrentIndex(m_model->index(addNewRow(), editableColumn(-1, 1)));
-    QTableView::focusInEvent(event);
 }
 
 void LinesGrid::mousePressEvent(QMouseEvent* event) {

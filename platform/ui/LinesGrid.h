@@ -92,6 +92,9 @@ public:
     void focusRefusal();
     // Re-reads the record set and the grid.
     void requery();
+    // With no current cell, the cursor goes on the add-new row's first cell, never on a stored line
+    // (a locked grid has no add-new row: nothing changes). Entering the grid does it too.
+    void placeCursor();
     // Rows stored (the add-new row not counted).
     int storedRows() const;
 

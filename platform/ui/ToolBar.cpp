@@ -2,6 +2,7 @@
 
 #include "platform/ui/Icons.h"
 
+#include <QChildEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QIcon>
@@ -24,6 +25,7 @@ QToolButton* ToolBar::addButton(int index, const QIcon& icon, const QString& too
     button->setAutoRaise(true);
     button->setToolTip(tooltip);
     button->setShortcut(shortcutOf(tooltip));
+    keepOffTabChain(button);
     connect(button, &QToolButton::clicked, this, [this, index] { emit clicked(index); });
     m_row->addWidget(button);
     m_buttons.insert(index, button);
@@ -36,6 +38,7 @@ QToolButton* ToolBar::addTextButton(int index, const QString& text, const QStrin
     button->setToolButtonStyle(Qt::ToolButtonTextOnly);
     button->setAutoRaise(false);
     button->setShortcut(shortcutOf(tooltip)); // the text has replaced it
+    keepOffTabChain(button);
     return button;
 }
 
@@ -61,6 +64,18 @@ QToolButton* ToolBar::button(int index) const {
 
 void ToolBar::setEnabled(int index, bool enabled) {
     if (QToolButton* b = button(index)) b->setEnabled(enabled);
+}
+
+void ToolBar::keepOffTabChain(QAbstractButton* command) {
+    if (!command->shortcut().isEmpty()) command->setFocusPolicy(Qt::NoFocus);
+}
+
+bool ToolBar::event(QEvent* event) {
+    // Every button of the bar, once made: also those a window adds to the bar's row itself.
+    if (event->type() == QEvent::ChildPolished)
+        if (auto* command = qobject_cast<QAbstractButton*>(static_cast<QChildEvent*>(event)->child()))
+            keepOffTabChain(command);
+    return QWidget::event(event);
 }
 
 QKeySequence ToolBar::shortcutOf(const QString& tooltip) {

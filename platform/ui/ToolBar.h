@@ -4,6 +4,7 @@
 #include <QWidget>
 #include <initializer_list>
 
+class QAbstractButton;
 class QHBoxLayout;
 class QIcon;
 class QToolButton;
@@ -13,6 +14,10 @@ namespace ui {
 // A window's toolbar panel (`SSPanel1`, `SSPanel2`): a row of picture buttons, the control array
 // `ordinati`, each button named "ordinati_<index>". A tooltip such as "Salva (Alt-L)" also gives the
 // button its shortcut, Alt+L. Every click reports the button's index.
+//
+// Tab and Shift+Tab go round the window's fields and lists, never to a toolbar's command: a button of
+// the bar that has an access key (whoever made it) takes no keyboard focus, and is pressed by its key
+// or the mouse; so a key typed on never lands on a command, nor Space or Return presses one.
 class ToolBar : public QWidget {
     Q_OBJECT
 public:
@@ -41,9 +46,14 @@ public:
 
     // The shortcut named by a tooltip's "(Alt-X)"; empty when the tooltip names none.
     static QKeySequence shortcutOf(const QString& tooltip);
+    // A toolbar's command standing elsewhere (beside the box it acts on) follows the bar's rule.
+    static void keepOffTabChain(QAbstractButton* command);
 
 signals:
     void clicked(int index);
+
+protected:
+    bool event(QEvent* event) override;
 
 private:
     QHBoxLayout* m_row;

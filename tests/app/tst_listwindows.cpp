@@ -105,9 +105,10 @@ class TestListWindows : public QObject {
     QAbstractItemView* openList(const QString& window, const QString& list) {
         if (!openByItsKey(window)) return nullptr;
         QWidget* w = nullptr;
+        // The main window's focus widget: where the keys go once it is active again.
         if (!QTest::qWaitFor([&] {
                 w = ui::Windows::instanceByName(window);
-                return w && w->isAncestorOf(focused());
+                return w && w->isAncestorOf(m_main->focusWidget());
             }))
             return nullptr;
         // The offscreen platform makes the menu's closed window the active one, a moment after it has

@@ -1,3 +1,4 @@
+#include "KeyedMessageBoxes.h"
 #include "Scratch.h"
 
 #include "documents/ddt/DDdT.h"
@@ -42,6 +43,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -166,6 +168,16 @@ void typeLine(ui::LinesGrid* grid, const QHash<QString, QString>& values) {
         type(values.value(c.field));
         press(Qt::Key_Tab);
     }
+}
+
+// The main window's windows and the six editors, as the program registers them.
+void registerEditorWindows() {
+    shell::registerWindows();
+    invoice::registerWindows();
+    ddt::registerWindows();
+    receipt::registerWindows();
+    quotes::registerWindows();
+    orders::registerWindows();
 }
 
 } // namespace
@@ -967,12 +979,7 @@ private slots:
     }
     void pickersAtTheKeyboard() {
         QFETCH(QString, kind);
-        shell::registerWindows();
-        invoice::registerWindows();
-        ddt::registerWindows();
-        receipt::registerWindows();
-        quotes::registerWindows();
-        orders::registerWindows();
+        registerEditorWindows();
         pickers::registerWindows();
         for (const char* code : {"A100", "B200", "D400", "D410"})
             addArticle(QString::fromLatin1(code), 10);
@@ -1202,6 +1209,113 @@ private slots:
                              .arg(k.headerTable, prefix + QLatin1Char('1'), k.summary->totalField))
                 .toDouble(),
             0.0);
+    }
+
+    // Print (Alt+S, "Confermi la stampa ?" answered No with Enter on the real box) and preview (Alt+A,
+    // closed with Esc) from the lines and the totals, in every editor: the preview comes in front with
+    // the keys; once the box or the preview is gone the user's tab is in front again and the keys are
+    // where they were: in the grid on the row that was being typed (stored) or the cell at rest, or
+    // on the totals' page.
+    void keysBackAfterPrintOrPreview_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("preview");
+        QTest::addColumn<int>("tabKey");    // the tab's access key
+        QTest::addColumn<QString>("typed"); // lines: into the add-new row's first cell; empty: at rest
+        for (const char* k : {"DFattura", "DDdT", "DRicevuta", "DPreventivo", "DOrdiCli", "DOrdiFor"}) {
+            // The delivery note shows no totals, the receipt no preview.
+            const bool totals = qstrcmp(k, "DDdT") != 0;
+            for (const bool preview : {false, true}) {
+                if (preview && qstrcmp(k, "DRicevuta") == 0) continue;
+                const char* command = preview ? "preview" : "print";
+                QTest::addRow("%s %s, cell typed", k, command) << k << preview << int(Qt::Key_I) << "A1";
+                if (totals && qstrcmp(k, "DRicevuta") != 0)
+                    QTest::addRow("%s %s, grid at rest", k, command) << k << preview << int(Qt::Key_I) << "";
+            }
+        }
+        QTest::addRow("DFattura preview, totals") << "DFattura" << true << int(Qt::Key_R) << "";
+    }
+    void keysBackAfterPrintOrPreview() {
+        QFETCH(QString, kind);
+        QFETCH(bool, preview);
+        QFETCH(int, tabKey);
+        QFETCH(QString, typed);
+        for (const char* file : {"k4FIEv.rpt", "k4DTLv.rpt", "k4preev.rpt", "k4oev.rpt", "k4ordev.rpt"})
+            m_scratch->copyResource(QStringLiteral("reports/") + QString::fromLatin1(file));
+        m_db->execute(QStringLiteral("Update Numerazioni set ci = 0, moduli = 0"));
+        registerEditorWindows();
+        addDocument(kind, false, {QVariantMap{{"articolo", "Vite"}, {"qtà", 1}}});
+        if (kind == QLatin1String("DFattura"))
+            m_db->execute(QStringLiteral("Update fattura set tipofattura = ?"), {invoice::ImmediateInvoice});
+        shell::Lamain main(m_db);
+        QVERIFY(main.load());
+        main.show();
+        main.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&main));
+        const auto closeWindows = qScopeGuard([] {
+            ui::Windows::closeAll();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        });
+        auto* editor = qobject_cast<docframe::DocumentEditor*>(ui::Windows::openByName(kind));
+        QVERIFY(editor);
+        QTRY_VERIFY(editor->isAncestorOf(focused()));
+        ui::LinesGrid* grid = editor->grid();
+        const auto inGrid = [grid] { return focused() == grid || grid->isAncestorOf(focused()); };
+        const bool lines = tabKey == Qt::Key_I;
+        QTest::keyClick(focused(), Qt::Key(tabKey), Qt::AltModifier);
+        QTRY_VERIFY(editor->tabs()->currentIndex() != 0);
+        if (lines) {
+            QTRY_VERIFY(inGrid());
+            if (typed.isEmpty()) {
+                // A click on the stored line's quantity: the cursor rests there, no cell being typed.
+                const QModelIndex quantity = grid->model()->index(0, grid->columnOf(QStringLiteral("qtà")));
+                QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(quantity).center());
+                QCOMPARE(grid->currentIndex(), quantity);
+                QVERIFY(!qobject_cast<QLineEdit*>(focused()));
+            } else {
+                type(typed);
+                QCOMPARE(grid->currentIndex().row(), 1); // the add-new row, after the stored line
+            }
+        }
+        const int tab = editor->tabs()->currentIndex();
+        const QModelIndex where = grid->currentIndex();
+        QWidget* box = focused();
+        QVERIFY(editor->isAncestorOf(box));
+
+        if (preview) {
+            QTest::keyClick(focused(), Qt::Key_A, Qt::AltModifier);
+            QTRY_VERIFY(report::Form2::instance());
+            QWidget* form = report::Form2::instance();
+            QTRY_VERIFY(form->isAncestorOf(focused()));
+            QCOMPARE(ui::Windows::activeWindow(), form);
+            QTest::keyClick(focused(), Qt::Key_Escape);
+            QTRY_VERIFY(!report::Form2::instance());
+        } else {
+            KeyedMessageBoxes boxes;
+            QTest::keyClick(focused(), Qt::Key_S, Qt::AltModifier);
+            if (kind != QLatin1String("DRicevuta")) { // the receipt prints without asking
+                QVERIFY(boxes.answered());
+                QCOMPARE(boxes.texts(), QStringList{QStringLiteral("Confermi la stampa ?")});
+            }
+        }
+        // The line typed is stored by the command (the receipt's print asks nothing: this is when it ran).
+        QTRY_COMPARE(lineCount(*editor), typed.isEmpty() ? 1 : 2);
+        QTRY_COMPARE(editor->tabs()->currentIndex(), tab);
+        if (!lines) {
+            QTRY_COMPARE(focused(), box);
+            QCOMPARE(ui::Windows::activeWindow(), editor);
+            return;
+        }
+        QTRY_VERIFY(inGrid());
+        QCOMPARE(ui::Windows::activeWindow(), editor);
+        QCOMPARE(grid->currentIndex(), grid->model()->index(where.row(), where.column()));
+        if (!typed.isEmpty())
+            QCOMPARE(number(QStringLiteral("Select count(*) from [%1] where codice = ?")
+                                .arg(editor->config().linesTable),
+                            {typed}),
+                     1.0);
+        type(QStringLiteral("7"));
+        QCOMPARE(editorText(), QStringLiteral("7"));
+        QCOMPARE(grid->currentIndex().row(), where.row());
     }
 
     // Printing from the toolbar leaves the preview the user has open, showing the same report.

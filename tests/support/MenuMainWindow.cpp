@@ -33,7 +33,11 @@ MenuMainWindow::~MenuMainWindow() {
 QWidget* MenuMainWindow::open(const QString& className) {
     if (!QTest::qWaitForWindowActive(&m_window)) return nullptr;
     QWidget* opened = ui::Windows::openByName(className);
-    if (!opened || !QTest::qWaitFor([opened] { return opened->isAncestorOf(QApplication::focusWidget()); }))
+    // The keys are in the window, or on its frame when none of its boxes takes them (an empty archive).
+    if (!opened || !QTest::qWaitFor([frame = opened->parentWidget()] {
+            QWidget* focus = QApplication::focusWidget();
+            return frame && (focus == frame || frame->isAncestorOf(focus));
+        }))
         return nullptr;
     return opened;
 }

@@ -14,7 +14,7 @@ public:
     MenuMainWindow(const MenuMainWindow&) = delete;
     MenuMainWindow& operator=(const MenuMainWindow&) = delete;
 
-    // Opens a registered window and waits until the focus is inside it; nullptr when it never is.
+    // Opens a registered window and waits until the focus is inside its frame; nullptr when it never is.
     QWidget* open(const QString& className);
     // The menu whose title's letter is the key; nullptr for none.
     QMenu* menu(int key) const { return m_menus.value(key); }
