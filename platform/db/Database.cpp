@@ -360,10 +360,13 @@ void Database::openHandle(const QString& file, Opening how, const Acceptance& ac
     // a power cut; the journal is folded back into the file when the program ends. A file being made
     // keeps its journal beside it only while a write lasts, so that once closed it is whole alone.
     const char* journal = how == Opening::Making ? "PRAGMA journal_mode=DELETE" : "PRAGMA journal_mode=WAL";
-    // A connection opened aside to read takes the file as the program's connection has set it up.
+    // A connection opened aside to read takes the file as the program's connection has set it up. It
+    // reads a report's rows once, front to back: a small cache and no mapping of the file, so that a
+    // long report read to its end holds little of the file in the program's memory.
     for (const char* step :
          {"PRAGMA foreign_keys=OFF", reads ? nullptr : journal, "PRAGMA synchronous=FULL",
-          "PRAGMA cache_size=-65536", "PRAGMA mmap_size=268435456", "PRAGMA temp_store=MEMORY",
+          reads ? "PRAGMA cache_size=-4096" : "PRAGMA cache_size=-65536",
+          reads ? "PRAGMA mmap_size=0" : "PRAGMA mmap_size=268435456", "PRAGMA temp_store=MEMORY",
           // Proves that the file (and its folder, for the journal) can be written.
           reads ? nullptr : "BEGIN IMMEDIATE", reads ? nullptr : "COMMIT"}) {
         if (!step) continue;
