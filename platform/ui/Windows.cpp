@@ -105,6 +105,11 @@ void Windows::adopt(QWidget* window, const QString& className) {
     // The frame takes the window's own title-bar buttons (a window without minimise or maximise box
     // keeps it so inside the main window) and the program's icon.
     const Qt::WindowFlags own = window->windowFlags();
+    // The frame measures and elides its title again at every step of its first layout (each geometry
+    // constraint, each region of its border): the title is given to it once that layout is done, before
+    // anything is painted.
+    const QString title = window->windowTitle();
+    window->setWindowTitle(QString());
     QMdiSubWindow* sub = own.testFlag(Qt::CustomizeWindowHint)
                              ? area->addSubWindow(window, Qt::SubWindow | (own & ~Qt::WindowType_Mask))
                              : area->addSubWindow(window);
@@ -114,6 +119,8 @@ void Windows::adopt(QWidget* window, const QString& className) {
     // and takes its now empty frame with it.
     QObject::connect(window, &QObject::destroyed, sub, &QObject::deleteLater);
     sub->show();
+    // A window that named itself on showing keeps the name it gave.
+    if (window->windowTitle().isEmpty()) window->setWindowTitle(title);
     area->setActiveSubWindow(sub);
 }
 
