@@ -332,10 +332,12 @@ private slots:
     void rowsThatCannotBeReadCloseThePreview() {
         QFETCH(bool, saving);
         addItems(Rows);
-        // The row of id 2500 cannot be read: its value overflows.
+        // The row of id 2500 cannot be read: its value overflows. The reading is held before it until
+        // the preview is shown (and its saving begun), whatever the machine's speed.
+        SlowRow::arm(2400);
         report::ReportPreview* shown = preview(itemList(QStringLiteral(
-            "id, gruppo, nome, importo, abs(CASE WHEN id = 2500 THEN -9223372036854775807 - 1 ELSE 0 END) AS "
-            "guasto")));
+            "id, gruppo, nome, importo, slow_row(id) AS lenta, "
+            "abs(CASE WHEN id = 2500 THEN -9223372036854775807 - 1 ELSE 0 END) AS guasto")));
         QVERIFY(shown);
         QVERIFY(!shown->document()->rowsComplete());
         const QString pdf = QDir(m_scratch->path()).filePath(QStringLiteral("voci.pdf"));
@@ -343,6 +345,7 @@ private slots:
             ui::CommonDialogs::queueResult(pdf);
             shown->findChild<QAction*>(QStringLiteral("savePdf"))->trigger();
         }
+        SlowRow::release();
         QTRY_VERIFY_WITH_TIMEOUT(!report::Form2::instance(), 60000);
         QTRY_COMPARE(ui::Messages::shown().size(), 1);
         QVERIFY2(ui::Messages::last().text.contains(QStringLiteral("overflow")),
