@@ -29,10 +29,13 @@
 #include "schema/Schema.h"
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPdfWriter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -459,6 +462,56 @@ private slots:
     }
 
     // Each card's report shows the one record the formula names.
+    // A name as long as its field shows whole where the window has the room: the other columns give
+    // up width, none narrower than its heading, and the columns fill the list without scrolling it.
+    void namesShowWholeInTheList_data() {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("room"); // the window has room for the whole name, whatever the font
+        for (const char* table : {"clienti", "fornitori"}) {
+            QTest::addRow("%s, wide", table) << QString::fromLatin1(table) << 1280 << true;
+            QTest::addRow("%s, middle", table) << QString::fromLatin1(table) << 1040 << true;
+            QTest::addRow("%s, narrowest", table) << QString::fromLatin1(table) << 860 << false;
+        }
+    }
+
+    void namesShowWholeInTheList() {
+        QFETCH(QString, table);
+        QFETCH(int, width);
+        QFETCH(bool, room);
+        const QString name = QStringLiteral("COSTRUZIONI MECCANICHE FRATELLI BIANCHINI & FIGLI SRL").left(50);
+        m_db->execute(
+            QStringLiteral("INSERT INTO [%1] (nominativo, tel, piva, email) VALUES "
+                           "(?, '+39 0543 1234567', 'IT01234567890', 'amministrazione@bianchini.it')")
+                .arg(table),
+            {name});
+        ContactList* list = table == QLatin1String("clienti")
+                                ? static_cast<ContactList*>(Windows::open<Elencoclienti>())
+                                : Windows::open<ElencoFornitori>();
+        list->resize(width, list->height());
+        QVERIFY(QTest::qWaitForWindowExposed(list));
+        QTableView* grid = list->grid;
+        QTRY_COMPARE(grid->width(), width - (list->width() - grid->width()));
+        int columns = 0;
+        bool othersAtHeadings = true;
+        for (int c = 0; c < grid->model()->columnCount(); ++c) {
+            const int heading = grid->horizontalHeader()->sectionSizeHint(c);
+            QVERIFY2(grid->columnWidth(c) >= heading,
+                     qPrintable(grid->model()->headerData(c, Qt::Horizontal).toString()));
+            if (c != 1 && grid->columnWidth(c) > heading) othersAtHeadings = false;
+            columns += grid->columnWidth(c);
+        }
+        QCOMPARE(columns, grid->viewport()->width());
+        const QModelIndex cell = grid->model()->index(0, 1);
+        QCOMPARE(cell.data().toString(), name);
+        const int margin = grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1;
+        const int cellRoom = grid->visualRect(cell).width() - 2 * margin;
+        const bool whole = QFontMetrics(grid->font()).elidedText(name, Qt::ElideRight, cellRoom) == name;
+        // A name cut is one the window has no room for: every other column is down to its heading.
+        QVERIFY(whole || othersAtHeadings);
+        if (room) QVERIFY(whole);
+    }
+
     void cardReports_data() {
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("formula");
