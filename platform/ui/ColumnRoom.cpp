@@ -66,6 +66,12 @@ void ColumnRoom::fit() {
             if (atLevel && over > 0) --over;
         }
         room += need;
+        // Still short of the grid's width: the filling column itself gives up width, down to its least.
+        if (room < 0 && m_claims[filling].least > 0) {
+            const int more = std::min(-room, std::max(0, widths[filling] - m_claims[filling].least));
+            widths[filling] -= more;
+            room += more;
+        }
     }
     const auto widen = [&](qsizetype i) {
         if (room <= 0 || !fitted(i) || m_claims[i].ordinary <= widths[i]) return;
@@ -77,8 +83,13 @@ void ColumnRoom::fit() {
     for (qsizetype i = 0; i < count; ++i)
         widen(i);
     if (filling >= 0 && room > 0) widths[filling] += std::exchange(room, 0);
+    // Setting a width may show or hide a scroll bar and so resize the viewport: the fit that resize
+    // asks for is done once these widths are set, on the viewport's new width.
+    m_fitting = true;
     for (qsizetype i = 0; i < count; ++i)
         if (fitted(i) && m_view->columnWidth(int(i)) != widths[i]) m_view->setColumnWidth(int(i), widths[i]);
+    m_fitting = false;
+    if (std::exchange(m_refit, false)) fit();
 }
 
 int ColumnRoom::wanted() const {
@@ -110,7 +121,12 @@ int widthForColumns(const QWidget* window, const QTableView* grid) {
 }
 
 bool ColumnRoom::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::Resize) fit();
+    if (event->type() == QEvent::Resize || event->type() == QEvent::Show) {
+        if (m_fitting)
+            m_refit = true;
+        else
+            fit();
+    }
     return QObject::eventFilter(watched, event);
 }
 

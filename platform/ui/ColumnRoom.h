@@ -19,14 +19,13 @@ struct ColumnClaim {
 };
 
 // Shares a grid's width out among its columns, again whenever the grid's room changes (the window
-// resized, a scroll bar shown or gone): each column its own width, then the room left over given first
-// to the columns narrower than their field's ordinary texts, up to those (the filling column first),
-// and the rest to the filling column. Where the grid is too narrow for the filling column's ordinary
-// texts, the widest of the columns that may be narrowed give up width first, down to a level common to
-// them and never below their least, until the filling column shows those texts and the columns fill
-// the grid, as far as their least widths allow. The
-// claims are measured by the grid's owner when its columns or rows change; fitting only shares them
-// out.
+// resized, a scroll bar shown or gone, the grid shown): each column its own width, then the room left
+// over given first to the columns narrower than their field's ordinary texts, up to those (the filling
+// column first), and the rest to the filling column. Where the grid is too narrow for the filling
+// column's ordinary texts, the widest of the columns that may be narrowed give up width first, down to
+// a level common to them and never below their least, until the filling column shows those texts; a
+// grid narrower still takes width from the filling column too, down to its least. The claims are
+// measured by the grid's owner when its columns or rows change; fitting only shares them out.
 class ColumnRoom : public QObject {
     Q_OBJECT
 public:
@@ -43,6 +42,8 @@ protected:
 private:
     QTableView* m_view;
     QList<ColumnClaim> m_claims;
+    bool m_fitting = false; // its widths being set
+    bool m_refit = false;   // the viewport resized meanwhile
 };
 
 // The width `window` asks for its grid to show every column at its own width and the filling column

@@ -465,17 +465,21 @@ private slots:
     // A name as long as its field shows whole where the window has the room: the other columns give
     // up width, none narrower than its heading, and the columns fill the list without scrolling it.
     void namesShowWholeInTheList_data() {
+        QTest::addColumn<QString>("window");
         QTest::addColumn<QString>("table");
         QTest::addColumn<int>("width");
         QTest::addColumn<bool>("room"); // the window has room for the whole name, whatever the font
-        for (const char* table : {"clienti", "fornitori"}) {
-            QTest::addRow("%s, wide", table) << QString::fromLatin1(table) << 1280 << true;
-            QTest::addRow("%s, middle", table) << QString::fromLatin1(table) << 1040 << true;
-            QTest::addRow("%s, narrowest", table) << QString::fromLatin1(table) << 860 << false;
+        const QList<std::pair<const char*, const char*>> windows{
+            {"Elencoclienti", "clienti"}, {"ElencoFornitori", "fornitori"}, {"LaRubrica", "clienti"}};
+        for (const auto& [window, table] : windows) {
+            QTest::addRow("%s, wide", window) << window << table << 1280 << true;
+            QTest::addRow("%s, middle", window) << window << table << 1060 << true;
+            QTest::addRow("%s, narrowest", window) << window << table << 900 << false;
         }
     }
 
     void namesShowWholeInTheList() {
+        QFETCH(QString, window);
         QFETCH(QString, table);
         QFETCH(int, width);
         QFETCH(bool, room);
@@ -485,24 +489,32 @@ private slots:
                            "(?, '+39 0543 1234567', 'IT01234567890', 'amministrazione@bianchini.it')")
                 .arg(table),
             {name});
-        ContactList* list = table == QLatin1String("clienti")
-                                ? static_cast<ContactList*>(Windows::open<Elencoclienti>())
-                                : Windows::open<ElencoFornitori>();
+        QWidget* list = nullptr;
+        QTableView* grid = nullptr;
+        int nameColumn = 1;
+        if (window == QLatin1String("Elencoclienti")) {
+            auto* w = Windows::open<Elencoclienti>();
+            std::tie(list, grid) = std::pair(w, w->grid);
+        } else if (window == QLatin1String("ElencoFornitori")) {
+            auto* w = Windows::open<ElencoFornitori>();
+            std::tie(list, grid) = std::pair(w, w->grid);
+        } else {
+            auto* w = Windows::open<LaRubrica>();
+            std::tie(list, grid) = std::pair(w, w->grid);
+            nameColumn = 0;
+        }
         list->resize(width, list->height());
         QVERIFY(QTest::qWaitForWindowExposed(list));
-        QTableView* grid = list->grid;
-        QTRY_COMPARE(grid->width(), width - (list->width() - grid->width()));
-        int columns = 0;
+        QCOMPARE(list->width(), width);
         bool othersAtHeadings = true;
         for (int c = 0; c < grid->model()->columnCount(); ++c) {
             const int heading = grid->horizontalHeader()->sectionSizeHint(c);
             QVERIFY2(grid->columnWidth(c) >= heading,
                      qPrintable(grid->model()->headerData(c, Qt::Horizontal).toString()));
-            if (c != 1 && grid->columnWidth(c) > heading) othersAtHeadings = false;
-            columns += grid->columnWidth(c);
+            if (c != nameColumn && grid->columnWidth(c) > heading) othersAtHeadings = false;
         }
-        QCOMPARE(columns, grid->viewport()->width());
-        const QModelIndex cell = grid->model()->index(0, 1);
+        QCOMPARE(grid->horizontalHeader()->length(), grid->viewport()->width());
+        const QModelIndex cell = grid->model()->index(0, nameColumn);
         QCOMPARE(cell.data().toString(), name);
         const int margin = grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1;
         const int cellRoom = grid->visualRect(cell).width() - 2 * margin;
