@@ -8,6 +8,7 @@
 #include "platform/report/ReportControl.h"
 #include "platform/ui/Activation.h"
 #include "platform/ui/ChildFrame.h"
+#include "platform/ui/ColumnRoom.h"
 #include "platform/ui/Icons.h"
 #include "platform/ui/MainList.h"
 #include "platform/ui/Messages.h"
@@ -25,16 +26,29 @@
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace contacts {
 
-namespace {} // namespace
+namespace {
+
+// The length of the customers' and suppliers' name field.
+constexpr int NameLength = 50;
+
+} // namespace
 
 ui::GridColumn ContactList::column(const char* field, const char* title, int width) {
     return {.field = QString::fromUtf8(field),
             .title = QString::fromUtf8(title),
             .width = width,
             .alignment = Qt::AlignLeft};
+}
+
+ui::GridColumn ContactList::nameColumn(const char* field, const char* title, int width) {
+    ui::GridColumn name = column(field, title, width);
+    name.length = NameLength;
+    name.fills = true;
+    return name;
 }
 
 ContactList::ContactList(ListConfig config, QWidget* parent) : QWidget(parent), m_config(std::move(config)) {
@@ -120,6 +134,12 @@ ContactList::ContactList(ListConfig config, QWidget* parent) : QWidget(parent), 
         m_data1->refresh();
         showCount();
     });
+}
+
+QSize ContactList::sizeHint() const {
+    QSize hint = QWidget::sizeHint();
+    hint.setWidth(std::max(hint.width(), ui::widthForColumns(this, grid)));
+    return hint;
 }
 
 void ContactList::setSource(const QString& source, const QVariantList& params) {

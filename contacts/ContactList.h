@@ -62,6 +62,9 @@ public:
     // The letter filter ("alfabe"): the rows whose name begins with `ecco`, in storage order.
     void alfabe(const QString& ecco);
 
+    // As wide as the main window allows for the grid's columns to show whole.
+    QSize sizeHint() const override;
+
     QTableView* grid = nullptr;
     QLineEdit* Text1 = nullptr; // the count box
     std::array<QPushButton*, 27> iniziale{};
@@ -70,6 +73,9 @@ protected:
     explicit ContactList(ListConfig config, QWidget* parent = nullptr);
     // A left-aligned text column of the grid.
     static ui::GridColumn column(const char* field, const char* title, int width);
+    // The name column: it takes the width the other columns leave, and where the list is narrow they
+    // give up theirs, down to their headings, for a name of the field's whole length to show.
+    static ui::GridColumn nameColumn(const char* field, const char* title, int width);
     // The card's Show by id: the card opens when closed (showing its first record), moves to the
     // chosen record and comes to the front.
     template <class Card> static void showOnCard(qint64 id) {

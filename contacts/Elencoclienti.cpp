@@ -15,7 +15,7 @@ Elencoclienti::Elencoclienti(QWidget* parent)
               .byLetter = QStringLiteral("Select * from CLienti where [Nominativo] like ?"),
               .keyField = QStringLiteral("id cliente"),
               .reportFile = QStringLiteral("k4clienti1.rpt"),
-              .columns = {column("id cliente", "ID Cliente", 70), column("nominativo", "Nominativo", 240),
+              .columns = {column("id cliente", "ID Cliente", 70), nameColumn("nominativo", "Nominativo", 240),
                           column("seconda_riga", "Seconda Riga", 160), column("tel", "Telefono", 110),
                           column("fax", "telefax", 110), column("codfis", "Cod.Fiscale", 140),
                           column("piva", "PIVA", 110), column("email", "EMail", 180),

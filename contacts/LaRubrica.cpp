@@ -7,6 +7,7 @@
 #include "platform/report/PrintSteps.h"
 #include "platform/report/ReportControl.h"
 #include "platform/ui/ChildFrame.h"
+#include "platform/ui/ColumnRoom.h"
 #include "platform/ui/Icons.h"
 #include "platform/ui/MainList.h"
 #include "platform/ui/Messages.h"
@@ -26,6 +27,7 @@
 #include <QRadioButton>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace contacts {
 
@@ -93,6 +95,9 @@ LaRubrica::LaRubrica(QWidget* parent) : QWidget(parent) {
     for (int i = 0; i < fields.size(); ++i)
         columns << ui::GridColumn{
             .field = fields[i], .title = titles[i], .width = widths[i], .alignment = Qt::AlignLeft};
+    // The name takes the width the other columns leave, and gets a whole name's where they can give it.
+    columns[0].length = 50;
+    columns[0].fills = true;
     m_model = new ui::RecordsetModel(m_data1, columns, this);
     ui::bindGrid(grid, m_model);
     ui::makeMainList(grid);
@@ -154,6 +159,12 @@ LaRubrica::LaRubrica(QWidget* parent) : QWidget(parent) {
 
     connect(m_data1, &db::Recordset::currentChanged, this, [this] { showDetails(); });
     choose(List::Customers);
+}
+
+QSize LaRubrica::sizeHint() const {
+    QSize hint = QWidget::sizeHint();
+    hint.setWidth(std::max(hint.width(), ui::widthForColumns(this, grid)));
+    return hint;
 }
 
 void LaRubrica::choose(List list, bool descending) {

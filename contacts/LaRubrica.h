@@ -38,6 +38,8 @@ public:
     List list() const { return m_list; }
     void choose(List list, bool descending = false);
     void command(int index);
+    // As wide as the main window allows for the names to show whole beside the other columns.
+    QSize sizeHint() const override;
 
     QTableView* grid = nullptr;
     std::array<QLineEdit*, 5> Text1{};

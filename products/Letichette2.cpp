@@ -8,6 +8,7 @@
 #include "platform/report/ReportControl.h"
 #include "platform/ui/Activation.h"
 #include "platform/ui/ChildFrame.h"
+#include "platform/ui/ColumnRoom.h"
 #include "platform/ui/Icons.h"
 #include "platform/ui/LongWrite.h"
 #include "platform/ui/Messages.h"
@@ -29,6 +30,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace products {
 
@@ -36,6 +38,9 @@ namespace {
 
 const QString ArticlesByCode = QStringLiteral("Select * from Articoli order by [codice]");
 const QString ArticlesCaption = QStringLiteral("Articoli in archivio");
+// The length of a description as articles ordinarily have it: the lists show that much whole where
+// the window has room.
+constexpr int OrdinaryDescription = 40;
 
 } // namespace
 
@@ -71,6 +76,7 @@ Letichette2::Letichette2(QWidget* parent) : QWidget(parent) {
         {.field = QStringLiteral("descrizione"),
          .title = QStringLiteral("Descrizione"),
          .width = 260,
+         .length = OrdinaryDescription,
          .fills = true},
         {.field = QStringLiteral("iva"), .title = QStringLiteral("IVA %"), .width = 60},
         {.field = QStringLiteral("PrezzoLire"),
@@ -87,6 +93,7 @@ Letichette2::Letichette2(QWidget* parent) : QWidget(parent) {
         {.field = QStringLiteral("descrizione"),
          .title = QStringLiteral("Descrizione"),
          .width = 220,
+         .length = OrdinaryDescription,
          .fills = true},
         {.field = QStringLiteral("iva"), .title = QStringLiteral("IVA %"), .width = 60},
     };
@@ -101,6 +108,13 @@ Letichette2::Letichette2(QWidget* parent) : QWidget(parent) {
     m_cri->setReportFileName(QStringLiteral("k4eti2.rpt"));
     // Coming back to the window shows the articles as they are now.
     ui::onActivated(this, [this] { Data2->refresh(); });
+}
+
+QSize Letichette2::sizeHint() const {
+    QSize hint = QWidget::sizeHint();
+    hint.setWidth(
+        std::max({hint.width(), ui::widthForColumns(this, grid), ui::widthForColumns(this, grid1)}));
+    return hint;
 }
 
 void Letichette2::showEvent(QShowEvent* event) {

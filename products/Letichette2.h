@@ -46,6 +46,9 @@ public:
 
     void run(Command command);
 
+    // As wide as the main window allows for the articles' columns to show whole.
+    QSize sizeHint() const override;
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;

@@ -4,6 +4,7 @@
 #include <QObject>
 
 class QTableView;
+class QWidget;
 
 namespace ui {
 
@@ -12,19 +13,28 @@ struct ColumnClaim {
     int own = 0;        // its own width; 0: the column is left as it is
     int ordinary = 0;   // the width its field's ordinary texts need; 0: none
     bool fills = false; // it takes the width the other columns leave
+    // The narrowest it may be made when the grid is short of room for the filling column's ordinary
+    // texts (its heading whole); 0: never narrower than its own width.
+    int least = 0;
 };
 
 // Shares a grid's width out among its columns, again whenever the grid's room changes (the window
-// resized, a scroll bar shown or gone): each column its own width, then the room left over given first
-// to the columns narrower than their field's ordinary texts, up to those, and the rest to the filling
-// column. The claims are measured by the grid's owner when its columns or rows change; fitting only
-// shares them out.
+// resized, a scroll bar shown or gone, the grid shown): each column its own width, then the room left
+// over given first to the columns narrower than their field's ordinary texts, up to those (the filling
+// column first), and the rest to the filling column. Where the grid is too narrow for the filling
+// column's ordinary texts, the widest of the columns that may be narrowed give up width first, down to
+// a level common to them and never below their least, until the filling column shows those texts; a
+// grid narrower still takes width from the filling column too, down to its least. The claims are
+// measured by the grid's owner when its columns or rows change; fitting only shares them out.
 class ColumnRoom : public QObject {
+    Q_OBJECT
 public:
     explicit ColumnRoom(QTableView* view);
 
     void setClaims(QList<ColumnClaim> claims); // and fits the columns to them
     void fit();
+    // The columns' width when none is narrowed and the filling column shows its ordinary texts.
+    int wanted() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -32,6 +42,13 @@ protected:
 private:
     QTableView* m_view;
     QList<ColumnClaim> m_claims;
+    bool m_fitting = false; // its widths being set
+    bool m_refit = false;   // the viewport resized meanwhile
 };
+
+// The width `window` asks for its grid to show every column at its own width and the filling column
+// its ordinary texts, within the main window's work area (else the screen's); 0 where the grid shares
+// no room or is wide enough as it is. For a window's size hint, the width it opens at.
+int widthForColumns(const QWidget* window, const QTableView* grid);
 
 } // namespace ui

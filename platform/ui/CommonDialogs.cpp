@@ -1,6 +1,7 @@
 #include "platform/ui/CommonDialogs.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QColorDialog>
 #include <QEvent>
 #include <QFileDialog>
@@ -36,16 +37,19 @@ QVariant scriptedResult(CommonDialogs::Kind kind, const QString& caption) {
     return s.results.isEmpty() ? QVariant() : s.results.dequeue();
 }
 
-// Qt sizes its file dialog's columns for English headings ("Size" as wide as "128.88 GB"): once the
-// dialog is shown, every column of its lists is widened where its heading would not show whole, and
-// the dialog widened, as far as the screen has room, for its lists to show all their columns.
+// Qt sizes its file dialog's columns for English headings ("Size" as wide as "128.88 GB"): once a
+// file dialog is shown, every column of its lists is widened where its heading would not show whole,
+// and the dialog widened, as far as the screen has room, for its lists to show all their columns.
+// Watches the dialog it is installed on, or, installed on the application, every file dialog that
+// opens meanwhile (the one Qt's print dialog opens for its output file).
 class HeadingsWhole : public QObject {
 public:
     using QObject::QObject;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::Show) return QObject::eventFilter(watched, event);
+        if (event->type() != QEvent::Show || !qobject_cast<QFileDialog*>(watched))
+            return QObject::eventFilter(watched, event);
         auto* dialog = static_cast<QWidget*>(watched);
         int missing = 0;
         for (QHeaderView* header : dialog->findChildren<QHeaderView*>()) {
@@ -132,7 +136,11 @@ QString CommonDialogs::choosePrinter(QWidget* parent, const QString& printerName
     QPrinter printer;
     if (!printerName.isEmpty()) printer.setPrinterName(printerName);
     QPrintDialog dialog(&printer, parent);
-    if (dialog.exec() != QDialog::Accepted) return {};
+    HeadingsWhole headings;
+    qApp->installEventFilter(&headings);
+    const int answer = dialog.exec();
+    qApp->removeEventFilter(&headings);
+    if (answer != QDialog::Accepted) return {};
     return printer.printerName();
 }
 

@@ -224,7 +224,8 @@ int columnWidth(const QTableView* view, const RecordsetModel* model, int column)
 }
 
 // What each column of a bound grid asks of its width: its own width (the designed one, widened to
-// its heading and widest amount), the width of its field's ordinary text, whether it fills.
+// its heading and widest amount), the width of its field's ordinary text, whether it fills, and the
+// least it may be narrowed to.
 QList<ColumnClaim> claimsOf(const QTableView* view, const RecordsetModel* model) {
     QList<ColumnClaim> claims;
     for (int i = 0; i < model->columns().size(); ++i) {
@@ -235,6 +236,10 @@ QList<ColumnClaim> claimsOf(const QTableView* view, const RecordsetModel* model)
         else if (c.length > 0 || c.fills)
             claim.own = view->horizontalHeader()->defaultSectionSize();
         if (c.length > 0) claim.ordinary = ordinaryTextWidth(view, c.length);
+        // A text column may be narrowed down to its heading to make room for the filling column; an
+        // amount keeps its widest amount whole.
+        if (claim.own > 0 && c.format.isEmpty())
+            claim.least = std::min(claim.own, view->horizontalHeader()->sectionSizeHint(i));
         claims << claim;
     }
     return claims;

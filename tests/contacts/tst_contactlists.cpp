@@ -29,10 +29,13 @@
 #include "schema/Schema.h"
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPdfWriter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -459,6 +462,68 @@ private slots:
     }
 
     // Each card's report shows the one record the formula names.
+    // A name as long as its field shows whole where the window has the room: the other columns give
+    // up width, none narrower than its heading, and the columns fill the list without scrolling it.
+    void namesShowWholeInTheList_data() {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("room"); // the window has room for the whole name, whatever the font
+        const QList<std::pair<const char*, const char*>> windows{
+            {"Elencoclienti", "clienti"}, {"ElencoFornitori", "fornitori"}, {"LaRubrica", "clienti"}};
+        for (const auto& [window, table] : windows) {
+            QTest::addRow("%s, wide", window) << window << table << 1280 << true;
+            QTest::addRow("%s, middle", window) << window << table << 1060 << true;
+            QTest::addRow("%s, narrowest", window) << window << table << 900 << false;
+        }
+    }
+
+    void namesShowWholeInTheList() {
+        QFETCH(QString, window);
+        QFETCH(QString, table);
+        QFETCH(int, width);
+        QFETCH(bool, room);
+        const QString name = QStringLiteral("COSTRUZIONI MECCANICHE FRATELLI BIANCHINI & FIGLI SRL").left(50);
+        m_db->execute(
+            QStringLiteral("INSERT INTO [%1] (nominativo, tel, piva, email) VALUES "
+                           "(?, '+39 0543 1234567', 'IT01234567890', 'amministrazione@bianchini.it')")
+                .arg(table),
+            {name});
+        QWidget* list = nullptr;
+        QTableView* grid = nullptr;
+        int nameColumn = 1;
+        if (window == QLatin1String("Elencoclienti")) {
+            auto* w = Windows::open<Elencoclienti>();
+            std::tie(list, grid) = std::pair(w, w->grid);
+        } else if (window == QLatin1String("ElencoFornitori")) {
+            auto* w = Windows::open<ElencoFornitori>();
+            std::tie(list, grid) = std::pair(w, w->grid);
+        } else {
+            auto* w = Windows::open<LaRubrica>();
+            std::tie(list, grid) = std::pair(w, w->grid);
+            nameColumn = 0;
+        }
+        list->resize(width, list->height());
+        QVERIFY(QTest::qWaitForWindowExposed(list));
+        QCOMPARE(list->width(), width);
+        bool othersAtHeadings = true;
+        for (int c = 0; c < grid->model()->columnCount(); ++c) {
+            const int heading = grid->horizontalHeader()->sectionSizeHint(c);
+            QVERIFY2(grid->columnWidth(c) >= heading,
+                     qPrintable(grid->model()->headerData(c, Qt::Horizontal).toString()));
+            if (c != nameColumn && grid->columnWidth(c) > heading) othersAtHeadings = false;
+        }
+        QCOMPARE(grid->horizontalHeader()->length(), grid->viewport()->width());
+        const QModelIndex cell = grid->model()->index(0, nameColumn);
+        QCOMPARE(cell.data().toString(), name);
+        const int margin = grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1;
+        const int cellRoom = grid->visualRect(cell).width() - 2 * margin;
+        const bool whole = QFontMetrics(grid->font()).elidedText(name, Qt::ElideRight, cellRoom) == name;
+        // A name cut is one the window has no room for: every other column is down to its heading.
+        QVERIFY(whole || othersAtHeadings);
+        if (room) QVERIFY(whole);
+    }
+
     void cardReports_data() {
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("formula");

@@ -9,6 +9,7 @@
 #include "products/CaricoScarico.h"
 #include "products/Immicaricoscarico.h"
 #include "products/LabelQueue.h"
+#include "products/Letichette2.h"
 #include "products/ListCombo.h"
 #include "products/ManualPrices.h"
 #include "products/PriceRule.h"
@@ -229,16 +230,36 @@ private slots:
         QCOMPARE(value("pre1").toDouble(), 2200.0);
     }
 
-    // The register's description takes the width its list leaves: the columns fill the list, and a
-    // long description shows whole.
+    // A list's description takes the width the list leaves: the columns fill the list, and a long
+    // description shows whole (the labels' list of articles once the window has the room for its
+    // prices and description, as it opens where the main window allows).
+    void descriptionTakesTheRoomLeft_data() {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<int>("width"); // 0: as it opens
+        QTest::newRow("Carico & Scarico") << QStringLiteral("CaricoScarico") << 0;
+        QTest::newRow("Etichette articoli") << QStringLiteral("Letichette2") << 1200;
+    }
+
     void descriptionTakesTheRoomLeft() {
+        QFETCH(QString, window);
+        QFETCH(int, width);
         const QString description = QStringLiteral("Trapano a percussione – Ωmega 800 W");
         m_db->execute(QStringLiteral("INSERT INTO articoli (codice, descrizione) VALUES ('TR800', ?)"),
                       {description});
-        CaricoScarico window;
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QTableView* grid = window.grid;
+        std::unique_ptr<QWidget> shown;
+        QTableView* grid = nullptr;
+        if (window == QLatin1String("CaricoScarico")) {
+            auto* w = new CaricoScarico;
+            grid = w->grid;
+            shown.reset(w);
+        } else {
+            auto* w = new Letichette2;
+            grid = w->grid1;
+            shown.reset(w);
+        }
+        if (width > 0) shown->resize(width, shown->height());
+        shown->show();
+        QVERIFY(QTest::qWaitForWindowExposed(shown.get()));
         int columns = 0;
         for (int c = 0; c < grid->model()->columnCount(); ++c)
             if (!grid->isColumnHidden(c)) columns += grid->columnWidth(c);

@@ -18,6 +18,8 @@ private slots:
     void selectionIsTheCurrentRow();
     void headingsShowWhole_data();
     void headingsShowWhole();
+    void narrowGridGivesTheRoomToTheFillingColumn_data();
+    void narrowGridGivesTheRoomToTheFillingColumn();
 };
 
 static DatabasePtr articles(int n) {
@@ -113,6 +115,56 @@ void TestRecordsetModel::headingsShowWhole() {
         QCOMPARE(width == designed, keepsDesign);
         rs.refresh();
     }
+}
+
+// A grid too narrow for its filling column's ordinary texts: the widest text columns give up width
+// first, none below its heading and no amount at all, until the filling column shows them; with room
+// to spare, every column has its own width and the filling one the rest.
+void TestRecordsetModel::narrowGridGivesTheRoomToTheFillingColumn_data() {
+    QTest::addColumn<QString>("room"); // how the viewport's width is made
+    QTest::newRow("room for every column") << "spare";
+    QTest::newRow("the widest column gives") << "widest";
+    QTest::newRow("text columns down to their headings") << "headings";
+}
+
+void TestRecordsetModel::narrowGridGivesTheRoomToTheFillingColumn() {
+    QFETCH(QString, room);
+    Scratch s;
+    DatabasePtr d = articles(3);
+    Recordset rs(d, "articoli");
+    ui::RecordsetModel model(
+        &rs, {{.field = "codice", .title = "Codice", .width = 120},
+              {.field = "codice", .title = "Descrizione", .width = 150, .length = 40, .fills = true},
+              {.field = "prezzo", .title = "Prezzo", .width = 60, .format = "#,##0.00"},
+              {.field = "codice", .title = "Note", .width = 200}});
+    QTableView view;
+    view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ui::bindGrid(&view, &model);
+    const int ordinary = ui::ordinaryTextWidth(&view, 40);
+    const int amount = view.columnWidth(2); // widened to its widest amount
+    const int codeHeading = view.horizontalHeader()->sectionSizeHint(0);
+    const int noteHeading = view.horizontalHeader()->sectionSizeHint(3);
+    QVERIFY(ordinary > 150 && amount >= 60);
+    int width = 0;
+    QList<int> expected;
+    if (room == "spare") {
+        width = 120 + ordinary + amount + 200 + 100;
+        expected = {120, ordinary + 100, amount, 200};
+    } else if (room == "widest") {
+        width = 120 + ordinary + amount + 200 - 60;
+        expected = {120, ordinary, amount, 140};
+    } else {
+        width = codeHeading + 170 + amount + noteHeading;
+        expected = {codeHeading, 170, amount, noteHeading};
+    }
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    view.resize(width + view.width() - view.viewport()->width(), 200);
+    QCOMPARE(view.viewport()->width(), width);
+    QList<int> widths;
+    for (int c = 0; c < model.columnCount(); ++c)
+        widths << view.columnWidth(c);
+    QCOMPARE(widths, expected);
 }
 
 QTEST_MAIN(TestRecordsetModel)

@@ -3,13 +3,21 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/Translations.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QFileDialog>
 #include <QFontDialog>
 #include <QFontInfo>
+#include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPrintDialog>
 #include <QPushButton>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -244,6 +252,72 @@ private slots:
         QVERIFY(chosen);
         QCOMPARE(chosen->family(), family);
         QCOMPARE(chosen->pointSizeF(), size);
+    }
+
+    // Every heading of a file dialog's list shows whole in Italian: the program's own save dialog,
+    // and the one the print dialog opens for its output file (its printer chosen with the keys).
+    void fileDialogHeadingsShowWhole_data() {
+        QTest::addColumn<bool>("fromPrintDialog");
+        QTest::newRow("save dialog") << false;
+        QTest::newRow("print dialog's output file") << true;
+    }
+
+    void fileDialogHeadingsShowWhole() {
+        QFETCH(bool, fromPrintDialog);
+        QVERIFY(ui::installItalianTranslations(*qApp));
+        // Qt's file dialog restores the columns it was last closed with: each case starts from the
+        // widths Qt gives a first opening.
+        QStandardPaths::setTestModeEnabled(true);
+        QSettings(QSettings::UserScope, QStringLiteral("QtProject")).remove(QStringLiteral("FileDialog"));
+        QTemporaryDir folder;
+        QStringList cut, seen;
+        // Reads the file dialog's headings, then closes it.
+        std::function<void()> readFileDialog = [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible()) {
+                QTimer::singleShot(10, readFileDialog);
+                return;
+            }
+            for (QHeaderView* header : dialog->findChildren<QHeaderView*>()) {
+                if (header->orientation() != Qt::Horizontal || !header->isVisibleTo(dialog)) continue;
+                for (int i = 0; i < header->count(); ++i) {
+                    if (header->isSectionHidden(i)) continue;
+                    const QString heading = header->model()->headerData(i, Qt::Horizontal).toString();
+                    seen << heading;
+                    if (header->sectionSize(i) < header->sectionSizeHint(i)) cut << heading;
+                }
+            }
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        };
+        // Chooses printing to a file with the keys and opens its file dialog, then closes the print
+        // dialog.
+        std::function<void()> usePrintDialog = [&] {
+            auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible()) {
+                QTimer::singleShot(10, usePrintDialog);
+                return;
+            }
+            auto* printers = dialog->findChild<QComboBox*>(QStringLiteral("printers"));
+            QVERIFY(printers);
+            QTest::keyClick(printers, Qt::Key_End); // printing to a file comes last
+            QAbstractButton* browse = nullptr;
+            for (QAbstractButton* b : dialog->findChildren<QAbstractButton*>())
+                if (b->text() == QLatin1String("...") && b->isVisibleTo(dialog)) browse = b;
+            QVERIFY(browse && browse->isEnabled());
+            QTimer::singleShot(0, readFileDialog);
+            QTest::mouseClick(browse, Qt::LeftButton);
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        };
+        if (fromPrintDialog) {
+            QTimer::singleShot(0, usePrintDialog);
+            QVERIFY(ui::CommonDialogs::choosePrinter(nullptr).isEmpty());
+        } else {
+            QTimer::singleShot(0, readFileDialog);
+            QVERIFY(
+                ui::CommonDialogs::saveFile(nullptr, QStringLiteral("Salva PDF"), folder.path()).isEmpty());
+        }
+        QVERIFY2(seen.contains(QStringLiteral("Dimensione")), qPrintable(seen.join(u',')));
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u',')));
     }
 
     void commonDialogsAnswerFromTheScript() {
