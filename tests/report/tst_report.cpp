@@ -650,6 +650,8 @@ private slots:
         QCOMPARE(form->palette().color(QPalette::Window), QColor(0xC0, 0xC0, 0xC0));
         QCOMPARE(cri.parentWindow(), form);
         QVERIFY(form->preview());
+        // Its rows are read aside: its page comes once they are there, however long that takes.
+        QCOMPARE(completePreview(), form->preview());
         QCOMPARE(form->preview()->pageCount(), 1);
         QVERIFY(ui::Messages::shown().isEmpty());
         QVERIFY(!QApplication::overrideCursor());
