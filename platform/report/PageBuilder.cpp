@@ -33,10 +33,10 @@ qint64 fillPage(const std::function<const Band*(qint64)>& itemAt, qint64 first, 
 }
 
 PageBuilder::PageBuilder(const ReportDocument& doc, QPaintDevice& device,
-                         std::shared_ptr<const ListSizes> sizes)
+                         std::shared_ptr<const ListSizes> sizes, std::shared_ptr<DocumentFits> fits)
     : m_doc(doc), m_text(device), m_header(doc, m_text), m_columns(m_text),
       m_tables(m_text, m_columns, m_bands), m_blocks(m_text, m_bands),
-      m_parts(doc, m_text, m_bands, m_columns, m_tables, m_blocks, m_state) {
+      m_parts(doc, m_text, m_bands, m_columns, m_tables, m_blocks, m_state, std::move(fits)) {
     m_parts.setPageBody(m_text.page().top() + m_header.height(), m_text.page().bottom());
     m_parts.start(std::move(sizes));
 }
@@ -49,8 +49,27 @@ bool PageBuilder::hasRowsForNextPage() const {
     return m_parts.units() >= m_nextUnit + mayTake;
 }
 
+bool PageBuilder::makeAhead() {
+    if (m_fitting) {
+        m_fitting = !m_parts.fit();
+        if (!m_fitting) ++m_nextUnit;
+        return true;
+    }
+    if (m_doc.definition.layout != Layout::Document || m_nextUnit >= m_parts.units()) return false;
+    // The next page needs the next document only where what is left of the one before fits on it.
+    double left = 0;
+    for (qint64 i = std::max(m_next, m_bands.base()); i < m_bands.base() + qint64(m_bands.size()); ++i)
+        left += m_bands.at(size_t(i - m_bands.base())).height;
+    if (left > m_text.page().bottom() - m_text.page().top() - m_header.height()) return false;
+    m_fitting = !beginNextUnit();
+    if (!m_fitting) ++m_nextUnit;
+    return true;
+}
+
 bool PageBuilder::nextPage(QList<Placed>& page, PageStart* from) {
     page.clear();
+    // A document begun ahead is finished before any band is let go: its bands are counted from there.
+    if (m_fitting) makeNextUnit();
     release();
     const Band* first = itemAt(m_next);
     if (!first) {
@@ -79,6 +98,7 @@ bool PageBuilder::nextPage(QList<Placed>& page, PageStart* from) {
 void PageBuilder::rewind(const PageStart& from, int pageIndex) {
     m_bands.clear();
     m_unitStates.clear();
+    m_fitting = false;
     m_nextUnit = from.unit;
     m_state = from.state;
     m_next = from.ordinal;
@@ -105,11 +125,19 @@ void PageBuilder::paint(QPainter& painter, const QList<Placed>& placed, int page
     }
 }
 
-bool PageBuilder::makeNextUnit() {
-    if (m_nextUnit >= m_parts.units()) return false;
+bool PageBuilder::beginNextUnit() {
     m_unitStates.emplace_back(m_nextUnit, m_state);
     m_bands.startPart(m_nextUnit);
-    m_parts.make(m_nextUnit);
+    return m_parts.begin(m_nextUnit);
+}
+
+bool PageBuilder::makeNextUnit() {
+    if (!m_fitting) {
+        if (m_nextUnit >= m_parts.units()) return false;
+        m_fitting = !beginNextUnit();
+    }
+    while (m_fitting)
+        m_fitting = !m_parts.fit();
     ++m_nextUnit;
     return true;
 }

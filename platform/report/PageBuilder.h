@@ -38,12 +38,16 @@ struct PageStart {
 // from its PageStart: the part it starts in is made again, and the page laid out as before.
 class PageBuilder {
 public:
-    PageBuilder(const ReportDocument& doc, QPaintDevice& device, std::shared_ptr<const ListSizes> sizes = {});
+    // `sizes` and `fits`, where given, come from another builder of the same report on the same device.
+    PageBuilder(const ReportDocument& doc, QPaintDevice& device, std::shared_ptr<const ListSizes> sizes = {},
+                std::shared_ptr<DocumentFits> fits = {});
     PageBuilder(const PageBuilder&) = delete;
     PageBuilder& operator=(const PageBuilder&) = delete;
 
     // The list's texts and column sizes, for another builder of the same report on the same device.
     std::shared_ptr<const ListSizes> listSizes() const { return m_parts.listSizes(); }
+    // How tightly its documents were laid out, for another builder of the same report on the same device.
+    std::shared_ptr<DocumentFits> documentFits() const { return m_parts.documentFits(); }
     int shortenedTexts() const { return m_text.shortened(); }
     // Pages laid out so far.
     int pagesMade() const { return m_pageIndex; }
@@ -52,6 +56,11 @@ public:
 
     // Lays out the next page: its bands and their places, and where it starts. False after the last.
     bool nextPage(QList<Placed>& page, PageStart* from = nullptr);
+    // Makes, ahead of the next page, what that page may need and takes more than one layout to make: a
+    // document laid out again tighter (see ReportParts), one of its layouts at each call, so that the
+    // layouts can be done between the user's events. False when there is nothing more to make ahead.
+    // nextPage() makes whatever it was not given ahead in one go.
+    bool makeAhead();
     // Whether the rows read so far are enough for the next page: every row is read, or more rows are
     // read past the parts made than a page can take.
     bool hasRowsForNextPage() const;
@@ -64,8 +73,10 @@ public:
     void paint(QPainter& painter, const QList<Placed>& placed, int pageIndex) const;
 
 private:
-    // Makes the next part's bands; false when every part is made.
+    // Makes the next part's bands (the one begun ahead, to its end); false when every part is made.
     bool makeNextUnit();
+    // Begins the next part: true when it is made.
+    bool beginNextUnit();
 
     // The band at `index` (counted over the whole report), its part made when it is not yet;
     // nullptr past the last band.
@@ -86,6 +97,7 @@ private:
     ListState m_state; // a list's state after the parts made
     ReportParts m_parts;
     int m_nextUnit = 0;                                 // the next part to make
+    bool m_fitting = false;                             // the next part is begun, a document being fitted
     qint64 m_next = 0;                                  // the index of the next band to place
     int m_pageIndex = 0;                                // the pages laid out
     std::deque<std::pair<int, ListState>> m_unitStates; // the state before each part still held

@@ -12,11 +12,13 @@
 namespace report::layout {
 
 ReportParts::ReportParts(const ReportDocument& doc, TextSetter& text, BandList& bands, TableColumns& columns,
-                         TableBands& tables, BlockBands& blocks, ListState& state)
+                         TableBands& tables, BlockBands& blocks, ListState& state,
+                         std::shared_ptr<DocumentFits> fits)
     : m_doc(doc), m_text(text), m_bands(bands), m_columns(columns), m_tables(tables), m_blocks(blocks),
-      m_state(state) {}
+      m_state(state), m_fits(fits ? std::move(fits) : std::make_shared<DocumentFits>()) {}
 
-void ReportParts::make(int unit) {
+bool ReportParts::begin(int unit) {
+    m_fitting.reset();
     switch (m_doc.definition.layout) {
     case Layout::List:
         listUnit(unit);
@@ -25,12 +27,12 @@ void ReportParts::make(int unit) {
         cardUnit(unit);
         break;
     case Layout::Document:
-        documentUnit(unit);
-        break;
+        return documentUnit(unit);
     case Layout::Labels:
         labelUnit(unit);
         break;
     }
+    return true;
 }
 
 int ReportParts::start(std::shared_ptr<const ListSizes> sizes) {
@@ -152,33 +154,51 @@ constexpr int FewLines = 3;
 
 } // namespace
 
-void ReportParts::documentUnit(int r) {
+bool ReportParts::documentUnit(int r) {
     if (m_doc.rows.rowCount() == 0) {
         addNote(QStringLiteral("Nessun dato da stampare."));
-        return;
+        return true;
     }
     const size_t first = m_bands.size();
-    if (const auto known = m_tightness.constFind(r); known != m_tightness.constEnd()) {
+    if (const auto known = m_fits->levels.constFind(r); known != m_fits->levels.constEnd()) {
         addDocument(r, *known);
-    } else {
-        addDocument(r, 0);
-        const auto [pages, lastLines] = pagesFrom(first, m_firstLine, m_lastLine);
-        int level = 0;
-        if (pages > 1 && lastLines <= FewLines) {
-            // The usual layout is kept aside, and put back where no tighter one saves the page.
-            std::deque<Band> usual = m_bands.takeFrom(first);
-            for (int tighter = 1; tighter < int(Tightnesses.size()) && level == 0; ++tighter) {
-                if (tighter > 1) m_bands.takeFrom(first);
-                addDocument(r, tighter);
-                if (pagesFrom(first, m_firstLine, m_lastLine).first < pages) level = tighter;
-            }
-            if (level == 0) {
-                m_bands.takeFrom(first);
-                m_bands.putBack(std::move(usual));
-            }
-        }
-        m_tightness.insert(r, level);
+        endDocument(r, first, *known);
+        return true;
     }
+    addDocument(r, 0);
+    const auto [pages, lastLines] = pagesFrom(first, m_firstLine, m_lastLine);
+    if (pages > 1 && lastLines <= FewLines) {
+        // The usual layout is kept aside, and put back where no tighter one saves the page.
+        m_fitting = Fitting{.r = r, .first = first, .pages = pages, .usual = m_bands.takeFrom(first)};
+        return false;
+    }
+    endDocument(r, first, 0);
+    return true;
+}
+
+bool ReportParts::fit() {
+    if (!m_fitting) return true;
+    Fitting& fitting = *m_fitting;
+    if (fitting.tried > 0) m_bands.takeFrom(fitting.first);
+    addDocument(fitting.r, ++fitting.tried);
+    int level = 0;
+    if (pagesFrom(fitting.first, m_firstLine, m_lastLine).first < fitting.pages) {
+        level = fitting.tried;
+    } else if (fitting.tried + 1 < int(Tightnesses.size())) {
+        return false;
+    } else {
+        m_bands.takeFrom(fitting.first);
+        m_bands.putBack(std::move(fitting.usual));
+    }
+    const int r = fitting.r;
+    const size_t first = fitting.first;
+    m_fitting.reset(); // the usual layout, where a tighter one is kept, goes
+    endDocument(r, first, level);
+    return true;
+}
+
+void ReportParts::endDocument(int r, size_t first, int level) {
+    m_fits->levels.insert(r, level);
     if (r > 0) m_bands.breakBefore(first);
 }
 

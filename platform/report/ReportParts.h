@@ -9,6 +9,7 @@
 
 #include <QHash>
 #include <memory>
+#include <optional>
 
 namespace report {
 struct ReportDocument;
@@ -33,11 +34,19 @@ struct ListSizes {
     int shortened = 0;
 };
 
+// How tightly each document of a report is laid out (see ReportParts::begin()), as the first builder
+// of the report to lay it out found it, for the others of the same report on the same device: a page
+// drawn again, the pages printed after they were counted lay each document out once.
+struct DocumentFits {
+    QHash<int, int> levels;
+};
+
 class ReportParts {
 public:
     // `state` is the list's running state, kept by the page builder between the parts it makes.
     ReportParts(const ReportDocument& doc, TextSetter& text, BandList& bands, TableColumns& columns,
-                TableBands& tables, BlockBands& blocks, ListState& state);
+                TableBands& tables, BlockBands& blocks, ListState& state,
+                std::shared_ptr<DocumentFits> fits = {});
 
     // The body of a page, under its header: where a document's pages are counted (see documentUnit()).
     void setPageBody(double top, double bottom) {
@@ -52,8 +61,13 @@ public:
     int units() const;
     // The list's texts and column sizes, for another builder of the same report on the same device.
     std::shared_ptr<const ListSizes> listSizes() const { return m_listSizes; }
-    // Makes the bands of part `unit`.
-    void make(int unit);
+    // How tightly the documents laid out so far were laid out, for another builder of the same report
+    // on the same device.
+    std::shared_ptr<DocumentFits> documentFits() const { return m_fits; }
+    // Makes the bands of part `unit`; false when it is a document still to be fitted (see
+    // documentUnit()): fit() then lays it out tighter, one layout at a time, until it returns true.
+    bool begin(int unit);
+    bool fit();
 
 private:
     // The list's headings (part 0), its row `unit - 1` with the group headings and subtotals before
@@ -64,8 +78,11 @@ private:
 
     // A document, from a new page. Where its last page would hold only its foot, or its foot and at
     // most three lines, it is laid out tighter where that saves the page: first its spacing, then
-    // its lines table one size smaller; else as it is.
-    void documentUnit(int r);
+    // its lines table one size smaller; else as it is. False when it is laid out as usual and the
+    // tighter layouts are still to be tried (fit()).
+    bool documentUnit(int r);
+    // Document `r`, its bands from `first` on, laid out at tightness `level`.
+    void endDocument(int r, size_t first, int level);
 
     // The bands of document `r` laid out at tightness `level` (0: as usual).
     void addDocument(int r, int level);
@@ -108,7 +125,17 @@ private:
     std::shared_ptr<const ListSizes> m_listSizes;
     Heading m_listHeading;
     double m_pageTop = 0, m_pageBottom = 0;
-    QHash<int, int> m_tightness;            // the tightness each document laid out so far was given
+    std::shared_ptr<DocumentFits> m_fits; // the tightness each document laid out so far was given
+    // A document being fitted: where its bands start, the pages it takes as usually laid out, which
+    // it keeps aside, and the tightest layout tried so far.
+    struct Fitting {
+        int r = 0;
+        size_t first = 0;
+        int pages = 0;
+        std::deque<Band> usual;
+        int tried = 0;
+    };
+    std::optional<Fitting> m_fitting;
     size_t m_firstLine = 0, m_lastLine = 0; // the lines of the document just laid out, among the bands
 };
 

@@ -97,7 +97,8 @@ public:
     static ReportPreview* in(QWidget* host);
     // At most `pages` pages laid out or written in each slice after the first pages, in every preview
     // (0, as it starts: as many as the slice's time allows). With one, the pages of a long report are
-    // sure to come in many slices, however quick the machine.
+    // sure to come in many slices, however quick the machine, and so are the layouts of a document laid
+    // out again tighter.
     static void setPagesPerSlice(int pages);
 
     // Shows a report in place of the one shown before.

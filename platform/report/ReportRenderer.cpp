@@ -64,8 +64,9 @@ int ReportRenderer::pageCount(QPagedPaintDevice& device) const {
 
 QList<QStringList> ReportRenderer::pageTexts(QPagedPaintDevice& device) const {
     PageBuilder counter(m_document, device);
-    PageBuilder builder(m_document, device, counter.listSizes());
-    builder.setTotal(countPages(counter));
+    const int total = countPages(counter);
+    PageBuilder builder(m_document, device, counter.listSizes(), counter.documentFits());
+    builder.setTotal(total);
     QList<QStringList> texts;
     QList<Placed> page;
     for (int p = 0; builder.nextPage(page); ++p)
@@ -85,7 +86,7 @@ int ReportRenderer::render(QPagedPaintDevice& device) const {
     const HeapKept heap;
     PageBuilder counter(m_document, device);
     const int total = countPages(counter);
-    PageBuilder pages(m_document, device, counter.listSizes());
+    PageBuilder pages(m_document, device, counter.listSizes(), counter.documentFits());
     pages.setTotal(total);
     QPainter painter;
     if (!painter.begin(&device))
@@ -183,7 +184,8 @@ struct PagedReport::Private {
 
     PageBuilder& drawerAt(int page) {
         if (!drawer) {
-            drawer = std::make_unique<PageBuilder>(*document, device, layout->listSizes());
+            drawer =
+                std::make_unique<PageBuilder>(*document, device, layout->listSizes(), layout->documentFits());
             drawer->rewind(starts.at(page), page);
         }
         const int total = complete ? int(starts.size()) : 0;
@@ -212,6 +214,13 @@ bool PagedReport::layOut(int milliseconds, int pages) {
             if (d->starved) break;
             // The first page is laid out from the rows read so far whatever they take to lay out.
             if (milliseconds > 0 && clock.elapsed() >= milliseconds && !d->starts.isEmpty()) break;
+            continue;
+        }
+        // A document laid out again tighter is made ahead of its page, a layout at a time; in a slice
+        // each of its layouts counts as a page.
+        if (d->layout->makeAhead()) {
+            if (milliseconds > 0 && (clock.elapsed() >= milliseconds || (pages > 0 && ++made >= pages)))
+                break;
             continue;
         }
         if (!d->layout->nextPage(page, &start)) {

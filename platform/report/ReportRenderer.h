@@ -74,8 +74,9 @@ public:
     // Lays out further pages for about `milliseconds` (at least one page, or once the first page is
     // laid out one batch of rows taken; 0: to the end, waiting for the rows), and at most `pages` of
     // them when it is above 0. Stops early, without waiting, when the rows it needs have not been
-    // read yet (waitingForRows(); their document's PendingRows tells when more come). True once every
-    // page is laid out. Throws ReportError 20599 when the rows cannot be read.
+    // read yet (waitingForRows(); their document's PendingRows tells when more come). A document laid
+    // out again tighter is laid out a layout at a time, each counting as a page when `milliseconds` is
+    // above 0. True once every page is laid out. Throws ReportError 20599 when the rows cannot be read.
     bool layOut(int milliseconds, int pages = 0);
     // Whether the last layOut() stopped for rows not read yet.
     bool waitingForRows() const;

@@ -175,11 +175,10 @@ class TestDocumentPages : public QObject {
                                                                 : QStringLiteral("Nota di Credito");
     }
 
-    // The document of report `file` with every header field filled and `lines` lines, laid out; an
-    // invoice of the kind `kind` (see kindOf() where it is not given). Painted on `painted` too where
-    // it is given.
-    QList<QStringList> document(const QString& file, int lines, report::ReportDefinition* def,
-                                PaintedText* painted = nullptr, const QString& kind = {}) {
+    // The document of report `file` with every header field filled and `lines` lines; an invoice of
+    // the kind `kind` (see kindOf() where it is not given).
+    std::shared_ptr<report::ReportDocument> filled(const QString& file, int lines,
+                                                   report::ReportDefinition* def, const QString& kind = {}) {
         QFile source(Scratch::resourcesFolder() + QStringLiteral("/reports/") + file);
         if (!source.open(QIODevice::ReadOnly)) return {};
         *def = report::ReportDefinition::parse(source.readAll(), file);
@@ -203,15 +202,26 @@ class TestDocumentPages : public QObject {
         insertRow(*m_db, header, 0, fixed);
         for (int l = 1; l <= lines; ++l)
             insertRow(*m_db, linesTable, l, {{bareField(def->lines.key), 1}});
-        const auto doc = report::ReportDocument::build(*m_db, *def, QString());
-        if (!doc.missingFields.isEmpty()) qWarning() << doc.missingFields;
+        auto doc =
+            std::make_shared<report::ReportDocument>(report::ReportDocument::build(*m_db, *def, QString()));
+        if (!doc->missingFields.isEmpty()) qWarning() << doc->missingFields;
+        return doc;
+    }
+
+    // The document of report `file` with every header field filled and `lines` lines, laid out; an
+    // invoice of the kind `kind` (see kindOf() where it is not given). Painted on `painted` too where
+    // it is given.
+    QList<QStringList> document(const QString& file, int lines, report::ReportDefinition* def,
+                                PaintedText* painted = nullptr, const QString& kind = {}) {
+        const auto doc = filled(file, lines, def, kind);
+        if (!doc) return {};
         QPdfWriter writer(m_scratch->file(QStringLiteral("documento.pdf")));
-        report::ReportRenderer::setUpPage(writer, doc.definition.orientation);
+        report::ReportRenderer::setUpPage(writer, doc->definition.orientation);
         if (painted) {
-            report::ReportRenderer::setUpPage(*painted, doc.definition.orientation);
-            report::ReportRenderer(doc).render(*painted);
+            report::ReportRenderer::setUpPage(*painted, doc->definition.orientation);
+            report::ReportRenderer(*doc).render(*painted);
         }
-        return report::ReportRenderer(doc).pageTexts(writer);
+        return report::ReportRenderer(*doc).pageTexts(writer);
     }
 
 private slots:
@@ -540,6 +550,50 @@ private slots:
                          qPrintable(texts.at(i) + u' ' + texts.at(summary + c)));
             }
         }
+    }
+
+    // The preview lays a document out a slice at a time: each of its layouts (as usual, then tighter
+    // where its last page would hold only its foot and a few lines) in a slice of its own, and its
+    // pages in later ones. The pages so laid out and drawn are those printed whole, for 200 lines as
+    // usually laid out and laid out tighter, and for the fills laid out tighter down to the smaller
+    // lines table, or as usual where nothing tighter saves the page.
+    void previewSlicesArePrintedPages_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("codes");
+        QTest::addColumn<int>("lines");
+        QTest::newRow("quote, 200 lines") << "k4pree.rpt" << 16 << 200;
+        QTest::newRow("quote, 190 lines, tighter") << "k4pree.rpt" << 16 << 190;
+        QTest::newRow("order, 186 lines") << "k4oe.rpt" << 16 << 186;
+        QTest::newRow("order, 220 lines, tighter") << "k4oe.rpt" << 16 << 220;
+        QTest::newRow("invoice, 185 lines, tighter") << "k4fIE.rpt" << 16 << 185;
+        QTest::newRow("invoice, 20 lines of 18-character codes") << "k4fIE.rpt" << 18 << 20;
+        QTest::newRow("invoice, 22 lines") << "k4fIE.rpt" << 16 << 22;
+        QTest::newRow("invoice, 23 lines, nothing tighter saves the page") << "k4fIE.rpt" << 16 << 23;
+        QTest::newRow("delivery note, 21 lines") << "k4DTLv.rpt" << 16 << 21;
+    }
+    void previewSlicesArePrintedPages() {
+        QFETCH(QString, file);
+        QFETCH(int, codes);
+        QFETCH(int, lines);
+        lineCodes = codesUpTo(codes);
+        report::ReportDefinition def;
+        const auto doc = filled(file, lines, &def);
+        QVERIFY(doc);
+        QPdfWriter writer(m_scratch->file(QStringLiteral("documento.pdf")));
+        report::ReportRenderer::setUpPage(writer, doc->definition.orientation);
+        const QList<QStringList> printed = report::ReportRenderer(*doc).pageTexts(writer);
+
+        report::PagedReport pages(doc, writer);
+        int slices = 1;
+        while (!pages.layOut(1, 1)) {
+            if (pages.pageCount() == 0) ++slices;
+        }
+        QVERIFY2(slices > 1, "the document was laid out and its first page made in one slice");
+        QCOMPARE(pages.pageCount(), printed.size());
+        QList<QStringList> drawn;
+        for (int page = 0; page < pages.pageCount(); ++page)
+            drawn << pages.pageTexts(page);
+        QCOMPARE(drawn, printed);
     }
 };
 

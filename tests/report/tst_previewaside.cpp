@@ -1,4 +1,5 @@
 #include "HeldStep.h"
+#include "PreviewSlicesHeld.h"
 #include "Scratch.h"
 #include "ShownReport.h"
 
@@ -10,6 +11,7 @@
 #include "platform/report/ReportControl.h"
 #include "platform/report/ReportDocument.h"
 #include "platform/report/ReportPreview.h"
+#include "platform/report/ReportRenderer.h"
 #include "platform/ui/CommonDialogs.h"
 #include "platform/ui/Messages.h"
 
@@ -17,6 +19,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QPdfWriter>
 #include <QPointer>
 #include <QTest>
 #include <memory>
@@ -40,6 +43,17 @@ const char* const ItemList = R"({
 const char* const ItemCards = R"({
   "title": "Schede", "layout": "card", "select": "id, nome, held_step() AS tenuto", "from": "voci",
   "orderBy": "id", "fields": [{"label": "Nome", "field": "nome"}]
+})";
+
+// A document of the items' lines, read whole before its first page; the query holds in its first row.
+const char* const ItemDocument = R"({
+  "title": "Documento", "layout": "document", "select": "id, nome, held_step() AS tenuto",
+  "from": "voci", "orderBy": "id",
+  "header": {"fields": [{"label": "Voce", "field": "nome"}]},
+  "lines": {"from": "righe", "key": "voce", "headerKey": "id", "orderBy": "id",
+            "columns": [{"title": "Descrizione", "field": "descrizione", "width": 4},
+                        {"title": "Importo", "field": "importo", "format": "#,##0.00"}],
+            "totals": ["importo"]}
 })";
 
 } // namespace
@@ -102,6 +116,7 @@ private slots:
 
     void cleanup() {
         HeldStep::release();
+        report::ReportPreview::setPagesPerSlice(0);
         report::Form2::closeIfOpen();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         db::ReadAside::waitForAll();
@@ -140,6 +155,43 @@ private slots:
         QCOMPARE(shown->document()->rows.rowCount(), rows);
         QVERIFY(shown->pageCount() >= 1);
         QCOMPARE(pageLabel(shown), QStringLiteral("Pagina 1 di %1").arg(shown->pageCount()));
+        QVERIFY(ui::Messages::shown().isEmpty());
+    }
+
+    // Once its rows have come, a long document is laid out a slice at a time, not whole in one: held
+    // after the slice that took them, it has no page laid out yet and answers a key; let go, its pages
+    // are those printed.
+    void documentAnswersWhileLaidOut() {
+        addItems(1);
+        m_db->executeScript(QStringLiteral(
+            "CREATE TABLE righe (id INTEGER PRIMARY KEY, voce INTEGER, descrizione TEXT, importo REAL);"
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200) "
+            "INSERT INTO righe (voce, descrizione, importo) SELECT 1, 'Riga ' || i || ' del documento', i "
+            "FROM n;"));
+        report::ReportPreview::setPagesPerSlice(1);
+        report::ReportPreview* shown = preview(ItemDocument);
+        QVERIFY(shown);
+        QVERIFY(turnsUntil(HeldStep::waiting));
+        int slices = 0; // the preview's slices after the one that took its rows
+        bool held = true;
+        const PreviewSlicesHeld hold(
+            [&] { return shown->document()->rowsComplete() && ++slices > 0 && held; });
+        HeldStep::release();
+        QVERIFY(turnsUntil([&] { return slices > 0; }));
+        QCOMPARE(shown->pageCount(), 0);
+
+        const qreal zoom = shown->view()->zoomFactor();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Plus, Qt::ControlModifier);
+        QVERIFY2(shown->view()->zoomFactor() > zoom, "Ctrl++ was not answered");
+        QCOMPARE(shown->pageCount(), 0);
+
+        held = false;
+        QCOMPARE(completePreview(), shown);
+        QPdfWriter writer(m_scratch->file(QStringLiteral("documento.pdf")));
+        report::ReportRenderer::setUpPage(writer, shown->document()->definition.orientation);
+        const int printed = report::ReportRenderer(*shown->document()).pageCount(writer);
+        QVERIFY(printed > 2);
+        QCOMPARE(shown->pageCount(), printed);
         QVERIFY(ui::Messages::shown().isEmpty());
     }
 

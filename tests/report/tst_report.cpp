@@ -1,5 +1,6 @@
 #include "EachTurn.h"
 #include "PaintedText.h"
+#include "PreviewSlicesHeld.h"
 #include "Scratch.h"
 #include "ShownReport.h"
 
@@ -202,28 +203,6 @@ public:
 private:
     rlimit m_before{};
     bool m_set = false;
-};
-
-// Holds back the slices of every report preview while `when` says so: the timer events that lay out
-// and write its pages are kept from it, so that the test's keys and windows come while the pages are
-// still being laid out or written. With one page a slice (ReportPreview::setPagesPerSlice), a hold from
-// the second page on is sure to come before the last page, however quick the machine. Let go, the
-// slices go on where they stood.
-class PreviewSlicesHeld : public QObject {
-public:
-    explicit PreviewSlicesHeld(std::function<bool()> when) : m_when(std::move(when)) {
-        QCoreApplication::instance()->installEventFilter(this);
-    }
-    ~PreviewSlicesHeld() override { QCoreApplication::instance()->removeEventFilter(this); }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        return event->type() == QEvent::Timer && qobject_cast<QTimer*>(watched) &&
-               qobject_cast<report::ReportPreview*>(watched->parent()) && m_when();
-    }
-
-private:
-    std::function<bool()> m_when;
 };
 
 // Runs the event loop until the preview's print or save has ended.
@@ -671,6 +650,8 @@ private slots:
         QCOMPARE(form->palette().color(QPalette::Window), QColor(0xC0, 0xC0, 0xC0));
         QCOMPARE(cri.parentWindow(), form);
         QVERIFY(form->preview());
+        // Its rows are read aside: its page comes once they are there, however long that takes.
+        QCOMPARE(completePreview(), form->preview());
         QCOMPARE(form->preview()->pageCount(), 1);
         QVERIFY(ui::Messages::shown().isEmpty());
         QVERIFY(!QApplication::overrideCursor());
