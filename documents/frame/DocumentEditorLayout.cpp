@@ -84,7 +84,7 @@ void DocumentEditor::buildControls() {
             // The lines tab's own header boxes (the invoice's extra charges) below the grid.
             if (QWidget* extras = m_header->buildLinesRow(page)) column->addWidget(extras);
         } else if (t == m_kind.summaryTab && m_summary) {
-            m_summary->build(page);
+            m_summary->place(page);
         } else {
             m_header->buildTab(t, page);
         }

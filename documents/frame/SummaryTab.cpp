@@ -28,8 +28,24 @@ SummaryTab::SummaryTab(const SummaryConfig& config, const DocumentKind& kind, db
                        const HeaderBinding& header)
     : m_config(config), m_kind(kind), m_db(db), m_header(header) {}
 
-void SummaryTab::build(QWidget* page) {
+void SummaryTab::place(QWidget* page) {
+    m_page = page;
+    auto* frame = new QVBoxLayout(page);
+    frame->setContentsMargins(0, 0, 0, 0);
+    // The picture is the window's from the start (the document shown sets it); it joins the totals when
+    // they are made.
+    m_currencyPicture = pictures::currencyLabel(page);
+    m_currencyPicture->hide();
+}
+
+void SummaryTab::build() {
+    if (m_built) return;
+    m_built = true;
     const SummaryConfig& s = m_config;
+    // Made on a page already on show: made whole inside a panel that is shown once it holds everything,
+    // its layout with the margins the page's own would have.
+    auto* panel = new QWidget(m_page);
+    QWidget* page = panel;
     auto* column = new QVBoxLayout(page);
     auto* band = new QLabel(QStringLiteral("Riepilogo IVA  & Totali"), page);
     band->setAlignment(Qt::AlignCenter);
@@ -92,14 +108,18 @@ void SummaryTab::build(QWidget* page) {
         totals->addWidget(box, shown, 1);
         m_totalBoxes << box;
     }
-    m_currencyPicture = pictures::currencyLabel(page);
     totals->addWidget(m_currencyPicture, 0, 2, labels.size(), 1, Qt::AlignCenter);
+    m_currencyPicture->show();
     totals->setColumnStretch(2, 1);
     column->addLayout(totals);
     column->addStretch();
+    ui::applyFieldLook(panel);
+    m_page->layout()->addWidget(panel);
+    panel->show();
 }
 
 const Summary& SummaryTab::compute(qint64 documentId, bool inLire) {
+    build();
     for (QLineEdit* box : m_rateBoxes)
         if (box) {
             box->setText(QStringLiteral("0"));

@@ -24,7 +24,10 @@ public:
     SummaryTab(const SummaryConfig& config, const DocumentKind& kind, db::Database& db,
                const HeaderBinding& header);
 
-    void build(QWidget* page);
+    // The tab's page; its boxes are made when the summary is first computed, which is when the page first
+    // shows: a window opens without them. The page's size is within the header page's in every editor, so
+    // the window's size is the same either way.
+    void place(QWidget* page);
     // Computes the summary of the document's stored lines with the header on show and shows it.
     const Summary& compute(qint64 documentId, bool inLire);
     // SalvaRiepilogo: the rows and totals last computed, then the stored extras, into the header row.
@@ -35,6 +38,7 @@ public:
     QLabel* currencyPicture() const { return m_currencyPicture; }
 
 private:
+    void build();
     void fillDiscounts(SummaryInput& in) const;
     void showRows(const Summary& s, bool inLire) const;
 
@@ -42,6 +46,8 @@ private:
     const DocumentKind& m_kind;
     db::Database& m_db;
     const HeaderBinding& m_header;
+    QWidget* m_page = nullptr;
+    bool m_built = false;
     QList<QLineEdit*> m_rateBoxes;  // Text4 by index (nullptr where a transport box sits)
     QList<QLineEdit*> m_totalBoxes; // Text5
     QLabel* m_noLines = nullptr;

@@ -1176,6 +1176,46 @@ private slots:
     }
 
     // Over five rates, preview and print show the refusal once and leave the stored summary zeroed.
+    // The totals' page is made when it first shows: its access key pressed at once after the window
+    // opens shows the document's rates and totals on it, and the window keeps the size it opened with.
+    void totalsPageAtOnceAfterOpening_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("total");
+        QTest::newRow("invoice") << "DFattura"
+                                 << "17,20";
+        QTest::newRow("quote") << "DPreventivo"
+                               << "17,20";
+        QTest::newRow("customer order") << "DOrdiCli"
+                                        << "17,20";
+        QTest::newRow("supplier order") << "DOrdiFor"
+                                        << "17,20";
+    }
+    void totalsPageAtOnceAfterOpening() {
+        QFETCH(QString, kind);
+        QFETCH(QString, total);
+        addDocument(
+            kind, false,
+            {QVariantMap{{"articolo", "Vite"}, {"qtà", 1}, {"iva", 20}, {"prezzo", 10}, {"importo", 10}},
+             QVariantMap{{"articolo", "Dado"}, {"qtà", 1}, {"iva", 4}, {"prezzo", 5}, {"importo", 5}}});
+        auto editor = makeEditor(kind);
+        editor->show();
+        editor->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(editor.get()));
+        const QSize opened = editor->size();
+        QTest::keyClick(focused(), Qt::Key_R, Qt::AltModifier);
+        QCOMPARE(editor->tabs()->currentIndex(), editor->config().summaryTab);
+        const auto shown = [&](const char* name) {
+            auto* box = editor->findChild<QLineEdit*>(QString::fromLatin1(name));
+            return box && box->isVisible() ? box->text() : QStringLiteral("<not shown>");
+        };
+        QCOMPARE(shown("Text4_0"), QStringLiteral("4"));
+        QCOMPARE(shown("Text4_5"), QStringLiteral("20"));
+        QCOMPARE(shown("Text5_4"), total);
+        QVERIFY(!editor->findChild<QLineEdit*>(QStringLiteral("Text4_10"))->isVisible());
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(editor->size(), opened);
+    }
+
     void tooManyRatesZeroTheSummary_data() {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<int>("command");
