@@ -6,7 +6,9 @@
 // window's last record (the last document, with the most lines). The plain side reads the rows of
 // the first page in the report's order. Each is timed again on rows of its own, "... cold", with the
 // database file dropped from the system's page cache before each run (the first report of a day): page 1
-// held to the same 300 ms and the longest wait to the same 100 ms.
+// held to the same 300 ms and the longest wait to the same 100 ms. The rows a warm preview reads first
+// are read once before each of its runs, so that it is timed on a file in the cache even though the
+// report before it was timed cold (a long report is timed once).
 #include "Bench.h"
 #include "Screen.h"
 #include "platform/report/Form2.h"
@@ -271,17 +273,23 @@ void reportFileOperations(Bench& b) {
             std::printf("%s | definition not read\n", qPrintable(name));
             continue;
         }
-        // The plain side: the first page's rows in the report's order.
-        QString plainSql;
+        // The plain side: the first page's rows in the report's order. A warm run first reads as
+        // many rows as a preview reads ahead of its first pages.
+        QString plainSql, warmingSql;
         try {
             const report::ReportQuery query(*d, def.query);
-            plainSql = db::Database::translate(query.sql({})) + QStringLiteral(" LIMIT 60");
+            const QString sql = db::Database::translate(query.sql({}));
+            plainSql = sql + QStringLiteral(" LIMIT 60");
+            warmingSql = sql + QStringLiteral(" LIMIT 20000");
         } catch (...) {
         }
         const QString coldName = name + QStringLiteral(" cold");
         if (b.wanted(name)) {
             const Runs warm = timeRuns(
-                file, formula, [] {},
+                file, formula,
+                [&] {
+                    if (!warmingSql.isEmpty()) rawRows(*d, warmingSql);
+                },
                 [&] { return plainSql.isEmpty() ? 0 : sampleMs([&] { rawRows(*d, plainSql); }); });
             if (warm.ours.empty()) {
                 std::printf(

@@ -10,6 +10,15 @@ CREATE INDEX [articoli_sottoscorta] ON [articoli] ([codice])
   WHERE ifnull([esistenza], 0) < ifnull([subscorta], 0);
 CREATE INDEX [articoli_sottoscorta_fornitore] ON [articoli] ([fornitore], [codice])
   WHERE ifnull([esistenza], 0) < ifnull([subscorta], 0);
+-- The printed under-stock list, by supplier and code, read from this index alone: it holds every
+-- column the list prints, so its first pages come from a few pages of the file instead of one
+-- article's row after another across the table (each a wait on a file read from the disk). Its
+-- condition is the list's as the program hands it to SQLite (a comparison whose left side is an
+-- expression compares under the text collation; of two figures the collation changes nothing), since
+-- SQLite reads a partial index only for a query whose condition holds the index's as written.
+CREATE INDEX [articoli_sottoscorta_stampa] ON [articoli]
+  ([fornitore], [codice], [descrizione], [costo], [esistenza], [subscorta])
+  WHERE ifnull([esistenza], 0) < ifnull([subscorta], 0) COLLATE ITALIAN;
 -- The value in Euro of the stock on hand: average cost times stock, over the articles in stock.
 -- Computed from the costs, since the stored stock values are not updated when documents unload.
 CREATE VIEW [Valoreinventario] AS

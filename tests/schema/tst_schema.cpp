@@ -120,6 +120,8 @@ void TestSchema::fileChangedByAnotherProgramIsRepaired_data() {
     QTest::addColumn<QString>("name");
     QTest::newRow("index") << "DROP INDEX clienti_nominativo"
                            << "clienti_nominativo";
+    QTest::newRow("partial index over several lines") << "DROP INDEX articoli_sottoscorta_stampa"
+                                                      << "articoli_sottoscorta_stampa";
     QTest::newRow("saved query") << "DROP VIEW sottoscorta"
                                  << "sottoscorta";
     QTest::newRow("trigger") << "DROP TRIGGER fattura_voci_totali_nuova"
