@@ -26,16 +26,10 @@
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <algorithm>
 
 namespace contacts {
 
-namespace {
-
-// The length of the customers' and suppliers' name field.
-constexpr int NameLength = 50;
-
-} // namespace
+namespace {} // namespace
 
 ui::GridColumn ContactList::column(const char* field, const char* title, int width) {
     return {.field = QString::fromUtf8(field),
@@ -137,9 +131,7 @@ ContactList::ContactList(ListConfig config, QWidget* parent) : QWidget(parent), 
 }
 
 QSize ContactList::sizeHint() const {
-    QSize hint = QWidget::sizeHint();
-    hint.setWidth(std::max(hint.width(), ui::widthForColumns(this, grid)));
-    return hint;
+    return ui::widenedForColumns(this, QWidget::sizeHint(), {grid});
 }
 
 void ContactList::setSource(const QString& source, const QVariantList& params) {

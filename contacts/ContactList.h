@@ -62,6 +62,9 @@ public:
     // The letter filter ("alfabe"): the rows whose name begins with `ecco`, in storage order.
     void alfabe(const QString& ecco);
 
+    // The length of the customers' and suppliers' name field.
+    static constexpr int NameLength = 50;
+
     // As wide as the main window allows for the grid's columns to show whole.
     QSize sizeHint() const override;
 

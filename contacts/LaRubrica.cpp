@@ -1,5 +1,6 @@
 #include "contacts/LaRubrica.h"
 
+#include "contacts/ContactList.h"
 #include "contacts/ContactRules.h"
 #include "contacts/datirubrica.h"
 #include "platform/db/DbError.h"
@@ -27,7 +28,6 @@
 #include <QRadioButton>
 #include <QTableView>
 #include <QVBoxLayout>
-#include <algorithm>
 
 namespace contacts {
 
@@ -96,7 +96,7 @@ LaRubrica::LaRubrica(QWidget* parent) : QWidget(parent) {
         columns << ui::GridColumn{
             .field = fields[i], .title = titles[i], .width = widths[i], .alignment = Qt::AlignLeft};
     // The name takes the width the other columns leave, and gets a whole name's where they can give it.
-    columns[0].length = 50;
+    columns[0].length = ContactList::NameLength;
     columns[0].fills = true;
     m_model = new ui::RecordsetModel(m_data1, columns, this);
     ui::bindGrid(grid, m_model);
@@ -162,9 +162,7 @@ LaRubrica::LaRubrica(QWidget* parent) : QWidget(parent) {
 }
 
 QSize LaRubrica::sizeHint() const {
-    QSize hint = QWidget::sizeHint();
-    hint.setWidth(std::max(hint.width(), ui::widthForColumns(this, grid)));
-    return hint;
+    return ui::widenedForColumns(this, QWidget::sizeHint(), {grid});
 }
 
 void LaRubrica::choose(List list, bool descending) {

@@ -30,7 +30,6 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <algorithm>
 
 namespace products {
 
@@ -111,10 +110,7 @@ Letichette2::Letichette2(QWidget* parent) : QWidget(parent) {
 }
 
 QSize Letichette2::sizeHint() const {
-    QSize hint = QWidget::sizeHint();
-    hint.setWidth(
-        std::max({hint.width(), ui::widthForColumns(this, grid), ui::widthForColumns(this, grid1)}));
-    return hint;
+    return ui::widenedForColumns(this, QWidget::sizeHint(), {grid, grid1});
 }
 
 void Letichette2::showEvent(QShowEvent* event) {

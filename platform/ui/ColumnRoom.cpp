@@ -120,6 +120,12 @@ int widthForColumns(const QWidget* window, const QTableView* grid) {
     return std::max(width, window->width());
 }
 
+QSize widenedForColumns(const QWidget* window, QSize hint, std::initializer_list<const QTableView*> grids) {
+    for (const QTableView* grid : grids)
+        hint.setWidth(std::max(hint.width(), widthForColumns(window, grid)));
+    return hint;
+}
+
 bool ColumnRoom::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Resize || event->type() == QEvent::Show) {
         if (m_fitting)

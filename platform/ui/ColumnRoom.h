@@ -2,6 +2,8 @@
 
 #include <QList>
 #include <QObject>
+#include <QSize>
+#include <initializer_list>
 
 class QTableView;
 class QWidget;
@@ -50,5 +52,7 @@ private:
 // its ordinary texts, within the main window's work area (else the screen's); 0 where the grid shares
 // no room or is wide enough as it is. For a window's size hint, the width it opens at.
 int widthForColumns(const QWidget* window, const QTableView* grid);
+// A window's size hint `hint` widened to the widest that its grids ask (widthForColumns()).
+QSize widenedForColumns(const QWidget* window, QSize hint, std::initializer_list<const QTableView*> grids);
 
 } // namespace ui
