@@ -13,6 +13,19 @@ namespace ui {
 
 namespace {
 
+// Every widget made asks to be polished by a posted event, and a push button's polish request changes
+// its size hint; each layout that settles then tells the one around it, one posted event at a time.
+// Left to the event loop, that climb reaches a tab widget after the new window's first paint, and the
+// tab widget paints itself whole again. Delivered here, before anything is painted, the window is laid
+// out once and painted once. Each call delivers only what was posted before it (what a layout request
+// posts waits for the next call), so the climb takes one call a level; deeper than any window's layouts.
+void settleLayouts() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::PolishRequest);
+    constexpr int LayoutLevels = 16;
+    for (int level = 0; level < LayoutLevels; ++level)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+}
+
 struct Factory {
     std::function<QWidget*()> create;
     WindowOptions options;
@@ -122,6 +135,7 @@ void Windows::adopt(QWidget* window, const QString& className) {
     // A window that named itself on showing keeps the name it gave.
     if (window->windowTitle().isEmpty()) window->setWindowTitle(title);
     area->setActiveSubWindow(sub);
+    settleLayouts();
 }
 
 QDialog* Windows::createDialog(const std::function<QWidget*()>& factory, const QString& className) {
