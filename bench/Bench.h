@@ -60,9 +60,12 @@ public:
     db::Database& d() const { return *m_db; }
 
     // Runs both once to warm the cache, then in pairs, at least `repeats` times and for quick
-    // operations until about two seconds have passed; prints and keeps the medians.
+    // operations until about two seconds have passed; prints and keeps the medians. `warm`, for
+    // sides that draw their rows (PairedDraws), is run untimed before each pair as often as a sample
+    // runs each side, and reads the rows the pair will read (PairedDraws::warm()): both sides then
+    // find them in memory, where otherwise the side that ran second found what the first had just read.
     void compare(const QString& name, int repeats, const std::function<void()>& op,
-                 const std::function<void()>& raw);
+                 const std::function<void()>& raw, const std::function<void()>& warm = {});
     // A window opened to its first screen: `open` creates and shows it and returns when the event
     // loop is idle, `close` (not timed) closes it again. Both sides are timed in main-thread CPU time,
     // which a busy machine moves less than the clock. The window is held to kWindowMs; the plain
@@ -107,7 +110,8 @@ private:
     enum class Clock { Wall, Thread };
     // `op` returns the time it took on `clock`.
     void run(const QString& name, int repeats, Clock clock, const std::function<double()>& op,
-             const std::function<void()>& after, const std::function<void()>& raw);
+             const std::function<void()>& after, const std::function<void()>& raw,
+             const std::function<void()>& warm = {});
 
     db::DatabasePtr m_db;
     QList<Result> m_results;
@@ -115,16 +119,19 @@ private:
 };
 
 // Random values both sides of an operation draw alike: each side has its own generator with the
-// same seed, so the k-th run of either side uses the k-th value, whichever side of a pair runs first
-// (neither reads what the other has just brought into memory).
+// same seed, so the k-th run of either side uses the k-th value, whichever side of a pair runs first.
+// The rows a pair reads are read beforehand, untimed, through a third generator of the same seed
+// (Bench::compare's `warm`), so that the side that runs second does not find in memory what the first
+// has just read there.
 class PairedDraws {
 public:
-    explicit PairedDraws(quint32 seed) : m_ours(seed), m_plain(seed) {}
+    explicit PairedDraws(quint32 seed) : m_ours(seed), m_plain(seed), m_warm(seed) {}
     QRandomGenerator& ours() { return m_ours; }
     QRandomGenerator& plain() { return m_plain; }
+    QRandomGenerator& warm() { return m_warm; }
 
 private:
-    QRandomGenerator m_ours, m_plain;
+    QRandomGenerator m_ours, m_plain, m_warm;
 };
 
 // The CPU time the calling thread has used, in milliseconds.

@@ -43,6 +43,12 @@ void articleOperations(Bench& b) {
             readRows(rs, 0, 40);
         },
         [&] { rawScreenful(*d, QStringLiteral("SELECT * FROM articoli ORDER BY descrizione")); });
+    // The first article in the table's order whose code begins with the one drawn.
+    const auto firstByCode = [&](QRandomGenerator& rng) {
+        const QString code = randomCode(rng, 7);
+        rawRows(*d, QStringLiteral("SELECT * FROM articoli WHERE codice >= ? AND codice < ? ORDER BY rowid LIMIT 1"),
+                {code, code + QString::fromUcs4(U"\U0010FFFF")});
+    };
     b.compare(
         "articles: FindFirst by code on a fresh set", 9,
         [&] {
@@ -50,23 +56,19 @@ void articleOperations(Bench& b) {
             rs.findFirst(QStringLiteral("[codice] like ?"), {randomCode(exact.ours(), 7) + QLatin1Char('*')});
             (void)rs.field(QStringLiteral("descrizione"));
         },
-        [&] {
-            // The first article in the table's order whose code begins with the one typed.
-            const QString code = randomCode(exact.plain(), 7);
-            rawRows(*d, QStringLiteral("SELECT * FROM articoli WHERE codice >= ? AND codice < ? ORDER BY rowid LIMIT 1"),
-                    {code, code + QString::fromUcs4(U"\U0010FFFF")});
-        });
+        [&] { firstByCode(exact.plain()); }, [&] { firstByCode(exact.warm()); });
     db::Recordset list(d, QStringLiteral("Select * from articoli order by [codice]"));
+    const auto firstFromPrefix = [&](QRandomGenerator& rng) {
+        rawRows(*d, QStringLiteral("SELECT * FROM articoli WHERE codice >= ? ORDER BY codice LIMIT 1"),
+                {randomCode(rng, 5)});
+    };
     b.compare(
         "product list: search by code prefix", 21,
         [&] {
             list.findFirst(QStringLiteral("[codice] like ?"), {randomCode(prefix.ours(), 5) + QLatin1Char('*')});
             (void)list.field(QStringLiteral("descrizione"));
         },
-        [&] {
-            rawRows(*d, QStringLiteral("SELECT * FROM articoli WHERE codice >= ? ORDER BY codice LIMIT 1"),
-                    {randomCode(prefix.plain(), 5)});
-        });
+        [&] { firstFromPrefix(prefix.plain()); }, [&] { firstFromPrefix(prefix.warm()); });
     b.compare(
         "articles: search by description prefix, first screen", 9,
         [&] {

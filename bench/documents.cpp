@@ -49,6 +49,12 @@ void linesOfOne(Bench& b, const docframe::DocumentKind& k, const QString& label)
     const db::DatabasePtr d = b.database();
     const int documents = d->scalar(QStringLiteral("select count(*) from [%1]").arg(k.headerTable)).toInt();
     PairedDraws draws(7);
+    const auto plainLines = [&](QRandomGenerator& rng) {
+        rawRows(*d,
+                QStringLiteral("SELECT * FROM [%1] WHERE [%2] = ? ORDER BY [%3]")
+                    .arg(k.linesTable, k.idField, k.lineIdField),
+                {1 + rng.bounded(std::max(documents, 1))});
+    };
     b.compare(
         label + QStringLiteral(": lines of one document"), 21,
         [&] {
@@ -59,12 +65,7 @@ void linesOfOne(Bench& b, const docframe::DocumentKind& k, const QString& label)
                                 {id});
             readRows(lines, 0, lines.recordCount());
         },
-        [&] {
-            rawRows(*d,
-                    QStringLiteral("SELECT * FROM [%1] WHERE [%2] = ? ORDER BY [%3]")
-                        .arg(k.linesTable, k.idField, k.lineIdField),
-                    {1 + draws.plain().bounded(std::max(documents, 1))});
-        });
+        [&] { plainLines(draws.plain()); }, [&] { plainLines(draws.warm()); });
 }
 
 void vatSummary(Bench& b, const docframe::DocumentKind& k, const QString& label, qint64 id) {
@@ -106,6 +107,17 @@ void addByCode(Bench& b, const docframe::DocumentKind& k, const QString& label, 
                   "INSERT INTO [%1] ([%2], codice, articolo, [unità], [qtà], iva, prezzo, importo, "
                   "rifarticolo) SELECT ?, codice, descrizione, unita, 1, iva, euro1, euro1, [id articolo] "
                   "FROM articoli WHERE [id articolo] = ?");
+    const auto plainLine = [&](QRandomGenerator& rng) {
+        db::Transaction tx(*d);
+        db::Statement find(*d, QStringLiteral("SELECT [id articolo] FROM articoli WHERE codice >= ? ORDER BY "
+                                              "codice LIMIT 1"));
+        find.bindAll({codeOf(rng)});
+        find.next();
+        db::Statement insert(*d, rawLine.arg(k.linesTable, k.idField));
+        insert.bindAll({id, find.value(0)});
+        insert.exec();
+        tx.rollback();
+    };
     b.compare(
         label + QStringLiteral(": add by code on %1 articles (rolled back)").arg(articles), 21,
         [&] {
@@ -118,18 +130,7 @@ void addByCode(Bench& b, const docframe::DocumentKind& k, const QString& label, 
             (void)store.appendLines(id, lines);
             outer.rollback();
         },
-        [&] {
-            db::Transaction tx(*d);
-            db::Statement find(*d,
-                               QStringLiteral("SELECT [id articolo] FROM articoli WHERE codice >= ? ORDER BY "
-                                              "codice LIMIT 1"));
-            find.bindAll({codeOf(draws.plain())});
-            find.next();
-            db::Statement insert(*d, rawLine.arg(k.linesTable, k.idField));
-            insert.bindAll({id, find.value(0)});
-            insert.exec();
-            tx.rollback();
-        });
+        [&] { plainLine(draws.plain()); }, [&] { plainLine(draws.warm()); });
 }
 
 // The postings a closing writes, plainly: the register row and the cash-book row from the header and

@@ -83,9 +83,9 @@ bool Bench::wanted(const QString& name) const {
 }
 
 void Bench::compare(const QString& name, int repeats, const std::function<void()>& op,
-                    const std::function<void()>& raw) {
+                    const std::function<void()>& raw, const std::function<void()>& warm) {
     run(
-        name, repeats, Clock::Wall, [&] { return timeOn(false, op); }, {}, raw);
+        name, repeats, Clock::Wall, [&] { return timeOn(false, op); }, {}, raw, warm);
 }
 
 void Bench::compareWindow(const QString& name, int repeats, const std::function<void()>& open,
@@ -100,7 +100,8 @@ void Bench::compareTimedWindow(const QString& name, int repeats, const std::func
 }
 
 void Bench::run(const QString& name, int repeats, Clock clock, const std::function<double()>& op,
-                const std::function<void()>& after, const std::function<void()>& raw) {
+                const std::function<void()>& after, const std::function<void()>& raw,
+                const std::function<void()>& warm) {
     if (!wanted(name)) return;
     // A busy machine slows both sides of a pair alike: each pair is timed back to back, the side that
     // goes first alternates, and the ratio is the median of the pairs' ratios. Quick operations run
@@ -134,6 +135,14 @@ void Bench::run(const QString& name, int repeats, Clock clock, const std::functi
     for (int k = plainRuns; k < ourRuns; ++k)
         raw();
     const int runs = std::max(ourRuns, plainRuns);
+    // Each side has drawn `runs` values so far: the warming draws catch up, then each pair's rows are
+    // read before the pair.
+    const auto warmPair = [&] {
+        if (!warm) return;
+        for (int k = 0; k < runs; ++k)
+            warm();
+    };
+    warmPair();
     const auto sampleOurs = [&] {
         double sum = 0;
         for (int k = 0; k < runs; ++k) {
@@ -154,6 +163,7 @@ void Bench::run(const QString& name, int repeats, Clock clock, const std::functi
     total.start();
     for (int i = 0; i < repeats || (total.elapsed() < kBudgetMs && i < kMaxPairs); ++i) {
         double a = 0, b = 0;
+        warmPair();
         if (i % 2 == 0) {
             a = sampleOurs();
             b = samplePlain();

@@ -42,6 +42,12 @@ void pickerOperations(Bench& b) {
                          QStringLiteral("SELECT * FROM articoli WHERE articolocomposto = 0 ORDER BY codice"));
         });
     db::Recordset list(d, kSingleByCode);
+    const auto screenFromCode = [&](QRandomGenerator& rng) {
+        rawRows(*d,
+                QStringLiteral("SELECT * FROM articoli WHERE articolocomposto = 0 AND codice >= ? ORDER BY codice "
+                               "LIMIT 40"),
+                {codeOf(rng)});
+    };
     b.compare(
         "article picker: search by code", 21,
         [&] {
@@ -49,13 +55,7 @@ void pickerOperations(Bench& b) {
             // The list then shows a screenful from the article found.
             readRows(list, list.absolutePosition(), 40);
         },
-        [&] {
-            rawRows(*d,
-                    QStringLiteral(
-                        "SELECT * FROM articoli WHERE articolocomposto = 0 AND codice >= ? ORDER BY codice "
-                        "LIMIT 40"),
-                    {codeOf(draws.plain())});
-        });
+        [&] { screenFromCode(draws.plain()); }, [&] { screenFromCode(draws.warm()); });
     b.compare(
         "article picker: search by description, on the list by description", 9,
         [&] {
