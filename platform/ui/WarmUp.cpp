@@ -233,13 +233,15 @@ struct WarmUp {
     }
 
     // The platform keeps each pointer it has loaded: shown on the window and taken back in the same
-    // event, it is never seen. A window that has a pointer of its own (a command under way) is left
-    // as it is.
+    // event, it is never seen. The hourglass, and the text pointer that a field under the mouse shows
+    // as soon as a window opens there. A window that has a pointer of its own (a command under way)
+    // is left as it is.
     void makePointer() {
         pointerMade = true;
         const bool ownPointer =
             window->testAttribute(Qt::WA_SetCursor) && window->cursor().shape() != Qt::ArrowCursor;
         if (!ownPointer && !QApplication::overrideCursor()) {
+            window->setCursor(Qt::IBeamCursor);
             window->setCursor(Qt::WaitCursor);
             window->unsetCursor();
         }

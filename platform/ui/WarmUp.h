@@ -10,8 +10,8 @@ class QWidget;
 namespace ui {
 
 // Makes, once the main window `window` has been shown and a moment has passed, what the first opening
-// of every window would otherwise make for itself once per process: the hourglass pointer (read from
-// the pointer theme on disk), the standard pictures of the toolbars (the style decodes every size of
+// of every window would otherwise make for itself once per process: the hourglass and text pointers (read
+// from the pointer theme on disk), the standard pictures of the toolbars (the style decodes every size of
 // each), and the kinds of control the windows are made of, painted once off screen (the fonts loaded,
 // the letters drawn, the style's pictures read); then the reads added below, one call per piece. Each
 // piece runs in an event of its own, after whatever the user did meanwhile: a key pressed during a
