@@ -8,7 +8,7 @@
 namespace ddt {
 
 void registerWindows() {
-    ui::Windows::registerWindow<DDdT>();
+    ui::Windows::registerWindow<DDdT>({.builtAhead = true});
     docframe::warmUpEditor(deliveryNoteKind());
 }
 

@@ -99,6 +99,20 @@ void DocumentEditor::initialise() {
             if (sub && sub->widget() == this && !m_data1->isEmpty())
                 m_lines->applyButtons(m_tabbe->currentIndex() == 1);
         });
+    // Built ahead of its opening: the year's documents are read when an opening takes the window,
+    // from the data file then in use.
+    if (ui::Windows::buildingAhead()) {
+        ui::Windows::openWhenTaken([this] {
+            try {
+                if (db::Database::open(QStringLiteral("ambrevo4.mdb")).get() != &database()) return false;
+            } catch (const db::DbError&) {
+                return false;
+            }
+            open();
+            return true;
+        });
+        return;
+    }
     open();
 }
 

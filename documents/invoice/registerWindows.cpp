@@ -8,7 +8,7 @@
 namespace invoice {
 
 void registerWindows() {
-    ui::Windows::registerWindow<DFattura>();
+    ui::Windows::registerWindow<DFattura>({.builtAhead = true});
     docframe::warmUpEditor(invoiceKind());
 }
 

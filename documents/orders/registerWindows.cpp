@@ -10,9 +10,9 @@
 namespace orders {
 
 void registerWindows() {
-    ui::Windows::registerWindow<DOrdiCli>();
+    ui::Windows::registerWindow<DOrdiCli>({.builtAhead = true});
     docframe::warmUpEditor(customerOrderKind());
-    ui::Windows::registerWindow<DOrdiFor>();
+    ui::Windows::registerWindow<DOrdiFor>({.builtAhead = true});
     docframe::warmUpEditor(supplierOrderKind());
     ui::Windows::registerWindow<CopiaPreventivo>({.opening = ui::Opening::Modal});
 }

@@ -8,7 +8,7 @@
 namespace quotes {
 
 void registerWindows() {
-    ui::Windows::registerWindow<DPreventivo>();
+    ui::Windows::registerWindow<DPreventivo>({.builtAhead = true});
     docframe::warmUpEditor(quoteKind());
 }
 

@@ -8,7 +8,7 @@
 namespace receipt {
 
 void registerWindows() {
-    ui::Windows::registerWindow<DRicevuta>();
+    ui::Windows::registerWindow<DRicevuta>({.builtAhead = true});
     docframe::warmUpEditor(receiptKind());
 }
 

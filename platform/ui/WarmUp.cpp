@@ -40,6 +40,8 @@ constexpr int kBetweenPiecesMs = 1;
 constexpr int kAfterInputMs = 300;
 // How often a window not yet on screen is looked at again.
 constexpr int kNotShownMs = 50;
+// How long whenIdle waits for the user to leave the program alone.
+constexpr int kIdleMs = 1000;
 
 std::vector<std::function<std::function<bool()>()>>& readMakers() {
     static std::vector<std::function<std::function<bool()>()>> makers;
@@ -165,9 +167,9 @@ private:
 class InputWatch : public QObject {
 public:
     explicit InputWatch(QObject* parent) : QObject(parent) { qApp->installEventFilter(this); }
-    // The milliseconds still to wait before the next piece.
-    int pauseLeftMs() const {
-        return m_last.isValid() ? int(std::max<qint64>(0, kAfterInputMs - m_last.elapsed())) : 0;
+    // The milliseconds still to wait before the next piece, or for `quietMs` without input.
+    int pauseLeftMs(int quietMs = kAfterInputMs) const {
+        return m_last.isValid() ? int(std::max<qint64>(0, quietMs - m_last.elapsed())) : 0;
     }
 
 protected:
@@ -332,6 +334,28 @@ void addWarmUpCount(QString file, QString source, std::function<QVariantList()> 
 
 void addWarmUpRows(QString file, QString select, std::function<QVariantList()> params) {
     addWarmUp(std::move(file), std::move(select), std::move(params), true);
+}
+
+namespace {
+
+void runWhenIdle(InputWatch* input, const QPointer<QObject>& context, const std::function<void()>& run,
+                 int waitMs) {
+    QTimer::singleShot(waitMs, input, [input, context, run] {
+        if (!context) return;
+        if (const int pause = input->pauseLeftMs(kIdleMs); pause > 0) {
+            runWhenIdle(input, context, run, pause);
+            return;
+        }
+        run();
+    });
+}
+
+} // namespace
+
+void whenIdle(QObject* context, std::function<void()> run) {
+    static QPointer<InputWatch> input;
+    if (!input) input = new InputWatch(qApp);
+    runWhenIdle(input, context, std::move(run), kIdleMs);
 }
 
 } // namespace ui

@@ -39,4 +39,8 @@ void addWarmUpCount(QString file, QString source, std::function<QVariantList()> 
 // Adds the rows of the statement `select` over the data file `file` likewise (see CountWarmUp::rows).
 void addWarmUpRows(QString file, QString select, std::function<QVariantList()> params = {});
 
+// Runs `run` once, in an event of its own, when the user has left the program alone a moment (a
+// second with no key or click, counted from this call), unless `context` is gone by then.
+void whenIdle(QObject* context, std::function<void()> run);
+
 } // namespace ui

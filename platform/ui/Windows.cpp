@@ -2,12 +2,16 @@
 
 #include "platform/ui/AccessKeys.h"
 #include "platform/ui/Activation.h"
+#include "platform/ui/WarmUp.h"
 
 #include <QApplication>
 #include <QHash>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QSet>
+
+#include <utility>
 
 namespace ui {
 
@@ -31,12 +35,21 @@ struct Factory {
     WindowOptions options;
 };
 
+// A window built ahead of its opening and what gives it its data.
+struct BuiltAhead {
+    QPointer<QWidget> window;
+    std::function<bool()> open;
+};
+
 struct Registry {
     QPointer<QMdiArea> area;
     QPointer<QWidget> mainWindow;
     QHash<QString, QPointer<QWidget>> open;
     QHash<QString, Factory> factories;
     QStringList order; // every registered name, in the order of its first registration
+    QHash<QString, BuiltAhead> builtAhead;
+    bool building = false;           // a window is being built ahead
+    std::function<bool()> opensLater; // what the window being built ahead gave openWhenTaken
 };
 
 Registry& registry() {
@@ -107,6 +120,12 @@ void Windows::adopt(QWidget* window, const QString& className) {
     window->setAttribute(Qt::WA_DeleteOnClose);
     installAccessKeys(window);
     registry().open.insert(className, window);
+    // The next opening finds one built again, once this one has closed and the user is idle.
+    if (registry().factories.value(className).options.builtAhead && registry().mainWindow)
+        QObject::connect(window, &QObject::destroyed, registry().mainWindow, [className] {
+            if (QWidget* main = Windows::mainWindow())
+                whenIdle(main, [className] { buildAhead(className); });
+        });
 
     QMdiArea* area = mdiArea();
     if (!area) {
@@ -162,6 +181,73 @@ void Windows::registerFactory(const QString& className, std::function<QWidget*()
     Registry& r = registry();
     if (!r.factories.contains(className)) r.order.append(className);
     r.factories.insert(className, Factory{std::move(factory), options});
+    // A window built by the factory replaced is not this factory's.
+    delete r.builtAhead.take(className).window.data();
+    static QSet<QString> warmedUp;
+    if (options.builtAhead && options.opening == Opening::Modeless && !warmedUp.contains(className)) {
+        warmedUp.insert(className);
+        addWarmUpMaking([className] {
+            buildAhead(className);
+            return false;
+        });
+    }
+}
+
+bool Windows::buildingAhead() {
+    return registry().building;
+}
+
+void Windows::openWhenTaken(std::function<bool()> open) {
+    if (registry().building) registry().opensLater = std::move(open);
+}
+
+void Windows::buildAhead(const QString& className) {
+    Registry& r = registry();
+    const auto it = r.factories.constFind(className);
+    if (it == r.factories.constEnd() || !it->options.builtAhead || it->options.opening != Opening::Modeless)
+        return;
+    // Only beside a main window, with which it goes.
+    if (!r.mainWindow || r.building || r.builtAhead.value(className).window || find(className)) return;
+    const std::function<QWidget*()> create = it->create;
+    r.building = true;
+    r.opensLater = {};
+    QWidget* made = nullptr;
+    try {
+        made = create();
+    } catch (...) {
+        // The opening builds it again and says what went wrong.
+        made = nullptr;
+    }
+    r.building = false;
+    std::function<bool()> open = std::exchange(r.opensLater, {});
+    if (!made) return;
+    if (!open) {
+        // A window that read its data as it was built would show it as it was then.
+        delete made;
+        return;
+    }
+    // Never shown until taken.
+    QObject::connect(r.mainWindow, &QObject::destroyed, made, [made] { delete made; });
+    r.builtAhead.insert(className, BuiltAhead{made, std::move(open)});
+}
+
+QWidget* Windows::takeBuiltAhead(const QString& className) {
+    BuiltAhead ahead = registry().builtAhead.take(className);
+    if (!ahead.window) return nullptr;
+    QPointer<QWidget> window = ahead.window;
+    bool good = false;
+    try {
+        good = ahead.open();
+    } catch (...) {
+        // What its data could not give is said by the caller, as for a window just built.
+        delete window.data();
+        throw;
+    }
+    if (!good) {
+        delete window.data();
+        return nullptr;
+    }
+    return window.data();
 }
 
 std::optional<Opening> Windows::opening(const QString& className) {
@@ -197,7 +283,8 @@ QWidget* Windows::openByName(const QString& className) {
         return existing;
     }
     WaitCursor hourglass;
-    QWidget* window = factory.create();
+    QWidget* window = takeBuiltAhead(className);
+    if (!window) window = factory.create();
     adopt(window, className);
     return window;
 }

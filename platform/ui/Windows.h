@@ -22,6 +22,8 @@ enum class Opening { Modeless, Modal };
 struct WindowOptions {
     Opening opening = Opening::Modeless;
     QString group;
+    // A task window long to build is built ahead of its opening (see Windows::buildingAhead).
+    bool builtAhead = false;
 };
 
 // The registry of the application's windows: one global instance per window class, created on first
@@ -31,6 +33,14 @@ struct WindowOptions {
 // sub-windows of the main window's MDI area (as top-level windows when there is none, as in tests);
 // modal dialogs run with exec() and are destroyed as soon as they close, so every opening starts from
 // their design values. The hourglass pointer shows while a window is being built.
+//
+// A task window registered with `builtAhead` is built before the user asks for it, hidden, while the
+// program waits anyway: in the warm-up of the main window (ui::warmUpWhenShown), and again once the
+// open one has closed and the user has left the program alone a moment. Its opening then takes the
+// window built and only gives it its data and shows it. While it is being built ahead,
+// buildingAhead() is true: its constructor leaves out reading its data and hands what reads it to
+// openWhenTaken(). That runs when an opening takes the window and tells whether the window is still
+// good for the data in use; when it is not, the window is dropped and a new one built as usual.
 class Windows {
 public:
     static void setMdiArea(QMdiArea* area);
@@ -59,6 +69,10 @@ public:
     static void registerFactory(const QString& className, std::function<QWidget*()> factory,
                                 const WindowOptions& options = {});
     static bool isRegistered(const QString& className);
+    // Builds the window of a class registered with `builtAhead`, unless one is built or open.
+    static void buildAhead(const QString& className);
+    static bool buildingAhead();
+    static void openWhenTaken(std::function<bool()> open);
     // How a registered window opens; none for a name never registered.
     static std::optional<Opening> opening(const QString& className);
     // The class names registered with that group, in the order they were registered.
@@ -85,6 +99,8 @@ private:
     static QWidget* find(const QString& className);
     static void bringToFront(QWidget* window);
     static void adopt(QWidget* window, const QString& className);
+    // The window built ahead for the class, given its data; nullptr when there is none, or none good.
+    static QWidget* takeBuiltAhead(const QString& className);
     static int execDialog(QDialog* dialog, const QString& className);
     static QDialog* createDialog(const std::function<QWidget*()>& factory, const QString& className);
 };
@@ -101,7 +117,12 @@ template <class T> T* Windows::open() {
         return qobject_cast<T*>(existing);
     }
     WaitCursor hourglass;
-    T* window = new T;
+    QWidget* ahead = takeBuiltAhead(name);
+    T* window = qobject_cast<T*>(ahead);
+    if (!window) {
+        delete ahead;
+        window = new T;
+    }
     adopt(window, name);
     return window;
 }

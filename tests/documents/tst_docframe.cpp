@@ -733,6 +733,39 @@ private slots:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
+    // Each editor built ahead of its opening (beside the main window, as its warm-up builds it) shows,
+    // once opened, the year's last document as the file holds it at the opening: one stored after the
+    // editor was built included.
+    void builtAheadShowsTheDocumentsOfItsOpening_data() {
+        QTest::addColumn<QString>("kind");
+        for (const char* kind : {"DFattura", "DDdT", "DRicevuta", "DPreventivo", "DOrdiCli", "DOrdiFor"})
+            QTest::newRow(kind) << QString::fromLatin1(kind);
+    }
+    void builtAheadShowsTheDocumentsOfItsOpening() {
+        QFETCH(QString, kind);
+        registerEditorWindows();
+        addDocument(kind);
+        shell::Lamain main(m_db);
+        QVERIFY(main.load());
+        ui::Windows::buildAhead(kind);
+        const auto builtAhead = [&kind]() -> QWidget* {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (!w->isVisible() && QString::fromLatin1(w->metaObject()->className()).endsWith(kind)) return w;
+            return nullptr;
+        };
+        QWidget* ahead = builtAhead();
+        QVERIFY(ahead);
+        const docframe::DocumentKind& k = qobject_cast<docframe::DocumentEditor*>(ahead)->config();
+        m_db->execute(QStringLiteral("Update [%1] set [%2] = 2").arg(k.headerTable, k.numberField));
+
+        auto* editor = qobject_cast<docframe::DocumentEditor*>(ui::Windows::openByName(kind));
+        QCOMPARE(editor, ahead);
+        QCOMPARE(editor->state(), docframe::ShownDocument::State::Browsing);
+        QCOMPARE(editor->text(QStringLiteral("Text1_0")), QStringLiteral("2"));
+        ui::Windows::closeAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
     // A composite added by code (Alt+B) or from the composite picker (Alt+F, Alt+O, Esc) stores its
     // component lines with no price, discount or amount (Null, not the table's 0), and the grid shows
     // those cells empty, while the composite's line shows its price.

@@ -75,6 +75,31 @@ protected:
     }
 };
 
+// A task window built ahead of its opening: it reads its "data" (a number the test sets) only when an
+// opening takes it, as the document windows read their year's documents; `good` says whether a
+// window built ahead is still good for the data in use.
+class GestioneAnticipo : public QWidget {
+    Q_OBJECT
+public:
+    static inline int built = 0;
+    static inline int data = 0;
+    static inline bool good = true;
+    int shown = -1; // the data it read
+
+    GestioneAnticipo() {
+        ++built;
+        if (!Windows::buildingAhead()) {
+            shown = data;
+            return;
+        }
+        Windows::openWhenTaken([this] {
+            if (!good) return false;
+            shown = data;
+            return true;
+        });
+    }
+};
+
 // A window with every kind of button a key may reach; each press is counted by the button's name.
 class GestioneTasti : public QWidget {
     Q_OBJECT
@@ -586,6 +611,63 @@ private slots:
             defaultButton < 0 ? QList<int>() : QList<int>{defaultButton, defaultButton};
         QCOMPARE(pressed, expected);
         QVERIFY(dialog.isVisible());
+    }
+
+    // A window registered as built ahead is built, hidden, beside the main window; the next opening
+    // takes it and gives it the data of that moment; one no longer good is dropped and a new one built
+    // at the opening. Once the window opened has closed and the user has left the program alone a
+    // moment, one is built again, and closing the main window takes it with it.
+    void builtAheadIsTakenWithTheDataOfItsOpening_data() {
+        QTest::addColumn<bool>("good");
+        QTest::newRow("still good") << true;
+        QTest::newRow("no longer good") << false;
+    }
+    void builtAheadIsTakenWithTheDataOfItsOpening() {
+        QFETCH(bool, good);
+        const QString name = QStringLiteral("GestioneAnticipo");
+        Windows::registerFactory(name, [] { return new GestioneAnticipo; }, {.builtAhead = true});
+        GestioneAnticipo::built = 0;
+        GestioneAnticipo::good = good;
+        GestioneAnticipo::data = 1;
+        Windows::buildAhead(name);
+        QCOMPARE(GestioneAnticipo::built, 0); // no main window: nothing built ahead
+
+        auto main = std::make_unique<QWidget>();
+        Windows::setMainWindow(main.get());
+        Windows::buildAhead(name);
+        Windows::buildAhead(name); // one is enough
+        QCOMPARE(GestioneAnticipo::built, 1);
+        QVERIFY(!Windows::instanceByName(name));
+        const QWidgetList visible = QApplication::topLevelWidgets();
+        QVERIFY(std::none_of(visible.cbegin(), visible.cend(), [](QWidget* w) {
+            return w->isVisible() && qobject_cast<GestioneAnticipo*>(w);
+        }));
+
+        GestioneAnticipo::data = 2;
+        QPointer<GestioneAnticipo> opened = qobject_cast<GestioneAnticipo*>(Windows::openByName(name));
+        QVERIFY(opened);
+        QCOMPARE(opened->shown, 2);
+        QCOMPARE(GestioneAnticipo::built, good ? 1 : 2);
+        QTRY_VERIFY(opened->isVisible());
+        QCOMPARE(Windows::instanceByName(name), opened.data());
+        Windows::buildAhead(name); // open: none built beside it
+        QCOMPARE(GestioneAnticipo::built, good ? 1 : 2);
+
+        const int before = GestioneAnticipo::built;
+        QVERIFY(Windows::closeByName(name));
+        QTRY_VERIFY(opened.isNull());
+        QTRY_COMPARE_WITH_TIMEOUT(GestioneAnticipo::built, before + 1, 10000);
+        QVERIFY(!Windows::instanceByName(name));
+        GestioneAnticipo* ahead = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* found = qobject_cast<GestioneAnticipo*>(w)) ahead = found;
+        QVERIFY(ahead);
+        QPointer<GestioneAnticipo> kept = ahead;
+        QVERIFY(!kept->isVisible());
+        main.reset();
+        QVERIFY(kept.isNull());
+        Windows::setMainWindow(nullptr);
+        Windows::registerFactory(name, [] { return new GestioneAnticipo; });
     }
 
     void tileStacksFullWidthWindows() {
