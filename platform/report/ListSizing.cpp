@@ -2,6 +2,8 @@
 
 #include "ReportDocument.h"
 
+#include <algorithm>
+
 namespace report::layout {
 
 namespace {
@@ -32,9 +34,13 @@ ListSizer::ListSizer(const ReportDocument& doc, QPaintDevice& device)
     }
 }
 
-void ListSizer::addRows() {
-    const int rows = m_doc.rows.rowCount();
-    if (rows == m_rows) return;
+bool ListSizer::sizedAll() const {
+    return m_rows == m_doc.rows.rowCount();
+}
+
+void ListSizer::addRows(int most) {
+    const int rows = m_rows + std::min(m_doc.rows.rowCount() - m_rows, most);
+    if (rows <= m_rows) return;
     const QList<ColumnDef>& columns = m_doc.definition.columns;
     TableBands::addSums(m_doc.rows, m_doc.definition.totals, m_rows, rows, m_sums);
     // Only the cells that may be too wide for their column are written out and measured.

@@ -6,6 +6,7 @@
 #include "PlainCells.h"
 #include "ReportParts.h"
 
+#include <limits>
 #include <memory>
 #include <optional>
 
@@ -20,8 +21,11 @@ public:
     ListSizer(const ListSizer&) = delete;
     ListSizer& operator=(const ListSizer&) = delete;
 
-    // Sizes the columns for the rows read since the last call.
-    void addRows();
+    // Sizes the columns for the rows read and not sized yet, at most `most` of them (in the rows' order:
+    // the sizes come out the same however the rows are shared out among the calls).
+    void addRows(int most = std::numeric_limits<int>::max());
+    // Whether every row read so far is sized.
+    bool sizedAll() const;
     // The sizes the rows read so far give, before the totals: those of every row where no later
     // row or total makes a column smaller.
     std::shared_ptr<ListSizes> sizesSoFar() const;

@@ -104,7 +104,7 @@ int ReportRenderer::render(QPagedPaintDevice& device) const {
 
 namespace {
 
-constexpr int RowBatch = 256;      // rows read at a time, between looks at the clock
+constexpr int SizedAtATime = 32;    // rows of a list sized at a time, between looks at the clock
 constexpr int PagesBeforeRows = 10; // pages laid out from the first rows before every row is read
 
 } // namespace
@@ -138,7 +138,8 @@ struct PagedReport::Private {
     }
 
     // Whether the next page can be laid out from the rows read so far; when it cannot, rows are taken
-    // (a batch, or a list's columns). Once every row is read the sizes are settled.
+    // (a batch, or a list's columns), or a few of the rows taken are sized. Once every row is read and
+    // sized the sizes are settled.
     bool readyForNextPage(bool wait) {
         if (!layout && !sizer) {
             // Nothing is laid out before a list's columns, or every row of any other report, are read.
@@ -151,13 +152,18 @@ struct PagedReport::Private {
             else
                 sizer = std::make_unique<layout::ListSizer>(*document, device);
         }
+        // A batch of rows takes longer to size than a slice of the layout may last: its rows are
+        // sized a few at a time.
+        if (sizer && !sizer->sizedAll()) {
+            sizer->addRows(SizedAtATime);
+            return false;
+        }
         if (sizer && document->rowsComplete()) settleSizes();
         if (!sizer) return true;
         const bool waits = layout ? starts.size() >= PagesBeforeRows || !layout->hasRowsForNextPage()
                                   : sizer->rows() < PagesBeforeRows * sizer->rowsAPageHolds();
         if (waits) {
             takeRows(wait);
-            sizer->addRows();
             return false;
         }
         if (!layout) {
@@ -212,8 +218,8 @@ bool PagedReport::layOut(int milliseconds, int pages) {
     for (int made = 0; !d->complete;) {
         if (!d->readyForNextPage(milliseconds == 0)) {
             if (d->starved) break;
-            // The first page is laid out from the rows read so far whatever they take to lay out.
-            if (milliseconds > 0 && clock.elapsed() >= milliseconds && !d->starts.isEmpty()) break;
+            // Rows taken and sized count as a page does: the first page too comes after slices of them.
+            if (milliseconds > 0 && clock.elapsed() >= milliseconds) break;
             continue;
         }
         // A document laid out again tighter is made ahead of its page, a layout at a time; in a slice

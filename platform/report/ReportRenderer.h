@@ -71,8 +71,8 @@ public:
     PagedReport(const PagedReport&) = delete;
     PagedReport& operator=(const PagedReport&) = delete;
 
-    // Lays out further pages for about `milliseconds` (at least one page, or once the first page is
-    // laid out one batch of rows taken; 0: to the end, waiting for the rows), and at most `pages` of
+    // Lays out further pages for about `milliseconds` (at least one page, or a batch of rows taken or a
+    // few of a list's rows sized; 0: to the end, waiting for the rows), and at most `pages` of
     // them when it is above 0. Stops early, without waiting, when the rows it needs have not been
     // read yet (waitingForRows(); their document's PendingRows tells when more come). A document laid
     // out again tighter is laid out a layout at a time, each counting as a page when `milliseconds` is

@@ -151,30 +151,36 @@ private slots:
     // the page and in one sized by its content. A row read later, or the total, that makes a column
     // smaller (or, sized by content, wider) has the pages laid out again from the first: every page,
     // the first ones too, is then painted as the whole list prints it, each text in the same size and
-    // place.
+    // place. The same when the rest is laid out in the shortest slices, as the preview does between
+    // the user's events (a slice may end between the rows of a batch being sized).
     void firstPagesBeforeTheLastRows_data() {
         QTest::addColumn<bool>("byContent");
         QTest::addColumn<QString>("change");
         QTest::addColumn<bool>("laidOutAgain");
-        for (const bool byContent : {false, true}) {
-            const char* kind = byContent ? "sized by content: " : "shared widths: ";
-            const auto name = [&](const char* what) { return QByteArray(kind) + what; };
-            // Sized by content, the total widens its column where it is wider than its heading: here
-            // the amounts are small enough for the total too.
-            QTest::newRow(name("every row fits"))
-                << byContent << (byContent ? QStringLiteral("UPDATE voci SET importo = 0.01") : QString())
-                << false;
-            QTest::newRow(name("a long word in the last row"))
-                << byContent
-                << QStringLiteral("UPDATE voci SET nome = 'Voce ' || replace(hex(zeroblob(30)), '0', 'W') "
-                                  "WHERE id = %1")
-                       .arg(Rows)
-                << true;
-            QTest::newRow(name("a wide figure in the last row"))
-                << byContent
-                << QStringLiteral("UPDATE voci SET importo = 123456789012.5 WHERE id = %1").arg(Rows) << true;
-            QTest::newRow(name("the total wider than every row"))
-                << byContent << QStringLiteral("UPDATE voci SET importo = 99999.99") << true;
+        QTest::addColumn<bool>("sliced");
+        for (const bool sliced : {false, true}) {
+            for (const bool byContent : {false, true}) {
+                const QByteArray kind = QByteArray(sliced ? "sliced, " : "") +
+                                        (byContent ? "sized by content: " : "shared widths: ");
+                const auto name = [&](const char* what) { return kind + what; };
+                // Sized by content, the total widens its column where it is wider than its heading:
+                // here the amounts are small enough for the total too.
+                QTest::newRow(name("every row fits"))
+                    << byContent << (byContent ? QStringLiteral("UPDATE voci SET importo = 0.01") : QString())
+                    << false << sliced;
+                QTest::newRow(name("a long word in the last row"))
+                    << byContent
+                    << QStringLiteral("UPDATE voci SET nome = 'Voce ' || replace(hex(zeroblob(30)), '0', 'W') "
+                                      "WHERE id = %1")
+                           .arg(Rows)
+                    << true << sliced;
+                QTest::newRow(name("a wide figure in the last row"))
+                    << byContent
+                    << QStringLiteral("UPDATE voci SET importo = 123456789012.5 WHERE id = %1").arg(Rows)
+                    << true << sliced;
+                QTest::newRow(name("the total wider than every row"))
+                    << byContent << QStringLiteral("UPDATE voci SET importo = 99999.99") << true << sliced;
+            }
         }
         // A longer name further on widens no column: the name takes the rest of the page.
         QTest::newRow("sized by content: a longer name in the last row")
@@ -182,12 +188,13 @@ private slots:
             << QStringLiteral("UPDATE voci SET importo = 0.01, nome = CASE id WHEN %1 THEN "
                               "'Voce con un nome molto più lungo di ogni altra' ELSE nome END")
                    .arg(Rows)
-            << false;
+            << false << false;
     }
     void firstPagesBeforeTheLastRows() {
         QFETCH(bool, byContent);
         QFETCH(QString, change);
         QFETCH(bool, laidOutAgain);
+        QFETCH(bool, sliced);
         addItems(Rows);
         if (!change.isEmpty()) m_db->execute(change);
         const report::ReportDefinition def = definition(byContent ? itemListSizedByContent() : itemList());
@@ -203,7 +210,14 @@ private slots:
         QVERIFY2(doc->rows.rowCount() < Rows / 2, qPrintable(QString::number(doc->rows.rowCount())));
         const Painting early = painted(pages, def, 0, 1);
 
-        QVERIFY(pages.layOut(0));
+        if (sliced) {
+            // One page, or at most a millisecond's work, at a time; rows not read yet are looked for
+            // again a moment later.
+            while (!pages.layOut(1, 1))
+                if (pages.waitingForRows()) QTest::qSleep(1);
+        } else {
+            QVERIFY(pages.layOut(0));
+        }
         QVERIFY(doc->rowsComplete());
         QCOMPARE(doc->rows.rowCount(), Rows);
         QCOMPARE(pages.revision(), laidOutAgain ? 1 : 0);
