@@ -61,6 +61,7 @@ void PageView::setPages(PagedReport* pages, const QPageLayout& layout, int dpi) 
     m_layout = layout;
     m_dpi = dpi;
     m_drawn.clear();
+    m_shownPages = pageCount();
     m_current = pageCount() > 0 ? 1 : 0;
     updateZoom();
     verticalScrollBar()->setValue(0);
@@ -74,10 +75,19 @@ void PageView::pagesChanged(bool redraw) {
         m_revision = m_pages->revision();
     }
     if (redraw) m_drawn.clear();
+    const int before = m_shownPages;
+    m_shownPages = pageCount();
     if (m_current == 0 && pageCount() > 0) m_current = 1;
     if (m_current > pageCount()) m_current = pageCount();
     updateScrollBars();
-    viewport()->update();
+    // Only what changed is painted again: every page drawn anew, else the pages added where they show
+    // (most slices add pages below the view, and the view is left as it is).
+    if (redraw || m_shownPages < before) {
+        viewport()->update();
+    } else if (m_shownPages > before) {
+        const int top = pageTop(before) - PageGap - verticalScrollBar()->value();
+        viewport()->update(QRect(0, top, viewport()->width(), pageTop(m_shownPages) - PageGap - top));
+    }
 }
 
 int PageView::pageCount() const {

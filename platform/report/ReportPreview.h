@@ -74,6 +74,7 @@ private:
     bool m_scrolling = false;   // the view is being moved to a page
     QHash<int, QImage> m_drawn; // the pages drawn last at the current zoom
     int m_revision = 0;         // of the pages drawn (see PagedReport::revision())
+    int m_shownPages = 0;       // the pages the view had taken at its last change
 };
 
 // The pages of a report on screen, with a small toolbar: zoom, fit, previous and next page, print,

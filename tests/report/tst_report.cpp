@@ -1231,6 +1231,44 @@ private slots:
         QVERIFY(!preview); // and its layout with it
     }
 
+    // A page laid out while the preview shows is painted as soon as it comes, where it shows: with the
+    // whole page fitted (Alt+G) and made smaller four times (Ctrl+-), the second page shows under the
+    // first and is painted once it is laid out.
+    void pagesLaidOutLaterArePaintedWhereTheyShow() {
+        addManyCustomers(30000);
+        report::ReportPreview::setPagesPerSlice(1);
+        QPointer<report::ReportPreview> preview;
+        int holdAt = 1;
+        const PreviewSlicesHeld held([&] { return preview && preview->pageCount() >= holdAt; });
+        report::ReportControl cri;
+        QVERIFY(report::preview(cri, {QStringLiteral("k4cli.rpt"), QStringLiteral("{clienti.fido}>=10")}));
+        preview = report::Form2::instance()->preview();
+        QSet<int> painted;
+        connect(preview->view(), &report::PageView::pagePainted, this, [&](int page) { painted << page; });
+        QWidget* window = preview->window();
+        window->resize(800, 900);
+        window->show();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QTRY_VERIFY(painted.contains(1));
+        painted.clear();
+        // The button's access key clicks it a moment later, as a button pressed and let go.
+        const qreal wide = preview->view()->zoomFactor();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_G, Qt::AltModifier);
+        QTRY_VERIFY(preview->view()->zoomFactor() < wide);
+        for (int smaller = 0; smaller < 4; ++smaller)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Minus, Qt::ControlModifier);
+        QCOMPARE(preview->pageCount(), 1);
+        QTRY_VERIFY(painted.contains(1));
+        QVERIFY(!painted.contains(2));
+
+        // Two pages fit in the view without a scroll bar, which would have it painted whole.
+        holdAt = 2;
+        QTRY_COMPARE(preview->pageCount(), 2);
+        QTRY_VERIFY(painted.contains(2));
+        QVERIFY(!preview->layoutComplete());
+    }
+
     // Home and End (with Ctrl or without) go to the first and the last page, also while the pages are
     // still being laid out: End then keeps to the last page as more come, and lands on the very last
     // once every page is there, the program answering meanwhile.
