@@ -218,7 +218,7 @@ bool PagedReport::layOut(int milliseconds, int pages) {
     for (int made = 0; !d->complete;) {
         if (!d->readyForNextPage(milliseconds == 0)) {
             if (d->starved) break;
-            // Rows taken and sized count as a page does: the first page too comes after slices of them.
+            // The clock ends a slice between rows taken or sized as between pages: the first page too.
             if (milliseconds > 0 && clock.elapsed() >= milliseconds) break;
             continue;
         }
