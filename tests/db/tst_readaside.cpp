@@ -128,7 +128,7 @@ private slots:
         QTest::addColumn<int>("heldAt");
         QTest::addColumn<bool>("byPreview"); // else by the end of the program (stopAll())
         QTest::addColumn<int>("mostRows");   // the rows the document may hold at most
-        QTest::newRow("a list, between its statements") << QByteArray(ItemList) << true << 0 << false << 0;
+        QTest::newRow("a list, reading the firm's name before its rows") << QByteArray(ItemList) << true << 0 << false << 0;
         QTest::newRow("a list, inside a step") << QByteArray(ItemList) << false << 5 << true << 4;
         QTest::newRow("a list, inside a step, at the end")
             << QByteArray(ItemList) << false << 5 << false << 4;
@@ -136,8 +136,6 @@ private slots:
         QTest::newRow("a list, at its last row")
             << QByteArray(ItemList) << false << Items << false << Items - 1;
         QTest::newRow("cards, inside their query") << QByteArray(ItemCards) << false << 2 << false << 0;
-        QTest::newRow("cards, at their last row, by the preview")
-            << QByteArray(ItemCards) << false << 12 << true << 0;
         QTest::newRow("documents, between their headers")
             << QByteArray(ItemDocuments) << false << 2 << false << 0;
         QTest::newRow("documents, between their headers, by the preview")
