@@ -19,6 +19,7 @@ struct ReadAside::Shared {
     bool hasBegun = false; // the read holds its view of the file, or has ended
     std::atomic<bool> stop{false};
     sqlite3* handle = nullptr; // the reading connection while it is open
+    ReadAside::Waken waken;    // set before the read is known to any other thread
 };
 
 namespace {
@@ -130,8 +131,11 @@ void leaveRunning(const std::shared_ptr<ReadAside::Shared>& shared) {
 
 void stopShared(ReadAside::Shared& shared) {
     shared.stop = true;
-    const std::lock_guard lock(shared.mutex);
-    if (shared.handle) sqlite3_interrupt(shared.handle);
+    {
+        const std::lock_guard lock(shared.mutex);
+        if (shared.handle) sqlite3_interrupt(shared.handle);
+    }
+    if (shared.waken) shared.waken();
 }
 
 ReadAside::ThreadStart& threadStart() {
@@ -141,8 +145,9 @@ ReadAside::ThreadStart& threadStart() {
 
 } // namespace
 
-ReadAside::ReadAside(const DatabasePtr& main, Work work, Failed failed, Halted halted)
+ReadAside::ReadAside(const DatabasePtr& main, Work work, Failed failed, Halted halted, Waken waken)
     : m_shared(std::make_shared<Shared>()), m_main(main) {
+    m_shared->waken = std::move(waken);
     // A write of the program's connection waits until the read holds its view of the file.
     m_writeListener = m_main->addWriteListener([shared = m_shared] {
         std::unique_lock lock(shared->mutex);

@@ -45,7 +45,11 @@ public:
     // the system has none to give.
     using ThreadStart = std::function<void(std::function<void()> read)>;
 
-    ReadAside(const DatabasePtr& main, Work work, Failed failed, Halted halted = {});
+    // Told on the thread that asks for the stop, as it asks: a work waiting on a condition of its own
+    // wakes to see the stop at once.
+    using Waken = std::function<void()>;
+
+    ReadAside(const DatabasePtr& main, Work work, Failed failed, Halted halted = {}, Waken waken = {});
     ~ReadAside();
     ReadAside(const ReadAside&) = delete;
     ReadAside& operator=(const ReadAside&) = delete;

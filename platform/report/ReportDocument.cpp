@@ -198,7 +198,7 @@ struct PendingRows::Feed {
             std::unique_lock lock(mutex);
             // The layout takes the rows as it goes: what is read ahead of it waits.
             while (queuedRows >= QueuedRows && !stopped() && state == State::Reading)
-                changed.wait_for(lock, std::chrono::milliseconds(20));
+                changed.wait(lock);
             if (state != State::Reading) return;
             queuedRows += batch.rowCount();
             batches.push_back(std::move(batch));
@@ -245,7 +245,14 @@ PendingRows::PendingRows(const db::DatabasePtr& database, ReportDocument& doc, c
                     feed->fail(e.text);
             }
         },
-        [feed = m_feed](const db::DbError& e) { feed->fail(e.text()); }, [feed = m_feed] { feed->halt(); });
+        [feed = m_feed](const db::DbError& e) { feed->fail(e.text()); }, [feed = m_feed] { feed->halt(); },
+        // A list's reading waiting for the layout to take its rows sees the stop at once.
+        [feed = std::weak_ptr<Feed>(m_feed)] {
+            if (const std::shared_ptr<Feed> f = feed.lock()) {
+                const std::lock_guard lock(f->mutex);
+                f->changed.notify_all();
+            }
+        });
 }
 
 PendingRows::~PendingRows() {
@@ -298,7 +305,8 @@ bool PendingRows::take() {
     } else {
         return false;
     }
-    // Every row taken: the reading has ended, its connection is closed.
+    // Every row taken: the reading has ended, its connection is closed (stopping it wakes the feed).
+    if (lock.owns_lock()) lock.unlock();
     if (m_done) m_reading.reset();
     return true;
 }
