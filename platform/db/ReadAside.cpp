@@ -148,16 +148,6 @@ ReadAside::ThreadStart& threadStart() {
 ReadAside::ReadAside(const DatabasePtr& main, Work work, Failed failed, Halted halted, Waken waken)
     : m_shared(std::make_shared<Shared>()), m_main(main) {
     m_shared->waken = std::move(waken);
-    // A write of the program's connection waits until the read holds its view of the file.
-    m_writeListener = m_main->addWriteListener([shared = m_shared] {
-        std::unique_lock lock(shared->mutex);
-        shared->begun.wait(lock, [&] { return shared->hasBegun; });
-    });
-    Readers& all = readers();
-    {
-        const std::lock_guard lock(all.mutex);
-        all.running.insert(m_shared);
-    }
     const Failed told = failed;
     auto job =
         std::make_shared<Job>(Job{m_shared, m_main, std::move(work), std::move(failed), std::move(halted)});
@@ -169,7 +159,17 @@ ReadAside::ReadAside(const DatabasePtr& main, Work work, Failed failed, Halted h
         markBegun(*shared);
         leaveRunning(shared);
     };
+    // A write of the program's connection waits until the read holds its view of the file.
+    m_writeListener = m_main->addWriteListener([shared = m_shared] {
+        std::unique_lock lock(shared->mutex);
+        shared->begun.wait(lock, [&] { return shared->hasBegun; });
+    });
     try {
+        Readers& all = readers();
+        {
+            const std::lock_guard lock(all.mutex);
+            all.running.insert(m_shared);
+        }
         if (const ThreadStart& start = threadStart())
             start(std::move(run));
         else
