@@ -19,6 +19,7 @@ struct ReadAside::Shared {
     bool hasBegun = false; // the read holds its view of the file, or has ended
     std::atomic<bool> stop{false};
     sqlite3* handle = nullptr; // the reading connection while it is open
+    ReadAside::Waken waken;    // set before the read is known to any other thread
 };
 
 namespace {
@@ -45,6 +46,7 @@ void markBegun(ReadAside::Shared& shared) {
 }
 
 void exec(Database& connection, const char* sql) {
+    connection.checkStop();
     if (const int rc = sqlite3_exec(connection.handle(), sql, nullptr, nullptr, nullptr); rc != SQLITE_OK)
         connection.raise(rc);
 }
@@ -67,34 +69,58 @@ private:
     ReadAside::Shared& m_shared;
 };
 
-void read(const std::shared_ptr<ReadAside::Shared>& shared, DatabasePtr main, const ReadAside::Work& work,
-          const ReadAside::Failed& failed) {
-    const ReadAside::Stopped stopped = [&shared] { return shared->stop.load(); };
+// What a reading thread holds: all of it goes before the read leaves the running reads.
+struct Job {
+    std::shared_ptr<ReadAside::Shared> shared;
+    DatabasePtr main;
+    ReadAside::Work work;
+    ReadAside::Failed failed;
+    ReadAside::Halted halted;
+};
+
+DbError unexpected(const std::exception& e) {
+    return DbError(err::Generic,
+                   QStringLiteral("Errore imprevisto: %1").arg(QString::fromLocal8Bit(e.what())));
+}
+
+void read(Job& job) {
+    ReadAside::Shared& shared = *job.shared;
+    const ReadAside::Stopped stopped = [&shared] { return shared.stop.load(); };
+    bool toldFailed = false;
     try {
         try {
-            const DatabasePtr connection = Database::openAside(*main, Database::Aside::Reads);
-            main.reset();
-            const HandleShown shown(*shared, connection->handle());
-            if (!stopped()) {
+            DatabasePtr connection;
+            if (!stopped()) connection = Database::openAside(*job.main, Database::Aside::Reads);
+            job.main.reset();
+            if (connection) {
+                // Answered from the first statement on: a stop is seen whatever the read is doing.
+                connection->answerStop(&shared.stop);
+                const HandleShown shown(shared, connection->handle());
                 // The read transaction holds its view of the file from its first read on.
                 exec(*connection, "BEGIN");
                 exec(*connection, "SELECT 1 FROM sqlite_master LIMIT 1");
-                markBegun(*shared);
-                work(*connection, stopped);
+                markBegun(shared);
+                job.work(*connection, stopped);
                 exec(*connection, "COMMIT");
             }
         } catch (const DbError& e) {
-            if (!stopped()) failed(e);
+            if (!stopped()) {
+                toldFailed = true;
+                job.failed(e);
+            }
         } catch (const std::exception& e) {
-            if (!stopped())
-                failed(
-                    DbError(err::Generic,
-                            QStringLiteral("Errore imprevisto: %1").arg(QString::fromLocal8Bit(e.what()))));
+            if (!stopped()) {
+                toldFailed = true;
+                job.failed(unexpected(e));
+            }
         }
+        if (!toldFailed && stopped() && job.halted) job.halted();
     } catch (...) {
         // What the one told of a failure throws has nowhere to go on this thread.
     }
-    markBegun(*shared);
+}
+
+void leaveRunning(const std::shared_ptr<ReadAside::Shared>& shared) {
     Readers& all = readers();
     {
         const std::lock_guard lock(all.mutex);
@@ -105,29 +131,62 @@ void read(const std::shared_ptr<ReadAside::Shared>& shared, DatabasePtr main, co
 
 void stopShared(ReadAside::Shared& shared) {
     shared.stop = true;
-    const std::lock_guard lock(shared.mutex);
-    if (shared.handle) sqlite3_interrupt(shared.handle);
+    {
+        const std::lock_guard lock(shared.mutex);
+        if (shared.handle) sqlite3_interrupt(shared.handle);
+    }
+    if (shared.waken) shared.waken();
+}
+
+ReadAside::ThreadStart& threadStart() {
+    static auto* start = new ReadAside::ThreadStart;
+    return *start;
 }
 
 } // namespace
 
-ReadAside::ReadAside(const DatabasePtr& main, Work work, Failed failed)
+ReadAside::ReadAside(const DatabasePtr& main, Work work, Failed failed, Halted halted, Waken waken)
     : m_shared(std::make_shared<Shared>()), m_main(main) {
+    m_shared->waken = std::move(waken);
+    const Failed told = failed;
+    auto job =
+        std::make_shared<Job>(Job{m_shared, m_main, std::move(work), std::move(failed), std::move(halted)});
+    std::function<void()> run = [job = std::move(job)]() mutable {
+        const std::shared_ptr<Shared> shared = job->shared;
+        read(*job);
+        // Its work, the ones it tells and the connections go before the read counts as ended.
+        job.reset();
+        markBegun(*shared);
+        leaveRunning(shared);
+    };
     // A write of the program's connection waits until the read holds its view of the file.
     m_writeListener = m_main->addWriteListener([shared = m_shared] {
         std::unique_lock lock(shared->mutex);
         shared->begun.wait(lock, [&] { return shared->hasBegun; });
     });
-    Readers& all = readers();
-    {
-        const std::lock_guard lock(all.mutex);
-        all.running.insert(m_shared);
+    try {
+        Readers& all = readers();
+        {
+            const std::lock_guard lock(all.mutex);
+            all.running.insert(m_shared);
+        }
+        if (const ThreadStart& start = threadStart())
+            start(std::move(run));
+        else
+            std::thread(std::move(run)).detach();
+    } catch (const std::exception& e) {
+        // No thread: nothing waits for a read that never begins.
+        run = nullptr;
+        m_main->removeWriteListener(m_writeListener);
+        m_writeListener = 0;
+        markBegun(*m_shared);
+        leaveRunning(m_shared);
+        if (told) told(unexpected(e));
     }
-    std::thread(read, m_shared, m_main, std::move(work), std::move(failed)).detach();
 }
 
 ReadAside::~ReadAside() {
-    m_main->removeWriteListener(m_writeListener);
+    if (m_writeListener) m_main->removeWriteListener(m_writeListener);
     stop();
 }
 
@@ -140,6 +199,10 @@ void ReadAside::stopAll() {
     const std::lock_guard lock(all.mutex);
     for (const std::shared_ptr<Shared>& shared : all.running)
         stopShared(*shared);
+}
+
+void ReadAside::setThreadStart(ThreadStart start) {
+    threadStart() = std::move(start);
 }
 
 void ReadAside::waitForAll() {

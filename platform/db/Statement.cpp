@@ -9,6 +9,7 @@
 namespace db {
 
 Statement::Statement(Database& db, const QString& sqliteSql) : m_db(&db), m_sql(sqliteSql.toUtf8()) {
+    db.checkStop();
     m_stmt = db.takeStatement(m_sql);
     if (m_stmt) return;
     const int rc = sqlite3_prepare_v3(db.handle(), m_sql.constData(), int(m_sql.size()),
@@ -94,6 +95,12 @@ Statement& Statement::bindAll(const QVariantList& values) {
 }
 
 bool Statement::next() {
+    // A connection told to stop reads no further row.
+    if (m_db->stopAsked()) {
+        sqlite3_reset(m_stmt);
+        m_stepped = false;
+        m_db->checkStop();
+    }
     if (!m_stepped) {
         m_stepped = true;
         if (m_tellsWrites && !sqlite3_stmt_readonly(m_stmt)) m_db->aboutToWrite();

@@ -124,19 +124,30 @@ ReportDocument readWhole(db::Database& database, const ReportDefinition& definit
 
 } // namespace
 
+namespace {
+
+const QString& interruptedText() {
+    static const QString text = QStringLiteral("La lettura dei dati della stampa è stata interrotta.");
+    return text;
+}
+
+} // namespace
+
 struct PendingRows::Feed {
     std::mutex mutex;
     std::condition_variable changed;
+    // How the reading stands: it changes once, from Reading, under the mutex, on the thread that
+    // knows (the reading thread at its end or failure, the document's thread when it stops it).
+    State state = State::Reading;
     // A list: its columns and the firm's name, then its rows in batches.
     bool headRead = false;
     QStringList columns;
     QString company;
     std::deque<ReportTable> batches;
     qsizetype queuedRows = 0;
-    // Any other report, read whole.
+    // Any other report, read whole: there only once complete.
     std::optional<ReportDocument> whole;
-    bool finished = false; // every part is handed over
-    std::optional<ReportError> failure;
+    std::optional<ReportError> failure; // when failed
     // Told when a part comes; cleared (under the mutex) before it goes.
     RowsArrival* arrival = nullptr;
     // The arrival has been told since the document last took a part: told once, not once a batch.
@@ -147,10 +158,21 @@ struct PendingRows::Feed {
         changed.notify_all();
         if (arrival && !told.exchange(true)) emit arrival->arrived();
     }
+    // With the mutex held: the reading has ended so, unless it had ended already.
+    bool end(State how) {
+        if (state != State::Reading) return false;
+        state = how;
+        tell();
+        return true;
+    }
     void fail(const QString& text) {
         const std::lock_guard lock(mutex);
-        failure = ReportError(err::DatabaseError, text);
-        tell();
+        if (state == State::Reading) failure = ReportError(err::DatabaseError, text);
+        end(State::Failed);
+    }
+    void halt() {
+        const std::lock_guard lock(mutex);
+        end(State::Stopped);
     }
 
     // On the reading thread: a list's rows, handed over a batch at a time.
@@ -167,22 +189,24 @@ struct PendingRows::Feed {
             tell();
         }
         QElapsedTimer clock;
-        for (bool last = false; !last && !stopped();) {
+        bool last = false;
+        while (!last && !stopped()) {
             ReportTable batch(reader->columns());
             clock.start();
             while (!last && batch.rowCount() < BatchRows && clock.elapsed() < BatchMs)
                 last = reader->read(batch, 16);
             std::unique_lock lock(mutex);
             // The layout takes the rows as it goes: what is read ahead of it waits.
-            while (queuedRows >= QueuedRows && !stopped())
-                changed.wait_for(lock, std::chrono::milliseconds(20));
+            while (queuedRows >= QueuedRows && !stopped() && state == State::Reading)
+                changed.wait(lock);
+            if (state != State::Reading) return;
             queuedRows += batch.rowCount();
             batches.push_back(std::move(batch));
             tell();
         }
         const std::lock_guard lock(mutex);
-        finished = true;
-        tell();
+        // Complete only when its last row was read: a loop left on a stop is a stopped read.
+        end(last ? State::Complete : State::Stopped);
     }
 
     // On the reading thread: a report read whole.
@@ -190,9 +214,15 @@ struct PendingRows::Feed {
                    const SqlCondition& condition, const db::ReadAside::Stopped& stopped) {
         ReportDocument read = report::readWhole(connection, definition, condition, stopped);
         const std::lock_guard lock(mutex);
+        // A stop asked while it read may have cut it short (a document's lines, the firm's name):
+        // what it holds is not the whole.
+        if (stopped()) {
+            end(State::Stopped);
+            return;
+        }
+        if (state != State::Reading) return;
         whole = std::move(read);
-        finished = true;
-        tell();
+        end(State::Complete);
     }
 };
 
@@ -209,10 +239,20 @@ PendingRows::PendingRows(const db::DatabasePtr& database, ReportDocument& doc, c
                 else
                     feed->readWhole(connection, definition, condition, stopped);
             } catch (const ReportError& e) {
-                if (!stopped()) feed->fail(e.text);
+                if (stopped())
+                    feed->halt();
+                else
+                    feed->fail(e.text);
             }
         },
-        [feed = m_feed](const db::DbError& e) { feed->fail(e.text()); });
+        [feed = m_feed](const db::DbError& e) { feed->fail(e.text()); }, [feed = m_feed] { feed->halt(); },
+        // A list's reading waiting for the layout to take its rows sees the stop at once.
+        [feed = std::weak_ptr<Feed>(m_feed)] {
+            if (const std::shared_ptr<Feed> f = feed.lock()) {
+                const std::lock_guard lock(f->mutex);
+                f->changed.notify_all();
+            }
+        });
 }
 
 PendingRows::~PendingRows() {
@@ -229,7 +269,7 @@ bool PendingRows::take() {
     Feed& feed = *m_feed;
     feed.told = false;
     std::unique_lock lock(feed.mutex);
-    if (feed.failure) {
+    if (feed.state == State::Failed) {
         const ReportError failure = *feed.failure;
         lock.unlock();
         throw failure;
@@ -256,12 +296,17 @@ bool PendingRows::take() {
         feed.changed.notify_all();
         lock.unlock();
         m_doc.rows.appendRows(batch);
-    } else if (m_begun && feed.finished) {
+    } else if (m_begun && feed.state == State::Complete) {
         m_done = true;
+    } else if (feed.state == State::Stopped) {
+        // The parts read before the stop have been taken; the rest never comes.
+        lock.unlock();
+        throw ReportError(err::DatabaseError, interruptedText());
     } else {
         return false;
     }
-    // Every row taken: the reading has ended, its connection is closed.
+    // Every row taken: the reading has ended, its connection is closed (stopping it wakes the feed).
+    if (lock.owns_lock()) lock.unlock();
     if (m_done) m_reading.reset();
     return true;
 }
@@ -270,10 +315,13 @@ void PendingRows::stop() {
     if (m_done || !m_reading) return;
     m_reading->stop();
     const std::lock_guard lock(m_feed->mutex);
-    if (!m_feed->finished && !m_feed->failure)
-        m_feed->failure = ReportError(err::DatabaseError,
-                                      QStringLiteral("La lettura dei dati della stampa è stata interrotta."));
+    m_feed->end(State::Stopped);
     m_feed->changed.notify_all();
+}
+
+PendingRows::State PendingRows::state() const {
+    const std::lock_guard lock(m_feed->mutex);
+    return m_feed->state;
 }
 
 void PendingRows::waitAndTake() {
@@ -281,7 +329,7 @@ void PendingRows::waitAndTake() {
         Feed& feed = *m_feed;
         std::unique_lock lock(feed.mutex);
         feed.changed.wait(lock, [&] {
-            return feed.failure || feed.finished || (m_begun ? !feed.batches.empty() : feed.headRead);
+            return feed.state != State::Reading || (m_begun ? !feed.batches.empty() : feed.headRead);
         });
     }
 }

@@ -32,8 +32,24 @@ signals:
 // was then, whatever the program writes meanwhile, and the window never waits for the disk. A list
 // comes as its columns (with the firm's name), then its rows a batch at a time; any other report
 // whole, its documents' lines with it. They go into the document as its pages need them (take()).
+//
+// The reading is in one of four states, recorded once, under the feed's lock, by the thread that
+// knows (the reading thread when it ends or fails, the document's thread when it stops it):
+// - Reading: parts may still come. take() takes one if there, else answers false; waitAndTake()
+//   waits for one or for the end.
+// - Complete: every row has been read. take() and waitAndTake() hand over what is left, then
+//   done() and the document's rowsComplete() are true.
+// - Failed: the rows could not be read. take() and waitAndTake() throw ReportError 20599 with the
+//   reason at once; the document never holds every row.
+// - Stopped: the reading was stopped (stop(), the object going, ReadAside::stopAll()) before its
+//   end, whatever it was doing. A list's parts read before the stop can still be taken; then take()
+//   and waitAndTake() throw ReportError 20599 ("interrotta"). A report read whole comes not at all: a
+//   part of it is never handed over. done() and rowsComplete() stay false.
+// A wait ends on any end.
 class PendingRows {
 public:
+    enum class State { Reading, Complete, Failed, Stopped };
+
     // Starts reading the rows `condition` picks of the definition `doc` holds.
     PendingRows(const db::DatabasePtr& database, ReportDocument& doc, const SqlCondition& condition);
     // Stops the reading: the statement running is interrupted and the connection closes.
@@ -43,13 +59,16 @@ public:
 
     // Takes into the document the next part read, if one has come: true when it took one (a list's
     // columns, a batch of rows, the end of them, a whole report). Never waits. Throws ReportError 20599
-    // when the rows could not be read.
+    // when the rows could not be read, or once the parts read before a stop are taken.
     bool take();
-    // Takes the next part, waiting for it to be read; does nothing once every row is taken.
+    // Takes the next part, waiting for it to be read or for the reading to end; does nothing once
+    // every row is taken. Throws as take() does.
     void waitAndTake();
     // Stops the reading where it is: the statement running is interrupted and the connection closes.
     // The parts read so far can still be taken; the rest never comes (take() fails with 20599).
     void stop();
+    // How the reading stands now (see above).
+    State state() const;
     // Whether the document holds its columns (a list's) or every row: its pages can be laid out.
     bool begun() const { return m_begun; }
     // Whether the document holds every row.

@@ -134,6 +134,10 @@ std::optional<db::DbError> runLongWrite(db::Database& database, const QString& c
         thread->setObjectName(QStringLiteral("LongWrite"));
         const WaitCursor hourglass;
         thread->start();
+        // A thread the system could not make has neither run nor ended: nothing would close the
+        // window, and nothing is written.
+        if (!thread->isRunning() && !thread->isFinished())
+            return db::DbError(db::err::Generic, QStringLiteral("Errore imprevisto."));
         window.exec();
         // The window's loop also ends when the program is asked to quit: the work is waited for all
         // the same, so that nothing of it is left running.

@@ -22,7 +22,8 @@ using LongWork = std::function<void(db::Database& aside, const LongWriteStep& st
 
 // Runs a write that takes a while (a purge, a repricing) off the user-interface thread, on a thread
 // and a connection of its own to the file of `database`, and returns when it has ended: its failure
-// (the transaction rolled back, nothing written), or nothing when it committed.
+// (the transaction rolled back, nothing written), or nothing when it committed. A thread the system
+// cannot make is a failure said at once, nothing written.
 //
 // Meanwhile a dialog titled "Operazione in corso" over the active window shows `caption` (what the
 // work is), then the step the work is at, its bar moving while a step lasts. It is modal over the whole
