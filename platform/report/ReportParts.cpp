@@ -149,9 +149,6 @@ struct Tightness {
 };
 constexpr std::array<Tightness, 4> Tightnesses{{{1, 0}, {0.6, 0}, {0.25, 0}, {0.25, LeastDocumentPoints}}};
 
-// The most lines a document's last page may hold beside its foot before a tighter layout is tried.
-constexpr int FewLines = 3;
-
 } // namespace
 
 bool ReportParts::documentUnit(int r) {
@@ -166,8 +163,8 @@ bool ReportParts::documentUnit(int r) {
         return true;
     }
     addDocument(r, 0);
-    const auto [pages, lastLines] = pagesFrom(first, m_firstLine, m_lastLine);
-    if (pages > 1 && lastLines <= FewLines) {
+    const int pages = pagesFrom(first);
+    if (pages > 1) {
         // The usual layout is kept aside, and put back where no tighter one saves the page.
         m_fitting = Fitting{.r = r, .first = first, .pages = pages, .usual = m_bands.takeFrom(first)};
         return false;
@@ -182,7 +179,7 @@ bool ReportParts::fit() {
     if (fitting.tried > 0) m_bands.takeFrom(fitting.first);
     addDocument(fitting.r, ++fitting.tried);
     int level = 0;
-    if (pagesFrom(fitting.first, m_firstLine, m_lastLine).first < fitting.pages) {
+    if (pagesFrom(fitting.first) < fitting.pages) {
         level = fitting.tried;
     } else if (fitting.tried + 1 < int(Tightnesses.size())) {
         return false;
@@ -221,13 +218,11 @@ void ReportParts::addDocument(int r, int level) {
     QFont lineFont = m_text.fonts().blockBody;
     if (!m_columns.points().isEmpty()) lineFont.setPointSizeF(m_columns.points().first());
     const double minimum = m_text.metrics(lineFont).height() * (1 + 0.3 * tight.spacing);
-    m_firstLine = m_bands.size();
     for (int l = 0; l < lines.rowCount(); ++l)
         m_tables.addRow(def.lines.columns, texts.at(l), heading, l % 2 == 1, minimum,
                         m_text.mm(0.9) * tight.spacing);
     // The totals and the footer stay on the page of the last line.
     const size_t lastLine = m_bands.size() - 1;
-    m_lastLine = lastLine;
     if (!sums.isEmpty())
         m_tables.addTotals(def.lines.columns, def.lines.totals, sums, QStringLiteral("Totale"), heading,
                            true);
@@ -241,21 +236,17 @@ void ReportParts::addDocument(int r, int level) {
     m_tables.setSpacing(1);
 }
 
-std::pair<int, int> ReportParts::pagesFrom(size_t first, size_t firstLine, size_t lastLine) {
+int ReportParts::pagesFrom(size_t first) {
     const auto itemAt = [this](qint64 i) -> const Band* {
         return i < qint64(m_bands.size()) ? &m_bands.at(size_t(i)) : nullptr;
     };
     int pages = 0;
-    qint64 start = qint64(first);
-    for (qint64 next = start; next < qint64(m_bands.size()); ++pages) {
-        start = next;
+    for (qint64 next = qint64(first); next < qint64(m_bands.size()); ++pages) {
         const Band& band = m_bands.at(size_t(next));
         const double y = pages > 0 && band.heading ? m_pageTop + band.heading->height : m_pageTop;
         next = fillPage(itemAt, next, y, m_pageTop, m_pageBottom, [](const Band&, double) {});
     }
-    // The lines on the last page: those from its first band on.
-    const qint64 from = std::max(start, qint64(firstLine));
-    return {pages, int(std::max<qint64>(0, qint64(lastLine) + 1 - from))};
+    return pages;
 }
 
 void ReportParts::labelUnit(int band) {

@@ -76,9 +76,9 @@ private:
 
     void cardUnit(int r);
 
-    // A document, from a new page. Where its last page would hold only its foot, or its foot and at
-    // most three lines, it is laid out tighter where that saves the page: first its spacing, then
-    // its lines table one size smaller; else as it is. False when it is laid out as usual and the
+    // A document, from a new page. Where it takes more than a page, it is laid out tighter where that
+    // saves its last page, whatever that page holds beside its foot: first its spacing, then its
+    // lines table one size smaller; else as it is. False when it is laid out as usual and the
     // tighter layouts are still to be tried (fit()).
     bool documentUnit(int r);
     // Document `r`, its bands from `first` on, laid out at tightness `level`.
@@ -87,9 +87,8 @@ private:
     // The bands of document `r` laid out at tightness `level` (0: as usual).
     void addDocument(int r, int level);
 
-    // The pages the bands held from `first` take from the top of a page, and the lines of the table
-    // (bands [firstLine, lastLine]) on the last of them.
-    std::pair<int, int> pagesFrom(size_t first, size_t firstLine, size_t lastLine);
+    // The pages the bands held from `first` take from the top of a page.
+    int pagesFrom(size_t first);
 
     // One band per row of labels; each page holds `rows` of them, each label the non-empty lines
     // of its record, shrunk to fit its width.
@@ -136,7 +135,6 @@ private:
         int tried = 0;
     };
     std::optional<Fitting> m_fitting;
-    size_t m_firstLine = 0, m_lastLine = 0; // the lines of the document just laid out, among the bands
 };
 
 } // namespace report::layout

@@ -475,6 +475,9 @@ void ReportPreview::updatePageLabel() {
         m_pageLabel->setText(QStringLiteral("Pagina %1 di %2")
                                  .arg(m_view->currentPage())
                                  .arg(layoutComplete() ? QString::number(pages) : QStringLiteral("\u2026")));
+    // The bar gives the label the room of its new text at once, before anything is drawn: laid out
+    // later, the label would first be drawn in the room of its former text, cut.
+    m_bar->layout()->activate();
     // Every command stays on the bar, never in its overflow menu, where its key would not reach it.
     setMinimumWidth(m_bar->sizeHint().width());
 }

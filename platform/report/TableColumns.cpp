@@ -134,22 +134,23 @@ void ContentSizing::sizes(const QStringList& totals, QList<double>* widths, QLis
     double size = first;
     while (!fits(size) && size > m_rule.least)
         size = std::max(size * 0.92, m_rule.least);
-    // Where the text columns' longest lines do not fit beside the figures but would a step or two
-    // smaller, the whole table takes that size: a row on one line reads better than one run on.
-    // A figure column whose heading is wider than its values may run the heading on over two rows,
-    // where that alone, or with the step, puts every text on one line.
-    if (m_rule.oneLineSteps && size == first) {
+    // Where the text columns' longest lines do not fit beside the figures in the size found but
+    // would in the body's size or a step or two smaller, the whole table takes that size: a row on
+    // one line reads better than one run on. A figure column whose heading is wider than its values
+    // may run the heading on over two rows, where that alone, or with the step, puts every text on
+    // one line. Where no such size puts every text on one line, the figures' headings run on all the
+    // same when the table is at its least size: the text columns then take the room they leave.
+    if (m_rule.oneLineSteps) {
         const auto total = [&](double s) {
             double sum = 0;
             for (int i = 0; i < columns; ++i)
                 sum += need(i, s);
             return sum;
         };
-        if (total(first) > table) {
+        if (total(size) > table) {
             bool found = false;
             for (double s = first; !found && s >= std::max(first * 0.84, m_rule.least); s *= 0.92) {
                 for (const QList<double>* needs : {&oneLine, &runOn}) {
-                    if (needs == &oneLine && s == first) continue; // tried above
                     texts = *needs;
                     if (total(s) > table) continue;
                     size = s;
@@ -157,7 +158,10 @@ void ContentSizing::sizes(const QStringList& totals, QList<double>* widths, QLis
                     break;
                 }
             }
-            if (!found) texts = oneLine;
+            if (!found) {
+                texts = oneLine;
+                if (!fits(size)) texts = runOn;
+            }
         }
     }
     QList<double> sizesOf(columns, size);

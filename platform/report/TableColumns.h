@@ -20,8 +20,9 @@ struct ContentRule {
     bool oneLineSteps = true;
 };
 
-// A list sized by its content: its description has 40 % of the table where its texts need it.
-inline constexpr ContentRule ListRule{.share = 0.4, .least = ReadablePoints, .oneLineSteps = true};
+// A list sized by its content: its description has 40 % of the table where its texts need it, the
+// whole list never under 7.5 points.
+inline constexpr ContentRule ListRule{.share = 0.4, .least = LeastDocumentPoints, .oneLineSteps = true};
 // A document's lines: the body's size wherever the description keeps a quarter of the table, a long
 // code taking the width it needs; else one step smaller, never under 7.5 points, whatever the lines.
 inline constexpr ContentRule DocumentRule{.share = 0.25, .least = LeastDocumentPoints, .oneLineSteps = false};

@@ -279,7 +279,8 @@ private slots:
 
     // The firm's fill (see filledField()) of 20 lines with codes of up to 8, 16 or 18 characters,
     // and of 21 and 22 lines, lands a line or a few over the page as usually laid out: it is laid out
-    // tighter and holds on one page, on every document file. Its lines table prints in one size,
+    // tighter and holds on one page, on every document file; so do longer fills that land four lines
+    // or more over it, where the tighter layout holds them. Its lines table prints in one size,
     // headings and codes alike, and no text of the page is under 7.5 points; each row of the firm's
     // name, of an address and of the courier's prints whole, on a row of its own.
     void firmFillOnOnePage_data() {
@@ -295,6 +296,14 @@ private slots:
             for (const auto& [codes, lines] : fills)
                 QTest::addRow("%s, codes of %d, %d lines", file, codes, lines)
                     << QString::fromLatin1(file) << codes << lines;
+        // Fills whose last page as usually laid out holds four lines or more beside the foot, and
+        // that a tighter layout holds on one page all the same.
+        const QList<std::tuple<const char*, int, int>> longer = {
+            {"k4fIE.rpt", 18, 22},   {"k4fIl.rpt", 18, 22}, {"k4FTEv.rpt", 18, 30}, {"k4pree.rpt", 18, 27},
+            {"k4preev.rpt", 18, 29}, {"k4oev.rpt", 18, 30}, {"k4orde.rpt", 16, 28}, {"k4ordev.rpt", 16, 31}};
+        for (const auto& [file, codes, lines] : longer)
+            QTest::addRow("%s, codes of %d, %d lines, four or more over", file, codes, lines)
+                << QString::fromLatin1(file) << codes << lines;
     }
     void firmFillOnOnePage() {
         QFETCH(QString, file);
@@ -553,7 +562,7 @@ private slots:
     }
 
     // The preview lays a document out a slice at a time: each of its layouts (as usual, then tighter
-    // where its last page would hold only its foot and a few lines) in a slice of its own, and its
+    // where it takes more than a page) in a slice of its own, and its
     // pages in later ones. The pages so laid out and drawn are those printed whole, for 200 lines as
     // usually laid out and laid out tighter, and for the fills laid out tighter down to the smaller
     // lines table, or as usual where nothing tighter saves the page.
@@ -568,6 +577,7 @@ private slots:
         QTest::newRow("invoice, 185 lines, tighter") << "k4fIE.rpt" << 16 << 185;
         QTest::newRow("invoice, 20 lines of 18-character codes") << "k4fIE.rpt" << 18 << 20;
         QTest::newRow("invoice, 22 lines") << "k4fIE.rpt" << 16 << 22;
+        QTest::newRow("invoice, 22 lines of 18-character codes, four over") << "k4fIE.rpt" << 18 << 22;
         QTest::newRow("invoice, 23 lines, nothing tighter saves the page") << "k4fIE.rpt" << 16 << 23;
         QTest::newRow("delivery note, 21 lines") << "k4DTLv.rpt" << 16 << 21;
     }

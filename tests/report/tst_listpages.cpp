@@ -23,11 +23,13 @@ const QStringList Descriptions = {
 const QString Name = QStringLiteral("Forniture Industriali Bolognesi Meccaniche S");
 const QString Street = QStringLiteral("Via Giuseppe Garibaldi angolo Corso 12");
 
-// The value of a field of an article, a customer or a supplier as a firm fills it: 16-character
-// codes, 60-character descriptions, a 44-character supplier's name, an ordinary article's figures.
+// The value of a field of an article, a customer or a supplier as a firm fills it: 18-character
+// codes in capitals, 60-character descriptions, a 44-character supplier's name, an ordinary article's figures
+// but for its prices, the dearest a list holds.
 QVariant sample(const db::ColumnInfo& column, int row) {
+    static const QRegularExpression prices(QStringLiteral("^(pre|euro)\\d$"));
     static const QHash<QString, QVariant> fields = {
-        {"unita", "PZ"},
+        {"unita", "CF."},
         {"categoria", "Utensili manuali"},
         {"fornitore", Name},
         {"nominativo", Name},
@@ -43,7 +45,8 @@ QVariant sample(const db::ColumnInfo& column, int row) {
         {"subscorta", 99999.0},
     };
     if (column.name == QLatin1String("codice"))
-        return QStringLiteral("GUANTI-EN388-%1").arg(row, 3, 10, QChar(u'0'));
+        return QStringLiteral("COD-LUNGO-18-%1").arg(row, 5, 10, QChar(u'0'));
+    if (prices.match(column.name).hasMatch()) return column.name.startsWith(u'p') ? 12345678.0 : 6376.01;
     if (column.name == QLatin1String("descrizione")) return Descriptions.at(row % Descriptions.size());
     if (const QVariant v = fields.value(column.name); v.isValid()) return v;
     switch (column.kind) {
@@ -102,8 +105,8 @@ private slots:
 
     // The lists of articles and parties give the description the room: 20 articles of 60-character
     // descriptions (or 20 parties of 44-character names) on one page, the description at least 40 %
-    // of the table, each figure and code whole, the headings in one size, nothing shrunk out of
-    // reading; a price list's descriptions on one row each.
+    // of the table, each figure and code whole, the headings in one size, never under 7.5 points; a
+    // price list's descriptions on one row each.
     void descriptionHasTheRoom_data() {
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("description");
@@ -172,12 +175,13 @@ private slots:
         for (qsizetype h = first; h < end; ++h)
             if (points.at(h) != body) ++smaller;
         QVERIFY2(smaller == 0, qPrintable(all));
+        QVERIFY2(body >= 7.5, qPrintable(QString::number(body)));
         // A price list holds each 60-character description on one row.
         if (file.startsWith(QLatin1String("k4licli")))
             for (const QString& text : Descriptions)
                 QVERIFY2(texts.contains(text.trimmed()), qPrintable(text + u'\n' + all));
         // Each code whole, in its heading's size.
-        const QRegularExpression code(QStringLiteral("^GUANTI-EN388-\\d{3}$"));
+        const QRegularExpression code(QStringLiteral("^COD-LUNGO-18-\\d{5}$"));
         int codes = 0;
         for (qsizetype i = end; i < texts.size(); ++i) {
             if (!code.match(texts.at(i)).hasMatch()) continue;
@@ -186,6 +190,55 @@ private slots:
         }
         if (columns.first().title == QStringLiteral("Codice") && description == QStringLiteral("Descrizione"))
             QCOMPARE(codes, 20);
+    }
+
+    // A due-date list holds a firm's amounts in millions and a 44-character name on every row, in
+    // fourteen columns: it prints at least 7.5 points, in one size, every figure whole.
+    void dueDatesReadable_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("table");
+        QTest::newRow("customers") << "k4scacli.rpt"
+                                   << "PagamentiClienti";
+        QTest::newRow("suppliers") << "k4scafor.rpt"
+                                   << "PagamentiFornitori";
+    }
+    void dueDatesReadable() {
+        QFETCH(QString, file);
+        QFETCH(QString, table);
+        fill(*m_db, table, 20);
+        for (const db::ColumnInfo& column : m_db->tableInfo(table)->columns)
+            if (column.kind == db::FieldKind::Real)
+                m_db->execute(QStringLiteral("UPDATE [%1] SET [%2] = ?").arg(table, column.name),
+                              {1234567.89});
+        QFile source(Scratch::resourcesFolder() + QStringLiteral("/reports/") + file);
+        QVERIFY(source.open(QIODevice::ReadOnly));
+        const auto doc = report::ReportDocument::build(
+            *m_db, report::ReportDefinition::parse(source.readAll(), file), QString());
+        QVERIFY2(doc.missingFields.isEmpty(), qPrintable(doc.missingFields.join(u',')));
+        QCOMPARE(doc.rows.rowCount(), 20);
+
+        PaintedText painted(m_scratch->file(QStringLiteral("scadenze.pdf")));
+        report::ReportRenderer::setUpPage(painted, doc.definition.orientation);
+        const report::ReportRenderer renderer(doc);
+        QCOMPARE(renderer.shortenedTexts(painted), 0);
+        renderer.render(painted);
+        const QStringList texts = painted.texts();
+        const qsizetype first = texts.indexOf(doc.definition.columns.first().title);
+        QVERIFY(first >= 0);
+        const double size = painted.points().at(first);
+        QVERIFY2(size >= 7.5, qPrintable(QString::number(size)));
+        int amounts = 0;
+        for (qsizetype i = first; i < texts.size(); ++i) {
+            // The page's header is painted once the number of pages is known.
+            if (texts.at(i) == doc.definition.title ||
+                texts.at(i).startsWith(QStringLiteral("Data di stampa")) ||
+                texts.at(i).startsWith(QStringLiteral("Pagina ")))
+                continue;
+            QVERIFY2(painted.points().at(i) == size,
+                     qPrintable(texts.at(i) + u' ' + QString::number(painted.points().at(i))));
+            if (texts.at(i) == QStringLiteral("1.234.567,89")) ++amounts;
+        }
+        QVERIFY2(amounts >= 20, qPrintable(texts.join(u'|')));
     }
 };
 

@@ -14,11 +14,13 @@
 #include "platform/report/ReportRenderer.h"
 #include "platform/ui/CommonDialogs.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/Windows.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMdiArea>
 #include <QPdfWriter>
 #include <QPointer>
 #include <QTest>
@@ -55,6 +57,27 @@ const char* const ItemDocument = R"({
                         {"title": "Importo", "field": "importo", "format": "#,##0.00"}],
             "totals": ["importo"]}
 })";
+
+// Records every painting of the preview's page label: the texts painted, and those painted in less
+// room than they take.
+class LabelPaints : public QObject {
+public:
+    LabelPaints() { qApp->installEventFilter(this); }
+    ~LabelPaints() override { qApp->removeEventFilter(this); }
+    QStringList painted;
+    QStringList cut;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && watched->objectName() == QLatin1String("numeroPagina")) {
+            const auto* label = static_cast<QLabel*>(watched);
+            painted << label->text();
+            if (label->contentsRect().width() < label->fontMetrics().horizontalAdvance(label->text()))
+                cut << label->text();
+        }
+        return false;
+    }
+};
 
 } // namespace
 
@@ -193,6 +216,28 @@ private slots:
         QVERIFY(printed > 2);
         QCOMPARE(shown->pageCount(), printed);
         QVERIFY(ui::Messages::shown().isEmpty());
+    }
+
+    // In the main window's area, as the program shows it, the preview's page label reads "Pagina …"
+    // whole from its first drawing while the query holds, and so does every text it shows after.
+    void pageLabelWholeFromItsFirstDrawing() {
+        addItems(Rows);
+        QMdiArea area;
+        area.resize(1280, 900);
+        area.show();
+        area.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&area));
+        ui::Windows::setMdiArea(&area);
+        LabelPaints paints;
+        const bool shown = runPreview(ItemList);
+        ui::Windows::setMdiArea(nullptr);
+        QVERIFY(shown);
+        QVERIFY(turnsUntil([&] { return HeldStep::waiting() && !paints.painted.isEmpty(); }));
+        QCOMPARE(paints.painted.first(), QStringLiteral("Pagina \u2026"));
+        QVERIFY2(paints.cut.isEmpty(), qPrintable(paints.cut.join(u'|')));
+        HeldStep::release();
+        QVERIFY(completePreview());
+        QVERIFY2(paints.cut.isEmpty(), qPrintable(paints.cut.join(u'|')));
     }
 
     // Closing the preview while its query holds closes it at once; the reading ends there, reading no
