@@ -519,15 +519,20 @@ private slots:
         QVERIFY(w->text(QStringLiteral("Text1_2")).isEmpty() || w->text(QStringLiteral("Text1_2")) == u'0');
     }
 
-    // Characters typed into the closed year list are discarded: the year, and the document shown,
-    // change only by an item chosen in its list.
+    // Characters typed into the year list, closed or open (Alt+Down), are discarded: the year, and
+    // the document shown, change only by an item chosen in its list with the arrows, the paging keys,
+    // Return or the mouse.
     void yearListTakesNoTypedCharacters_data() {
         QTest::addColumn<QString>("windowClass");
-        QTest::newRow("invoice") << "DFattura";
-        QTest::newRow("supplier order") << "DOrdiFor";
+        QTest::addColumn<bool>("open");
+        QTest::newRow("invoice") << "DFattura" << false;
+        QTest::newRow("supplier order") << "DOrdiFor" << false;
+        QTest::newRow("invoice, open list") << "DFattura" << true;
+        QTest::newRow("quote, open list") << "DPreventivo" << true;
     }
     void yearListTakesNoTypedCharacters() {
         QFETCH(QString, windowClass);
+        QFETCH(bool, open);
         const docframe::DocumentKind& kind = kindOf(windowClass);
         const qint64 bianchi = addParty(kind, QStringLiteral("BIANCHI LUCA"), QStringLiteral("VIA ROMA 1"));
         const qint64 shown =
@@ -537,8 +542,15 @@ private slots:
         auto* years = w->findChild<QComboBox*>(QStringLiteral("Combo1"));
         const QString year = years->currentText();
         years->setFocus(Qt::TabFocusReason);
-        QTest::keyClicks(years, QStringLiteral("1999"));
-        QTest::keyClick(years, Qt::Key_Tab);
+        QWidget* keys = years;
+        if (open) {
+            QTest::keyClick(years, Qt::Key_Down, Qt::AltModifier);
+            QTRY_VERIFY(years->view()->isVisible());
+            keys = years->view();
+        }
+        QTest::keyClicks(keys, QStringLiteral("1999"));
+        QTest::keyClick(keys, open ? Qt::Key_Return : Qt::Key_Tab);
+        QTRY_VERIFY(!years->view()->isVisible());
         QCOMPARE(years->currentText(), year);
         QCOMPARE(w->documentId(), shown);
     }
