@@ -250,6 +250,50 @@ private slots:
             stored);
     }
 
+    // A stored header whose boxes have a capitals rule (the province, the tax code) is shown as it is
+    // stored and saved back unchanged: the rule is for letters typed.
+    void storedHeaderKeepsItsCase_data() {
+        QTest::addColumn<QString>("windowClass");
+        for (const char* cls : {"DFattura", "DDdT", "DRicevuta", "DPreventivo", "DOrdiCli", "DOrdiFor"})
+            QTest::newRow(cls) << QString::fromLatin1(cls);
+    }
+    void storedHeaderKeepsItsCase() {
+        QFETCH(QString, windowClass);
+        const docframe::DocumentKind& kind = kindOf(windowClass);
+        const qint64 party = addParty(kind, QStringLiteral("Barbieri Serra 12"), QStringLiteral("Via Po 3"));
+        const qint64 id =
+            addDocument(kind, 1, party, QStringLiteral("Barbieri Serra 12"), QStringLiteral("Via Po 3"));
+        // Every box of the header with a capitals rule holds a mixed-case stored value.
+        QStringList fields;
+        for (const docframe::HeaderField& f : kind.header)
+            if (f.filter == ui::KeyFilter::UpperCase || f.filter == ui::KeyFilter::PlainCapitals)
+                fields << f.field;
+        QVERIFY(!fields.isEmpty());
+        for (const QString& f : fields)
+            m_db->execute(QStringLiteral("Update [%1] set [%2] = 'Mi' where [%3]=?")
+                              .arg(kind.headerTable, f, kind.idField),
+                          {id});
+        std::unique_ptr<DocumentEditor> w = openEditor(windowClass);
+        showActive(*w);
+        QCOMPARE(w->documentId(), id);
+        for (const docframe::HeaderField& f : kind.header)
+            if (fields.contains(f.field)) QCOMPARE(w->text(f.control), QStringLiteral("Mi"));
+        Messages::queueAnswer(Answer::Yes);
+        alt(Qt::Key_L);
+        QCOMPARE(Messages::last().text, kind.messages.saved);
+        for (const QString& f : fields)
+            QCOMPARE(value(QStringLiteral("Select [%1] from [%2] where [%3]=?")
+                               .arg(f, kind.headerTable, kind.idField),
+                           {id})
+                         .toString(),
+                     QStringLiteral("Mi"));
+        QCOMPARE(value(QStringLiteral("Select nominativo from [%1] where [%2]=?")
+                           .arg(kind.headerTable, kind.idField),
+                       {id})
+                     .toString(),
+                 QStringLiteral("Barbieri Serra 12"));
+    }
+
     // Both searches by number ask in the program's text input box (Esc leaves it open, letters
     // become capitals) and look for the number the answer begins with: "12a" shows document 12,
     // "a12" finds none, says so in the kind's words and leaves the document shown; "1b" is party 1.
