@@ -65,6 +65,7 @@ LaPrimanota::LaPrimanota(QWidget* parent) : TaskWindow(QStringLiteral("Gestione 
     auto* periodRow = new QHBoxLayout(period);
     m_combo1 = pickOnlyCombo(period, QStringLiteral("Combo1"), months());
     m_combo2 = pickOnlyCombo(period, QStringLiteral("Combo2"), ui::yearList());
+    ui::discardTypedCharacters(m_combo2);
     periodRow->addWidget(m_combo1);
     periodRow->addWidget(m_combo2);
     connect(m_combo1, &QComboBox::activated, this, [this] { filtraprimanota(); });
@@ -122,7 +123,8 @@ LaPrimanota::LaPrimanota(QWidget* parent) : TaskWindow(QStringLiteral("Gestione 
 
     const QDate today = QDate::currentDate();
     m_combo1->setCurrentIndex(today.month() - 1);
-    m_combo2->setCurrentText(QString::number(today.year()));
+    // The year shown is the open list's current item too, the one Return takes there.
+    m_combo2->setCurrentIndex(m_combo2->findText(QString::number(today.year())));
     filtraprimanota();
     resize(sizeHint());
     m_baseWidth = width();
@@ -193,7 +195,7 @@ void LaPrimanota::command(int index) {
 
 void LaPrimanota::seleziona() {
     m_combo1->setEditText(All);
-    m_combo2->setEditText(QString::number(QDate::currentDate().year()));
+    m_combo2->setCurrentIndex(m_combo2->findText(QString::number(QDate::currentDate().year())));
     m_data1->setRecordSource(EveryYear);
     m_data1->refresh();
 }

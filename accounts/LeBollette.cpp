@@ -92,6 +92,7 @@ LeBollette::LeBollette(QWidget* parent) : TaskWindow(QStringLiteral("Gestione Bo
     yearRow->addWidget(new QLabel(QStringLiteral("Anno"), print));
     m_combo1 = new QComboBox(print);
     m_combo1->setObjectName(QStringLiteral("Combo1"));
+    ui::discardTypedCharacters(m_combo1);
     m_combo1->addItems(ui::yearList());
     m_combo1->setCurrentText(QDate::currentDate().toString(QStringLiteral("yyyy")));
     connect(m_combo1, &QComboBox::activated, this, [this] { listYear(); });

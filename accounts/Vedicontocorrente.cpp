@@ -44,6 +44,7 @@ Vedicontocorrente::Vedicontocorrente(QWidget* parent)
     m_text1[2]->hide();
     m_combo1 = new QComboBox(this);
     m_combo1->setObjectName(QStringLiteral("Combo1"));
+    ui::discardTypedCharacters(m_combo1);
     m_combo1->addItems(ui::yearList());
     m_combo1->setCurrentText(QDate::currentDate().toString(QStringLiteral("yyyy")));
     connect(m_combo1, &QComboBox::activated, this, [this] { AggiornaConto(); });

@@ -6,6 +6,7 @@
 #include "platform/ui/FieldLook.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Windows.h"
+#include "platform/ui/YearList.h"
 #include "shell/Lamain.h"
 
 #include <QCalendarWidget>
@@ -64,6 +65,7 @@ Calendario::Calendario(QWidget* parent)
         Combo2->addItem(QString::number(year));
     Combo2->setCurrentIndex(-1);
     Combo2->setMaxVisibleItems(12);
+    ui::discardTypedCharacters(Combo2);
     Combo1->installEventFilter(this);
     Combo2->installEventFilter(this);
 

@@ -285,7 +285,7 @@ void DocumentEditor::onTab(int tab) {
         onTabEntered(tab);
         // The lines are what the tab is for: what the user types next goes into the grid (the add-new
         // row when nothing is current), never to a hidden box or the tab bar.
-        if (isVisible()) lines->setFocus(Qt::OtherFocusReason);
+        if (isVisible()) lines->takeKeys();
         return;
     }
     m_lines->applyButtons(false);

@@ -171,8 +171,9 @@ void LinesTab::run(LineButton button) {
 }
 
 // The command done (a dialog closed, whichever way), the cursor goes back into the lines, not to its
-// button or wherever its message box left the focus: on the last line added, or where it was when no
-// line was added, so that what the user types next goes into the grid.
+// button or wherever its message box left the focus: into the cell that was being typed, its text and
+// caret as they were; else on the last line added, or where it was when no line was added, so that
+// what the user types next goes into the grid.
 void LinesTab::backToLines(int storedBefore, const QModelIndex& where) {
     if (!m_grid->isVisible()) return;
     const QAbstractItemModel* rows = m_grid->model();
@@ -181,11 +182,13 @@ void LinesTab::backToLines(int storedBefore, const QModelIndex& where) {
     if (column < 0)
         for (int c = 0; c < m_grid->columns().size() && column < 0; ++c)
             if (!m_grid->isColumnHidden(c) && !m_grid->columns()[c].readOnly) column = c;
-    if (stored > storedBefore && column >= 0)
+    if (const QModelIndex typed = m_grid->typingCell(); typed.isValid())
+        m_grid->setCurrentIndex(typed);
+    else if (stored > storedBefore && column >= 0)
         m_grid->setCurrentIndex(rows->index(stored - 1, column));
     else if (where.isValid() && where.row() < rows->rowCount() && m_grid->currentIndex() != where)
         m_grid->setCurrentIndex(rows->index(where.row(), where.column()));
-    m_grid->setFocus(Qt::OtherFocusReason);
+    m_grid->takeKeys();
 }
 
 void LinesTab::addByCode() {

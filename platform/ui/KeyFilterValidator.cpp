@@ -18,10 +18,11 @@ bool isDigit(QChar c) {
 }
 
 // a to z become A to Z; every other character stays as it is.
-void plainCapitals(QString& input) {
-    for (QChar& c : input) {
+QString plainCapitals(QString text) {
+    for (QChar& c : text) {
         if (c >= u'a' && c <= u'z') c = QChar(c.unicode() - 32);
     }
+    return text;
 }
 
 // A character an article code may hold: a letter of any alphabet, a digit or "/".
@@ -29,12 +30,41 @@ bool isCodeCharacter(QChar c) {
     return isDigit(c) || c.isLetter() || c == u'/';
 }
 
-// Letters turned into capitals; the cursor keeps its distance from the end, since upper-casing may
-// lengthen the text ("ß" becomes "SS").
-void capitals(QString& input, int& pos) {
-    const qsizetype fromEnd = input.size() - pos;
-    input = input.toUpper();
-    pos = int(std::max<qsizetype>(0, input.size() - fromEnd));
+// Where the characters an edit brought in stand in its text, from what the field showed before it:
+// they end at the cursor (typing and pasting leave it after them) and start where the text kept from
+// before ends. [start, end) is empty when nothing came in (a deletion).
+struct Span {
+    qsizetype start = 0;
+    qsizetype end = 0;
+};
+Span broughtIn(const QString& before, const QString& after, int pos) {
+    qsizetype end = std::clamp<qsizetype>(pos, 0, after.size());
+    qsizetype tail = after.size() - end;
+    if (tail > before.size() || !before.endsWith(QStringView(after).mid(end))) {
+        // The text after the cursor is not the one kept: the change is where the two texts differ.
+        tail = 0;
+        while (tail < after.size() && tail < before.size() &&
+               after.at(after.size() - 1 - tail) == before.at(before.size() - 1 - tail))
+            ++tail;
+        end = after.size() - tail;
+    }
+    qsizetype start = 0;
+    const qsizetype kept = std::min(end, before.size() - tail);
+    while (start < kept && after.at(start) == before.at(start))
+        ++start;
+    return {start, end};
+}
+
+// The letters just typed or pasted turned into capitals (every letter, or the plain a to z only);
+// what the field held before stays as it was. The cursor stays after the same characters, since
+// upper-casing may lengthen the text ("ß" becomes "SS").
+void capitals(QString& input, int& pos, const QString& before, bool plainOnly = false) {
+    const Span typed = broughtIn(before, input, pos);
+    if (typed.end <= typed.start) return;
+    const QString letters = input.mid(typed.start, typed.end - typed.start);
+    const QString raised = plainOnly ? plainCapitals(letters) : letters.toUpper();
+    input.replace(typed.start, letters.size(), raised);
+    if (pos >= typed.end) pos += int(raised.size() - letters.size());
 }
 
 // What a one-line field never holds: control characters and line or paragraph separators.
@@ -115,9 +145,8 @@ void keepToOneLine(QString& input, int& pos) {
 KeyFilterValidator::KeyFilterValidator(KeyFilter filter, int maxLength, QLineEdit* field)
     : QValidator(field), m_filter(filter), m_maxLength(maxLength), m_field(field) {
     if (!field) return;
-    m_shownLength = field->text().size();
-    connect(field, &QLineEdit::textChanged, this,
-            [this](const QString& text) { m_shownLength = text.size(); });
+    m_shown = field->text();
+    connect(field, &QLineEdit::textChanged, this, [this](const QString& text) { m_shown = text; });
 }
 
 // A change the user makes (typing, pasting, dropping) is one step of the field's undo history;
@@ -127,10 +156,13 @@ bool KeyFilterValidator::typedByUser() const {
 }
 
 QValidator::State KeyFilterValidator::validate(QString& input, int& pos) const {
+    // A text the program writes into the field (a stored value shown, a default) is shown and kept
+    // as it is: the rules act on what the user types.
+    if (!typedByUser()) return Acceptable;
     keepToOneLine(input, pos);
     const State state = applyFilter(input, pos);
-    if (state != Invalid && m_maxLength > 0 && typedByUser())
-        cutTo(input, pos, std::max<qsizetype>(m_maxLength, m_shownLength));
+    if (state != Invalid && m_maxLength > 0)
+        cutTo(input, pos, std::max<qsizetype>(m_maxLength, m_shown.size()));
     return state;
 }
 
@@ -139,7 +171,7 @@ QValidator::State KeyFilterValidator::applyFilter(QString& input, int& pos) cons
     case KeyFilter::Free:
         return Acceptable;
     case KeyFilter::UpperCase:
-        capitals(input, pos);
+        capitals(input, pos, m_shown);
         return Acceptable;
     case KeyFilter::Digits:
         return std::all_of(input.cbegin(), input.cend(), isDigit) ? Acceptable : Invalid;
@@ -164,20 +196,20 @@ QValidator::State KeyFilterValidator::applyFilter(QString& input, int& pos) cons
     case KeyFilter::DigitsUpper:
         if (!std::all_of(input.cbegin(), input.cend(), [](QChar c) { return isDigit(c) || c.isLetter(); }))
             return Invalid;
-        capitals(input, pos);
+        capitals(input, pos, m_shown);
         return Acceptable;
     case KeyFilter::CodeSlash:
         if (!std::all_of(input.cbegin(), input.cend(), isCodeCharacter)) return Invalid;
-        capitals(input, pos);
+        capitals(input, pos, m_shown);
         return Acceptable;
     case KeyFilter::PlainCapitals:
-        plainCapitals(input);
+        capitals(input, pos, m_shown, true);
         return Acceptable;
     case KeyFilter::BarCode:
         if (!std::all_of(input.cbegin(), input.cend(),
                          [](QChar c) { return isCodeCharacter(c) || c == u' ' || c == u'-'; }))
             return Invalid;
-        capitals(input, pos);
+        capitals(input, pos, m_shown);
         return Acceptable;
     case KeyFilter::PriceList:
         return std::all_of(input.cbegin(), input.cend(), [](QChar c) { return c >= u'1' && c <= u'5'; })

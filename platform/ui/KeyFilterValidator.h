@@ -30,13 +30,15 @@ enum class KeyFilter {
 };
 
 // The validator behind a key filter. Text that breaks the filter is refused whole: a pasted
-// "abc123" leaves a digit field as it was. Whatever the filter, a one-line field never takes a
-// control character (NUL, tab, line feed, escape, ...) nor a line break: they are dropped from what
-// is typed or pasted.
+// "abc123" leaves a digit field as it was. The filters that change letters (capitals) change the
+// letters typed or pasted only: what the field held before stays as it was. Whatever the filter, a
+// one-line field never takes a control character (NUL, tab, line feed, escape, ...) nor a line
+// break: they are dropped from what is typed or pasted.
 //
-// The maximum length limits what the user types or pastes, never what the program writes into the
-// field with setText(): a value the program computes is shown and stored whole. Text typed beyond
-// the limit is cut between characters, never inside one (a surrogate pair or an accent stays whole).
+// The filter and the maximum length act on what the user types or pastes, never on what the
+// program writes into the field with setText(): a stored value or a default is shown and stored as
+// it is. Text typed beyond the limit is cut between characters, never inside one (a surrogate pair
+// or an accent stays whole).
 class KeyFilterValidator : public QValidator {
     Q_OBJECT
 public:
@@ -55,7 +57,7 @@ private:
     KeyFilter m_filter;
     int m_maxLength; // 0: no limit
     const QLineEdit* m_field;
-    qsizetype m_shownLength = 0; // the length of the field's text before the change being checked
+    QString m_shown; // the field's text before the change being checked
 };
 
 // Sets the field's key filter and, when maxLength is above 0, its maximum length (otherwise the

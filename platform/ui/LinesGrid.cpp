@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
+#include <QScopedValueRollback>
 #include <QStyledItemDelegate>
 #include <QValidator>
 #include <algorithm>
@@ -186,6 +187,9 @@ public:
             if (to && (to == m_grid || m_grid->isAncestorOf(to))) return false;
             QWidget* frame = frameOf(m_grid);
             if (!to || (to != frame && !frame->isAncestorOf(to))) return false;
+            // Focus taken by a command of the window (its access key moves the focus onto it): the
+            // text goes into the row, and the cell goes on being typed when the keys come back.
+            m_grid->keepTyping();
             m_grid->commitEditor(false);
             return false;
         }
@@ -369,6 +373,8 @@ void LinesGrid::closeCellEditor() {
     QWidget* editor = m_editor;
     m_editor = nullptr;
     m_editorIndex = QPersistentModelIndex();
+    // The focus the closing editor hands to the grid is no coming back of the keys.
+    const QScopedValueRollback closing(m_closingEditor, true);
     if (editor) QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
 }
 
@@ -411,6 +417,8 @@ bool LinesGrid::storePending() {
     }
     m_storing = false;
     m_pending = {};
+    // The add-new row being typed is a stored row now: the cell is found again by its row id.
+    if (m_typing && m_typing->rowId < 0 && m_typing->row == row.row) m_typing->rowId = m_rs->lastModified();
     if (row.isNew && !m_locked)
         m_model->appended(row.row);
     else
@@ -420,11 +428,67 @@ bool LinesGrid::storePending() {
 }
 
 bool LinesGrid::commitPending() {
+    // A command stores the row: the cell being typed goes on when the keys come back from it.
+    keepTyping();
     if (!commitEditor(false) || hasRefusal()) {
         focusRefusal();
         return false;
     }
     return storePending();
+}
+
+void LinesGrid::keepTyping() {
+    auto* edit = qobject_cast<QLineEdit*>(m_editor.data());
+    if (!edit || !m_editorIndex.isValid()) return;
+    const int row = m_editorIndex.row();
+    m_typing = Typing{.rowId = row < storedRows() ? m_rs->rowIdAt(row) : -1,
+                      .row = row,
+                      .field = m_columns[m_editorIndex.column()].field,
+                      .text = edit->text(),
+                      .cursor = edit->cursorPosition(),
+                      .selectionStart = edit->selectionStart(),
+                      .selectionLength = int(edit->selectedText().size())};
+}
+
+QModelIndex LinesGrid::typingCell() const {
+    if (!m_typing || m_locked) return {};
+    const int column = columnOf(m_typing->field);
+    if (column < 0) return {};
+    const int stored = storedRows();
+    int row = -1;
+    if (m_typing->rowId < 0)
+        row = m_typing->row == addNewRow() ? m_typing->row : -1; // the add-new row, still unstored
+    else if (m_typing->row < stored && m_rs->rowIdAt(m_typing->row) == m_typing->rowId)
+        row = m_typing->row;
+    else
+        for (int r = 0; r < stored && row < 0; ++r)
+            if (m_rs->rowIdAt(r) == m_typing->rowId) row = r;
+    return row >= 0 && row < m_model->rowCount() ? m_model->index(row, column) : QModelIndex();
+}
+
+void LinesGrid::takeKeys() {
+    if (!resumeTyping()) setFocus(Qt::OtherFocusReason);
+}
+
+bool LinesGrid::resumeTyping() {
+    if (m_closingEditor || m_editor || !isVisible()) return false;
+    const QModelIndex cell = typingCell();
+    if (!cell.isValid() || cell != currentIndex()) return false;
+    const Typing typing = *std::exchange(m_typing, std::nullopt);
+    edit(cell);
+    auto* box = qobject_cast<QLineEdit*>(m_editor.data());
+    if (!box) return false;
+    box->setText(typing.text);
+    // A text the cell shows otherwise once stored ("12," as "12,00000") is still the one typed.
+    box->setModified(typing.text != cell.data(Qt::EditRole).toString());
+    if (typing.selectionLength <= 0)
+        box->setCursorPosition(typing.cursor);
+    else if (typing.cursor == typing.selectionStart) // selected leftwards: the caret at its start
+        box->setSelection(typing.selectionStart + typing.selectionLength, -typing.selectionLength);
+    else
+        box->setSelection(typing.selectionStart, typing.selectionLength);
+    box->setFocus(Qt::OtherFocusReason);
+    return true;
 }
 
 void LinesGrid::focusRefusal() {
@@ -456,6 +520,8 @@ void LinesGrid::requery() {
 void LinesGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
     // The view commits an open editor through the delegate and closes it first.
     QTableView::currentChanged(current, previous);
+    // The cursor gone to another cell: the text typed there stays what its row stored.
+    if (m_typing && current.isValid() && current != typingCell()) m_typing.reset();
     if (m_pending.row >= 0 && current.isValid()) {
         // A refused text keeps the cursor in its cell; a row that cannot be stored keeps it in the row.
         if (hasRefusal() && (current.row() != m_pending.row || current.column() != m_refused)) {
@@ -598,6 +664,7 @@ void LinesGrid::escape() {
         return;
     }
     // Next Esc: the row's changes are dropped (a half-typed add-new row is empty again).
+    m_typing.reset();
     const QModelIndex at = currentIndex();
     discardPending();
     setFocus();
@@ -635,6 +702,8 @@ void LinesGrid::focusInEvent(QFocusEvent* event) {
     }
     placeCursor();
     QTableView::focusInEvent(event);
+    // The keys come back from a command that stored the row being typed: the cell goes on being typed.
+    resumeTyping();
 }
 
 void LinesGrid::placeCursor() {
@@ -643,6 +712,7 @@ void LinesGrid::placeCursor() {
 }
 
 void LinesGrid::mousePressEvent(QMouseEvent* event) {
+    m_typing.reset(); // a click chooses the cell afresh
     const QPoint at = event->position().toPoint();
     if (hasRefusal() && m_pending.row >= 0 && indexAt(at) != m_model->index(m_pending.row, m_refused)) {
         // Editing stays in the refused cell: no other cell is selected or drawn as current.

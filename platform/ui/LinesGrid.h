@@ -6,6 +6,7 @@
 #include <QString>
 #include <QTableView>
 #include <functional>
+#include <optional>
 
 namespace db {
 class Recordset;
@@ -56,6 +57,10 @@ struct LineRow {
 // the whole row. Typing always goes into the current cell; a click below the rows makes the add-new
 // row current.
 //
+// A cell being typed when a command takes the keys (commitPending() stores its row first: a print,
+// a picker, a prompt) keeps its text and caret: when the keys come back to the grid on that cell,
+// its editor opens again as it was, so the next key goes on with the text.
+//
 // Hooks: afterEdit runs after the user typed into a cell and left it (the row's cells may be changed
 // by it; it returns false to refuse the text, which then stays in its cell with the cursor until it
 // is corrected or undone: the row cannot be stored or left meanwhile); beforeStore runs before a row
@@ -85,6 +90,12 @@ public:
     bool commitPending();
     // Drops the row being edited.
     void discardPending();
+    // The cell whose editor commitPending() closed while the keys were away, as the rows now stand;
+    // invalid when there is none (the user moved on, its row is gone).
+    QModelIndex typingCell() const;
+    // Gives the grid the keys: the cell being typed when a command took them, under the cursor, opens
+    // again with its text and caret; otherwise the grid itself takes them.
+    void takeKeys();
     bool hasPending() const { return m_pending.row >= 0; }
     // A cell of the row being edited holds text its rule refused.
     bool hasRefusal() const { return m_refused >= 0; }
@@ -133,6 +144,10 @@ private:
     void enterRow(int row);
     bool storePending();
     void clearRefusal();
+    // Reopens the editor of the cell being typed when a command took the keys, as it was; true when
+    // it did (the cursor is on that cell).
+    bool resumeTyping();
+    void keepTyping(); // the open editor's cell, text and caret, for resumeTyping()
     void reloadRows(); // the open cell editor closed first
     // Keys of the open cell editor and of the grid: true when handled.
     bool navigationKey(QKeyEvent* event);
@@ -155,9 +170,22 @@ private:
     int m_refused = -1;    // the column of the pending row whose text was refused
     QString m_refusedText; // that text
     QString m_refusedUndo; // the cell's text before it
+    // The cell being typed when commitPending() closed its editor: its row by the record set's row
+    // id (-1: the add-new row), its field, and the editor's text and caret.
+    struct Typing {
+        qint64 rowId = -1;
+        int row = -1;
+        QString field;
+        QString text;
+        int cursor = 0;
+        int selectionStart = -1;
+        int selectionLength = 0;
+    };
+    std::optional<Typing> m_typing;
     bool m_locked = false;
     bool m_storing = false;
     bool m_committing = false;
+    bool m_closingEditor = false;
 };
 
 } // namespace ui

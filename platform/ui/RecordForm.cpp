@@ -72,10 +72,7 @@ QString RecordForm::textOf(const QWidget* control) {
 void RecordForm::setTextOf(QWidget* control, const QString& text) {
     if (auto* e = qobject_cast<QLineEdit*>(control)) {
         // A key filter acts on what the user types: a stored value is shown as it is.
-        const QValidator* filter = e->validator();
-        e->setValidator(nullptr);
         e->setText(text);
-        e->setValidator(filter);
         e->setCursorPosition(0);
     } else if (auto* c = qobject_cast<QComboBox*>(control)) {
         if (c->isEditable()) {

@@ -26,23 +26,26 @@ const QStringList& monthNames() {
 
 namespace {
 
+// Watches the closed box and its open list: a character typed into either is dropped (the box would
+// choose the first item that starts with it, the open list would make it current for Return).
 class TypedCharactersDiscarded : public QObject {
 public:
     using QObject::QObject;
 
-    bool eventFilter(QObject* watched, QEvent* event) override {
+    bool eventFilter(QObject*, QEvent* event) override {
         if (event->type() != QEvent::KeyPress) return false;
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
-        const auto* list = static_cast<QComboBox*>(watched);
-        return !list->view()->isVisible() && !key->text().isEmpty() && key->text().at(0).isPrint();
+        return !key->text().isEmpty() && key->text().at(0).isPrint();
     }
 };
 
 } // namespace
 
 void discardTypedCharacters(QComboBox* list) {
-    list->installEventFilter(new TypedCharactersDiscarded(list));
+    auto* filter = new TypedCharactersDiscarded(list);
+    list->installEventFilter(filter);
+    list->view()->installEventFilter(filter);
 }
 
 QComboBox* createYearCombo(QWidget* parent) {

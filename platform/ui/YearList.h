@@ -13,9 +13,10 @@ QStringList yearList();
 // The months as the windows name them: "Gennaio" to "Dicembre".
 const QStringList& monthNames();
 
-// Makes a list that is not editable discard the characters typed into it while it is closed (a combo
-// box would choose the first item that starts with them), so that its value changes only by choosing
-// an item of the open list. The keys of the open list stay the list's.
+// Makes a list that is not editable discard the characters typed into it, closed or open (a combo
+// box would choose the first item that starts with them, its open list would make that item current),
+// so that its value changes only by the arrows, the paging keys, Return and the mouse. The list's view
+// is the one it has now.
 void discardTypedCharacters(QComboBox* list);
 
 // A year list `Combo1`: the years above, the current year chosen; typed characters are discarded

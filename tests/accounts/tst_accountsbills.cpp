@@ -14,6 +14,8 @@
 #include "platform/system/Modulo1.h"
 #include "platform/ui/Pictures.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
@@ -21,6 +23,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QToolButton>
 
 using namespace accounts;
@@ -356,6 +359,51 @@ private slots:
         if (rate != QStringLiteral("0"))
             QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(d.text1(field)));
         QCOMPARE(f.count(QStringLiteral("bollette")), 0);
+    }
+
+    // The year lists of the bills and of the cash book discard typed digits, closed or open: Return
+    // in the open list takes the year it shows, never one the digits would find.
+    void yearListsTakeNoTypedDigits_data() {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<bool>("open");
+        for (const bool open : {false, true}) {
+            const char* how = open ? "open" : "closed";
+            QTest::addRow("bills, %s", how) << "LeBollette"
+                                            << "Combo1" << open;
+            QTest::addRow("cash book, %s", how) << "LaPrimanota"
+                                                << "Combo2" << open;
+        }
+    }
+    void yearListsTakeNoTypedDigits() {
+        QFETCH(QString, window);
+        QFETCH(QString, list);
+        QFETCH(bool, open);
+        const QString thisYear = QString::number(QDate::currentDate().year());
+        bill(thisYear + QStringLiteral("-02-01"), QStringLiteral("Enel"), 1000, QStringLiteral("Corrente"));
+        bill(QStringLiteral("2024-02-01"), QStringLiteral("Enel"), 1000, QStringLiteral("Vecchia"));
+        QWidget* w = Windows::openByName(window);
+        QVERIFY(w);
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        auto* years = w->findChild<QComboBox*>(list);
+        QVERIFY(years);
+        QCOMPARE(years->currentText(), thisYear);
+        years->setFocus(Qt::TabFocusReason);
+        QWidget* keys = QApplication::focusWidget();
+        if (open) {
+            QTest::keyClick(keys, Qt::Key_Down, Qt::AltModifier);
+            QTRY_VERIFY(years->view()->isVisible());
+            keys = years->view();
+        }
+        QTest::keyClicks(keys, QStringLiteral("2024"));
+        QTest::keyClick(keys, Qt::Key_Return);
+        QTRY_VERIFY(!years->view()->isVisible());
+        QCOMPARE(years->currentText(), thisYear);
+        if (auto* bills = qobject_cast<LeBollette*>(w)) {
+            QCOMPARE(bills->data1()->recordCount(), 1);
+            QCOMPARE(bills->data1()->text(QStringLiteral("riferimento")), QStringLiteral("Corrente"));
+        }
     }
 
     void billsListSumAndDelete() {

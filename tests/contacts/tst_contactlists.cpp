@@ -336,6 +336,52 @@ private slots:
                  QStringLiteral("VIA EMILIA 3|BOLOGNA|40100|BO|SAN MARINO"));
     }
 
+    // The entry dialog shows a stored name, and the other stored fields its capitals rule covers, as
+    // they are, and the save writes them back unchanged: the rule is for letters typed.
+    void addressBookEntryKeepsStoredCase_data() {
+        QTest::addColumn<int>("list"); // the option of the list
+        QTest::addColumn<QString>("table");
+        QTest::newRow("customers") << 0 << "clienti";
+        QTest::newRow("suppliers") << 1 << "fornitori";
+        QTest::newRow("other names") << 2 << "altrinomi";
+    }
+    void addressBookEntryKeepsStoredCase() {
+        QFETCH(int, list);
+        QFETCH(QString, table);
+        m_db->execute(QStringLiteral("INSERT INTO [%1] (nominativo, indirizzo, citta, pr) "
+                                     "VALUES ('Barbieri Serra 12', 'Via Po 3', 'Milano', 'Mi')")
+                          .arg(table));
+        MenuMainWindow main({QStringLiteral("&File"), QStringLiteral("&Tabelle")});
+        auto* book = qobject_cast<LaRubrica*>(main.open(QStringLiteral("LaRubrica")));
+        QVERIFY(book);
+        book->Option1[list]->click();
+        QCOMPARE(book->records().text(QStringLiteral("nominativo")), QStringLiteral("Barbieri Serra 12"));
+        QString shown;
+        bool saved = false;
+        std::function<void()> act = [&] {
+            auto* dialog = qobject_cast<datirubrica*>(QApplication::activeModalWidget());
+            if (!dialog) {
+                QTimer::singleShot(0, act); // the key's command has not opened it yet
+                return;
+            }
+            if (QTest::qWaitForWindowActive(dialog)) {
+                shown = dialog->testo[0]->text() + u'|' + dialog->testo[4]->text();
+                QTest::mouseClick(dialog->testo[1], Qt::LeftButton);
+                QTest::keyClick(dialog->testo[1], Qt::Key_O, Qt::AltModifier);
+                saved = QTest::qWaitFor([dialog] { return !dialog->isVisible(); });
+            }
+            if (dialog->isVisible()) dialog->reject();
+        };
+        QTimer::singleShot(0, act);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_M, Qt::AltModifier);
+        QTRY_VERIFY(saved);
+        QCOMPARE(shown, QStringLiteral("Barbieri Serra 12|Mi"));
+        QCOMPARE(lastText(), QStringLiteral("Nominativo aggiornato e memorizzato"));
+        QCOMPARE(
+            m_db->scalar(QStringLiteral("SELECT nominativo || '|' || pr FROM [%1]").arg(table)).toString(),
+            QStringLiteral("Barbieri Serra 12|Mi"));
+    }
+
     // Every name of a list into the queue runs aside: the program answers while the write is held and
     // takes no key meanwhile; the queue holds every name in the list's order, the customers' second
     // line with them; a failure leaves the queue as it was and is said.

@@ -49,6 +49,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <optional>
+
 using docframe::Summary;
 using docframe::SummaryStatus;
 using ui::Messages;
@@ -1287,8 +1289,8 @@ private slots:
     // Print (Alt+S, "Confermi la stampa ?" answered No with Enter on the real box) and preview (Alt+A,
     // closed with Esc) from the lines and the totals, in every editor: the preview comes in front with
     // the keys; once the box or the preview is gone the user's tab is in front again and the keys are
-    // where they were: in the grid on the row that was being typed (stored) or the cell at rest, or
-    // on the totals' page.
+    // where they were: in the cell that was being typed, its row stored and its text going on, or on
+    // the cell at rest, or on the totals' page.
     void keysBackAfterPrintOrPreview_data() {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<bool>("preview");
@@ -1386,9 +1388,121 @@ private slots:
                                 .arg(editor->config().linesTable),
                             {typed}),
                      1.0);
+        // The cell typed goes on with its text; one at rest takes the key in place of its text.
         type(QStringLiteral("7"));
-        QCOMPARE(editorText(), QStringLiteral("7"));
+        QCOMPARE(editorText(), typed + QStringLiteral("7"));
         QCOMPARE(grid->currentIndex().row(), where.row());
+    }
+
+    // A cell being typed when a command takes the keys (the print's question answered No, the
+    // preview closed, the article picker closed, the code box cancelled) goes on being typed once they
+    // are back: its text and caret as they were, the next key continuing the text, and what the cell
+    // then holds is what its line stores, in every editor.
+    void typedCellGoesOnAfterTheKeysComeBack_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<int>("caretLeft"); // Left presses after the text typed
+        QTest::addColumn<QString>("stored");
+        for (const char* k : {"DFattura", "DDdT", "DRicevuta", "DPreventivo", "DOrdiCli", "DOrdiFor"})
+            for (const char* way : {"print", "preview", "picker", "code box"}) {
+                if (qstrcmp(way, "preview") == 0 && qstrcmp(k, "DRicevuta") == 0) continue; // none
+                QTest::addRow("%s %s", k, way) << k << way << 0 << "A1Z";
+            }
+        QTest::addRow("DFattura print, caret inside") << "DFattura"
+                                                      << "print" << 1 << "AZ1";
+        QTest::addRow("DOrdiFor picker, caret inside") << "DOrdiFor"
+                                                       << "picker" << 1 << "AZ1";
+    }
+    void typedCellGoesOnAfterTheKeysComeBack() {
+        QFETCH(QString, kind);
+        QFETCH(QString, way);
+        QFETCH(int, caretLeft);
+        for (const char* file : {"k4FIEv.rpt", "k4DTLv.rpt", "k4preev.rpt", "k4oev.rpt", "k4ordev.rpt"})
+            m_scratch->copyResource(QStringLiteral("reports/") + QString::fromLatin1(file));
+        m_db->execute(QStringLiteral("Update Numerazioni set ci = 0, moduli = 0"));
+        registerEditorWindows();
+        pickers::registerWindows();
+        addArticle(QStringLiteral("D400"), 10);
+        addDocument(kind, false, {QVariantMap{{"articolo", "Vite"}, {"qtà", 1}}});
+        if (kind == QLatin1String("DFattura"))
+            m_db->execute(QStringLiteral("Update fattura set tipofattura = ?"), {invoice::ImmediateInvoice});
+        shell::Lamain main(m_db);
+        QVERIFY(main.load());
+        main.show();
+        main.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&main));
+        const auto closeWindows = qScopeGuard([] {
+            ui::Windows::closeAll();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        });
+        auto* editor = qobject_cast<docframe::DocumentEditor*>(ui::Windows::openByName(kind));
+        QVERIFY(editor);
+        QTRY_VERIFY(editor->isAncestorOf(focused()));
+        ui::LinesGrid* grid = editor->grid();
+        QTest::keyClick(focused(), Qt::Key_I, Qt::AltModifier);
+        QTRY_VERIFY(focused() == grid || grid->isAncestorOf(focused()));
+        type(QStringLiteral("A1"));
+        for (int i = 0; i < caretLeft; ++i)
+            press(Qt::Key_Left);
+        const QModelIndex cell = grid->currentIndex();
+        QCOMPARE(cell.row(), 1); // the add-new row's first cell, after the stored line
+
+        std::optional<KeyedMessageBoxes> boxes;
+        if (way == QLatin1String("print")) {
+            boxes.emplace();
+            QTest::keyClick(focused(), Qt::Key_S, Qt::AltModifier);
+            if (kind != QLatin1String("DRicevuta")) { // the receipt prints without asking
+                QVERIFY(boxes->answered());
+                QCOMPARE(boxes->texts(), QStringList{QStringLiteral("Confermi la stampa ?")});
+            }
+        } else if (way == QLatin1String("preview")) {
+            QTest::keyClick(focused(), Qt::Key_A, Qt::AltModifier);
+            QTRY_VERIFY(report::Form2::instance());
+            QTRY_VERIFY(report::Form2::instance()->isAncestorOf(focused()));
+            QTest::keyClick(focused(), Qt::Key_Escape);
+            QTRY_VERIFY(!report::Form2::instance());
+        } else {
+            // The picker or the code box comes up with the keys; its own keys close it, adding nothing.
+            const bool picker = way == QLatin1String("picker");
+            QString opened;
+            auto* poll = new QTimer;
+            QObject::connect(poll, &QTimer::timeout, poll, [&opened, poll, picker] {
+                QWidget* box = QApplication::activeModalWidget();
+                if (!box || !box->isAncestorOf(focused())) return;
+                poll->stop();
+                poll->deleteLater();
+                opened = box->windowTitle();
+                QTest::keyClick(focused(), picker ? Qt::Key_Escape : Qt::Key_X,
+                                picker ? Qt::NoModifier : Qt::AltModifier);
+            });
+            poll->start(10);
+            QTest::keyClick(focused(), picker ? Qt::Key_N : Qt::Key_B, Qt::AltModifier);
+            QTRY_VERIFY(!opened.isEmpty());
+            QTRY_VERIFY(!QApplication::activeModalWidget());
+            QCOMPARE(opened, picker ? QStringLiteral("Seleziona Articolo per Documenti")
+                                    : QStringLiteral("Ricerca per Codice e/o con lettore BarCode"));
+            // The offscreen platform leaves no window active after the code box; a desktop gives
+            // the activation back to the main window.
+            if (!QApplication::activeWindow()) {
+                main.activateWindow();
+                QVERIFY(QTest::qWaitForWindowActive(&main));
+            }
+        }
+        // Each command stores the line typed before it runs (the receipt's print asks nothing: this is
+        // when it ran).
+        QTRY_COMPARE(lineCount(*editor), 2);
+        QTRY_VERIFY(grid->isAncestorOf(focused()));
+        QCOMPARE(grid->currentIndex(), grid->model()->index(cell.row(), cell.column()));
+        QCOMPARE(ui::Windows::activeWindow(), editor);
+        type(QStringLiteral("Z"));
+        QFETCH(QString, stored);
+        QCOMPARE(editorText(), stored);
+        press(Qt::Key_Down);
+        QCOMPARE(lineCount(*editor), 2);
+        const QString linesTable = editor->config().linesTable;
+        QCOMPARE(
+            number(QStringLiteral("Select count(*) from [%1] where codice = ?").arg(linesTable), {stored}),
+            1.0);
     }
 
     // Printing from the toolbar leaves the preview the user has open, showing the same report.

@@ -250,6 +250,50 @@ private slots:
             stored);
     }
 
+    // A stored header whose boxes have a capitals rule (the province, the tax code) is shown as it is
+    // stored and saved back unchanged: the rule is for letters typed.
+    void storedHeaderKeepsItsCase_data() {
+        QTest::addColumn<QString>("windowClass");
+        for (const char* cls : {"DFattura", "DDdT", "DRicevuta", "DPreventivo", "DOrdiCli", "DOrdiFor"})
+            QTest::newRow(cls) << QString::fromLatin1(cls);
+    }
+    void storedHeaderKeepsItsCase() {
+        QFETCH(QString, windowClass);
+        const docframe::DocumentKind& kind = kindOf(windowClass);
+        const qint64 party = addParty(kind, QStringLiteral("Barbieri Serra 12"), QStringLiteral("Via Po 3"));
+        const qint64 id =
+            addDocument(kind, 1, party, QStringLiteral("Barbieri Serra 12"), QStringLiteral("Via Po 3"));
+        // Every box of the header with a capitals rule holds a mixed-case stored value.
+        QStringList fields;
+        for (const docframe::HeaderField& f : kind.header)
+            if (f.filter == ui::KeyFilter::UpperCase || f.filter == ui::KeyFilter::PlainCapitals)
+                fields << f.field;
+        QVERIFY(!fields.isEmpty());
+        for (const QString& f : fields)
+            m_db->execute(QStringLiteral("Update [%1] set [%2] = 'Mi' where [%3]=?")
+                              .arg(kind.headerTable, f, kind.idField),
+                          {id});
+        std::unique_ptr<DocumentEditor> w = openEditor(windowClass);
+        showActive(*w);
+        QCOMPARE(w->documentId(), id);
+        for (const docframe::HeaderField& f : kind.header)
+            if (fields.contains(f.field)) QCOMPARE(w->text(f.control), QStringLiteral("Mi"));
+        Messages::queueAnswer(Answer::Yes);
+        alt(Qt::Key_L);
+        QCOMPARE(Messages::last().text, kind.messages.saved);
+        for (const QString& f : fields)
+            QCOMPARE(value(QStringLiteral("Select [%1] from [%2] where [%3]=?")
+                               .arg(f, kind.headerTable, kind.idField),
+                           {id})
+                         .toString(),
+                     QStringLiteral("Mi"));
+        QCOMPARE(value(QStringLiteral("Select nominativo from [%1] where [%2]=?")
+                           .arg(kind.headerTable, kind.idField),
+                       {id})
+                     .toString(),
+                 QStringLiteral("Barbieri Serra 12"));
+    }
+
     // Both searches by number ask in the program's text input box (Esc leaves it open, letters
     // become capitals) and look for the number the answer begins with: "12a" shows document 12,
     // "a12" finds none, says so in the kind's words and leaves the document shown; "1b" is party 1.
@@ -519,15 +563,20 @@ private slots:
         QVERIFY(w->text(QStringLiteral("Text1_2")).isEmpty() || w->text(QStringLiteral("Text1_2")) == u'0');
     }
 
-    // Characters typed into the closed year list are discarded: the year, and the document shown,
-    // change only by an item chosen in its list.
+    // Characters typed into the year list, closed or open (Alt+Down), are discarded: the year, and
+    // the document shown, change only by an item chosen in its list with the arrows, the paging keys,
+    // Return or the mouse.
     void yearListTakesNoTypedCharacters_data() {
         QTest::addColumn<QString>("windowClass");
-        QTest::newRow("invoice") << "DFattura";
-        QTest::newRow("supplier order") << "DOrdiFor";
+        QTest::addColumn<bool>("open");
+        QTest::newRow("invoice") << "DFattura" << false;
+        QTest::newRow("supplier order") << "DOrdiFor" << false;
+        QTest::newRow("invoice, open list") << "DFattura" << true;
+        QTest::newRow("quote, open list") << "DPreventivo" << true;
     }
     void yearListTakesNoTypedCharacters() {
         QFETCH(QString, windowClass);
+        QFETCH(bool, open);
         const docframe::DocumentKind& kind = kindOf(windowClass);
         const qint64 bianchi = addParty(kind, QStringLiteral("BIANCHI LUCA"), QStringLiteral("VIA ROMA 1"));
         const qint64 shown =
@@ -537,8 +586,15 @@ private slots:
         auto* years = w->findChild<QComboBox*>(QStringLiteral("Combo1"));
         const QString year = years->currentText();
         years->setFocus(Qt::TabFocusReason);
-        QTest::keyClicks(years, QStringLiteral("1999"));
-        QTest::keyClick(years, Qt::Key_Tab);
+        QWidget* keys = years;
+        if (open) {
+            QTest::keyClick(years, Qt::Key_Down, Qt::AltModifier);
+            QTRY_VERIFY(years->view()->isVisible());
+            keys = years->view();
+        }
+        QTest::keyClicks(keys, QStringLiteral("1999"));
+        QTest::keyClick(keys, open ? Qt::Key_Return : Qt::Key_Tab);
+        QTRY_VERIFY(!years->view()->isVisible());
         QCOMPARE(years->currentText(), year);
         QCOMPARE(w->documentId(), shown);
     }

@@ -113,6 +113,21 @@ private slots:
                                                  << ""
                                                  << "via dei mille, 3"
                                                  << "VIA DEI MILLE, 3";
+        QTest::newRow("upper case: a written value stays as it is")
+            << KeyFilter::UpperCase << "Barbieri Serra 12"
+            << ""
+            << ""
+            << "Barbieri Serra 12";
+        QTest::newRow("upper case: only the letters typed after a written value")
+            << KeyFilter::UpperCase << "Via Po"
+            << " roma"
+            << ""
+            << "Via Po ROMA";
+        QTest::newRow("upper case: only the letters pasted after a written value")
+            << KeyFilter::UpperCase << "Mi"
+            << ""
+            << "lano"
+            << "MiLANO";
         QTest::newRow("euro: one comma only") << KeyFilter::DigitsComma << ""
                                               << "12,5,0"
                                               << ""
@@ -149,6 +164,16 @@ private slots:
                                                                           << "città d'arte"
                                                                           << ""
                                                                           << "CITTà D'ARTE";
+        QTest::newRow("code: a written code keeps its case, a letter typed is a capital")
+            << KeyFilter::DigitsUpper << "ab1"
+            << "c"
+            << ""
+            << "ab1C";
+        QTest::newRow("plain capitals: a written name keeps its case")
+            << KeyFilter::PlainCapitals << "Rossi e figli"
+            << " srl"
+            << ""
+            << "Rossi e figli SRL";
         QTest::newRow("bar code: blank, dash and slash kept") << KeyFilter::BarCode << ""
                                                               << "ab-1 2/è."
                                                               << ""
