@@ -160,10 +160,8 @@ QLineEdit* ContactCard::box(const QString& name, const QString& field, int maxLe
                             const QString& nullText) {
     auto* edit = new QLineEdit(this);
     edit->setObjectName(name);
-    if (maxLength > 0) {
-        const int chars = std::clamp(maxLength, 3, 42);
-        edit->setFixedWidth(edit->fontMetrics().averageCharWidth() * chars + 12);
-    }
+    // As wide as the field's longest ordinary value.
+    if (maxLength > 0) edit->setFixedWidth(ui::ordinaryFieldWidth(edit, std::max(maxLength, 3)));
     // The key is the database's: shown, never written.
     const bool key = field.compare(m_config.keyField, Qt::CaseInsensitive) == 0;
     m_form.bind({.control = edit,

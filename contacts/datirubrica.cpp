@@ -55,8 +55,7 @@ datirubrica::datirubrica(QWidget* parent) : QDialog(parent) {
         const bool capitals = f.index == 0 || f.index == 4;
         ui::setKeyFilter(testo[f.index], capitals ? ui::KeyFilter::UpperCase : ui::KeyFilter::Free,
                          f.maxLength);
-        testo[f.index]->setFixedWidth(
-            testo[f.index]->fontMetrics().averageCharWidth() * std::max(f.maxLength, 4) + 12);
+        testo[f.index]->setFixedWidth(ui::ordinaryFieldWidth(testo[f.index], std::max(f.maxLength, 4)));
     }
     auto* grid = new QGridLayout;
     auto row = [&](const QString& label, QList<QWidget*> controls) {

@@ -7,6 +7,7 @@
 #include "platform/report/ReportControl.h"
 #include "platform/ui/Activation.h"
 #include "platform/ui/ChildFrame.h"
+#include "platform/ui/ColumnRoom.h"
 #include "platform/ui/FieldLook.h"
 #include "platform/ui/Icons.h"
 #include "platform/ui/Messages.h"
@@ -239,6 +240,10 @@ void CaricoScarico::movement(bool load) {
         dialog.setRegister(Data1, Text1);
         dialog.prepare(load ? Immicaricoscarico::Kind::Load : Immicaricoscarico::Kind::Unload);
     });
+}
+
+QSize CaricoScarico::sizeHint() const {
+    return ui::widenedForColumns(this, QWidget::sizeHint(), {grid});
 }
 
 } // namespace products

@@ -41,6 +41,10 @@ public:
 
     explicit CaricoScarico(QWidget* parent = nullptr);
 
+    // As wide as its list's columns ask, within the main window.
+
+    QSize sizeHint() const override;
+
     db::Recordset* recordset() const { return Data1; }
 
     ui::ToolBar* ordinati = nullptr;

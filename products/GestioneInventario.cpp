@@ -6,6 +6,7 @@
 #include "platform/report/ReportControl.h"
 #include "platform/ui/Activation.h"
 #include "platform/ui/ChildFrame.h"
+#include "platform/ui/ColumnRoom.h"
 #include "platform/ui/FieldLook.h"
 #include "platform/ui/KeyFilterValidator.h"
 #include "platform/ui/Messages.h"
@@ -317,6 +318,10 @@ void GestioneInventario::showValue() {
 void GestioneInventario::widen() {
     if (m_normalWidth == 0) m_normalWidth = width();
     ui::toggleWidened(this, m_normalWidth);
+}
+
+QSize GestioneInventario::sizeHint() const {
+    return ui::widenedForColumns(this, QWidget::sizeHint(), {grid});
 }
 
 } // namespace products

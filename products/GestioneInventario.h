@@ -49,6 +49,10 @@ public:
 
     explicit GestioneInventario(QWidget* parent = nullptr);
 
+    // As wide as its list's columns ask, within the main window.
+
+    QSize sizeHint() const override;
+
     db::Recordset* recordset() const { return Data2; }
     QString gridCaption() const;
 

@@ -7,6 +7,7 @@
 #include "platform/report/ReportControl.h"
 #include "platform/ui/Activation.h"
 #include "platform/ui/ChildFrame.h"
+#include "platform/ui/ColumnRoom.h"
 #include "platform/ui/FieldLook.h"
 #include "platform/ui/KeyFilterValidator.h"
 #include "platform/ui/Messages.h"
@@ -368,6 +369,10 @@ void GestioneListini::manualPrices() {
         ui::WaitCursor hourglass;
         dialog.setArticle(Data1, shown);
     });
+}
+
+QSize GestioneListini::sizeHint() const {
+    return ui::widenedForColumns(this, QWidget::sizeHint(), {grid});
 }
 
 } // namespace products

@@ -46,6 +46,10 @@ public:
 
     explicit GestioneListini(QWidget* parent = nullptr);
 
+    // As wide as its list's columns ask, within the main window.
+
+    QSize sizeHint() const override;
+
     db::Recordset* recordset() const { return Data1; }
 
     ui::ToolBar* ordinati = nullptr;

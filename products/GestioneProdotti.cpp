@@ -9,6 +9,7 @@
 #include "platform/report/ReportControl.h"
 #include "platform/ui/Activation.h"
 #include "platform/ui/ChildFrame.h"
+#include "platform/ui/ColumnRoom.h"
 #include "platform/ui/FieldLook.h"
 #include "platform/ui/Icons.h"
 #include "platform/ui/Messages.h"
@@ -475,6 +476,10 @@ void GestioneProdotti::previewReport() {
 void GestioneProdotti::printReport() {
     if (!setUpReport()) return;
     report::print(*m_cri, {.formula = selection(), .ask = true, .closePreview = true});
+}
+
+QSize GestioneProdotti::sizeHint() const {
+    return ui::widenedForColumns(this, QWidget::sizeHint(), {grid});
 }
 
 } // namespace products

@@ -8,6 +8,7 @@
 #include "platform/system/Modulo1.h"
 #include "platform/ui/Activation.h"
 #include "platform/ui/ChildFrame.h"
+#include "platform/ui/ColumnRoom.h"
 #include "platform/ui/Icons.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/RecordsetModel.h"
@@ -122,6 +123,10 @@ void Sottoscorta::run(Command command) {
         ui::closeWindow(this);
         break;
     }
+}
+
+QSize Sottoscorta::sizeHint() const {
+    return ui::widenedForColumns(this, QWidget::sizeHint(), {grid});
 }
 
 } // namespace products

@@ -8,6 +8,7 @@
 #include "platform/report/ReportControl.h"
 #include "platform/system/Modulo1.h"
 #include "platform/ui/ChildFrame.h"
+#include "platform/ui/ColumnRoom.h"
 #include "platform/ui/FieldLook.h"
 #include "platform/ui/FrameCaption.h"
 #include "platform/ui/Icons.h"
@@ -67,6 +68,7 @@ LookupTableWindow::LookupTableWindow(LookupTableConfig config, QWidget* parent)
     : QWidget(parent), m_config(std::move(config)) {
     buildControls();
     load();
+    setFixedSize(sizeHint());
 }
 
 void LookupTableWindow::buildControls() {
@@ -112,7 +114,6 @@ void LookupTableWindow::buildControls() {
     for (int i = 0; i < m_text1.size(); ++i) {
         if (m_config.fields[i].selectAllOnEntry) m_text1[i]->installEventFilter(this);
     }
-    setFixedSize(sizeHint());
 }
 
 QWidget* LookupTableWindow::buildFrame() {
@@ -227,6 +228,8 @@ void LookupTableWindow::load() {
     m_model = new ui::RecordsetModel(m_data1, columns, this);
     ui::bindGrid(m_grid, m_model);
     ui::makeMainList(m_grid);
+    // The window opens as wide as its columns ask for the rows it shows.
+    m_grid->setMinimumWidth(std::max(m_grid->minimumWidth(), ui::gridWidthForColumns(m_grid)));
 
     m_cri = new report::ReportControl(this);
     m_cri->setReportFileName(m_config.reportFile);

@@ -24,6 +24,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTime>
@@ -146,12 +147,8 @@ QWidget* HeaderBinding::makeControl(const HeaderField& f, QWidget* parent) {
         }
         auto* edit = new QLineEdit(parent);
         ui::setKeyFilter(edit, f.filter, f.maxLength);
-        // A short box shows its whole value ("17/12/2026", "10.15", a postcode); a long one at least
-        // a dozen characters.
-        if (f.maxLength > 0)
-            edit->setMinimumWidth(
-                edit->fontMetrics().horizontalAdvance(QString(std::min(f.maxLength, 12), QLatin1Char('0'))) +
-                14);
+        // A box shows its field's longest ordinary value whole: a date, a postcode, a name, a street.
+        if (f.maxLength > 0) edit->setMinimumWidth(ui::ordinaryFieldWidth(edit, std::max(f.maxLength, 3)));
         if (!f.focusLook) ui::keepRestingColour(edit);
         if (f.disabled) {
             edit->setReadOnly(true);
@@ -173,6 +170,13 @@ QWidget* HeaderBinding::makeParty(const HeaderField& f, QWidget* parent) {
     party->beforePopup = [this] { refreshPartyList(); };
     party->picked = [this](qint64 id) { partyPicked(id); };
     m_party = party;
+    // The party's name shows whole at its field's length (a customer's or supplier's name, 50
+    // characters), beside the box's arrow.
+    constexpr int NameLength = 50;
+    if (party->lineEdit())
+        party->setMinimumWidth(
+            ui::ordinaryFieldWidth(party->lineEdit(), f.maxLength > 0 ? f.maxLength : NameLength) +
+            party->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, party));
     auto* box = new QWidget(parent);
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(0, 0, 0, 0);

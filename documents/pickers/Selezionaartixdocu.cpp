@@ -3,6 +3,7 @@
 
 #include "platform/db/Recordset.h"
 #include "platform/system/Modulo1.h"
+#include "platform/ui/ColumnRoom.h"
 #include "platform/ui/DialogButtons.h"
 #include "platform/ui/Icons.h"
 #include "platform/ui/Messages.h"
@@ -139,6 +140,11 @@ void Selezionaartixdocu::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (m_shown) return;
     m_shown = true;
+    // As wide as its lists' columns ask for the rows they show, then centred.
+    int width = this->width();
+    for (const QTableView* list : findChildren<QTableView*>())
+        width = std::max(width, ui::widthForColumns(this, list));
+    if (width > this->width()) resize(width, height());
     ui::centreOnScreen(this);
     // The picker opens ready for typing: the focus in the list, on its current row.
     focusList();

@@ -9,10 +9,12 @@
 #include <QFontDialog>
 #include <QFontInfo>
 #include <QHeaderView>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QQueue>
 #include <QScreen>
+#include <QTimer>
 #include <algorithm>
 
 namespace ui {
@@ -37,11 +39,12 @@ QVariant scriptedResult(CommonDialogs::Kind kind, const QString& caption) {
     return s.results.isEmpty() ? QVariant() : s.results.dequeue();
 }
 
-// Qt sizes its file dialog's columns for English headings ("Size" as wide as "128.88 GB"): once a
-// file dialog is shown, every column of its lists is widened where its heading would not show whole,
-// and the dialog widened, as far as the screen has room, for its lists to show all their columns.
-// Watches the dialog it is installed on, or, installed on the application, every file dialog that
-// opens meanwhile (the one Qt's print dialog opens for its output file).
+// Qt sizes its file dialog's columns for English headings ("Size" as wide as "128.88 GB") and for
+// English dates: once a file dialog is shown, and again as its lists read their folder, every column of
+// its lists is widened where its heading or a text of its rows on screen (an Italian modification date)
+// would not show whole, and the dialog widened, as far as the screen has room, for its lists to show
+// all their columns. Watches the dialog it is installed on, or, installed on the application, every
+// file dialog that opens meanwhile (the one Qt's print dialog opens for its output file).
 class HeadingsWhole : public QObject {
 public:
     using QObject::QObject;
@@ -51,16 +54,44 @@ protected:
         if (event->type() != QEvent::Show || !qobject_cast<QFileDialog*>(watched))
             return QObject::eventFilter(watched, event);
         auto* dialog = static_cast<QWidget*>(watched);
+        QPointer<QWidget> guarded(dialog);
+        for (auto* view : dialog->findChildren<QAbstractItemView*>()) {
+            QAbstractItemModel* rows = view->model();
+            if (!rows || m_watched.contains(rows)) continue;
+            m_watched << rows;
+            const auto later = [this, guarded] {
+                if (m_queued) return;
+                m_queued = true;
+                QTimer::singleShot(0, this, [this, guarded] {
+                    m_queued = false;
+                    if (guarded && guarded->isVisible()) fitColumns(guarded);
+                });
+            };
+            connect(rows, &QAbstractItemModel::rowsInserted, this, later);
+            connect(rows, &QAbstractItemModel::dataChanged, this, later);
+            connect(rows, &QAbstractItemModel::layoutChanged, this, later);
+            connect(rows, &QAbstractItemModel::modelReset, this, later);
+            connect(rows, &QObject::destroyed, this, [this, rows] { m_watched.removeAll(rows); });
+        }
+        fitColumns(dialog);
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    static void fitColumns(QWidget* dialog) {
         int missing = 0;
         for (QHeaderView* header : dialog->findChildren<QHeaderView*>()) {
             if (header->orientation() != Qt::Horizontal || !header->isVisibleTo(dialog)) continue;
-            for (int section = 0; section < header->count(); ++section)
-                if (header->sectionSize(section) < header->sectionSizeHint(section))
-                    header->resizeSection(section, header->sectionSizeHint(section));
-            if (const auto* view = qobject_cast<QAbstractItemView*>(header->parentWidget()))
-                missing = std::max(missing, header->length() - view->viewport()->width());
+            const auto* view = qobject_cast<QAbstractItemView*>(header->parentWidget());
+            for (int section = 0; section < header->count(); ++section) {
+                if (header->isSectionHidden(section)) continue;
+                int width = header->sectionSizeHint(section);
+                if (view) width = std::max(width, view->sizeHintForColumn(section));
+                if (header->sectionSize(section) < width) header->resizeSection(section, width);
+            }
+            if (view) missing = std::max(missing, header->length() - view->viewport()->width());
         }
-        if (missing > 0 && dialog->screen()) {
+        if (missing > 0 && dialog->screen() && !dialog->isMaximized()) {
             const QRect room = dialog->screen()->availableGeometry();
             const int width = std::min(dialog->width() + missing, room.width());
             dialog->resize(width, dialog->height());
@@ -68,8 +99,10 @@ protected:
                 dialog->move(std::max(room.left(), room.right() - dialog->frameGeometry().width()),
                              dialog->y());
         }
-        return QObject::eventFilter(watched, event);
     }
+
+    QList<QAbstractItemModel*> m_watched;
+    bool m_queued = false;
 };
 
 // The file dialog as Qt's static functions make it, its headings whole.

@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTextEdit>
 
 namespace ui {
@@ -134,6 +136,35 @@ void applyFieldLook(QWidget* window) {
     applyTo(window);
     for (QWidget* child : window->findChildren<QWidget*>())
         applyTo(child);
+}
+
+QString ordinaryText(int characters) {
+    static const QString ordinary = QStringLiteral("CONSEGNA A CURA DEL VETTORE, PORTO FRANCO A FORLÌ; ");
+    QString text;
+    text.reserve(characters);
+    while (text.size() < characters)
+        text += ordinary.left(characters - text.size());
+    return text;
+}
+
+int ordinaryFieldWidth(const QLineEdit* edit, int characters) {
+    // As QLineEdit sizes itself: the text, its side margins of 2 pixels and the caret, the edit's
+    // text and contents margins, then the style's frame.
+    constexpr int SideMargin = 2;
+    const QMargins text = edit->textMargins();
+    const QMargins contents = edit->contentsMargins();
+    const int width = edit->fontMetrics().horizontalAdvance(ordinaryText(characters)) + 2 * SideMargin + 1 +
+                      text.left() + text.right() + contents.left() + contents.right();
+    QStyleOptionFrame option;
+    option.initFrom(edit);
+    option.lineWidth =
+        edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit) : 0;
+    option.midLineWidth = 0;
+    option.state |= QStyle::State_Sunken;
+    option.features = QStyleOptionFrame::None;
+    return edit->style()
+        ->sizeFromContents(QStyle::CT_LineEdit, &option, QSize(width, edit->fontMetrics().height()), edit)
+        .width();
 }
 
 } // namespace ui

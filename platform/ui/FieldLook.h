@@ -3,7 +3,9 @@
 #include "platform/ui/KeyFilterValidator.h"
 
 #include <QColor>
+#include <QString>
 
+class QLineEdit;
 class QWidget;
 
 namespace ui {
@@ -35,5 +37,12 @@ void keepReadOnlyColour(QWidget* field);
 // Paints a field's background (its palette's Base colour); disabled, the field keeps the read-only
 // colour with dark text, so its value stays readable.
 void paintField(QWidget* field, const QColor& colour);
+
+// `characters` characters of ordinary text as a firm writes its names, streets and descriptions: in
+// capitals, with spaces, accents and signs. Grids and fields measure their fields' lengths on it.
+QString ordinaryText(int characters);
+// The width a line edit needs to show `characters` characters of ordinary text whole, in its own
+// font, with its frame, margins and caret.
+int ordinaryFieldWidth(const QLineEdit* edit, int characters);
 
 } // namespace ui

@@ -1,4 +1,5 @@
 #include "platform/ui/LinesGrid.h"
+#include "platform/ui/CellDelegate.h"
 
 #include "platform/db/Recordset.h"
 #include "platform/db/RowEdit.h"
@@ -128,9 +129,9 @@ private:
     mutable bool m_readFailed = false;
 };
 
-class LinesGrid::Delegate : public QStyledItemDelegate {
+class LinesGrid::Delegate : public CellDelegate {
 public:
-    explicit Delegate(LinesGrid* grid) : QStyledItemDelegate(grid), m_grid(grid) {}
+    explicit Delegate(LinesGrid* grid) : CellDelegate(grid), m_grid(grid) {}
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&,
                           const QModelIndex& index) const override {
         auto* edit = new QLineEdit(parent);
@@ -243,12 +244,9 @@ void LinesGrid::setColumns(const QList<LineColumn>& columns) {
         if (m_columns[i].width > 0) setColumnWidth(i, m_columns[i].width);
         claims << ColumnClaim{.own = m_columns[i].width, .fills = m_columns[i].fills};
     }
-    if (std::any_of(m_columns.begin(), m_columns.end(), [](const LineColumn& c) { return c.fills; })) {
-        if (!m_room) m_room = new ColumnRoom(this);
-        m_room->setClaims(claims);
-    } else if (m_room) {
-        m_room->setClaims({});
-    }
+    // Each column at least as wide as the texts of the rows it shows; a filling one takes the rest.
+    if (!m_room) m_room = new ColumnRoom(this);
+    m_room->setClaims(claims);
 }
 
 int LinesGrid::columnOf(const QString& field) const {

@@ -160,7 +160,7 @@ private:
 
     db::Recordset* m_rs = nullptr;
     QList<LineColumn> m_columns;
-    ColumnRoom* m_room = nullptr; // shares the width out when a column fills
+    ColumnRoom* m_room = nullptr; // shares the width out, every column as wide as its texts
     Model* m_model = nullptr;
     Delegate* m_delegate = nullptr;
     QPointer<QWidget> m_editor;

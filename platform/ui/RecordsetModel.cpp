@@ -1,7 +1,9 @@
 #include "RecordsetModel.h"
 
+#include "CellDelegate.h"
 #include "ColumnRoom.h"
 #include "DataErrors.h"
+#include "FieldLook.h"
 #include "TypeAhead.h"
 #include "platform/db/DbError.h"
 #include "platform/db/RowEdit.h"
@@ -248,14 +250,7 @@ QList<ColumnClaim> claimsOf(const QTableView* view, const RecordsetModel* model)
 } // namespace
 
 int ordinaryTextWidth(const QTableView* view, int characters) {
-    // Names and descriptions as a firm may write them, in capitals, with spaces, accents and signs:
-    // the widest of the ordinary ways of writing them.
-    static const QString ordinary = QStringLiteral("CONSEGNA A CURA DEL VETTORE, PORTO FRANCO A FORLÌ; ");
-    QString text;
-    text.reserve(characters);
-    while (text.size() < characters)
-        text += ordinary.left(characters - text.size());
-    return cellWidth(view, text);
+    return cellWidth(view, ordinaryText(characters));
 }
 
 int orderedColumn(const QAbstractItemView* list) {
@@ -292,6 +287,7 @@ void bindGrid(QTableView* view, RecordsetModel* model) {
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
     view->setSelectionMode(QAbstractItemView::SingleSelection);
     view->horizontalHeader()->setHighlightSections(false);
+    if (!qobject_cast<CellDelegate*>(view->itemDelegate())) view->setItemDelegate(new CellDelegate(view));
     findTypedInColumn(view);
     auto* room = new ColumnRoom(view);
     for (int i = 0; i < model->columns().size(); ++i)

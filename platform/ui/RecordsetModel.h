@@ -74,8 +74,9 @@ private:
 
 // Binds a table view to a model: the selected row is the set's current row and the other way
 // round. Applies the grid look shared by every window (whole-row selection, no row resizing, no
-// column narrower than its heading, the room the grid leaves going to the columns of a length and to
-// the filling one, as the grid is resized) and its type-ahead (findTypedInColumn). Each time the set is
+// column narrower than its heading nor than a text of the rows on screen, the room the grid leaves
+// going to the columns of a length and to the filling one, as the grid is resized, each cell's text in
+// its own direction) and its type-ahead (findTypedInColumn). Each time the set is
 // read again (a refresh, a new order or filter, a find that re-reads it) the current cell is in the
 // column the rows are ordered by where the list shows it, so that letters typed find there; a list
 // ordered by no shown column keeps the column it was in.

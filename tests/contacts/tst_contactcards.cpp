@@ -16,10 +16,12 @@
 
 #include <QCheckBox>
 #include <QClipboard>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
@@ -517,6 +519,48 @@ private slots:
         Messages::queueAnswer(Answer::No);
         card->inserisce->click();
         QCOMPARE(card->Text4[0]->text(), QString());
+    }
+
+    // A name, a street and a town at their fields' length, as a firm writes them, read whole in the
+    // customer's and the supplier's card.
+    void longestValuesShowWhole_data() {
+        QTest::addColumn<QString>("table");
+        QTest::newRow("customer") << "clienti";
+        QTest::newRow("supplier") << "fornitori";
+    }
+
+    void longestValuesShowWhole() {
+        QFETCH(QString, table);
+        const QStringList values{QStringLiteral("IMPIANTI TERMOIDRAULICI MERIDIONALI DI ROSSI & C. "),
+                                 QStringLiteral("Via Zambonate Monteverde Inferiore 1234/B"),
+                                 QStringLiteral("San Giovanni in Persiceto (MO)")};
+        QCOMPARE(values[0].size(), 50);
+        QCOMPARE(values[1].size(), 41);
+        QCOMPARE(values[2].size(), 30);
+        m_db->execute(
+            QStringLiteral("INSERT INTO [%1] (nominativo, indirizzo, citta) VALUES (?, ?, ?)").arg(table),
+            {values[0].trimmed(), values[1].left(40), values[2]});
+        QWidget* card = table == QLatin1String("clienti")
+                            ? static_cast<QWidget*>(Windows::open<GestioneClienti>())
+                            : static_cast<QWidget*>(Windows::open<IFornitori>());
+        QVERIFY(QTest::qWaitForWindowExposed(card));
+        for (const QString& field :
+             {QStringLiteral("nominativo"), QStringLiteral("indirizzo"), QStringLiteral("citta")}) {
+            QLineEdit* box = nullptr;
+            for (QLineEdit* edit : card->findChildren<QLineEdit*>())
+                if (edit->isVisibleTo(card) && !edit->text().isEmpty() &&
+                    m_db->scalar(QStringLiteral("SELECT [%1] FROM [%2]").arg(field, table)).toString() ==
+                        edit->text())
+                    box = edit;
+            QVERIFY2(box, qPrintable(field));
+            const int frame = box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, box);
+            const int room = box->contentsRect().width() - 2 * frame - 4; // the edit's side margins
+            QVERIFY2(QFontMetrics(box->font()).horizontalAdvance(box->text()) <= room,
+                     qPrintable(QStringLiteral("%1: %2 in %3")
+                                    .arg(box->text())
+                                    .arg(QFontMetrics(box->font()).horizontalAdvance(box->text()))
+                                    .arg(room)));
+        }
     }
 
     void birthDate_data() {

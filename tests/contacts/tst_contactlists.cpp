@@ -510,17 +510,19 @@ private slots:
     // Each card's report shows the one record the formula names.
     // A name as long as its field shows whole where the window has the room: the other columns give
     // up width, none narrower than its heading, and the columns fill the list without scrolling it.
+    // A name and every other text on screen read whole at any width of the window: the room goes to
+    // the texts cut, the other columns give up what they have over their headings and texts, and a
+    // window too narrow for all of them scrolls sideways.
     void namesShowWholeInTheList_data() {
         QTest::addColumn<QString>("window");
         QTest::addColumn<QString>("table");
         QTest::addColumn<int>("width");
-        QTest::addColumn<bool>("room"); // the window has room for the whole name, whatever the font
         const QList<std::pair<const char*, const char*>> windows{
             {"Elencoclienti", "clienti"}, {"ElencoFornitori", "fornitori"}, {"LaRubrica", "clienti"}};
         for (const auto& [window, table] : windows) {
-            QTest::addRow("%s, wide", window) << window << table << 1280 << true;
-            QTest::addRow("%s, middle", window) << window << table << 1060 << true;
-            QTest::addRow("%s, narrowest", window) << window << table << 900 << false;
+            QTest::addRow("%s, wide", window) << window << table << 1280;
+            QTest::addRow("%s, middle", window) << window << table << 1060;
+            QTest::addRow("%s, narrowest", window) << window << table << 900;
         }
     }
 
@@ -528,7 +530,6 @@ private slots:
         QFETCH(QString, window);
         QFETCH(QString, table);
         QFETCH(int, width);
-        QFETCH(bool, room);
         const QString name = QStringLiteral("COSTRUZIONI MECCANICHE FRATELLI BIANCHINI & FIGLI SRL").left(50);
         m_db->execute(
             QStringLiteral("INSERT INTO [%1] (nominativo, tel, piva, email) VALUES "
@@ -552,22 +553,28 @@ private slots:
         list->resize(width, list->height());
         QVERIFY(QTest::qWaitForWindowExposed(list));
         QCOMPARE(list->width(), width);
-        bool othersAtHeadings = true;
-        for (int c = 0; c < grid->model()->columnCount(); ++c) {
-            const int heading = grid->horizontalHeader()->sectionSizeHint(c);
-            QVERIFY2(grid->columnWidth(c) >= heading,
-                     qPrintable(grid->model()->headerData(c, Qt::Horizontal).toString()));
-            if (c != nameColumn && grid->columnWidth(c) > heading) othersAtHeadings = false;
-        }
-        QCOMPARE(grid->horizontalHeader()->length(), grid->viewport()->width());
-        const QModelIndex cell = grid->model()->index(0, nameColumn);
-        QCOMPARE(cell.data().toString(), name);
+        QCOMPARE(grid->model()->index(0, nameColumn).data().toString(), name);
         const int margin = grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1;
-        const int cellRoom = grid->visualRect(cell).width() - 2 * margin;
-        const bool whole = QFontMetrics(grid->font()).elidedText(name, Qt::ElideRight, cellRoom) == name;
-        // A name cut is one the window has no room for: every other column is down to its heading.
-        QVERIFY(whole || othersAtHeadings);
-        if (room) QVERIFY(whole);
+        const QFontMetrics metrics(grid->font());
+        bool othersAtTheirLeast = true;
+        for (int c = 0; c < grid->model()->columnCount(); ++c) {
+            if (grid->isColumnHidden(c)) continue;
+            const QString heading = grid->model()->headerData(c, Qt::Horizontal).toString();
+            const int least = grid->horizontalHeader()->sectionSizeHint(c);
+            QVERIFY2(grid->columnWidth(c) >= least, qPrintable(heading));
+            const QString text = grid->model()->index(0, c).data().toString();
+            const int room = grid->columnWidth(c) - 2 * margin - (grid->showGrid() ? 1 : 0);
+            QVERIFY2(metrics.elidedText(text, Qt::ElideRight, room) == text,
+                     qPrintable(heading + ": " + text));
+            if (c != nameColumn &&
+                grid->columnWidth(c) > std::max(least, metrics.horizontalAdvance(text) + 2 * margin + 2))
+                othersAtTheirLeast = false;
+        }
+        // The grid scrolls sideways only where no other column has width to give.
+        if (grid->horizontalHeader()->length() != grid->viewport()->width()) {
+            QVERIFY(grid->horizontalHeader()->length() > grid->viewport()->width());
+            QVERIFY(othersAtTheirLeast);
+        }
     }
 
     void cardReports_data() {

@@ -8,9 +8,11 @@
 #include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QClipboard>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QStyleOptionViewItem>
 #include <QTest>
 #include <QValidator>
@@ -116,6 +118,35 @@ private slots:
         QCOMPARE(m_grid->columnWidth(1), 60);
         QCOMPARE(m_grid->columnWidth(2), 80);
         QCOMPARE(m_grid->columnWidth(0), std::max(120, room - 60 - 80));
+    }
+
+    // A column is at least as wide as the texts of the rows on screen, in the grid's font: a stored
+    // text wider than the column's own width, then one the user types into the new row and stores.
+    void columnsShowTheirTextsWhole() {
+        const QString wide = QStringLiteral("MMMMMMMMMM");
+        m_db->execute(QStringLiteral("UPDATE righe SET testo = ?"), {wide});
+        m_rs->refresh();
+        QList<ui::LineColumn> columns = m_grid->columns();
+        columns[0].width = 30;
+        m_grid->setColumns(columns);
+        showGrid();
+        const int margin =
+            m_grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_grid.get()) + 1;
+        const auto needs = [&](const QString& text) {
+            return QFontMetrics(m_grid->font()).horizontalAdvance(text) + 2 * margin + 1;
+        };
+        QCOMPARE(m_grid->model()->index(0, 0).data().toString(), wide);
+        QTRY_VERIFY(m_grid->columnWidth(0) >= needs(wide));
+
+        const QString typed = QStringLiteral("WWWWWWWWWW");
+        QVERIFY(needs(typed) > needs(wide));
+        // The grid opens on its new row: the text typed there is stored on leaving the row.
+        QVERIFY(editorAt(1, 0) || m_grid->currentIndex() == m_grid->model()->index(1, 0));
+        type(typed);
+        press(Qt::Key_Up);
+        QCOMPARE(m_db->scalar(QStringLiteral("select count(*) from righe where testo = ?"), {typed}).toInt(),
+                 1);
+        QTRY_VERIFY(m_grid->columnWidth(0) >= needs(typed));
     }
 
     // The add-new row is stored once, when left; the grid then offers a new empty row.

@@ -118,13 +118,13 @@ void TestRecordsetModel::headingsShowWhole() {
 }
 
 // A grid too narrow for its filling column's ordinary texts: the widest text columns give up width
-// first, none below its heading and no amount at all, until the filling column shows them; with room
-// to spare, every column has its own width and the filling one the rest.
+// first, none below its heading or the texts it shows and no amount at all, until the filling column
+// shows them; with room to spare, every column has its own width and the filling one the rest.
 void TestRecordsetModel::narrowGridGivesTheRoomToTheFillingColumn_data() {
     QTest::addColumn<QString>("room"); // how the viewport's width is made
     QTest::newRow("room for every column") << "spare";
     QTest::newRow("the widest column gives") << "widest";
-    QTest::newRow("text columns down to their headings") << "headings";
+    QTest::newRow("text columns down to their headings and texts") << "headings";
 }
 
 void TestRecordsetModel::narrowGridGivesTheRoomToTheFillingColumn() {
@@ -142,8 +142,15 @@ void TestRecordsetModel::narrowGridGivesTheRoomToTheFillingColumn() {
     ui::bindGrid(&view, &model);
     const int ordinary = ui::ordinaryTextWidth(&view, 40);
     const int amount = view.columnWidth(2); // widened to its widest amount
-    const int codeHeading = view.horizontalHeader()->sectionSizeHint(0);
-    const int noteHeading = view.horizontalHeader()->sectionSizeHint(3);
+    // The least a text column is narrowed to: its heading, and the codes it shows.
+    const auto least = [&](int column) {
+        int width = view.horizontalHeader()->sectionSizeHint(column);
+        for (int r = 0; r < model.rowCount(); ++r)
+            width = std::max(width, view.sizeHintForIndex(model.index(r, column)).width() + 1);
+        return width;
+    };
+    const int codeHeading = least(0);
+    const int noteHeading = least(3);
     QVERIFY(ordinary > 150 && amount >= 60);
     int width = 0;
     QList<int> expected;

@@ -149,6 +149,46 @@ private slots:
             inkOf(grid->viewport()->grab().toImage(), cellArea, grid->palette().color(QPalette::Text)), plain,
             "grid cell");
     }
+
+    // A text mixing right-to-left and left-to-right words reads in a cell of the lines grid in the
+    // order the field shows it while it is typed: the direction of its first letters.
+    void cellReadsAsTheField_data() {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("Arabic first") << QStringLiteral("مسمار VITE 12");
+        QTest::newRow("Latin first") << QStringLiteral("VITE مسمار 12");
+    }
+
+    void cellReadsAsTheField() {
+        QFETCH(QString, text);
+        QWidget window;
+        window.resize(420, 160);
+        auto* field = new QLineEdit(text, &window);
+        field->setGeometry(10, 10, 300, field->sizeHint().height());
+        ui::applyFieldLook(&window);
+
+        Scratch scratch;
+        db::DatabasePtr database = db::Database::create(QStringLiteral("righe.mdb"));
+        database->executeScript(QStringLiteral("CREATE TABLE righe (id INTEGER PRIMARY KEY, testo TEXT);"));
+        database->execute(QStringLiteral("INSERT INTO righe (id, testo) VALUES (1, ?)"), {text});
+        db::Recordset rows(database, QStringLiteral("select * from righe order by id"));
+        auto* grid = new ui::LinesGrid(&window);
+        grid->setGeometry(10, 50, 400, 100);
+        grid->setRecordset(&rows);
+        grid->setColumns(
+            {{.field = QStringLiteral("testo"), .title = QStringLiteral("Descrizione"), .width = 300}});
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        field->clearFocus();
+        grid->clearSelection();
+        grid->setCurrentIndex({});
+
+        const QRect inside = field->rect().adjusted(4, 4, -4, -4);
+        const QImage typed = inkOf(field->grab().toImage(), inside, field->palette().color(QPalette::Text));
+        const QRect cellArea = grid->visualRect(grid->model()->index(0, 0)).adjusted(1, 1, -2, -2);
+        compareMarks(
+            inkOf(grid->viewport()->grab().toImage(), cellArea, grid->palette().color(QPalette::Text)), typed,
+            "grid cell");
+    }
 };
 
 QTEST_MAIN(TestTextShaping)

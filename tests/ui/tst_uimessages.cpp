@@ -6,6 +6,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QFontInfo>
@@ -18,6 +20,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -254,7 +257,8 @@ private slots:
         QCOMPARE(chosen->pointSizeF(), size);
     }
 
-    // Every heading of a file dialog's list shows whole in Italian: the program's own save dialog,
+    // Every heading of a file dialog's list shows whole in Italian, and so do a file's size, kind and
+    // date of change: the program's own save dialog,
     // and the one the print dialog opens for its output file (its printer chosen with the keys).
     void fileDialogHeadingsShowWhole_data() {
         QTest::addColumn<bool>("fromPrintDialog");
@@ -270,23 +274,57 @@ private slots:
         QStandardPaths::setTestModeEnabled(true);
         QSettings(QSettings::UserScope, QStringLiteral("QtProject")).remove(QStringLiteral("FileDialog"));
         QTemporaryDir folder;
+        // A file, so that the list shows a row with its size, kind and date of change.
+        QFile file(folder.filePath(QStringLiteral("Fattura 2026-000123.pdf")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("%PDF-1.4\n");
+        file.close();
         QStringList cut, seen;
-        // Reads the file dialog's headings, then closes it.
+        // The headings, and the texts of the rows the lists show past their names, that do not show
+        // whole in their columns.
+        const auto cutTexts = [&seen](QFileDialog* dialog, bool& rowsShown) {
+            QStringList found;
+            rowsShown = false;
+            for (QHeaderView* header : dialog->findChildren<QHeaderView*>()) {
+                if (header->orientation() != Qt::Horizontal || !header->isVisibleTo(dialog)) continue;
+                auto* view = qobject_cast<QAbstractItemView*>(header->parentWidget());
+                const int margin =
+                    view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+                const int rows = view->model()->rowCount(view->rootIndex());
+                rowsShown = rowsShown || rows > 0;
+                for (int i = 0; i < header->count(); ++i) {
+                    if (header->isSectionHidden(i)) continue;
+                    const QString heading = header->model()->headerData(i, Qt::Horizontal).toString();
+                    if (!seen.contains(heading)) seen << heading;
+                    if (header->sectionSize(i) < header->sectionSizeHint(i)) found << heading;
+                    for (int r = 0; i > 0 && r < rows; ++r) {
+                        const QString text = view->model()->index(r, i, view->rootIndex()).data().toString();
+                        if (view->fontMetrics().horizontalAdvance(text) + 2 * margin > header->sectionSize(i))
+                            found << heading + QStringLiteral(": ") + text;
+                    }
+                }
+            }
+            return found;
+        };
+        // Reads the file dialog's headings and rows once its list shows the folder's file with every
+        // column as wide as it will be (or the time a folder's reading may take is over), then closes it.
+        QElapsedTimer waited;
         std::function<void()> readFileDialog = [&] {
             auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
             if (!dialog || !dialog->isVisible()) {
                 QTimer::singleShot(10, readFileDialog);
                 return;
             }
-            for (QHeaderView* header : dialog->findChildren<QHeaderView*>()) {
-                if (header->orientation() != Qt::Horizontal || !header->isVisibleTo(dialog)) continue;
-                for (int i = 0; i < header->count(); ++i) {
-                    if (header->isSectionHidden(i)) continue;
-                    const QString heading = header->model()->headerData(i, Qt::Horizontal).toString();
-                    seen << heading;
-                    if (header->sectionSize(i) < header->sectionSizeHint(i)) cut << heading;
-                }
+            if (!waited.isValid()) waited.start();
+            bool rowsShown = false;
+            cut = cutTexts(dialog, rowsShown);
+            // The print dialog's file dialog opens on a folder of its own, perhaps empty.
+            const bool listed = rowsShown || fromPrintDialog;
+            if ((!listed || !cut.isEmpty()) && waited.elapsed() < 5000) {
+                QTimer::singleShot(10, readFileDialog);
+                return;
             }
+            QVERIFY(listed);
             QTest::keyClick(dialog, Qt::Key_Escape);
         };
         // Chooses printing to a file with the keys and opens its file dialog, then closes the print
