@@ -11,6 +11,8 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include <memory>
+
 namespace {
 
 // The pixels of `picture` inside `area` that the text's ink covers at least half: each pixel's
@@ -73,6 +75,52 @@ QImage plainMarks(const QString& text) {
     return inkOf(label.grab().toImage(), label.rect(), label.palette().color(QPalette::WindowText));
 }
 
+// A field and, under it, a cell of the program's lines grid, both holding `text` (the cell's from
+// a stored row), in one window with the program's look, shown, with no caret and no selection.
+struct FieldAndCell {
+    explicit FieldAndCell(const QString& text) {
+        window.resize(420, 160);
+        field = new QLineEdit(text, &window);
+        field->setGeometry(10, 10, 300, field->sizeHint().height());
+        ui::applyFieldLook(&window);
+        database->executeScript(QStringLiteral("CREATE TABLE righe (id INTEGER PRIMARY KEY, testo TEXT);"));
+        database->execute(QStringLiteral("INSERT INTO righe (id, testo) VALUES (1, ?)"), {text});
+        rows = std::make_unique<db::Recordset>(database, QStringLiteral("select * from righe order by id"));
+        grid = new ui::LinesGrid(&window);
+        grid->setGeometry(10, 50, 400, 100);
+        grid->setRecordset(rows.get());
+        grid->setColumns(
+            {{.field = QStringLiteral("testo"), .title = QStringLiteral("Descrizione"), .width = 300}});
+    }
+
+    // False when the window could not be shown.
+    bool show() {
+        window.show();
+        if (!QTest::qWaitForWindowExposed(&window)) return false;
+        field->clearFocus();
+        grid->clearSelection();
+        grid->setCurrentIndex({});
+        return true;
+    }
+
+    QImage fieldMarks() const {
+        return inkOf(field->grab().toImage(), field->rect().adjusted(4, 4, -4, -4),
+                     field->palette().color(QPalette::Text));
+    }
+
+    QImage cellMarks() const {
+        const QRect cellArea = grid->visualRect(grid->model()->index(0, 0)).adjusted(1, 1, -2, -2);
+        return inkOf(grid->viewport()->grab().toImage(), cellArea, grid->palette().color(QPalette::Text));
+    }
+
+    Scratch scratch;
+    db::DatabasePtr database = db::Database::create(QStringLiteral("righe.mdb"));
+    std::unique_ptr<db::Recordset> rows;
+    QWidget window;
+    QLineEdit* field = nullptr;
+    ui::LinesGrid* grid = nullptr;
+};
+
 } // namespace
 
 class TestTextShaping : public QObject {
@@ -114,40 +162,11 @@ private slots:
     void textsDrawnAsThePlainWidgetDraws() {
         QFETCH(QString, text);
         const QImage plain = plainMarks(text);
-
-        QWidget window;
-        window.resize(420, 160);
-        auto* field = new QLineEdit(text, &window);
-        field->setGeometry(10, 10, 300, field->sizeHint().height());
-        ui::applyFieldLook(&window);
-
-        Scratch scratch;
-        db::DatabasePtr database = db::Database::create(QStringLiteral("righe.mdb"));
-        database->executeScript(QStringLiteral("CREATE TABLE righe (id INTEGER PRIMARY KEY, testo TEXT);"));
-        database->execute(QStringLiteral("INSERT INTO righe (id, testo) VALUES (1, ?)"), {text});
-        db::Recordset rows(database, QStringLiteral("select * from righe order by id"));
-        auto* grid = new ui::LinesGrid(&window);
-        grid->setGeometry(10, 50, 400, 100);
-        grid->setRecordset(&rows);
-        grid->setColumns(
-            {{.field = QStringLiteral("testo"), .title = QStringLiteral("Descrizione"), .width = 300}});
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        // No caret beside the text.
-        field->clearFocus();
-
-        const QImage fieldPicture = field->grab().toImage();
-        const QRect inside = field->rect().adjusted(4, 4, -4, -4);
-        compareMarks(inkOf(fieldPicture, inside, field->palette().color(QPalette::Text)), plain, "field");
-
-        grid->clearSelection();
-        grid->setCurrentIndex({});
-        const QModelIndex cell = grid->model()->index(0, 0);
-        QCOMPARE(cell.data().toString(), text);
-        const QRect cellArea = grid->visualRect(cell).adjusted(1, 1, -2, -2);
-        compareMarks(
-            inkOf(grid->viewport()->grab().toImage(), cellArea, grid->palette().color(QPalette::Text)), plain,
-            "grid cell");
+        FieldAndCell shown(text);
+        QVERIFY(shown.show());
+        compareMarks(shown.fieldMarks(), plain, "field");
+        QCOMPARE(shown.grid->model()->index(0, 0).data().toString(), text);
+        compareMarks(shown.cellMarks(), plain, "grid cell");
     }
 
     // A text mixing right-to-left and left-to-right words reads in a cell of the lines grid in the
@@ -160,34 +179,9 @@ private slots:
 
     void cellReadsAsTheField() {
         QFETCH(QString, text);
-        QWidget window;
-        window.resize(420, 160);
-        auto* field = new QLineEdit(text, &window);
-        field->setGeometry(10, 10, 300, field->sizeHint().height());
-        ui::applyFieldLook(&window);
-
-        Scratch scratch;
-        db::DatabasePtr database = db::Database::create(QStringLiteral("righe.mdb"));
-        database->executeScript(QStringLiteral("CREATE TABLE righe (id INTEGER PRIMARY KEY, testo TEXT);"));
-        database->execute(QStringLiteral("INSERT INTO righe (id, testo) VALUES (1, ?)"), {text});
-        db::Recordset rows(database, QStringLiteral("select * from righe order by id"));
-        auto* grid = new ui::LinesGrid(&window);
-        grid->setGeometry(10, 50, 400, 100);
-        grid->setRecordset(&rows);
-        grid->setColumns(
-            {{.field = QStringLiteral("testo"), .title = QStringLiteral("Descrizione"), .width = 300}});
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        field->clearFocus();
-        grid->clearSelection();
-        grid->setCurrentIndex({});
-
-        const QRect inside = field->rect().adjusted(4, 4, -4, -4);
-        const QImage typed = inkOf(field->grab().toImage(), inside, field->palette().color(QPalette::Text));
-        const QRect cellArea = grid->visualRect(grid->model()->index(0, 0)).adjusted(1, 1, -2, -2);
-        compareMarks(
-            inkOf(grid->viewport()->grab().toImage(), cellArea, grid->palette().color(QPalette::Text)), typed,
-            "grid cell");
+        FieldAndCell shown(text);
+        QVERIFY(shown.show());
+        compareMarks(shown.cellMarks(), shown.fieldMarks(), "grid cell");
     }
 };
 
