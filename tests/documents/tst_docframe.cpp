@@ -214,6 +214,17 @@ class TestDocFrame : public QObject {
         editor->grid()->setFocus(Qt::TabFocusReason);
         return editor;
     }
+    // A stored document of that kind with one line, its report files in place, its kind's windows
+    // registered: an invoice is an immediate one, so that it prints on its own report.
+    void oneLineDocumentToPrint(const QString& kind) {
+        for (const char* file : {"k4FIEv.rpt", "k4DTLv.rpt", "k4preev.rpt", "k4oev.rpt", "k4ordev.rpt"})
+            m_scratch->copyResource(QStringLiteral("reports/") + QString::fromLatin1(file));
+        m_db->execute(QStringLiteral("Update Numerazioni set ci = 0, moduli = 0"));
+        registerEditorWindows();
+        addDocument(kind, false, {QVariantMap{{"articolo", "Vite"}, {"qtà", 1}}});
+        if (kind == QLatin1String("DFattura"))
+            m_db->execute(QStringLiteral("Update fattura set tipofattura = ?"), {invoice::ImmediateInvoice});
+    }
     // Stores a document of that kind, in Euro, dated today, with the given lines.
     void addDocument(const QString& kind, bool exempt = false, const QList<QVariantMap>& lines = {}) {
         const QDate today = QDate::currentDate();
@@ -1314,13 +1325,7 @@ private slots:
         QFETCH(bool, preview);
         QFETCH(int, tabKey);
         QFETCH(QString, typed);
-        for (const char* file : {"k4FIEv.rpt", "k4DTLv.rpt", "k4preev.rpt", "k4oev.rpt", "k4ordev.rpt"})
-            m_scratch->copyResource(QStringLiteral("reports/") + QString::fromLatin1(file));
-        m_db->execute(QStringLiteral("Update Numerazioni set ci = 0, moduli = 0"));
-        registerEditorWindows();
-        addDocument(kind, false, {QVariantMap{{"articolo", "Vite"}, {"qtà", 1}}});
-        if (kind == QLatin1String("DFattura"))
-            m_db->execute(QStringLiteral("Update fattura set tipofattura = ?"), {invoice::ImmediateInvoice});
+        oneLineDocumentToPrint(kind);
         shell::Lamain main(m_db);
         QVERIFY(main.load());
         main.show();
@@ -1417,15 +1422,9 @@ private slots:
         QFETCH(QString, kind);
         QFETCH(QString, way);
         QFETCH(int, caretLeft);
-        for (const char* file : {"k4FIEv.rpt", "k4DTLv.rpt", "k4preev.rpt", "k4oev.rpt", "k4ordev.rpt"})
-            m_scratch->copyResource(QStringLiteral("reports/") + QString::fromLatin1(file));
-        m_db->execute(QStringLiteral("Update Numerazioni set ci = 0, moduli = 0"));
-        registerEditorWindows();
         pickers::registerWindows();
         addArticle(QStringLiteral("D400"), 10);
-        addDocument(kind, false, {QVariantMap{{"articolo", "Vite"}, {"qtà", 1}}});
-        if (kind == QLatin1String("DFattura"))
-            m_db->execute(QStringLiteral("Update fattura set tipofattura = ?"), {invoice::ImmediateInvoice});
+        oneLineDocumentToPrint(kind);
         shell::Lamain main(m_db);
         QVERIFY(main.load());
         main.show();
