@@ -181,6 +181,7 @@ void Modulibis::buildControls() {
     m_mio->setIcon(ui::icon(QStringLiteral("new")));
     m_mio->setToolTip(QStringLiteral("Aggiunge la voce 'Totale in Euro' all'elenco voci (Alt-Z)"));
     m_mio->setShortcut(QKeySequence(QStringLiteral("Alt+Z")));
+    ui::ToolBar::keepOffTabChain(m_mio);
     connect(m_mio, &QToolButton::clicked, this, &Modulibis::addEuroTotal);
     top->addWidget(m_mio);
     top->addStretch();

@@ -7,7 +7,9 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
+#include <QFrame>
 #include <QLabel>
+#include <QPointer>
 #include <QProgressBar>
 #include <QScreen>
 #include <QShowEvent>
@@ -22,26 +24,48 @@ namespace ui {
 
 namespace {
 
-// The window a long write shows while it runs: a dialog over the window that started the work, with
-// a caption of its own and no buttons in its title bar, of a fixed size, whole on the screen. Neither
-// Esc nor its title bar closes it: the work cannot be stopped half-way, and it ends by itself. A step
-// that goes on for a while has its bar moving, so that the window shows the work is alive.
+// The window a long write shows while it runs: a dialog over the window that started the work, of a
+// fixed size, whole on the screen, that neither Esc nor the window manager closes: the work cannot be
+// stopped half-way, and it ends by itself. It bears its caption in a title strip of its own and asks
+// the window manager for no frame: a manager offers minimise and close buttons on any framed window
+// whatever it is asked, and minimising a dialog of the program hides the program. A step that goes on
+// for a while has its bar moving, so that the window shows the work is alive.
 class LongWriteWindow : public QDialog {
 public:
     LongWriteWindow(QWidget* parent, const QString& caption)
-        : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+        : QDialog(parent,
+                  Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::FramelessWindowHint) {
         setObjectName(QStringLiteral("LongWrite"));
         setWindowTitle(QStringLiteral("Operazione in corso"));
         setWindowModality(Qt::ApplicationModal);
-        auto* layout = new QVBoxLayout(this);
-        layout->setSizeConstraint(QLayout::SetFixedSize);
-        m_step = new QLabel(caption.isEmpty() ? QStringLiteral("Operazione in corso...") : caption, this);
+        auto* outer = new QVBoxLayout(this);
+        outer->setContentsMargins(0, 0, 0, 0);
+        outer->setSizeConstraint(QLayout::SetFixedSize);
+        auto* border = new QFrame(this);
+        border->setFrameStyle(QFrame::Box | QFrame::Plain);
+        outer->addWidget(border);
+        auto* column = new QVBoxLayout(border);
+        column->setContentsMargins(1, 1, 1, 1);
+        column->setSpacing(0);
+        auto* title = new QLabel(windowTitle(), border);
+        title->setObjectName(QStringLiteral("titolo"));
+        title->setAutoFillBackground(true);
+        title->setForegroundRole(QPalette::HighlightedText);
+        title->setBackgroundRole(QPalette::Highlight);
+        title->setMargin(4);
+        QFont bold = title->font();
+        bold.setBold(true);
+        title->setFont(bold);
+        column->addWidget(title);
+        auto* layout = new QVBoxLayout;
+        column->addLayout(layout);
+        m_step = new QLabel(caption.isEmpty() ? QStringLiteral("Operazione in corso...") : caption, border);
         m_step->setObjectName(QStringLiteral("passo"));
         m_step->setWordWrap(true);
         // Room for a step's text on two lines: the window keeps its size from step to step.
         m_step->setFixedWidth(400);
         m_step->setMinimumHeight(2 * m_step->fontMetrics().lineSpacing());
-        m_bar = new QProgressBar(this);
+        m_bar = new QProgressBar(border);
         m_bar->setObjectName(QStringLiteral("avanzamento"));
         m_bar->setRange(0, 0); // moving until the first step says how many there are
         layout->addWidget(m_step);
@@ -99,6 +123,45 @@ private:
     bool m_finished = false;
 };
 
+// While a long write runs, a window of the program that something minimises (the window manager's
+// menu, a key of the desktop) is brought back at once: the program stays on screen, and its window of
+// the write with it, until the work has ended.
+class KeptOnScreen : public QObject {
+public:
+    explicit KeptOnScreen(std::initializer_list<QWidget*> windows) {
+        for (QWidget* window : windows) {
+            if (!window || m_windows.contains(window)) continue;
+            m_windows.append(window);
+            window->installEventFilter(this);
+            restore(window);
+        }
+    }
+    ~KeptOnScreen() override {
+        for (QWidget* window : std::as_const(m_windows)) {
+            if (!window) continue;
+            window->removeEventFilter(this);
+            restore(window);
+        }
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::WindowStateChange) {
+            auto* window = static_cast<QWidget*>(watched);
+            if (window->isMinimized()) QTimer::singleShot(0, window, [window] { restore(window); });
+        }
+        return false;
+    }
+
+private:
+    static void restore(QWidget* window) {
+        if (!window->isMinimized()) return;
+        window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+        window->show();
+    }
+
+    QList<QPointer<QWidget>> m_windows;
+};
+
 } // namespace
 
 std::optional<db::DbError> runLongWrite(db::Database& database, const QString& caption,
@@ -110,6 +173,7 @@ std::optional<db::DbError> runLongWrite(db::Database& database, const QString& c
         if (!over) over = QApplication::activeWindow();
         if (!over) over = Windows::mainWindow();
         LongWriteWindow window(over, caption);
+        const KeptOnScreen kept{Windows::mainWindow(), over ? over->window() : nullptr, &window};
         const LongWriteStep step = [&window](const QString& text, int done, int total) {
             QMetaObject::invokeMethod(
                 &window, [&window, text, done, total] { window.showStep(text, done, total); },

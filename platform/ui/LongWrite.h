@@ -28,7 +28,9 @@ using LongWork = std::function<void(db::Database& aside, const LongWriteStep& st
 // Meanwhile a dialog titled "Operazione in corso" over the active window shows `caption` (what the
 // work is), then the step the work is at, its bar moving while a step lasts. It is modal over the whole
 // program, so no window takes a key or a click and no command starts until the work ends; every
-// window goes on being drawn and the program's timers run. The program's connection refuses any
+// window goes on being drawn and the program's timers run. It has no minimise, maximise or close
+// button, and a window of the program minimised meanwhile comes back at once: nothing hides the
+// program while it writes. The program's connection refuses any
 // write meanwhile (a timer's included), so the file has one writer; afterwards its record sets and
 // kept counts read the file as the work left it.
 std::optional<db::DbError> runLongWrite(db::Database& database, const QString& caption, const LongWork& work);

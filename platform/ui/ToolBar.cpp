@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QKeySequence>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QToolButton>
 
@@ -67,14 +68,17 @@ void ToolBar::setEnabled(int index, bool enabled) {
 }
 
 void ToolBar::keepOffTabChain(QAbstractButton* command) {
-    if (!command->shortcut().isEmpty()) command->setFocusPolicy(Qt::NoFocus);
+    command->setFocusPolicy(Qt::NoFocus);
 }
 
 bool ToolBar::event(QEvent* event) {
-    // Every button of the bar, once made: also those a window adds to the bar's row itself.
-    if (event->type() == QEvent::ChildPolished)
-        if (auto* command = qobject_cast<QAbstractButton*>(static_cast<QChildEvent*>(event)->child()))
-            keepOffTabChain(command);
+    // Every command button of the bar, once made: also those a window adds to the bar's row itself. A
+    // check box standing in the bar is an option the user sets, not a command, and keeps its place.
+    if (event->type() == QEvent::ChildPolished) {
+        QObject* child = static_cast<QChildEvent*>(event)->child();
+        if (qobject_cast<QToolButton*>(child) || qobject_cast<QPushButton*>(child))
+            keepOffTabChain(static_cast<QAbstractButton*>(child));
+    }
     return QWidget::event(event);
 }
 

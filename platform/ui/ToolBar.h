@@ -15,9 +15,9 @@ namespace ui {
 // `ordinati`, each button named "ordinati_<index>". A tooltip such as "Salva (Alt-L)" also gives the
 // button its shortcut, Alt+L. Every click reports the button's index.
 //
-// Tab and Shift+Tab go round the window's fields and lists, never to a toolbar's command: a button of
-// the bar that has an access key (whoever made it) takes no keyboard focus, and is pressed by its key
-// or the mouse; so a key typed on never lands on a command, nor Space or Return presses one.
+// Tab and Shift+Tab go round the window's fields and lists, never to a toolbar's command: no button of
+// the bar (whoever made it) takes the keyboard focus. One is pressed by its access key or shortcut, the
+// menus or the mouse; so a key typed on never lands on a command, nor Space or Return presses one.
 class ToolBar : public QWidget {
     Q_OBJECT
 public:

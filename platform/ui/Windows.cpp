@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QSet>
 
+#include <algorithm>
 #include <utility>
 
 namespace ui {
@@ -69,6 +70,31 @@ bool closedAwaitingDeletion(QWidget* window) {
     if (!sub) return window->isHidden();
     if (sub->isHidden()) return true;
     return window->isHidden() && !sub->isMinimized() && !sub->isShaded();
+}
+
+// Keeps a sub-window whole on the MDI area: as large as the area at most (never under its own
+// minimum), and where it stands moved only as far as needed for its frame and close box to stay on
+// the area, so that a cascade's offset is kept wherever the window has room beside it. A window past
+// the area is neither seen whole by the user nor reported showing to a screen reader.
+void keepInArea(QMdiSubWindow* sub) {
+    QMdiArea* area = sub->mdiArea();
+    if (!area || sub->isMaximized() || sub->isMinimized() || sub->isHidden()) return;
+    const QRect room = area->viewport()->rect();
+    if (room.isEmpty()) return;
+    QRect frame = sub->geometry();
+    const QSize least = sub->minimumSize();
+    // Along one side: kept beside its offset when it fits there shrunk no further than its minimum,
+    // else moved back towards the area's start.
+    const auto fit = [](int from, int length, int least, int roomStart, int roomLength) {
+        const int roomEnd = roomStart + roomLength;
+        const int start = std::max(from, roomStart);
+        const int kept = std::max(std::min(length, least), std::min(length, roomEnd - start));
+        return std::pair{std::max(roomStart, std::min(start, roomEnd - kept)), kept};
+    };
+    const auto [left, width] = fit(frame.left(), frame.width(), least.width(), room.left(), room.width());
+    const auto [top, height] = fit(frame.top(), frame.height(), least.height(), room.top(), room.height());
+    frame = QRect(left, top, width, height);
+    if (frame != sub->geometry()) sub->setGeometry(frame);
 }
 
 } // namespace
@@ -155,6 +181,7 @@ void Windows::adopt(QWidget* window, const QString& className) {
     if (window->windowTitle().isEmpty()) window->setWindowTitle(title);
     area->setActiveSubWindow(sub);
     settleLayouts();
+    keepInArea(sub);
 }
 
 QDialog* Windows::createDialog(const std::function<QWidget*()>& factory, const QString& className) {
@@ -331,7 +358,11 @@ void Windows::fitToArea(QWidget* window) {
 }
 
 void Windows::cascade() {
-    if (QMdiArea* area = mdiArea()) area->cascadeSubWindows();
+    QMdiArea* area = mdiArea();
+    if (!area) return;
+    area->cascadeSubWindows();
+    for (QMdiSubWindow* sub : area->subWindowList())
+        keepInArea(sub);
 }
 
 void Windows::tile() {

@@ -11,9 +11,12 @@
 #include "shell/Lamain.h"
 
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QApplication>
 #include <QDate>
 #include <QKeySequence>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QRadioButton>
 #include <QTest>
@@ -363,6 +366,36 @@ private slots:
             QCOMPARE(boxes.texts(), QStringList{QStringLiteral("Confermi la stampa ?")});
         }
         QTRY_COMPARE(focused(), static_cast<QWidget*>(rows));
+    }
+
+    // A second list opened beside the first stands whole on the main window's area, and the
+    // accessibility interface reports both on screen, the second one active with the focus; the
+    // frame of each within the area.
+    void secondWindowIsReportedShowing() {
+        m_db->execute(QStringLiteral("Insert into clienti (nominativo) values ('ROSSI'), ('VERDI')"));
+        m_db->execute(QStringLiteral("Insert into fornitori (nominativo) values ('ALFA'), ('BETA')"));
+        QVERIFY(showMain());
+        QVERIFY(openList(QStringLiteral("Elencoclienti"), QStringLiteral("grid")));
+        QVERIFY(openList(QStringLiteral("ElencoFornitori"), QStringLiteral("grid")));
+        QMdiArea* area = ui::Windows::mdiArea();
+        const QRect room = area->viewport()->rect();
+        QTRY_COMPARE(area->subWindowList().size(), 2);
+        for (QMdiSubWindow* sub : area->subWindowList()) {
+            const QAccessible::State state = QAccessible::queryAccessibleInterface(sub)->state();
+            QVERIFY(!state.invisible);
+            QVERIFY(!state.offscreen);
+            QVERIFY2(room.contains(sub->geometry()), qPrintable(QStringLiteral("%1 at %2,%3 %4x%5 in %6x%7")
+                                                                    .arg(sub->widget()->windowTitle())
+                                                                    .arg(sub->x())
+                                                                    .arg(sub->y())
+                                                                    .arg(sub->width())
+                                                                    .arg(sub->height())
+                                                                    .arg(room.width())
+                                                                    .arg(room.height())));
+        }
+        QMdiSubWindow* second = area->activeSubWindow();
+        QCOMPARE(second->widget(), ui::Windows::instanceByName(QStringLiteral("ElencoFornitori")));
+        QTRY_VERIFY(QAccessible::queryAccessibleInterface(second)->state().focused);
     }
 };
 

@@ -12,6 +12,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
+#include <QMdiArea>
 #include <QSet>
 #include <QTest>
 
@@ -23,13 +25,16 @@ QWidget* focused() {
     return QApplication::focusWidget();
 }
 
-// A command of a toolbar that its access key presses: a button of a toolbar panel, of the lines bar,
-// or of the toolbar's array standing beside the box it acts on.
+// A command of a toolbar: any push or picture button of a toolbar panel, or one of the lines bar or of
+// the toolbar's array standing beside the box it acts on that its access key presses. A check box in a
+// bar is an option, not a command.
 bool toolbarCommand(const QWidget* w) {
     const auto* button = qobject_cast<const QAbstractButton*>(w);
-    if (!button || button->shortcut().isEmpty()) return false;
+    if (!button || qobject_cast<const QCheckBox*>(w)) return false;
     const QWidget* bar = button->parentWidget();
-    return qobject_cast<const ui::ToolBar*>(bar) || (bar && bar->objectName() == QLatin1String("Panel2")) ||
+    if (qobject_cast<const ui::ToolBar*>(bar)) return true;
+    if (button->shortcut().isEmpty()) return false;
+    return (bar && bar->objectName() == QLatin1String("Panel2")) ||
            button->objectName().startsWith(QLatin1String("ordinati_"));
 }
 
@@ -102,6 +107,44 @@ private slots:
                     qPrintable(QStringLiteral("Tab %1 lands on %2").arg(i).arg(focused()->objectName())));
             }
         }
+    }
+
+    // With no window open, at start or once the last one has closed, the keys find nothing to do in
+    // the main window: Tab and the arrows reach no toolbar button, and Space or Return runs no command.
+    void emptyMainWindowTakesNoKeys_data() {
+        QTest::addColumn<bool>("afterAWindow");
+        QTest::newRow("fresh start") << false;
+        QTest::newRow("last window closed") << true;
+    }
+    void emptyMainWindowTakesNoKeys() {
+        QFETCH(bool, afterAWindow);
+        QWidget* customers = open(QStringLiteral("GestioneClienti"));
+        QVERIFY(customers);
+        if (afterAWindow) {
+            QTRY_VERIFY(focused() && customers->parentWidget()->isAncestorOf(focused()) ||
+                        focused() == customers->parentWidget());
+            QTest::keyClick(focused(), Qt::Key_U, Qt::AltModifier);
+        } else {
+            ui::Windows::closeAll();
+        }
+        QTRY_VERIFY(!ui::Windows::instanceByName(QStringLiteral("GestioneClienti")));
+        const auto keyTarget = [this] { return focused() ? focused() : static_cast<QWidget*>(m_main.get()); };
+        const auto onToolbar = [] {
+            return focused() && focused()->parentWidget() &&
+                   qobject_cast<const ui::ToolBar*>(focused()->parentWidget());
+        };
+        const auto focusName = [] { return focused() ? focused()->objectName() : QString(); };
+        QVERIFY2(!onToolbar(), qPrintable(focusName()));
+        for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab, Qt::Key_Right, Qt::Key_Down, Qt::Key_Left,
+                                  Qt::Key_Space, Qt::Key_Return}) {
+            for (int i = 0; i < 3; ++i) {
+                QTest::keyClick(keyTarget(), key);
+                QVERIFY2(!onToolbar(), qPrintable(focusName()));
+            }
+        }
+        QCoreApplication::processEvents();
+        QVERIFY(!ui::Windows::activeWindow());
+        QVERIFY(ui::Windows::mdiArea()->subWindowList().isEmpty());
     }
 
     // A card opened on an empty archive has every box disabled and its toolbar takes no focus: the

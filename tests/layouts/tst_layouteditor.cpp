@@ -6,10 +6,12 @@
 #include "documents/layouts/Voci.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
+#include "platform/ui/AccessKeys.h"
 #include "platform/ui/CommonDialogs.h"
 #include "platform/ui/Messages.h"
 #include "schema/Schema.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFontDialog>
 #include <QFontInfo>
@@ -453,6 +455,33 @@ private slots:
         QCOMPARE(column("Fattura", "voce").count(QStringLiteral("Totale in Euro")), 1);
         QVERIFY(!column("DDT", "voce").contains(QStringLiteral("Totale in Euro")));
         QCOMPARE(count(w.get()), QStringLiteral("0"));
+    }
+
+    // The editor opens with the keys on a field, not on a command: Return after a change of document
+    // adds no voice, and Tab goes round the fields and lists without reaching the "Totale in Euro"
+    // command (pressed by Alt+Z or the mouse).
+    void opensOnAField() {
+        auto w = std::make_unique<Modulibis>();
+        ui::installAccessKeys(w.get()); // the keys of the program's windows, as its registry gives them
+        w->show();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        QTRY_VERIFY(QApplication::focusWidget());
+        QVERIFY2(!qobject_cast<QAbstractButton*>(QApplication::focusWidget()),
+                 qPrintable(QApplication::focusWidget()->objectName()));
+        const qsizetype before = column("Fattura", "voce").size();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F, Qt::AltModifier);
+        QTRY_COMPARE(text1(w.get(), 0)->text(), QStringLiteral("Fattura"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(column("Fattura", "voce").size(), before);
+        QVERIFY(Messages::shown().isEmpty());
+        auto* mio = w->findChild<QToolButton*>(QStringLiteral("mio"));
+        for (int i = 0; i < 30; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QVERIFY(QApplication::focusWidget() != mio);
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::AltModifier);
+        QTRY_COMPARE(column("Fattura", "voce").size(), before + 1);
     }
 
     void missingTableOpensNothing() {
