@@ -1,0 +1,114 @@
+#include "ListReadAside.h"
+
+#include "Messages.h"
+#include "platform/db/DbError.h"
+#include "platform/db/ReadAside.h"
+
+#include <mutex>
+#include <optional>
+
+namespace ui {
+
+// Shared with the reading thread, which tells `notifier` (on the program's thread) once it has
+// handed over the rows or the failure; the list clears `notifier` before it goes.
+struct ListReadAside::Arrival {
+    std::mutex mutex;
+    ListReadAside* notifier = nullptr;
+    std::optional<db::ReadRows> rows;
+    std::optional<db::DbError> failure;
+
+    void tell() {
+        if (ListReadAside* list = notifier)
+            QMetaObject::invokeMethod(
+                list, [list, from = this] { list->take(from); }, Qt::QueuedConnection);
+    }
+};
+
+ListReadAside::ListReadAside(db::Recordset* set) : QObject(set), m_set(set) {}
+
+ListReadAside::~ListReadAside() {
+    if (m_arrival) {
+        const std::lock_guard lock(m_arrival->mutex);
+        m_arrival->notifier = nullptr;
+    }
+}
+
+void ListReadAside::open(const QString& source, const QVariantList& params) {
+    // A read begun before is of no use now.
+    if (m_arrival) {
+        const std::lock_guard lock(m_arrival->mutex);
+        m_arrival->notifier = nullptr;
+    }
+    m_reading.reset();
+    m_arrival.reset();
+    m_source = source;
+    m_params = params;
+    db::Database& database = m_set->database();
+    try {
+        if (database.inTransaction()) {
+            m_set->setRecordSource(source, params);
+            m_set->refresh();
+            emit opened();
+            return;
+        }
+        m_plan = m_set->planOver(source);
+    } catch (const db::DbError& e) {
+        m_set->close();
+        Messages::refuse(e.text());
+        emit opened();
+        return;
+    }
+    m_set->close();
+    m_generation = database.generation();
+    m_arrival = std::make_shared<Arrival>();
+    m_arrival->notifier = this;
+    m_reading = std::make_unique<db::ReadAside>(
+        m_set->databasePtr(),
+        [arrival = m_arrival, plan = m_plan, params](db::Database& connection,
+                                                     const db::ReadAside::Stopped& stopped) {
+            db::ReadRows rows = db::Recordset::readRows(connection, *plan, params, stopped);
+            if (stopped()) return;
+            const std::lock_guard lock(arrival->mutex);
+            arrival->rows = std::move(rows);
+            arrival->tell();
+        },
+        [arrival = m_arrival](const db::DbError& error) {
+            const std::lock_guard lock(arrival->mutex);
+            arrival->failure = error;
+            arrival->tell();
+        });
+}
+
+void ListReadAside::refresh() {
+    if (m_reading) return; // the rows being read are the file as it is
+    if (m_set->holdsItsRows() || m_set->recordSource().isEmpty()) {
+        m_set->refresh();
+        return;
+    }
+    open(m_set->recordSource(), m_set->recordParams());
+}
+
+void ListReadAside::take(const Arrival* from) {
+    // A read dropped for a newer one may have told before it was dropped.
+    if (!m_arrival || m_arrival.get() != from) return;
+    std::optional<db::ReadRows> rows;
+    std::optional<db::DbError> failure;
+    {
+        const std::lock_guard lock(m_arrival->mutex);
+        rows = std::move(m_arrival->rows);
+        failure = std::move(m_arrival->failure);
+        if (!rows && !failure) return;
+        m_arrival->notifier = nullptr;
+    }
+    m_arrival.reset();
+    m_reading.reset(); // its work has ended: its connection closes on its own thread
+    if (failure) {
+        Messages::refuse(failure->text());
+    } else {
+        m_set->open(m_source, m_params, std::move(m_plan), std::move(*rows), m_generation);
+    }
+    m_plan.reset();
+    emit opened();
+}
+
+} // namespace ui
