@@ -6,6 +6,7 @@
 
 #include <mutex>
 #include <optional>
+#include <utility>
 
 namespace ui {
 
@@ -26,6 +27,11 @@ struct ListReadAside::Arrival {
 
 ListReadAside::ListReadAside(db::Recordset* set) : QObject(set), m_set(set) {}
 
+ListReadAside* ListReadAside::of(db::Recordset* set) {
+    auto* reader = set->findChild<ListReadAside*>(QString(), Qt::FindDirectChildrenOnly);
+    return reader ? reader : new ListReadAside(set);
+}
+
 ListReadAside::~ListReadAside() {
     if (m_arrival) {
         const std::lock_guard lock(m_arrival->mutex);
@@ -33,7 +39,7 @@ ListReadAside::~ListReadAside() {
     }
 }
 
-void ListReadAside::open(const QString& source, const QVariantList& params) {
+void ListReadAside::open(const QString& source, const QVariantList& params, std::function<void()> then) {
     // A read begun before is of no use now.
     if (m_arrival) {
         const std::lock_guard lock(m_arrival->mutex);
@@ -43,12 +49,14 @@ void ListReadAside::open(const QString& source, const QVariantList& params) {
     m_arrival.reset();
     m_source = source;
     m_params = params;
+    m_then = {};
     db::Database& database = m_set->database();
     try {
         if (database.inTransaction()) {
             m_set->setRecordSource(source, params);
             m_set->refresh();
             emit opened();
+            if (then) then();
             return;
         }
         m_plan = m_set->planOver(source);
@@ -59,6 +67,7 @@ void ListReadAside::open(const QString& source, const QVariantList& params) {
         return;
     }
     m_set->close();
+    m_then = std::move(then);
     m_generation = database.generation();
     m_arrival = std::make_shared<Arrival>();
     m_arrival->notifier = this;
@@ -102,6 +111,7 @@ void ListReadAside::take(const Arrival* from) {
     }
     m_arrival.reset();
     m_reading.reset(); // its work has ended: its connection closes on its own thread
+    const std::function<void()> then = std::exchange(m_then, {});
     if (failure) {
         Messages::refuse(failure->text());
     } else {
@@ -109,6 +119,7 @@ void ListReadAside::take(const Arrival* from) {
     }
     m_plan.reset();
     emit opened();
+    if (!failure && then) then();
 }
 
 } // namespace ui

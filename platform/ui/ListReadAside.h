@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QString>
 #include <QVariantList>
+#include <functional>
 #include <memory>
 
 namespace db {
@@ -28,9 +29,12 @@ public:
     // Reads for `set`; goes with it.
     explicit ListReadAside(db::Recordset* set);
     ~ListReadAside() override;
+    // The one that reads for `set`, made on first use.
+    static ListReadAside* of(db::Recordset* set);
 
-    // Reads the rows of `source` and opens the set on them (as setRecordSource and refresh).
-    void open(const QString& source, const QVariantList& params = {});
+    // Reads the rows of `source` and opens the set on them (as setRecordSource and refresh), then runs
+    // `then` (not when the reading failed, or gave way to another).
+    void open(const QString& source, const QVariantList& params = {}, std::function<void()> then = {});
     // Reads the set's source again, as refresh() does: at once when the set holds its rows still,
     // else aside.
     void refresh();
@@ -51,6 +55,7 @@ private:
     std::unique_ptr<db::ReadAside> m_reading;
     QString m_source;
     QVariantList m_params;
+    std::function<void()> m_then;
     std::shared_ptr<const db::SourcePlan> m_plan;
     quint64 m_generation = 0;
 };

@@ -93,7 +93,7 @@ private slots:
             tx.commit();
         }
         auto* window = Windows::open<products::GestioneProdotti>();
-        QTest::qWait(0);
+        QTRY_VERIFY(listsRead(window));
         QTableView* grid = gridOf(window);
         const int codice = 1;
         QCOMPARE(grid->currentIndex().column(), codice); // the column the list is ordered by
