@@ -105,9 +105,9 @@ void RowKeys::adopt(std::shared_ptr<const SourcePlan> plan, const QVariantList& 
     m_copy = nullptr;
     m_generation = generation;
     m_positionsCounted = 0;
-    // Rows are found from the order's values only while nothing has been written since the ids
-    // were read (m_generation), as for ids read here.
-    m_followsOrder = !m_plan->keysAtOnce;
+    // Rows are found from the order's values only while the file holds the rows the ids were read
+    // from: not once anything has been written since.
+    m_followsOrder = !m_plan->keysAtOnce && generation == m_db.generation();
     m_keys = std::move(ids);
     forgetPositions();
     m_unknownKeys = 0;
