@@ -130,13 +130,11 @@ void Recordset::close() {
     emit reset();
 }
 
-std::shared_ptr<const SourcePlan> Recordset::planOver(const QString& source) const {
-    return keptPlan(*m_db, source);
-}
-
-ReadRows Recordset::readRows(Database& connection, const SourcePlan& plan, const QVariantList& params,
+ReadRows Recordset::readRows(Database& connection, const QString& source, const QVariantList& params,
                              const std::function<bool()>& stopped) {
     ReadRows rows;
+    rows.plan = planSource(connection, source);
+    const SourcePlan& plan = *rows.plan;
     if (!plan.keyset) {
         Statement st = preparedOver(connection, plan.sql, params);
         PrivateCopy copy(connection);
@@ -175,14 +173,13 @@ ReadRows Recordset::readRows(Database& connection, const SourcePlan& plan, const
     return rows;
 }
 
-void Recordset::open(const QString& source, const QVariantList& params,
-                     std::shared_ptr<const SourcePlan> plan, ReadRows rows, quint64 generation) {
+void Recordset::open(const QString& source, const QVariantList& params, ReadRows rows, quint64 generation) {
     cancelUpdate();
     m_source = source;
     m_params = params;
     m_copy.reset();
     m_cache.clear();
-    m_plan = std::move(plan);
+    m_plan = std::move(rows.plan);
     if (rows.copied) {
         auto copy = std::make_unique<PrivateCopy>(*m_db);
         copy->adopt(std::move(rows.columns), std::move(rows.rows));

@@ -25,6 +25,7 @@ class Statement;
 // one table, every id in the set's order and the values of its first rows; any other source (joins,
 // grouping), every row.
 struct ReadRows {
+    std::shared_ptr<const SourcePlan> plan; // the source planned over the connection that read them
     std::vector<qint64> ids;
     std::vector<std::pair<qint64, RowCache::Row>> first;
     bool copied = false; // a source read once: its columns and rows
@@ -97,18 +98,15 @@ public:
     // Shows no row until the set is opened again (refresh(), open()); what it read is forgotten.
     void close();
 
-    // The plan of a source, whose rows can be read elsewhere (readRows) and handed to open(). Raises
-    // the source's errors.
-    std::shared_ptr<const SourcePlan> planOver(const QString& source) const;
-    // Reads, over `connection` (on any thread), the rows a set opened on the plan lists; stops early,
-    // handing back what it read, when `stopped` says so.
-    static ReadRows readRows(Database& connection, const SourcePlan& plan, const QVariantList& params,
+    // Plans `source` and reads, over `connection` (on any thread, in the read transaction it holds),
+    // the rows a set opened on it lists; stops early, handing back what it read, when `stopped` says
+    // so. Raises the source's errors.
+    static ReadRows readRows(Database& connection, const QString& source, const QVariantList& params,
                              const std::function<bool()>& stopped);
-    // Opens on `source` (planned by planOver()) with its rows read elsewhere when the connection
-    // stood at `generation`: the set lists those rows, as a set refreshed then would, and the first
-    // one is current. Values of rows written since are read again.
-    void open(const QString& source, const QVariantList& params, std::shared_ptr<const SourcePlan> plan,
-              ReadRows rows, quint64 generation);
+    // Opens on `source` with its rows read elsewhere (readRows) when this set's connection stood at
+    // `generation`: the set lists those rows, as a set refreshed then would, and the first one is
+    // current. Values of rows written since are read again.
+    void open(const QString& source, const QVariantList& params, ReadRows rows, quint64 generation);
 
     int recordCount() const;
     // Whether the set holds no row, answered from its first page of ids without counting a big set.

@@ -59,7 +59,6 @@ void ListReadAside::open(const QString& source, const QVariantList& params, std:
             if (then) then();
             return;
         }
-        m_plan = m_set->planOver(source);
     } catch (const db::DbError& e) {
         m_set->close();
         Messages::refuse(e.text());
@@ -73,9 +72,9 @@ void ListReadAside::open(const QString& source, const QVariantList& params, std:
     m_arrival->notifier = this;
     m_reading = std::make_unique<db::ReadAside>(
         m_set->databasePtr(),
-        [arrival = m_arrival, plan = m_plan, params](db::Database& connection,
-                                                     const db::ReadAside::Stopped& stopped) {
-            db::ReadRows rows = db::Recordset::readRows(connection, *plan, params, stopped);
+        [arrival = m_arrival, source, params](db::Database& connection,
+                                              const db::ReadAside::Stopped& stopped) {
+            db::ReadRows rows = db::Recordset::readRows(connection, source, params, stopped);
             if (stopped()) return;
             const std::lock_guard lock(arrival->mutex);
             arrival->rows = std::move(rows);
@@ -115,9 +114,8 @@ void ListReadAside::take(const Arrival* from) {
     if (failure) {
         Messages::refuse(failure->text());
     } else {
-        m_set->open(m_source, m_params, std::move(m_plan), std::move(*rows), m_generation);
+        m_set->open(m_source, m_params, std::move(*rows), m_generation);
     }
-    m_plan.reset();
     emit opened();
     if (!failure && then) then();
 }

@@ -56,7 +56,6 @@ private:
     QString m_source;
     QVariantList m_params;
     std::function<void()> m_then;
-    std::shared_ptr<const db::SourcePlan> m_plan;
     quint64 m_generation = 0;
 };
 
