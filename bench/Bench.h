@@ -108,6 +108,8 @@ public:
 
 private:
     enum class Clock { Wall, Thread };
+    // Prints a row: its medians and ratio, or that it is too small to compare.
+    static void printResult(const Result& r);
     // `op` returns the time it took on `clock`.
     void run(const QString& name, int repeats, Clock clock, const std::function<double()>& op,
              const std::function<void()>& after, const std::function<void()>& raw,
@@ -241,6 +243,7 @@ void labelOperations(Bench& b);
 void reportOperations(Bench& b);
 void reportFileOperations(Bench& b);
 void windowOperations(Bench& b);
+void asideListOperations(Bench& b);
 // Only when asked for by name: rounds of opening and closing the big windows and reading previews to
 // their last page (AMBREVO_BENCH_ROUNDS of them, 1 unless set), the resident memory after each.
 void roundsOperation(Bench& b);

@@ -1,5 +1,6 @@
 #include "Screen.h"
 
+#include "platform/db/Database.h"
 #include "platform/report/ReportDefinition.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Windows.h"
@@ -9,6 +10,9 @@
 #include <QDir>
 #include <QFile>
 #include <QMdiArea>
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <unistd.h>
 
 namespace bench {
 
@@ -56,6 +60,31 @@ std::pair<double, double> residentMemory() {
         if (parts[0] == "VmHWM:") peak = parts[1].toDouble() / 1024;
     }
     return {rss, peak};
+}
+
+// Drops the database file and its journal from the system's page cache, as they are at the first report
+// of a day, and nothing else of the cache: the program's connection first lets go of its memory map
+// and of the pages it keeps, which would hold them (a page mapped into a process stays in the cache).
+void dropFromPageCache(db::Database& d) {
+    sqlite3* handle = d.handle();
+    sqlite3_stmt* st = nullptr;
+    sqlite3_int64 mapped = 0;
+    if (sqlite3_prepare_v2(handle, "PRAGMA mmap_size", -1, &st, nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW)
+        mapped = sqlite3_column_int64(st, 0);
+    sqlite3_finalize(st);
+    sqlite3_exec(handle, "PRAGMA mmap_size=0", nullptr, nullptr, nullptr);
+    sqlite3_db_release_memory(handle);
+    for (const QString& path : {d.path(), d.path() + QStringLiteral("-wal")}) {
+        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) continue;
+        // Pages not yet written to the disk stay in the cache: they are written first.
+        ::fdatasync(fd);
+        ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+        ::close(fd);
+    }
+    const QByteArray restore = "PRAGMA mmap_size=" + QByteArray::number(mapped);
+    sqlite3_exec(handle, restore.constData(), nullptr, nullptr, nullptr);
 }
 
 } // namespace bench

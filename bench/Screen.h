@@ -7,7 +7,15 @@
 #include <QString>
 #include <utility>
 
+namespace db {
+class Database;
+}
+
 namespace bench {
+
+// Drops the database file and its journal from the system's page cache, as they are at the first list
+// or report of a day, and nothing else of the cache.
+void dropFromPageCache(db::Database& d);
 
 // Runs the event loop until nothing is left to do: posted events, painting, timers already due.
 void settle();

@@ -89,6 +89,13 @@ void articleOperations(Bench& b) {
             readRows(rs, 0, 40);
         },
         wordSearch(*d, QString()));
+    // Each row's description is matched by the program's own "like" (the Italian text rules: letter
+    // case folded for accented letters too), a function call per row; SQLite's own LIKE and instr() on
+    // the plain side fold ASCII letters only. Over the whole table (a word inside the text has no
+    // index) the calls weigh as much as reading the rows.
+    b.holdToOwnAim(QStringLiteral("product list: search a word of the description, first screen"), kWindowMs,
+                   QStringLiteral("the program's like folds accented letters, a function call per row; "
+                                  "SQLite's LIKE folds ASCII only"));
     b.compare(
         "markup repricing of one list", 3, [&] { products::repriceList(*d, 2, 35); },
         [&] {

@@ -176,13 +176,19 @@ void Bench::run(const QString& name, int repeats, Clock clock, const std::functi
         ratios.push_back(a / std::max(b, 0.001));
     }
     Result r{name, median(ours), median(plain), median(ratios), clock == Clock::Thread};
-    std::printf("%s | %.2f | %.2f | %.1f\n", qPrintable(r.name), r.ms, r.raw, r.ratio);
-    // Quicker than a sample of the most runs it makes can time.
+    // Quicker than a sample of the most runs it makes can time: no ratio is drawn from it.
     r.tooSmall = runs >= kMaxRunsInSample && std::min(r.ms, r.raw) * runs < kSampleMs;
-    if (r.tooSmall)
-        std::printf("%s | too small to compare: a sample lasts under %.0f ms\n", qPrintable(name), kSampleMs);
-    std::fflush(stdout);
+    printResult(r);
     m_results << r;
+}
+
+void Bench::printResult(const Result& r) {
+    if (r.tooSmall)
+        std::printf("%s | %.2f | %.2f | too small to compare: a sample lasts under %.0f ms\n",
+                    qPrintable(r.name), r.ms, r.raw, kSampleMs);
+    else
+        std::printf("%s | %.2f | %.2f | %.1f\n", qPrintable(r.name), r.ms, r.raw, r.ratio);
+    std::fflush(stdout);
 }
 
 void Bench::record(const QString& name, const std::vector<double>& ours, const std::vector<double>& plain) {
@@ -190,13 +196,12 @@ void Bench::record(const QString& name, const std::vector<double>& ours, const s
     std::vector<double> ratios;
     for (size_t i = 0; i < ours.size(); ++i)
         ratios.push_back(ours[i] / std::max(plain[i], 0.001));
-    addResult(name, median(ours), median(plain), median(ratios));
+    Result r{name, median(ours), median(plain), median(ratios), false};
     // The plain side is sampled by sampleMs(); a sample of the program's side under kSampleMs would
     // give a ratio of the clock's resolution.
-    if (*std::min_element(ours.begin(), ours.end()) >= kSampleMs) return;
-    m_results.last().tooSmall = true;
-    std::printf("%s | too small to compare: a sample lasts under %.0f ms\n", qPrintable(name), kSampleMs);
-    std::fflush(stdout);
+    r.tooSmall = *std::min_element(ours.begin(), ours.end()) < kSampleMs;
+    printResult(r);
+    m_results << r;
 }
 
 void Bench::addWindowResult(const QString& name, double ms, double wallMs) {
@@ -240,15 +245,13 @@ void Bench::printWorst() const {
     std::printf("above 2:\n");
     const Result* worst = nullptr;
     for (const Result& r : m_results) {
-        if (r.ratio > 2.0) {
+        if (r.ratio > 2.0 && !r.tooSmall) {
             std::printf("  %s | %.1f", qPrintable(r.name), r.ratio);
             if (r.ownAim) {
                 std::printf(" (held to %s%s)",
                             r.ownLimitMs > 0 ? qPrintable(QStringLiteral("%1 ms").arg(r.ownLimitMs))
                                              : "no aim, its time printed",
                             r.why.isEmpty() ? "" : qPrintable(QStringLiteral(": ") + r.why));
-            } else if (r.tooSmall) {
-                std::printf(" (too small to compare: a sample of one side lasts under %.0f ms)", kSampleMs);
             } else if (r.window) {
                 std::printf(
                     " (a window's opening, held to %.0f ms: it builds its widgets, which no query does)",
@@ -260,6 +263,9 @@ void Bench::printWorst() const {
         if (!worst || r.ratio > worst->ratio) worst = &r;
     }
     if (worst) std::printf("worst ratio: %.1f (%s)\n", worst->ratio, qPrintable(worst->name));
+    std::printf("too small to compare (a sample of one side lasts under %.0f ms):\n", kSampleMs);
+    for (const Result& r : m_results)
+        if (r.tooSmall) std::printf("  %s | %.2f ms\n", qPrintable(r.name), r.ms);
     std::printf("window openings:\n");
     for (const Result& r : m_results)
         if (r.window && !r.ownAim) std::printf("  %s | %.1f ms%s\n", qPrintable(r.name), r.ms, r.ms > kWindowMs ? " (over)" : "");
@@ -450,6 +456,7 @@ QList<bench::Result> runAll(const QString& only) {
     b.setOnly(only);
     bench::startupOperation(b);
     bench::windowOperations(b);
+    bench::asideListOperations(b);
     bench::customerOperations(b);
     bench::articleOperations(b);
     bench::invoiceOperations(b);

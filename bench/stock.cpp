@@ -77,6 +77,12 @@ void stockOperations(Bench& b) {
             readRows(rs, 0, 40);
         },
         underStockPlain(*d, QStringLiteral("AND fornitore = ? ORDER BY fornitore"), {supplier}));
+    // The set reads its first rows, then counts the supplier's under-stock articles in a statement of
+    // its own: two walks over the supplier's rows of the index, testing each row's stock; the plain
+    // side counts in the same walk (count(*) OVER ()).
+    b.holdToOwnAim(QStringLiteral("under-stock list: one supplier, first screen"), kWindowMs,
+                   QStringLiteral("the set counts in a second walk over the supplier's rows; the plain "
+                                  "side counts in the walk that reads them"));
 }
 
 } // namespace bench

@@ -3,6 +3,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/DocumentWindow.h"
+#include "platform/ui/ListReadAside.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/RecordsetModel.h"
 #include "platform/ui/WaitCursor.h"
@@ -21,6 +22,7 @@ CardDocumentPage::CardDocumentPage(db::DatabasePtr database, CardDocumentList li
     : QWidget(parent), m_db(std::move(database)), m_list(std::move(list)) {
     m_data = new db::Recordset(m_db, this);
     m_data->setObjectName(m_list.dataControl);
+    m_reader = new ui::ListReadAside(m_data);
 
     auto* title = new QLabel(m_list.title, this);
     QFont bold = title->font();
@@ -56,8 +58,7 @@ CardDocumentPage::CardDocumentPage(db::DatabasePtr database, CardDocumentList li
 
 void CardDocumentPage::select(qint64 partyId, const QDate& from) {
     const DocumentSelection s = documentSelection(m_list, partyId, from);
-    m_data->setRecordSource(s.sql, s.params);
-    m_data->refresh();
+    m_reader->open(s.sql, s.params);
 }
 
 void CardDocumentPage::showChosen() {
@@ -76,7 +77,7 @@ void CardDocumentPage::showChosen() {
             .toInt() > 0;
     if (!stored) {
         ui::Messages::refuse(QStringLiteral("Documento non presente in archivio !"));
-        m_data->refresh();
+        m_reader->refresh();
         return;
     }
     ui::showDocumentIn(m_list.editor, id);

@@ -12,6 +12,10 @@ namespace db {
 class Recordset;
 }
 
+namespace ui {
+class ListReadAside;
+}
+
 namespace contacts {
 
 // The page of one document tab of a card: its title, the read-only list under its caption bar and,
@@ -37,6 +41,7 @@ private:
     db::DatabasePtr m_db;
     CardDocumentList m_list;
     db::Recordset* m_data = nullptr;
+    ui::ListReadAside* m_reader = nullptr;
 };
 
 } // namespace contacts

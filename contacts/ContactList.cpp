@@ -10,6 +10,7 @@
 #include "platform/ui/ChildFrame.h"
 #include "platform/ui/ColumnRoom.h"
 #include "platform/ui/Icons.h"
+#include "platform/ui/ListReadAside.h"
 #include "platform/ui/MainList.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/TextPrompt.h"
@@ -26,6 +27,7 @@
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace contacts {
 
@@ -50,6 +52,10 @@ ContactList::ContactList(ListConfig config, QWidget* parent) : QWidget(parent), 
     setWindowTitle(m_config.caption);
     m_db = db::Database::open(schema::kAmbrevoFile);
     m_data1 = new db::Recordset(m_db, this);
+    m_reader = new ui::ListReadAside(m_data1);
+    connect(m_reader, &ui::ListReadAside::opened, this, [this] {
+        if (std::exchange(m_countWhenRead, false)) showCount();
+    });
     m_cri = new report::ReportControl(this);
     m_cri->setReportFileName(m_config.reportFile);
 
@@ -125,7 +131,7 @@ ContactList::ContactList(ListConfig config, QWidget* parent) : QWidget(parent), 
 
     setSource(m_config.ascending);
     ui::onActivated(this, [this] {
-        m_data1->refresh();
+        m_reader->refresh();
         showCount();
     });
 }
@@ -135,11 +141,14 @@ QSize ContactList::sizeHint() const {
 }
 
 void ContactList::setSource(const QString& source, const QVariantList& params) {
-    m_data1->setRecordSource(source, params);
-    m_data1->refresh();
+    m_reader->open(source, params);
 }
 
 void ContactList::showCount() {
+    if (m_reader->reading()) {
+        m_countWhenRead = true; // said once the rows are read
+        return;
+    }
     Text1->setText(QString::number(m_data1->recordCount()));
 }
 
@@ -184,7 +193,7 @@ void ContactList::command(int index) {
             ui::Messages::refuse(
                 QStringLiteral("Impossibile cancellare il %1: %2").arg(m_config.noun, error.text()));
         }
-        m_data1->refresh();
+        m_reader->refresh();
         showCount();
         ui::Messages::show(QStringLiteral("%1 cancellato !").arg(m_config.noun), ui::Buttons::Ok,
                            ui::Icon::Information);

@@ -21,6 +21,7 @@ namespace report {
 class ReportControl;
 }
 namespace ui {
+class ListReadAside;
 class ToolBar;
 }
 
@@ -97,6 +98,8 @@ private:
     db::DatabasePtr m_db;
     db::Recordset* m_data1 = nullptr;
     ui::RecordsetModel* m_model = nullptr;
+    ui::ListReadAside* m_reader = nullptr;
+    bool m_countWhenRead = false; // the count box is to show the rows being read
     report::ReportControl* m_cri = nullptr;
     ui::ToolBar* m_toolbar = nullptr;
 };

@@ -3,6 +3,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/db/TextRules.h"
 #include "platform/ui/DialogButtons.h"
+#include "platform/ui/ListReadAside.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/ModalByName.h"
 #include "platform/ui/WaitCursor.h"
@@ -43,12 +44,10 @@ void findByDescription(db::Recordset& articles, const QString& pattern) {
         ui::Messages::refuse(QStringLiteral("Articolo non presente in archivio !"));
 }
 
-void filterByDescription(db::Recordset& articles, const QString& pattern) {
-    ui::WaitCursor hourglass;
-    articles.setRecordSource(
+void filterByDescription(db::Recordset& articles, const QString& pattern, std::function<void()> then) {
+    ui::ListReadAside::of(&articles)->open(
         QStringLiteral("Select * from articoli where [descrizione] like ? order by [codice]"),
-        {u'*' + pattern + u'*'});
-    articles.refresh();
+        {u'*' + pattern + u'*'}, std::move(then));
 }
 
 QPlainTextEdit* createDescriptionField(QWidget* parent) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QString>
 #include <array>
 
@@ -33,8 +35,9 @@ QString askDescription();
 // "Articolo non presente in archivio !" when none is.
 void findByDescription(db::Recordset& articles, const QString& pattern);
 
-// Re-reads `articles` as every article whose description holds `pattern` anywhere, in code order.
-void filterByDescription(db::Recordset& articles, const QString& pattern);
+// Re-reads `articles` as every article whose description holds `pattern` anywhere, in code order,
+// aside (ui::ListReadAside), then runs `then`.
+void filterByDescription(db::Recordset& articles, const QString& pattern, std::function<void()> then = {});
 
 // A description field: several lines with a vertical scroll bar, Tab moves on, at most 250 characters.
 QPlainTextEdit* createDescriptionField(QWidget* parent);

@@ -315,9 +315,10 @@ void GestioneListini::searchByDescription() {
         findByDescription(*Data1, pattern + u'*');
         return;
     }
-    filterByDescription(*Data1, pattern);
-    if (Data1->recordCount() == 0)
-        ui::Messages::refuse(QStringLiteral("Articolo non presente in archivio !"));
+    filterByDescription(*Data1, pattern, [this] {
+        if (Data1->recordCount() == 0)
+            ui::Messages::refuse(QStringLiteral("Articolo non presente in archivio !"));
+    });
 }
 
 void GestioneListini::save() {

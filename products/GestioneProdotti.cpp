@@ -12,6 +12,7 @@
 #include "platform/ui/ColumnRoom.h"
 #include "platform/ui/FieldLook.h"
 #include "platform/ui/Icons.h"
+#include "platform/ui/ListReadAside.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/ModalByName.h"
 #include "platform/ui/RecordsetModel.h"
@@ -221,7 +222,8 @@ QWidget* GestioneProdotti::buildOptions() {
 
 void GestioneProdotti::load() {
     db::DatabasePtr database = db::Database::open(schema::kAmbrevoFile);
-    Data1 = new db::Recordset(database, ByCode, {}, this);
+    Data1 = new db::Recordset(database, this);
+    m_reader = ui::ListReadAside::of(Data1);
     const QList<ui::GridColumn> columns = {
         {.field = QStringLiteral("id articolo"), .title = QStringLiteral("Id articolo"), .width = 70},
         {.field = QStringLiteral("codice"), .title = QStringLiteral("Codice"), .width = 120},
@@ -253,7 +255,8 @@ void GestioneProdotti::load() {
     ui::bindGrid(grid, m_model);
     m_cri = new report::ReportControl(this);
     // Becoming the active window again re-reads the list with its sort or filter.
-    ui::onActivated(this, [this] { Data1->refresh(); });
+    ui::onActivated(this, [this] { m_reader->refresh(); });
+    m_reader->open(ByCode);
 }
 
 void GestioneProdotti::showEvent(QShowEvent* event) {
@@ -294,10 +297,8 @@ QString GestioneProdotti::cell(Column column) const {
     return {};
 }
 
-void GestioneProdotti::reread(const QString& source, const QVariantList& params) {
-    ui::WaitCursor hourglass;
-    Data1->setRecordSource(source, params);
-    Data1->refresh();
+void GestioneProdotti::reread(const QString& source, const QVariantList& params, std::function<void()> then) {
+    m_reader->open(source, params, std::move(then));
 }
 
 void GestioneProdotti::run(Command command) {
@@ -339,9 +340,9 @@ void GestioneProdotti::option(int index) {
 }
 
 void GestioneProdotti::searchByCode() {
-    reread(ByCode);
-    if (Data1->recordCount() == 0) return;
-    findByCode(*Data1);
+    reread(ByCode, {}, [this] {
+        if (Data1->recordCount() > 0) findByCode(*Data1);
+    });
 }
 
 void GestioneProdotti::searchByDescription() {
@@ -369,16 +370,13 @@ void GestioneProdotti::filterBy(int which) {
 }
 
 void GestioneProdotti::underStock() {
-    {
-        ui::WaitCursor hourglass;
-        Data1->setRecordSource(ByCode);
-        Data1->refresh();
-    }
-    if (Data1->recordCount() == 0) {
-        ui::Messages::refuse(QStringLiteral("Nessun articolo in archivio !"));
-        return;
-    }
-    ui::Windows::openByName(QStringLiteral("Sottoscorta"));
+    reread(ByCode, {}, [this] {
+        if (Data1->isEmpty()) {
+            ui::Messages::refuse(QStringLiteral("Nessun articolo in archivio !"));
+            return;
+        }
+        ui::Windows::openByName(QStringLiteral("Sottoscorta"));
+    });
 }
 
 void GestioneProdotti::previewPicture() {
@@ -433,10 +431,10 @@ void GestioneProdotti::deleteArticle() {
         Data1->deleteRow();
     } catch (const db::DbError& error) {
         ui::Messages::refuse(error.text());
-        Data1->refresh();
+        m_reader->refresh();
         return;
     }
-    Data1->refresh();
+    m_reader->refresh();
     ui::Messages::done(QStringLiteral("Articolo cancellato!"));
 }
 

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 #include <array>
+#include <functional>
 
 class QCheckBox;
 class QComboBox;
@@ -17,6 +18,7 @@ namespace report {
 class ReportControl;
 }
 namespace ui {
+class ListReadAside;
 class RecordsetModel;
 class ToolBar;
 } // namespace ui
@@ -68,7 +70,7 @@ private:
     void buildControls();
     QWidget* buildOptions();
     void load();
-    void reread(const QString& source, const QVariantList& params = {});
+    void reread(const QString& source, const QVariantList& params = {}, std::function<void()> then = {});
     bool hasRows() const;
     QString cell(Column column) const;
 
@@ -86,6 +88,7 @@ private:
 
     db::Recordset* Data1 = nullptr;
     ui::RecordsetModel* m_model = nullptr;
+    ui::ListReadAside* m_reader = nullptr;
     report::ReportControl* m_cri = nullptr;
     bool m_shown = false;
 };

@@ -10,6 +10,7 @@
 #include "platform/ui/ChildFrame.h"
 #include "platform/ui/ColumnRoom.h"
 #include "platform/ui/Icons.h"
+#include "platform/ui/ListReadAside.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/RecordsetModel.h"
 #include "platform/ui/ToolBar.h"
@@ -53,8 +54,8 @@ Sottoscorta::Sottoscorta(QWidget* parent) : QWidget(parent) {
     connect(ordinati, &ui::ToolBar::clicked, this, [this](int index) { run(Command(index)); });
     grid = addFramedGrid(this, task.column, QStringLiteral("Lista Articoli Sottoscorta"), {760, 320}).grid;
 
-    Data1 =
-        new db::Recordset(db::Database::open(schema::kAmbrevoFile), QStringLiteral("Sottoscorta"), {}, this);
+    Data1 = new db::Recordset(db::Database::open(schema::kAmbrevoFile), this);
+    m_reader = new ui::ListReadAside(Data1);
     const QList<ui::GridColumn> columns = {
         {.field = QStringLiteral("codice"), .title = QStringLiteral("Codice"), .width = 130},
         {.field = QStringLiteral("descrizione"),
@@ -83,7 +84,8 @@ Sottoscorta::Sottoscorta(QWidget* parent) : QWidget(parent) {
     connect(combo, &ListCombo::notAnEntry, this,
             [] { ui::Messages::refuse(QStringLiteral("Fornitore non presente in archivio !")); });
     // Coming back to the window shows stock moved elsewhere meanwhile.
-    ui::onActivated(this, [this] { Data1->refresh(); });
+    ui::onActivated(this, [this] { m_reader->refresh(); });
+    m_reader->open(QStringLiteral("Sottoscorta"));
 }
 
 void Sottoscorta::closeEvent(QCloseEvent* event) {
@@ -92,10 +94,8 @@ void Sottoscorta::closeEvent(QCloseEvent* event) {
 }
 
 void Sottoscorta::reread() {
-    ui::WaitCursor hourglass;
     const Source source = underStockSource(combo->currentText());
-    Data1->setRecordSource(source.sql, source.params);
-    Data1->refresh();
+    m_reader->open(source.sql, source.params);
 }
 
 void Sottoscorta::chooseSupplier() {

@@ -11,6 +11,7 @@ namespace report {
 class ReportControl;
 }
 namespace ui {
+class ListReadAside;
 class RecordsetModel;
 class ToolBar;
 } // namespace ui
@@ -49,6 +50,7 @@ private:
 
     db::Recordset* Data1 = nullptr;
     ui::RecordsetModel* m_model = nullptr;
+    ui::ListReadAside* m_reader = nullptr;
     report::ReportControl* m_cri = nullptr;
 };
 

@@ -8,6 +8,7 @@
 #include "platform/ui/Activation.h"
 #include "platform/ui/ChildFrame.h"
 #include "platform/ui/Icons.h"
+#include "platform/ui/ListReadAside.h"
 #include "platform/ui/MainList.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/RecordsetModel.h"
@@ -37,6 +38,7 @@ const QString byEntry = QStringLiteral("[id fattura]");
 eledocumenti::eledocumenti(QWidget* parent) : QWidget(parent) {
     setWindowTitle(QStringLiteral("Elenco documenti per anno"));
     m_data1 = new db::Recordset(db::Database::open(schema::kAmbrevoFile), this);
+    m_reader = new ui::ListReadAside(m_data1);
     auto* layout = new QVBoxLayout(this);
 
     auto* toolBar = new ui::ToolBar(this);
@@ -92,7 +94,7 @@ eledocumenti::eledocumenti(QWidget* parent) : QWidget(parent) {
     // Each activation reads the list again, so documents saved meanwhile appear.
     ui::onActivated(this, [this] {
         try {
-            m_data1->refresh();
+            m_reader->refresh();
         } catch (const db::DbError& e) {
             ui::Messages::refuse(e.text());
         }
@@ -103,14 +105,8 @@ eledocumenti::eledocumenti(QWidget* parent) : QWidget(parent) {
 void eledocumenti::list(int kind, const QString& order) {
     const DocumentListKind& k = documentListKinds()[kind];
     m_label2->setText(k.caption);
-    try {
-        m_data1->setRecordSource(
-            QStringLiteral("Select * from %1 where [anno_fattura]=? order by %2").arg(k.table, order),
-            {m_combo1->currentText().toInt()});
-        m_data1->refresh();
-    } catch (const db::DbError& e) {
-        ui::Messages::refuse(e.text());
-    }
+    m_reader->open(QStringLiteral("Select * from %1 where [anno_fattura]=? order by %2").arg(k.table, order),
+                   {m_combo1->currentText().toInt()});
 }
 
 void eledocumenti::command(int index) {

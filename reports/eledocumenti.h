@@ -9,6 +9,10 @@ namespace db {
 class Recordset;
 }
 
+namespace ui {
+class ListReadAside;
+}
+
 namespace reports {
 
 // The documents of one kind issued in one year; from here the monthly report of that kind and year.
@@ -26,6 +30,7 @@ private:
     QLabel* m_label2 = nullptr;
     QComboBox* m_combo1 = nullptr;
     db::Recordset* m_data1 = nullptr;
+    ui::ListReadAside* m_reader = nullptr;
 };
 
 } // namespace reports

@@ -46,6 +46,11 @@ void PrivateCopy::read(Statement& st) {
     }
 }
 
+void PrivateCopy::adopt(QVector<Column> columns, QVector<QVector<QVariant>> rows) {
+    m_columns = std::move(columns);
+    m_rows = std::move(rows);
+}
+
 QVector<QVariant> PrivateCopy::row(qint64 id) const {
     QVector<QVariant> row;
     if (id < 1 || id > m_rows.size()) return row;

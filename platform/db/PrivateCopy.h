@@ -22,6 +22,9 @@ public:
 
     // Reads every row of the statement; a second column of the same name is called "name_1".
     void read(Statement& st);
+    // Holds the rows another copy read (over another connection), given by takeRows().
+    void adopt(QVector<Column> columns, QVector<QVector<QVariant>> rows);
+    QVector<QVector<QVariant>> takeRows() { return std::move(m_rows); }
     const QVector<Column>& columns() const { return m_columns; }
     int size() const { return int(m_rows.size()); }
     // The row numbered `id` as its fields read it; empty when there is none.

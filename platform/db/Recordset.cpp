@@ -38,7 +38,9 @@ Recordset::Recordset(DatabasePtr db, QObject* parent)
     : RecordsetSignals(parent), m_db(std::move(db)), m_keys(*m_db, m_cache) {
     m_keys.onStart([this] { settleStart(); });
     m_rollbackListener = m_db->addRollbackListener([this] { resync(); });
-    m_writeListener = m_db->addWriteListener([this] { m_keys.complete(); });
+    m_writeListener = m_db->addWriteListener([this] {
+        if (m_open) m_keys.complete();
+    });
 }
 
 Recordset::Recordset(DatabasePtr db, const QString& source, const QVariantList& params, QObject* parent)
@@ -74,6 +76,10 @@ void Recordset::analyse() {
     Statement st = preparedOver(*m_db, m_plan->sql, m_params);
     auto copy = std::make_unique<PrivateCopy>(*m_db);
     copy->read(st);
+    holdCopy(std::move(copy));
+}
+
+void Recordset::holdCopy(std::unique_ptr<PrivateCopy> copy) {
     m_columns = copy->columns();
     QStringList names;
     for (const Column& c : m_columns)
@@ -97,15 +103,103 @@ void Recordset::refresh() {
     // connection holds the source's rows still: it keeps its ids, its count and the rows it has read
     // (a window refreshed as it is activated reads nothing again). Any write, a rollback or another
     // source reads afresh.
-    const bool unchanged = m_open && m_sourceRead && m_plan && m_plan->keyset && !m_copy &&
-                           m_keys.generation() == m_db->generation();
-    if (!unchanged) {
+    if (!holdsItsRows()) {
         m_open = false;
         m_cache.clear();
         analyse();
         m_keys.reset(m_plan, m_params, m_copy.get());
         m_sourceRead = true;
     }
+    openAtFirstRow();
+}
+
+bool Recordset::holdsItsRows() const {
+    return m_open && m_sourceRead && m_plan && m_plan->keyset && !m_copy &&
+           m_keys.generation() == m_db->generation();
+}
+
+void Recordset::close() {
+    cancelUpdate();
+    m_open = false;
+    m_sourceRead = false;
+    m_cache.clear();
+    m_copy.reset();
+    m_current = CurrentRow();
+    m_current.pos = -1;
+    m_current.bof = m_current.eof = true;
+    emit reset();
+}
+
+ReadRows Recordset::readRows(Database& connection, const QString& source, const QVariantList& params,
+                             const std::function<bool()>& stopped) {
+    ReadRows rows;
+    rows.plan = planSource(connection, source);
+    const SourcePlan& plan = *rows.plan;
+    if (!plan.keyset) {
+        Statement st = preparedOver(connection, plan.sql, params);
+        PrivateCopy copy(connection);
+        copy.read(st);
+        rows.copied = true;
+        rows.columns = copy.columns();
+        rows.rows = copy.takeRows();
+        return rows;
+    }
+    if (plan.keysAtOnce) {
+        // Ids in the order of the index that finds them: no page of rows follows that order.
+        Statement ids = preparedOver(connection, plan.keySql, params);
+        while (!stopped() && ids.next())
+            rows.ids.push_back(ids.int64(0));
+        return rows;
+    }
+    // The first rows with their values first, then every id: both in the one read transaction the
+    // caller holds, so they are the same rows.
+    Statement first = preparedOver(connection, plan.rowsPage[0], params + QVariantList{caps::kRowBlock, 0});
+    while (!stopped() && first.next()) {
+        RowCache::Row values;
+        const int n = std::min(int(plan.columns.size()), first.columnCount() - 1);
+        values.reserve(n);
+        for (int i = 0; i < n; ++i)
+            values.push_back(values::fromRow(plan.columns[i], first, i + 1));
+        rows.first.emplace_back(first.int64(0), std::move(values));
+    }
+    if (int(rows.first.size()) < caps::kRowBlock) {
+        for (const auto& [id, values] : rows.first)
+            rows.ids.push_back(id);
+        return rows;
+    }
+    Statement ids = preparedOver(connection, plan.keySql, params);
+    while (!stopped() && ids.next())
+        rows.ids.push_back(ids.int64(0));
+    return rows;
+}
+
+void Recordset::open(const QString& source, const QVariantList& params, ReadRows rows, quint64 generation) {
+    cancelUpdate();
+    m_source = source;
+    m_params = params;
+    m_copy.reset();
+    m_cache.clear();
+    m_plan = std::move(rows.plan);
+    if (rows.copied) {
+        auto copy = std::make_unique<PrivateCopy>(*m_db);
+        copy->adopt(std::move(rows.columns), std::move(rows.rows));
+        holdCopy(std::move(copy));
+        m_keys.reset(m_plan, m_params, m_copy.get());
+        m_sourceRead = true;
+        openAtFirstRow();
+        return;
+    }
+    m_columns = m_plan->columns;
+    m_fieldIndex = m_plan->fieldIndex;
+    m_cache.freshen(generation);
+    for (auto& [id, values] : rows.first)
+        m_cache.keep(id, std::move(values));
+    m_keys.adopt(m_plan, m_params, std::move(rows.ids), generation);
+    m_sourceRead = true;
+    openAtFirstRow();
+}
+
+void Recordset::openAtFirstRow() {
     m_open = true;
     m_keys.forgetPositions();
     m_current.deleted = false;
@@ -128,6 +222,7 @@ void Recordset::refresh() {
 }
 
 int Recordset::recordCount() const {
+    if (!m_open) return 0;
     m_keys.count(m_current.atStart);
     return m_keys.size();
 }
@@ -143,6 +238,7 @@ bool Recordset::eof() const {
 }
 
 bool Recordset::isEmpty() const {
+    if (!m_open) return true;
     if (!m_keys.started() && !m_copy && m_keys.generation() == m_db->generation()) {
         // A set just opened is asked whether it holds a row mostly to show its last one (as a
         // document window opens on a year's last document): the answer comes from reading that

@@ -98,6 +98,25 @@ void RowKeys::reset(std::shared_ptr<const SourcePlan> plan, const QVariantList& 
     m_lastKey = -1;
 }
 
+void RowKeys::adopt(std::shared_ptr<const SourcePlan> plan, const QVariantList& params,
+                    std::vector<qint64> ids, quint64 generation) {
+    m_plan = std::move(plan);
+    m_params = params;
+    m_copy = nullptr;
+    m_generation = generation;
+    m_positionsCounted = 0;
+    // Rows are found from the order's values only while the file holds the rows the ids were read
+    // from: not once anything has been written since.
+    m_followsOrder = !m_plan->keysAtOnce && generation == m_db.generation();
+    m_keys = std::move(ids);
+    forgetPositions();
+    m_unknownKeys = 0;
+    m_counted = true;
+    m_started = true;
+    m_lastKey = -1;
+    if (m_onStart) m_onStart();
+}
+
 // Reads the first page of ids; a set that holds more is counted when something asks how many rows
 // it has, and the rest is read as needed. While the first row made current by opening is still the
 // current one, it is settled now: there is none in an empty set.

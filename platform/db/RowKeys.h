@@ -41,6 +41,9 @@ public:
     // private copy (not null) or a source whose ids are read at once.
     void reset(std::shared_ptr<const SourcePlan> plan, const QVariantList& params, const PrivateCopy* copy);
     void readAll() const;
+    // Lists `ids`, the plan's rows read elsewhere when the connection stood at `generation`.
+    void adopt(std::shared_ptr<const SourcePlan> plan, const QVariantList& params, std::vector<qint64> ids,
+               quint64 generation);
     void start() const;
     // Counts the set; `opening` while the first row made current by opening it is still current:
     // its first rows are read with their ids then.

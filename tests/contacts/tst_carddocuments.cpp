@@ -1,3 +1,4 @@
+#include "ListsRead.h"
 #include "Scratch.h"
 
 #include "contacts/CardDocumentPage.h"
@@ -79,6 +80,8 @@ private:
     static CardDocumentPage* page(ContactCard* card, int tab) {
         auto* tabs = card->findChild<QTabWidget*>();
         tabs->setCurrentIndex(tab);
+        // The tab's list is read aside: its rows, once read.
+        if (!QTest::qWaitFor([card] { return listsRead(card); })) return nullptr;
         return qobject_cast<CardDocumentPage*>(tabs->currentWidget());
     }
     // The texts a list shows in one column, top to bottom.
@@ -98,6 +101,7 @@ private:
     static void pickDate(ContactCard* card, const QString& answer) {
         DatePicker::queueAnswer(answer);
         card->findChild<QToolButton*>(QStringLiteral("ladata_0"))->click();
+        QTest::qWaitFor([card] { return listsRead(card); });
     }
 
 private slots:
@@ -243,10 +247,12 @@ private slots:
         CardDocumentPage* invoices = page(card, 2);
         QCOMPARE(shown(invoices, "Numero"), QStringList{"1"});
         QVERIFY(card->showById(verdi));
+        QTRY_VERIFY(listsRead(card));
         QCOMPARE(shown(invoices, "Numero"), (QStringList{"6", "5"}));
         pickDate(card, QStringLiteral("01/01/2004"));
         QVERIFY(card->showById(rossi));
         QVERIFY(card->showById(verdi));
+        QTRY_VERIFY(listsRead(card));
         QCOMPARE(shown(invoices, "Numero"), QStringList{"6"});
     }
 

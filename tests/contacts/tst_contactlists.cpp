@@ -1,5 +1,6 @@
 #include "HeldStep.h"
 #include "KeyedMessageBoxes.h"
+#include "ListsRead.h"
 #include "MenuMainWindow.h"
 #include "Scratch.h"
 #include "ShownReport.h"
@@ -104,17 +105,21 @@ private slots:
         insert(QStringLiteral("clienti"),
                {"bianchi", "Rossi", "BERTI", "DELL'ORTO", "12 BAR", " BLU", "b*x"});
         auto* list = Windows::open<Elencoclienti>();
+        QTRY_VERIFY(listsRead(list));
         QCOMPARE(listed(list->records()).first(), QStringLiteral(" BLU"));
         list->iniziale[1]->click(); // "B"
+        QTRY_VERIFY(listsRead(list));
         QCOMPARE(list->Text1->text(), QStringLiteral("3"));
         QStringList b = listed(list->records());
         b.sort(Qt::CaseInsensitive);
         QCOMPARE(b, (QStringList{"b*x", "BERTI", "bianchi"}));
         list->command(ContactList::Ascending);
+        QTRY_VERIFY(listsRead(list));
         QCOMPARE(list->records().recordCount(), 7);
         QCOMPARE(list->Text1->text(), QStringLiteral("3")); // written only by letters and activation
         QCOMPARE(list->iniziale[26]->text(), QStringLiteral("Tutti i Clienti"));
         list->command(ContactList::Descending);
+        QTRY_VERIFY(listsRead(list));
         QCOMPARE(listed(list->records()).first(), QStringLiteral("Rossi"));
 
         // Find: an apostrophe stands for any one character; the current filter holds.
@@ -122,6 +127,7 @@ private slots:
         list->command(ContactList::Find);
         QCOMPARE(list->records().text(QStringLiteral("nominativo")), QStringLiteral("DELL'ORTO"));
         list->iniziale[1]->click();
+        QTRY_VERIFY(listsRead(list));
         TextPrompt::queueAnswer(QStringLiteral("r"));
         list->command(ContactList::Find);
         QCOMPARE(lastText(), QStringLiteral("Cliente non presente in archivio !"));
@@ -136,6 +142,7 @@ private slots:
                  QStringLiteral("Cancello Cliente b*x ?"));
         QCOMPARE(lastText(), QStringLiteral("Cliente cancellato !"));
         QCOMPARE(count(QStringLiteral("clienti")), 6);
+        QTRY_VERIFY(listsRead(list));
         QCOMPARE(list->Text1->text(), QStringLiteral("2"));
 
         // Show the card: opened on the chosen record.
@@ -160,6 +167,7 @@ private slots:
         MenuMainWindow main({});
         auto* list = qobject_cast<Elencoclienti*>(main.open(QStringLiteral("Elencoclienti")));
         QVERIFY(list);
+        QTRY_VERIFY(listsRead(list));
         TextPrompt::queueAnswer(QStringLiteral("ros"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_T, Qt::AltModifier);
         QTRY_COMPARE(list->records().text(QStringLiteral("nominativo")), QStringLiteral("ROSSI"));
@@ -204,6 +212,7 @@ private slots:
         QVERIFY(list);
         QTRY_VERIFY(qobject_cast<QTableView*>(QApplication::focusWidget()));
         QTest::keyClick(QApplication::focusWidget(), order, Qt::AltModifier);
+        QTRY_VERIFY(listsRead(list));
         QTRY_COMPARE(list->records().text(QStringLiteral("nominativo")),
                      order == Qt::Key_9 ? QStringLiteral("VERDI") : QStringLiteral("BIANCHI"));
         QTRY_VERIFY(qobject_cast<QTableView*>(QApplication::focusWidget()));
@@ -216,9 +225,11 @@ private slots:
         auto* list = Windows::open<ElencoFornitori>();
         QCOMPARE(list->iniziale[26]->text(), QStringLiteral("Tutti i Fornitori"));
         list->command(ContactList::Descending);
+        QTRY_VERIFY(listsRead(list));
         list->command(ContactList::ShowCard);
         QCOMPARE(Windows::instance<IFornitori>()->Text1[0]->text(), QStringLiteral("BETA"));
         list->iniziale[25]->click();
+        QTRY_VERIFY(listsRead(list));
         QCOMPARE(list->Text1->text(), QStringLiteral("0"));
         list->command(ContactList::Delete); // nothing listed: nothing asked
         QVERIFY(Messages::shown().isEmpty());
@@ -550,6 +561,7 @@ private slots:
             std::tie(list, grid) = std::pair(w, w->grid);
             nameColumn = 0;
         }
+        QTRY_VERIFY(listsRead(list));
         list->resize(width, list->height());
         QVERIFY(QTest::qWaitForWindowExposed(list));
         QCOMPARE(list->width(), width);

@@ -1,4 +1,5 @@
 #include "HeldStep.h"
+#include "ListsRead.h"
 #include "MenuMainWindow.h"
 #include "Scratch.h"
 #include "ShownReport.h"
@@ -123,7 +124,13 @@ QString paintedText(const report::ReportDocument& document, const QString& pdfPa
 
 // Runs `act` on the modal dialog a command opens, once it shows.
 void onModal(std::function<void(QWidget*)> act) {
-    QTimer::singleShot(0, [act = std::move(act)] { act(QApplication::activeModalWidget()); });
+    QTimer::singleShot(0, [act = std::move(act)]() mutable {
+        // A command that reads its list first opens its box once the rows are read.
+        if (QWidget* box = QApplication::activeModalWidget())
+            act(box);
+        else
+            onModal(std::move(act));
+    });
 }
 
 // Types the text key by key, as the user does; a letter beyond ASCII comes as a key with its text.
@@ -207,7 +214,8 @@ private:
 
     GestioneProdotti* openList() {
         auto* w = Windows::open<GestioneProdotti>();
-        QTest::qWait(0);
+        // The list is read aside: its rows, once read.
+        QTest::qWaitFor([w] { return listsRead(w); });
         return w;
     }
 
@@ -356,7 +364,7 @@ private slots:
             QTest::keyClick(testo, Qt::Key_Return);
         });
         QTest::mouseClick(w->Opzioni[6], Qt::LeftButton);
-        QCOMPARE(boxCaption, QStringLiteral("Ricerca per Codice e/o con lettore BarCode"));
+        QTRY_COMPARE(boxCaption, QStringLiteral("Ricerca per Codice e/o con lettore BarCode"));
         QCOMPARE(messages(), QStringList{QStringLiteral("Articolo memorizzato !")});
         QCOMPARE(rs->text(QStringLiteral("codice")), stored);
     }
@@ -575,23 +583,30 @@ private slots:
         };
         QCOMPARE(codes(), (QStringList{"A", "B", "C"}));
         w->option(5);
+        QTRY_VERIFY(listsRead(w));
         QCOMPARE(codes(), (QStringList{"A", "B", "C"}));
         w->option(4);
+        QTRY_VERIFY(listsRead(w));
         QCOMPARE(codes(), (QStringList{"C", "B", "A"}));
         w->option(3);
+        QTRY_VERIFY(listsRead(w));
         QCOMPARE(codes(), (QStringList{"C", "B", "A"}));
         w->option(8);
+        QTRY_VERIFY(listsRead(w));
         QCOMPARE(codes(), QStringList{"C"});
         // A supplier's apostrophe matches any one character; brackets are taken as typed.
         w->combo1[0]->setEditText(QStringLiteral("D'ANGELO SRL"));
         emit w->combo1[0]->listClosed();
+        QTRY_VERIFY(listsRead(w));
         QCOMPARE(codes(), (QStringList{"B", "C"}));
         w->combo1[1]->setEditText(QStringLiteral("VITI [M6]"));
         emit w->combo1[1]->listClosed();
+        QTRY_VERIFY(listsRead(w));
         QCOMPARE(codes(), QStringList{"A"});
         QCOMPARE(w->combo1[0]->currentText(), QString());
         w->combo1[1]->setEditText(QString());
         emit w->combo1[1]->listClosed();
+        QTRY_VERIFY(listsRead(w));
         QCOMPARE(codes(), (QStringList{"B", "C"})); // no category: the empty text
     }
 
@@ -615,17 +630,20 @@ private slots:
         db::Recordset* rs = w->recordset();
         QTest::keyClicks(box, QStringLiteral("ros"));
         QTest::keyClick(box, Qt::Key_Return);
+        QTRY_VERIFY(listsRead(w));
         QCOMPARE(box->currentText(), QStringLiteral("ROSSI SRL"));
         QCOMPARE(rs->recordCount(), 1);
         QCOMPARE(rs->text(QStringLiteral("codice")), QStringLiteral("A1"));
         QTest::keyClicks(box, QStringLiteral("ver"));
         QTest::keyClick(box, Qt::Key_Return);
+        QTRY_VERIFY(listsRead(w));
         QCOMPARE(box->currentText(), QStringLiteral("VERDI FORNITURE"));
         QCOMPARE(rs->recordCount(), 1);
         QCOMPARE(rs->text(QStringLiteral("codice")), QStringLiteral("V1"));
         QTest::keyClicks(box, QStringLiteral("vex"));
         QCOMPARE(box->currentText(), QStringLiteral("vex"));
         QTest::keyClick(box, Qt::Key_Return);
+        QTRY_VERIFY(listsRead(w));
         QCOMPARE(messages().last(), QStringLiteral("Fornitore non presente in archivio !"));
         QCOMPARE(box->currentText(), QStringLiteral("VERDI FORNITURE"));
         QCOMPARE(rs->recordCount(), 1);
@@ -638,6 +656,7 @@ private slots:
         QTest::keyClick(box, Qt::Key_Delete);
         QCOMPARE(box->currentText(), QStringLiteral("VERDI FORNITURE"));
         QTest::keyClick(box, Qt::Key_Return);
+        QTRY_VERIFY(listsRead(w));
         QCOMPARE(box->currentText(), QStringLiteral("VERDI FORNITURE"));
         QCOMPARE(rs->recordCount(), 1);
         QCOMPARE(rs->text(QStringLiteral("codice")), QStringLiteral("V1"));
@@ -761,36 +780,45 @@ private slots:
         GestioneProdotti* w = openList();
         db::Recordset* rs = w->recordset();
         w->option(2); // by description
+        QTRY_VERIFY(listsRead(w));
         InputScript::answers = {QStringLiteral("AB2")};
         w->option(6);
+        QTRY_VERIFY(listsRead(w));
         QCOMPARE(rs->text(QStringLiteral("codice")), QStringLiteral("AB20"));
         QCOMPARE(rs->recordSource(), QStringLiteral("Select * from articoli order by [codice]"));
         InputScript::answers = {QStringLiteral("Q")};
         w->option(6);
+        QTRY_VERIFY(listsRead(w));
         QCOMPARE(messages().last(), QStringLiteral("Articolo con questo Codice non presente in archivio !"));
         // A typed "*" is no wildcard; an apostrophe stands for any one character.
         Messages::clearShown();
         InputScript::answers = {QStringLiteral("SCONTO 50%*")};
         w->option(7);
+        QTRY_VERIFY(listsRead(w));
         QCOMPARE(rs->text(QStringLiteral("codice")), QStringLiteral("AB10"));
         InputScript::answers = {QStringLiteral("SCONTO 5*0")};
         w->option(7);
+        QTRY_VERIFY(listsRead(w));
         QCOMPARE(messages(), QStringList{QStringLiteral("Articolo non presente in archivio !")});
         QCOMPARE(InputScript::captions.last(), QStringLiteral("Ricerca per descrizione"));
         InputScript::answers = {QStringLiteral("L'ANELLO")};
         w->option(7);
+        QTRY_VERIFY(listsRead(w));
         QCOMPARE(rs->text(QStringLiteral("codice")), QStringLiteral("ZZ"));
         // Anywhere in the description: the list holds the matches only, none gives an empty list.
         w->Check->setChecked(true);
         InputScript::answers = {QStringLiteral("50")};
         w->option(7);
+        QTRY_VERIFY(listsRead(w));
         QCOMPARE(rs->recordCount(), 2);
         Messages::clearShown();
         InputScript::answers = {QStringLiteral("NIENTE")};
         w->option(7);
+        QTRY_VERIFY(listsRead(w));
         QCOMPARE(rs->recordCount(), 0);
         QVERIFY(Messages::shown().isEmpty());
         w->option(0);
+        QTRY_VERIFY(listsRead(w));
         QCOMPARE(rs->recordCount(), 3);
     }
 
@@ -815,6 +843,7 @@ private slots:
         MenuMainWindow main({QStringLiteral("&Tabelle")});
         auto* w = qobject_cast<GestioneProdotti*>(main.open(QStringLiteral("GestioneProdotti")));
         QVERIFY(w);
+        QTRY_VERIFY(listsRead(w));
         w->grid->setFocus();
         InputScript::answers = {typed};
 
@@ -831,10 +860,11 @@ private slots:
                        GestioneProdotti::Command::Print})
             w->run(c);
         w->option(7);
+        QTRY_VERIFY(listsRead(w));
         QVERIFY(Messages::shown().isEmpty());
         QVERIFY(InputScript::captions.isEmpty());
         w->underStock();
-        QCOMPARE(messages(), QStringList{QStringLiteral("Nessun articolo in archivio !")});
+        QTRY_COMPARE(messages(), QStringList{QStringLiteral("Nessun articolo in archivio !")});
     }
 
     void familyNeedsACompositeArticle() {
@@ -1223,10 +1253,12 @@ private slots:
         w->Check->setChecked(true);
         InputScript::answers = {QStringLiteral("50%*")};
         w->run(GestioneListini::Command::FindDescription);
+        QTRY_VERIFY(listsRead(w));
         QCOMPARE(rs->recordCount(), 1);
         QCOMPARE(rs->text(QStringLiteral("codice")), QStringLiteral("AB10"));
         InputScript::answers = {QStringLiteral("nulla")};
         w->run(GestioneListini::Command::FindDescription);
+        QTRY_VERIFY(listsRead(w));
         QCOMPARE(rs->recordCount(), 0);
         QCOMPARE(messages(), QStringList{QStringLiteral("Articolo non presente in archivio !")});
         // A code search brings every article back first.

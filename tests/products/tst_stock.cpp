@@ -574,19 +574,20 @@ private slots:
                              .toString();
             return codes;
         };
+        QTRY_COMPARE(listed().size(), 4);
         typeAndEnter(QStringLiteral("zzz")); // over "Tutti"
         QCOMPARE(ui::Messages::last().text, QStringLiteral("Fornitore non presente in archivio !"));
         QCOMPARE(w.combo->currentText(), QStringLiteral("Tutti"));
         QCOMPARE(listed().size(), 4);
         typeAndEnter(QStringLiteral("gam"));
         QCOMPARE(w.combo->currentText(), QStringLiteral("Gamma Utensili"));
-        QCOMPARE(listed(), QStringList{QStringLiteral("G")});
+        QTRY_COMPARE(listed(), QStringList{QStringLiteral("G")});
         typeAndEnter(QStringLiteral("zet"));
         QCOMPARE(w.combo->currentText(), QStringLiteral("Zeta Bulloni"));
-        QCOMPARE(listed(), QStringList{QStringLiteral("Z")});
+        QTRY_COMPARE(listed(), QStringList{QStringLiteral("Z")});
         typeAndEnter(QStringLiteral("ferr<<"));
         QCOMPARE(w.combo->currentText(), QStringLiteral("Ferramenta Nord"));
-        QCOMPARE(listed(), QStringList{QStringLiteral("F")});
+        QTRY_COMPARE(listed(), QStringList{QStringLiteral("F")});
         ui::Messages::clearShown();
         typeAndEnter(QStringLiteral("fex"));
         QCOMPARE(ui::Messages::last().text, QStringLiteral("Fornitore non presente in archivio !"));

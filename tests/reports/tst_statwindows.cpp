@@ -1,5 +1,7 @@
+#include "HeldStep.h"
 #include "Scratch.h"
 #include "ShownReport.h"
+#include "SlowRow.h"
 
 #include "reports/DocumentLists.h"
 #include "reports/LATORTA.h"
@@ -9,6 +11,8 @@
 #include "reports/staeledoc.h"
 
 #include "platform/db/Database.h"
+#include "platform/db/ReadAside.h"
+#include "platform/db/Statement.h"
 #include "platform/money/Money.h"
 #include "platform/report/Form2.h"
 #include "platform/report/ReportDocument.h"
@@ -139,6 +143,8 @@ class TestStatWindows : public QObject {
 
 private slots:
     void initTestCase() {
+        SlowRow::install();
+        HeldStep::install();
         ui::Windows::registerFactory(QStringLiteral("boxinputta2"), [] { return new FakeCodeBox; },
                                      {.opening = ui::Opening::Modal});
     }
@@ -156,6 +162,9 @@ private slots:
             ui::Windows::closeByName(QString::fromLatin1(w));
         report::Form2::closeIfOpen();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        SlowRow::release();
+        HeldStep::release();
+        db::ReadAside::waitForAll();
         Messages::stopScript();
         m_db.reset();
         m_scratch.reset();
@@ -388,25 +397,95 @@ private slots:
         auto* grid = w->findChild<QTableView*>(QStringLiteral("grid"));
         auto* label2 = w->findChild<QLabel*>(QStringLiteral("Label2"));
         QCOMPARE(label2->text(), QStringLiteral("Documenti di Trasporto"));
-        QCOMPARE(column(grid, 0), (QStringList{"1", "2"}));
+        QTRY_COMPARE(column(grid, 0), (QStringList{"1", "2"}));
         // The kind buttons show their names and keep the Alt key of their tooltips.
         QCOMPARE(w->findChild<QToolButton*>(QStringLiteral("ordinati_4"))->shortcut(),
                  QKeySequence(QStringLiteral("Alt+C")));
         QCOMPARE(column(grid, 3).first(), QStringLiteral("05/05/%1").arg(year));
         w->command(0);
-        QCOMPARE(column(grid, 0), (QStringList{"2", "1"}));
+        QTRY_COMPARE(column(grid, 0), (QStringList{"2", "1"}));
         w->command(1);
         QCOMPARE(label2->text(), QStringLiteral("Fatture"));
-        QCOMPARE(column(grid, 0), (QStringList{"9", "8"}));
+        QTRY_COMPARE(column(grid, 0), (QStringList{"9", "8"}));
         QCOMPARE(column(grid, 2), (QStringList{"Cliente 9", "Cliente 8"}));
         pickYear(w, 2002);
         QCOMPARE(label2->text(), QStringLiteral("Documenti di Trasporto"));
-        QCOMPARE(column(grid, 0), (QStringList{"5"}));
+        QTRY_COMPARE(column(grid, 0), (QStringList{"5"}));
         QVERIFY(grid->editTriggers() == QAbstractItemView::NoEditTriggers);
         // An empty list prints nothing.
         w->command(4);
         w->command(5);
         QVERIFY(!ui::Windows::instance<reports::staeledoc>());
+    }
+
+    // The year's delivery notes, numbered 1 to `count`, read through a view that picks them by
+    // `held`, a test function that holds the reading (SlowRow, HeldStep).
+    void heldDeliveryNotes(int count, const QString& held) {
+        const QString date = QStringLiteral("%1-05-05").arg(QDate::currentDate().year());
+        for (int n = 1; n <= count; ++n)
+            document(QStringLiteral("ddt"), n, date);
+        m_db->executeScript(QStringLiteral("ALTER TABLE ddt RENAME TO ddt_tenuti;"
+                                           "CREATE VIEW ddt AS SELECT * FROM ddt_tenuti WHERE ") +
+                            held + u';');
+    }
+    QList<qint64> checkpoint() {
+        db::Statement st(*m_db, QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+        if (!st.next()) return {};
+        return {st.int64(0), st.int64(1), st.int64(2)};
+    }
+
+    // The list of documents is read off the window's thread: while its reading holds, the window is
+    // shown, empty, and answers keys; then it lists the documents of the moment the reading began, a
+    // document saved meanwhile not among them.
+    void documentListReadAside() {
+        heldDeliveryNotes(60, QStringLiteral("slow_row(fattura_n) = 1"));
+        SlowRow::arm(50);
+        auto* w = ui::Windows::open<reports::eledocumenti>();
+        w->show();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        auto* grid = w->findChild<QTableView*>(QStringLiteral("grid"));
+        QTRY_VERIFY(SlowRow::reached());
+        QVERIFY(grid->isVisible());
+        QCOMPARE(grid->model()->rowCount(), 0);
+        m_db->execute(QStringLiteral("INSERT INTO ddt_tenuti ([fattura_n], [anno_fattura], [data_fattura]) "
+                                     "VALUES (61, ?, '2026-05-06')"),
+                      {QDate::currentDate().year()});
+        grid->setFocus();
+        QTest::keyClick(grid, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), w->findChild<QComboBox*>(QStringLiteral("Combo1")));
+        QCOMPARE(grid->model()->rowCount(), 0);
+
+        SlowRow::release();
+        QStringList numbers;
+        for (int n = 1; n <= 60; ++n)
+            numbers << QString::number(n);
+        QTRY_COMPARE(column(grid, 0), numbers);
+        QCOMPARE(current(grid, 0), QStringLiteral("1"));
+        QVERIFY(Messages::shown().isEmpty());
+    }
+
+    // Closing the list while its reading holds (at its first row) closes it at once; the reading ends
+    // there, reading no further row, and leaves nothing open on the file: the journal folds back into
+    // it whole.
+    void documentListClosedWhileRead() {
+        heldDeliveryNotes(60, QStringLiteral("held_step() = 1"));
+        HeldStep::reset();
+        auto* w = ui::Windows::open<reports::eledocumenti>();
+        w->show();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        QTRY_VERIFY(HeldStep::waiting());
+        m_db->execute(QStringLiteral("UPDATE ddt_tenuti SET nominativo = 'Cambiato' WHERE fattura_n = 1"));
+        QTest::keyClick(w, Qt::Key_U, Qt::AltModifier);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QTRY_VERIFY(!ui::Windows::instance<reports::eledocumenti>());
+        QVERIFY(HeldStep::waiting());
+        HeldStep::release();
+        db::ReadAside::waitForAll();
+        QVERIFY2(HeldStep::calls() <= 2, qPrintable(QString::number(HeldStep::calls())));
+        QCOMPARE(checkpoint(), (QList<qint64>{0, 0, 0}));
+        QVERIFY(Messages::shown().isEmpty());
     }
 
     // The monthly preview of a kind and year: the month's documents of that year, by their
@@ -419,6 +498,8 @@ private slots:
         auto* w = ui::Windows::open<reports::eledocumenti>();
         pickYear(w, 2002);
         w->command(3);
+        auto* grid = w->findChild<QTableView*>(QStringLiteral("grid"));
+        QTRY_COMPARE(column(grid, 0), (QStringList{"1", "2", "3"}));
         w->command(5);
         auto* print = ui::Windows::instance<reports::staeledoc>();
         QVERIFY(print);

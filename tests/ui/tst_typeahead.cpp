@@ -1,3 +1,4 @@
+#include "ListsRead.h"
 #include "Scratch.h"
 
 #include "contacts/Elencoclienti.h"
@@ -92,7 +93,7 @@ private slots:
             tx.commit();
         }
         auto* window = Windows::open<products::GestioneProdotti>();
-        QTest::qWait(0);
+        QTRY_VERIFY(listsRead(window));
         QTableView* grid = gridOf(window);
         const int codice = 1;
         QCOMPARE(grid->currentIndex().column(), codice); // the column the list is ordered by
@@ -152,7 +153,7 @@ private slots:
             m_db->execute(QStringLiteral("INSERT INTO clienti (nominativo) VALUES (?)"),
                           {QString::fromUtf8(name)});
         auto* window = Windows::open<contacts::Elencoclienti>();
-        QTest::qWait(0);
+        QTRY_VERIFY(listsRead(window));
         QTableView* grid = gridOf(window);
         const int nominativo = 1;
         QCOMPARE(grid->currentIndex().column(), nominativo); // the column the list is ordered by
@@ -182,7 +183,7 @@ private slots:
             m_db->execute(QStringLiteral("INSERT INTO clienti (nominativo) VALUES (?)"),
                           {QString::fromUtf8(name)});
         auto* window = Windows::open<contacts::Elencoclienti>();
-        QTest::qWait(0);
+        QTRY_VERIFY(listsRead(window));
         QTableView* grid = gridOf(window);
         QCOMPARE(grid->currentIndex().column(), 1); // the names, which the list is ordered by
         quint64 stamp = 100'000;

@@ -1,0 +1,123 @@
+#include "ListReadAside.h"
+
+#include "Messages.h"
+#include "platform/db/DbError.h"
+#include "platform/db/ReadAside.h"
+
+#include <mutex>
+#include <optional>
+#include <utility>
+
+namespace ui {
+
+// Shared with the reading thread, which tells `notifier` (on the program's thread) once it has
+// handed over the rows or the failure; the list clears `notifier` before it goes.
+struct ListReadAside::Arrival {
+    std::mutex mutex;
+    ListReadAside* notifier = nullptr;
+    std::optional<db::ReadRows> rows;
+    std::optional<db::DbError> failure;
+
+    void tell() {
+        if (ListReadAside* list = notifier)
+            QMetaObject::invokeMethod(
+                list, [list, from = this] { list->take(from); }, Qt::QueuedConnection);
+    }
+};
+
+ListReadAside::ListReadAside(db::Recordset* set) : QObject(set), m_set(set) {}
+
+ListReadAside* ListReadAside::of(db::Recordset* set) {
+    auto* reader = set->findChild<ListReadAside*>(QString(), Qt::FindDirectChildrenOnly);
+    return reader ? reader : new ListReadAside(set);
+}
+
+ListReadAside::~ListReadAside() {
+    if (m_arrival) {
+        const std::lock_guard lock(m_arrival->mutex);
+        m_arrival->notifier = nullptr;
+    }
+}
+
+void ListReadAside::open(const QString& source, const QVariantList& params, std::function<void()> then) {
+    // A read begun before is of no use now.
+    if (m_arrival) {
+        const std::lock_guard lock(m_arrival->mutex);
+        m_arrival->notifier = nullptr;
+    }
+    m_reading.reset();
+    m_arrival.reset();
+    m_source = source;
+    m_params = params;
+    m_then = {};
+    db::Database& database = m_set->database();
+    try {
+        if (database.inTransaction()) {
+            m_set->setRecordSource(source, params);
+            m_set->refresh();
+            emit opened();
+            if (then) then();
+            return;
+        }
+    } catch (const db::DbError& e) {
+        m_set->close();
+        Messages::refuse(e.text());
+        emit opened();
+        return;
+    }
+    m_set->close();
+    m_then = std::move(then);
+    m_generation = database.generation();
+    m_arrival = std::make_shared<Arrival>();
+    m_arrival->notifier = this;
+    m_reading = std::make_unique<db::ReadAside>(
+        m_set->databasePtr(),
+        [arrival = m_arrival, source, params](db::Database& connection,
+                                              const db::ReadAside::Stopped& stopped) {
+            db::ReadRows rows = db::Recordset::readRows(connection, source, params, stopped);
+            if (stopped()) return;
+            const std::lock_guard lock(arrival->mutex);
+            arrival->rows = std::move(rows);
+            arrival->tell();
+        },
+        [arrival = m_arrival](const db::DbError& error) {
+            const std::lock_guard lock(arrival->mutex);
+            arrival->failure = error;
+            arrival->tell();
+        });
+}
+
+void ListReadAside::refresh() {
+    if (m_reading) return; // the rows being read are the file as it is
+    if (m_set->holdsItsRows() || m_set->recordSource().isEmpty()) {
+        m_set->refresh();
+        return;
+    }
+    open(m_set->recordSource(), m_set->recordParams());
+}
+
+void ListReadAside::take(const Arrival* from) {
+    // A read dropped for a newer one may have told before it was dropped.
+    if (!m_arrival || m_arrival.get() != from) return;
+    std::optional<db::ReadRows> rows;
+    std::optional<db::DbError> failure;
+    {
+        const std::lock_guard lock(m_arrival->mutex);
+        rows = std::move(m_arrival->rows);
+        failure = std::move(m_arrival->failure);
+        if (!rows && !failure) return;
+        m_arrival->notifier = nullptr;
+    }
+    m_arrival.reset();
+    m_reading.reset(); // its work has ended: its connection closes on its own thread
+    const std::function<void()> then = std::exchange(m_then, {});
+    if (failure) {
+        Messages::refuse(failure->text());
+    } else {
+        m_set->open(m_source, m_params, std::move(*rows), m_generation);
+    }
+    emit opened();
+    if (!failure && then) then();
+}
+
+} // namespace ui

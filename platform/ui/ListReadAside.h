@@ -1,0 +1,62 @@
+#pragma once
+
+#include "platform/db/Recordset.h"
+
+#include <QObject>
+#include <QString>
+#include <QVariantList>
+#include <functional>
+#include <memory>
+
+namespace db {
+class ReadAside;
+}
+
+namespace ui {
+
+// A window's list read aside: the rows a record set shows are read off the program's thread, over a
+// connection of their own, in one read transaction (db::ReadAside), so the window is drawn and
+// answers its keys while the disk is read. Meanwhile the set shows no row; once read, it lists the rows
+// of the file as it was when the read began, its first screen already read, and the bound grid
+// shows them. A failure is said as a refusal with the data layer's text, the set left empty.
+//
+// A source that is not over one table (joins, grouping) is read whole aside, as refresh() reads it
+// once. One asked for inside a write not yet committed (only the program's connection sees its rows)
+// is read on the program's thread.
+class ListReadAside : public QObject {
+    Q_OBJECT
+public:
+    // Reads for `set`; goes with it.
+    explicit ListReadAside(db::Recordset* set);
+    ~ListReadAside() override;
+    // The one that reads for `set`, made on first use.
+    static ListReadAside* of(db::Recordset* set);
+
+    // Reads the rows of `source` and opens the set on them (as setRecordSource and refresh), then runs
+    // `then` (not when the reading failed, or gave way to another).
+    void open(const QString& source, const QVariantList& params = {}, std::function<void()> then = {});
+    // Reads the set's source again, as refresh() does: at once when the set holds its rows still,
+    // else aside.
+    void refresh();
+    // A read is under way: the set shows no row yet.
+    bool reading() const { return m_reading != nullptr; }
+
+    struct Arrival; // what the reading thread hands over
+
+signals:
+    // The set has been opened on the rows read (or the reading failed and was said).
+    void opened();
+
+private:
+    void take(const Arrival* from);
+
+    db::Recordset* m_set;
+    std::shared_ptr<Arrival> m_arrival;
+    std::unique_ptr<db::ReadAside> m_reading;
+    QString m_source;
+    QVariantList m_params;
+    std::function<void()> m_then;
+    quint64 m_generation = 0;
+};
+
+} // namespace ui
