@@ -231,8 +231,9 @@ private slots:
         QAbstractItemView* rows = openList(window, list);
         QVERIFY(rows);
         QTRY_COMPARE(focused(), static_cast<QWidget*>(rows));
-        QVERIFY(rows->model()->rowCount() >= 2);
-        QVERIFY(rows->currentIndex().isValid());
+        // A list read aside shows its rows, the first current, once they are read.
+        QTRY_VERIFY(rows->model()->rowCount() >= 2);
+        QTRY_VERIFY(rows->currentIndex().isValid());
         const int first = rows->currentIndex().row();
         QTest::keyClick(focused(), first == 0 ? Qt::Key_Down : Qt::Key_Up);
         QCOMPARE(rows->currentIndex().row(), first == 0 ? 1 : first - 1);
