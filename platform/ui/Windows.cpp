@@ -1,6 +1,7 @@
 #include "platform/ui/Windows.h"
 
 #include "platform/ui/AccessKeys.h"
+#include "platform/ui/Accessibility.h"
 #include "platform/ui/Activation.h"
 #include "platform/ui/WarmUp.h"
 
@@ -145,6 +146,7 @@ void Windows::adopt(QWidget* window, const QString& className) {
     window->setObjectName(className);
     window->setAttribute(Qt::WA_DeleteOnClose);
     installAccessKeys(window);
+    installAccessibleInterfaces();
     registry().open.insert(className, window);
     // The next opening finds one built again, once this one has closed and the user is idle.
     if (registry().factories.value(className).options.builtAhead && registry().mainWindow)
@@ -191,6 +193,7 @@ QDialog* Windows::createDialog(const std::function<QWidget*()>& factory, const Q
     Q_ASSERT_X(dialog, "Windows", "a modal window must be a QDialog");
     dialog->setObjectName(className);
     installAccessKeys(dialog);
+    installAccessibleInterfaces();
     if (QWidget* parent = mainWindow()) dialog->setParent(parent, dialog->windowFlags());
     return dialog;
 }
