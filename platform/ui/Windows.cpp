@@ -146,7 +146,6 @@ void Windows::adopt(QWidget* window, const QString& className) {
     window->setObjectName(className);
     window->setAttribute(Qt::WA_DeleteOnClose);
     installAccessKeys(window);
-    installAccessibleInterfaces();
     registry().open.insert(className, window);
     // The next opening finds one built again, once this one has closed and the user is idle.
     if (registry().factories.value(className).options.builtAhead && registry().mainWindow)
@@ -193,7 +192,6 @@ QDialog* Windows::createDialog(const std::function<QWidget*()>& factory, const Q
     Q_ASSERT_X(dialog, "Windows", "a modal window must be a QDialog");
     dialog->setObjectName(className);
     installAccessKeys(dialog);
-    installAccessibleInterfaces();
     if (QWidget* parent = mainWindow()) dialog->setParent(parent, dialog->windowFlags());
     return dialog;
 }
@@ -208,6 +206,9 @@ int Windows::execDialog(QDialog* dialog, const QString& className) {
 
 void Windows::registerFactory(const QString& className, std::function<QWidget*()> factory,
                               const WindowOptions& options) {
+    // Before any window is built (some are built ahead), so that a screen reader already listening
+    // meets their tab bars and grids through the program's own interfaces.
+    installAccessibleInterfaces();
     Registry& r = registry();
     if (!r.factories.contains(className)) r.order.append(className);
     r.factories.insert(className, Factory{std::move(factory), options});
