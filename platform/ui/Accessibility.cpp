@@ -259,7 +259,12 @@ public:
     }
     QRect rect() const override {
         if (!isValid()) return {};
-        const QRect r = m_view->visualRect(index());
+        QRect r = m_view->visualRect(index());
+        // A cell of a hidden column has no width but keeps its row's place, so that a reader finds
+        // the rows on screen from any column.
+        if (r.isEmpty() && !m_view->isRowHidden(m_row))
+            r = QRect(qMax(0, m_view->columnViewportPosition(m_column)), m_view->rowViewportPosition(m_row),
+                      0, m_view->rowHeight(m_row));
         return QRect(m_view->viewport()->mapToGlobal(r.topLeft()), r.size());
     }
     QAccessible::Role role() const override { return QAccessible::Cell; }
