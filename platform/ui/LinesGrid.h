@@ -97,6 +97,8 @@ public:
     // again with its text and caret; otherwise the grid itself takes them.
     void takeKeys();
     bool hasPending() const { return m_pending.row >= 0; }
+    // The editor of the cell being typed; null when no cell editor is open.
+    QWidget* cellEditor() const { return m_editor; }
     // A cell of the row being edited holds text its rule refused.
     bool hasRefusal() const { return m_refused >= 0; }
     // Makes the refused cell current again, its editor open on the text typed.

@@ -1,6 +1,7 @@
 #include "platform/ui/Windows.h"
 
 #include "platform/ui/AccessKeys.h"
+#include "platform/ui/Accessibility.h"
 #include "platform/ui/Activation.h"
 #include "platform/ui/WarmUp.h"
 
@@ -205,6 +206,9 @@ int Windows::execDialog(QDialog* dialog, const QString& className) {
 
 void Windows::registerFactory(const QString& className, std::function<QWidget*()> factory,
                               const WindowOptions& options) {
+    // Before any window is built (some are built ahead), so that a screen reader already listening
+    // meets their tab bars and grids through the program's own interfaces.
+    installAccessibleInterfaces();
     Registry& r = registry();
     if (!r.factories.contains(className)) r.order.append(className);
     r.factories.insert(className, Factory{std::move(factory), options});

@@ -39,11 +39,13 @@
 #include "shell/Lamain.h"
 #include "shell/registerWindows.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFile>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -170,6 +172,17 @@ void typeLine(ui::LinesGrid* grid, const QHash<QString, QString>& values) {
         type(values.value(c.field));
         press(Qt::Key_Tab);
     }
+}
+
+// Every accessible interface under `root`, each before its children, in the order a screen reader
+// walks them from the window down.
+QList<QAccessibleInterface*> accessibleTree(QAccessibleInterface* root) {
+    QList<QAccessibleInterface*> out;
+    if (!root || !root->isValid()) return out;
+    out << root;
+    for (int i = 0; i < root->childCount(); ++i)
+        out << accessibleTree(root->child(i));
+    return out;
 }
 
 // The main window's windows and the six editors, as the program registers them.
@@ -1502,6 +1515,58 @@ private slots:
         QCOMPARE(
             number(QStringLiteral("Select count(*) from [%1] where codice = ?").arg(linesTable), {stored}),
             1.0);
+    }
+
+    // A screen reader is told the focus is where the keys are: walking the main window's accessible
+    // tree down, the last interface reported focused is the cell editor being typed in (its text the
+    // one typed), and no page tab is reported focused meanwhile (the lines tab is the selected one).
+    void focusReportedWhereTheKeysAre_data() {
+        QTest::addColumn<QString>("kind");
+        for (const char* k : {"DFattura", "DRicevuta", "DOrdiFor"})
+            QTest::newRow(k) << QString::fromLatin1(k);
+    }
+    void focusReportedWhereTheKeysAre() {
+        QFETCH(QString, kind);
+        oneLineDocumentToPrint(kind);
+        shell::Lamain main(m_db);
+        QVERIFY(main.load());
+        main.show();
+        main.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&main));
+        const auto closeWindows = qScopeGuard([] {
+            ui::Windows::closeAll();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        });
+        auto* editor = qobject_cast<docframe::DocumentEditor*>(ui::Windows::openByName(kind));
+        QVERIFY(editor);
+        QTRY_VERIFY(editor->isAncestorOf(focused()));
+        ui::LinesGrid* grid = editor->grid();
+        QTest::keyClick(focused(), Qt::Key_I, Qt::AltModifier);
+        QTRY_VERIFY(focused() == grid || grid->isAncestorOf(focused()));
+        type(QStringLiteral("A1"));
+        QCOMPARE(editorText(), QStringLiteral("A1"));
+
+        const auto lastFocused = [&main] {
+            QAccessibleInterface* last = nullptr;
+            for (QAccessibleInterface* node : accessibleTree(QAccessible::queryAccessibleInterface(&main)))
+                if (node->state().focused) last = node;
+            return last;
+        };
+        QAccessibleInterface* cellEditor = QAccessible::queryAccessibleInterface(focused());
+        QVERIFY(cellEditor);
+        QVERIFY(cellEditor->state().focused);
+        QCOMPARE(cellEditor->text(QAccessible::Value), QStringLiteral("A1"));
+        QCOMPARE(lastFocused(), cellEditor);
+        const QString linesTab =
+            editor->tabs()->tabBar()->tabText(editor->tabs()->currentIndex()).remove(u'&');
+        int pageTabs = 0;
+        for (QAccessibleInterface* node : accessibleTree(QAccessible::queryAccessibleInterface(editor))) {
+            if (node->role() != QAccessible::PageTab) continue;
+            ++pageTabs;
+            QVERIFY2(!node->state().focused, qPrintable(node->text(QAccessible::Name)));
+            QCOMPARE(node->state().selected, node->text(QAccessible::Name) == linesTab);
+        }
+        QCOMPARE(pageTabs, editor->tabs()->count());
     }
 
     // Printing from the toolbar leaves the preview the user has open, showing the same report.
