@@ -40,6 +40,8 @@ public:
     void refresh();
     // A read is under way: the set shows no row yet.
     bool reading() const { return m_reading != nullptr; }
+    // The source last asked for by open(): the one being read, or the set's own once read.
+    QString source() const { return m_source; }
 
     struct Arrival; // what the reading thread hands over
 
