@@ -86,12 +86,7 @@ CaricoScarico::CaricoScarico(QWidget* parent) : QWidget(parent) {
     m_cri->setReportFileName(QStringLiteral("k4carscar.rpt"));
     // Coming back to the register returns to every article in code order (read again only when
     // written meanwhile).
-    ui::onActivated(this, [this] {
-        if (m_reader->source() == AllByCode)
-            m_reader->refresh();
-        else
-            reread(AllByCode);
-    });
+    ui::onActivated(this, [this] { m_reader->show(AllByCode); });
     MostraGiacenza();
     reread(AllByCode);
 }

@@ -71,12 +71,7 @@ GestioneListini::GestioneListini(QWidget* parent) : QWidget(parent) {
     m_cri = new report::ReportControl(this);
     // Coming back to the window shows every article again, as stored (read again only when written
     // meanwhile).
-    ui::onActivated(this, [this] {
-        if (m_reader->source() == AllByCode)
-            m_reader->refresh();
-        else
-            reread(AllByCode);
-    });
+    ui::onActivated(this, [this] { m_reader->show(AllByCode); });
     showArticle();
     reread(AllByCode);
 }
