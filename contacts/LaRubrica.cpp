@@ -10,6 +10,7 @@
 #include "platform/ui/ChildFrame.h"
 #include "platform/ui/ColumnRoom.h"
 #include "platform/ui/Icons.h"
+#include "platform/ui/ListReadAside.h"
 #include "platform/ui/MainList.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/RecordsetModel.h"
@@ -58,6 +59,7 @@ LaRubrica::LaRubrica(QWidget* parent) : QWidget(parent) {
     setWindowTitle(QStringLiteral("Rubrica Telefonica"));
     m_db = db::Database::open(schema::kAmbrevoFile);
     m_data1 = new db::Recordset(m_db, this);
+    m_reader = ui::ListReadAside::of(m_data1);
     m_cri = new report::ReportControl(this);
 
     m_toolbar = new ui::ToolBar(this);
@@ -172,10 +174,9 @@ void LaRubrica::choose(List list, bool descending) {
                      QStringLiteral("from [%1] order by [nominativo]").arg(QLatin1String(s.table));
     if (descending) source += QStringLiteral("desc");
     clearDetails();
-    m_data1->setRecordSource(source);
-    m_data1->refresh();
+    // The details stay empty until the user moves in the list.
+    m_reader->open(source, {}, [this] { clearDetails(); });
     m_cri->setReportFileName(QLatin1String(s.report));
-    clearDetails();
 }
 
 QString LaRubrica::column(int index) const {
@@ -196,7 +197,7 @@ void LaRubrica::showDetails() {
 void LaRubrica::command(int index) {
     const bool empty = m_data1->recordCount() == 0 || !m_data1->hasCurrent();
     const bool partyList = m_list != List::Others;
-    auto reread = [this] { m_data1->refresh(); };
+    auto reread = [this] { m_reader->refresh(); };
     switch (index) {
     case New: {
         if (partyList) {
@@ -237,12 +238,13 @@ void LaRubrica::command(int index) {
         } catch (const db::DbError& error) {
             ui::Messages::refuse(QStringLiteral("Impossibile cancellare il nominativo: ") + error.text());
         }
-        m_data1->refresh();
+        m_reader->open(m_data1->recordSource(), m_data1->recordParams(), [this] {
+            if (m_data1->isEmpty())
+                clearDetails();
+            else
+                showDetails();
+        });
         ui::Messages::done(QStringLiteral("Nominativo cancellato !"));
-        if (m_data1->recordCount() == 0)
-            clearDetails();
-        else
-            showDetails();
         break;
     }
     case Find: {

@@ -17,6 +17,7 @@ namespace report {
 class ReportControl;
 }
 namespace ui {
+class ListReadAside;
 class RecordsetModel;
 class ToolBar;
 } // namespace ui
@@ -53,6 +54,7 @@ private:
 
     db::DatabasePtr m_db;
     db::Recordset* m_data1 = nullptr;
+    ui::ListReadAside* m_reader = nullptr;
     ui::RecordsetModel* m_model = nullptr;
     report::ReportControl* m_cri = nullptr;
     ui::ToolBar* m_toolbar = nullptr;

@@ -10,6 +10,7 @@
 #include "platform/ui/ColumnRoom.h"
 #include "platform/ui/FieldLook.h"
 #include "platform/ui/Icons.h"
+#include "platform/ui/ListReadAside.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/RecordsetModel.h"
 #include "platform/ui/ToolBar.h"
@@ -65,7 +66,8 @@ const BoxPlace Places[11] = {
 
 CaricoScarico::CaricoScarico(QWidget* parent) : QWidget(parent) {
     buildControls();
-    Data1 = new db::Recordset(db::Database::open(schema::kAmbrevoFile), AllByCode, {}, this);
+    Data1 = new db::Recordset(db::Database::open(schema::kAmbrevoFile), this);
+    m_reader = ui::ListReadAside::of(Data1);
     const QList<ui::GridColumn> columns = {
         {.field = QStringLiteral("codice"), .title = QStringLiteral("Codice"), .width = 160},
         {.field = QStringLiteral("descrizione"),
@@ -82,9 +84,11 @@ CaricoScarico::CaricoScarico(QWidget* parent) : QWidget(parent) {
     connect(Data1, &db::Recordset::reset, this, [this] { MostraGiacenza(); });
     m_cri = new report::ReportControl(this);
     m_cri->setReportFileName(QStringLiteral("k4carscar.rpt"));
-    // Coming back to the register returns to every article in code order.
-    ui::onActivated(this, [this] { reread(AllByCode); });
+    // Coming back to the register returns to every article in code order (read again only when
+    // written meanwhile).
+    ui::onActivated(this, [this] { m_reader->show(AllByCode); });
     MostraGiacenza();
+    reread(AllByCode);
 }
 
 void CaricoScarico::buildControls() {
@@ -155,10 +159,8 @@ void CaricoScarico::MostraGiacenza() {
         Text1[size_t(i)]->setText(boxes[size_t(i)]);
 }
 
-void CaricoScarico::reread(const QString& source, const QVariantList& params) {
-    ui::WaitCursor hourglass;
-    Data1->setRecordSource(source, params);
-    Data1->refresh();
+void CaricoScarico::reread(const QString& source, const QVariantList& params, std::function<void()> then) {
+    m_reader->open(source, params, std::move(then));
 }
 
 void CaricoScarico::run(Command command) {
@@ -202,9 +204,9 @@ void CaricoScarico::run(Command command) {
 }
 
 void CaricoScarico::searchByCode() {
-    reread(ByCode);
-    if (Data1->recordCount() == 0) return;
-    findByCode(*Data1);
+    reread(ByCode, {}, [this] {
+        if (!Data1->isEmpty()) findByCode(*Data1);
+    });
 }
 
 void CaricoScarico::searchByDescription() {
@@ -229,8 +231,8 @@ void CaricoScarico::reset() {
         ui::Messages::refuse(error.text());
         return;
     }
+    // The boxes show the first article's stock again once the list is read.
     reread(AllByCode);
-    MostraGiacenza();
     ui::Messages::done(QStringLiteral("Azzeramento effettuato !"));
 }
 

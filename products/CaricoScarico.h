@@ -2,6 +2,7 @@
 
 #include <QWidget>
 #include <array>
+#include <functional>
 
 class QCheckBox;
 class QGroupBox;
@@ -15,6 +16,7 @@ namespace report {
 class ReportControl;
 }
 namespace ui {
+class ListReadAside;
 class RecordsetModel;
 class ToolBar;
 } // namespace ui
@@ -59,13 +61,14 @@ public:
 
 private:
     void buildControls();
-    void reread(const QString& source, const QVariantList& params = {});
+    void reread(const QString& source, const QVariantList& params = {}, std::function<void()> then = {});
     void searchByCode();
     void searchByDescription();
     void reset();
     void movement(bool load);
 
     db::Recordset* Data1 = nullptr;
+    ui::ListReadAside* m_reader = nullptr;
     ui::RecordsetModel* m_model = nullptr;
     report::ReportControl* m_cri = nullptr;
 };

@@ -9,10 +9,10 @@
 #include "platform/ui/ColumnRoom.h"
 #include "platform/ui/FieldLook.h"
 #include "platform/ui/KeyFilterValidator.h"
+#include "platform/ui/ListReadAside.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/RecordsetModel.h"
 #include "platform/ui/ToolBar.h"
-#include "platform/ui/WaitCursor.h"
 #include "platform/ui/Windows.h"
 #include "products/ArticleSearch.h"
 #include "products/ListCombo.h"
@@ -47,8 +47,8 @@ const QColor OpenBoxColour{0xFF, 0xFF, 0xFF};
 
 GestioneInventario::GestioneInventario(QWidget* parent) : QWidget(parent) {
     buildControls();
-    Data2 = new db::Recordset(db::Database::open(schema::kAmbrevoFile),
-                              QStringLiteral("Select * from Articoli order by [Codice]"), {}, this);
+    Data2 = new db::Recordset(db::Database::open(schema::kAmbrevoFile), this);
+    m_reader = ui::ListReadAside::of(Data2);
     const QList<ui::GridColumn> columns = {
         {.field = QStringLiteral("Codice"), .title = QStringLiteral("Codice"), .width = 120},
         {.field = QStringLiteral("descrizione"),
@@ -77,6 +77,7 @@ GestioneInventario::GestioneInventario(QWidget* parent) : QWidget(parent) {
     ui::onActivated(this, [this] { reread(); });
     setGridCaption(inventorySelection(InventoryBound::All, 0).caption);
     chooseOption(InventoryBound::All);
+    m_reader->open(QStringLiteral("Select * from Articoli order by [Codice]"));
 }
 
 void GestioneInventario::buildControls() {
@@ -197,15 +198,20 @@ void GestioneInventario::setGridCaption(const QString& caption) {
 }
 
 void GestioneInventario::list(const InventorySelection& selection) {
-    ui::WaitCursor hourglass;
-    Data2->setRecordSource(selection.source.sql, selection.source.params);
-    Data2->refresh();
+    m_reader->open(selection.source.sql, selection.source.params);
     setGridCaption(selection.caption);
 }
 
 void GestioneInventario::reread() {
-    ui::WaitCursor hourglass;
-    Data2->refresh();
+    m_reader->refresh();
+}
+
+void GestioneInventario::whenRead(const std::function<void()>& step) {
+    // A search asked for while the list reads runs on its rows once they are there.
+    if (m_reader->reading())
+        connect(m_reader, &ui::ListReadAside::opened, this, step, Qt::SingleShotConnection);
+    else
+        step();
 }
 
 void GestioneInventario::resetNumberBox() {
@@ -295,10 +301,14 @@ void GestioneInventario::run(Command command) {
 }
 
 void GestioneInventario::searchByCode() {
-    findByCode(*Data2);
+    whenRead([this] { findByCode(*Data2); });
 }
 
 void GestioneInventario::searchByDescription() {
+    whenRead([this] { searchDescription(); });
+}
+
+void GestioneInventario::searchDescription() {
     if (Data2->recordCount() == 0) return;
     const QString typed = askDescription();
     if (typed.isEmpty()) return;

@@ -4,6 +4,7 @@
 
 #include <QWidget>
 #include <array>
+#include <functional>
 
 class QCheckBox;
 class QGroupBox;
@@ -19,6 +20,7 @@ namespace report {
 class ReportControl;
 }
 namespace ui {
+class ListReadAside;
 class RecordsetModel;
 class ToolBar;
 } // namespace ui
@@ -81,6 +83,8 @@ private:
     void list(const InventorySelection& selection);
     void setGridCaption(const QString& caption);
     void reread();
+    void whenRead(const std::function<void()>& step);
+    void searchDescription();
     void resetNumberBox();
     void searchByCode();
     void searchByDescription();
@@ -89,6 +93,7 @@ private:
 
     db::Recordset* Data2 = nullptr;
     ui::RecordsetModel* m_model = nullptr;
+    ui::ListReadAside* m_reader = nullptr;
     report::ReportControl* m_cri = nullptr;
     QGroupBox* m_gridFrame = nullptr;
     InventoryBound m_bound = InventoryBound::All;

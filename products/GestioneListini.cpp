@@ -10,6 +10,7 @@
 #include "platform/ui/ColumnRoom.h"
 #include "platform/ui/FieldLook.h"
 #include "platform/ui/KeyFilterValidator.h"
+#include "platform/ui/ListReadAside.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/RecordsetModel.h"
 #include "platform/ui/ToolBar.h"
@@ -52,7 +53,8 @@ enum class ListColumn { Code = 0, Description = 1, CostLire = 2, CostEuro = 3 };
 
 GestioneListini::GestioneListini(QWidget* parent) : QWidget(parent) {
     buildControls();
-    Data1 = new db::Recordset(db::Database::open(schema::kAmbrevoFile), AllByCode, {}, this);
+    Data1 = new db::Recordset(db::Database::open(schema::kAmbrevoFile), this);
+    m_reader = ui::ListReadAside::of(Data1);
     const QList<ui::GridColumn> columns = {
         {.field = QStringLiteral("codice"), .title = QStringLiteral("Codice"), .width = 130},
         {.field = QStringLiteral("descrizione"),
@@ -67,9 +69,11 @@ GestioneListini::GestioneListini(QWidget* parent) : QWidget(parent) {
     connect(Data1, &db::Recordset::currentChanged, this, [this] { showArticle(); });
     connect(Data1, &db::Recordset::reset, this, [this] { showArticle(); });
     m_cri = new report::ReportControl(this);
-    // Coming back to the window shows every article again, as stored.
-    ui::onActivated(this, [this] { reread(AllByCode); });
+    // Coming back to the window shows every article again, as stored (read again only when written
+    // meanwhile).
+    ui::onActivated(this, [this] { m_reader->show(AllByCode); });
     showArticle();
+    reread(AllByCode);
 }
 
 void GestioneListini::buildControls() {
@@ -256,10 +260,8 @@ void GestioneListini::recompute(int list) {
     Check1[size_t(list - 1)]->setChecked(false);
 }
 
-void GestioneListini::reread(const QString& source, const QVariantList& params) {
-    ui::WaitCursor hourglass;
-    Data1->setRecordSource(source, params);
-    Data1->refresh();
+void GestioneListini::reread(const QString& source, const QVariantList& params, std::function<void()> then) {
+    m_reader->open(source, params, std::move(then));
 }
 
 void GestioneListini::run(Command command) {
@@ -302,9 +304,9 @@ void GestioneListini::run(Command command) {
 }
 
 void GestioneListini::searchByCode() {
-    reread(AllByCode);
-    if (!hasRows()) return;
-    findByCode(*Data1);
+    reread(AllByCode, {}, [this] {
+        if (hasRows()) findByCode(*Data1);
+    });
 }
 
 void GestioneListini::searchByDescription() {

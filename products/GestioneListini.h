@@ -2,6 +2,7 @@
 
 #include <QWidget>
 #include <array>
+#include <functional>
 
 class QCheckBox;
 class QLineEdit;
@@ -16,6 +17,7 @@ namespace report {
 class ReportControl;
 }
 namespace ui {
+class ListReadAside;
 class RecordsetModel;
 class ToolBar;
 } // namespace ui
@@ -81,7 +83,7 @@ private:
     void buildControls();
     QWidget* buildBoxes();
     QWidget* buildPrintOptions();
-    void reread(const QString& source, const QVariantList& params = {});
+    void reread(const QString& source, const QVariantList& params = {}, std::function<void()> then = {});
     bool hasRows() const;
     void searchByCode();
     void searchByDescription();
@@ -91,6 +93,7 @@ private:
     void checkListNumber();
 
     db::Recordset* Data1 = nullptr;
+    ui::ListReadAside* m_reader = nullptr;
     ui::RecordsetModel* m_model = nullptr;
     report::ReportControl* m_cri = nullptr;
 };

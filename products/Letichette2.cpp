@@ -10,6 +10,7 @@
 #include "platform/ui/ChildFrame.h"
 #include "platform/ui/ColumnRoom.h"
 #include "platform/ui/Icons.h"
+#include "platform/ui/ListReadAside.h"
 #include "platform/ui/LongWrite.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/RecordsetModel.h"
@@ -67,9 +68,10 @@ Letichette2::Letichette2(QWidget* parent) : QWidget(parent) {
     grid1 = addFramedGrid(this, task.column, ArticlesCaption, {760, 180}, QStringLiteral("grid1")).grid;
 
     db::DatabasePtr database = db::Database::open(schema::kAmbrevoFile);
-    Data1 =
-        new db::Recordset(database, QStringLiteral("Select * from [dastampareart] order by [id]"), {}, this);
-    Data2 = new db::Recordset(database, ArticlesByCode, {}, this);
+    Data1 = new db::Recordset(database, this);
+    Data2 = new db::Recordset(database, this);
+    m_labels = ui::ListReadAside::of(Data1);
+    m_articles = ui::ListReadAside::of(Data2);
     const QList<ui::GridColumn> labelColumns = {
         {.field = QStringLiteral("codice"), .title = QStringLiteral("Codice"), .width = 130},
         {.field = QStringLiteral("descrizione"),
@@ -106,7 +108,9 @@ Letichette2::Letichette2(QWidget* parent) : QWidget(parent) {
     m_cri = new report::ReportControl(this);
     m_cri->setReportFileName(QStringLiteral("k4eti2.rpt"));
     // Coming back to the window shows the articles as they are now.
-    ui::onActivated(this, [this] { Data2->refresh(); });
+    ui::onActivated(this, [this] { m_articles->refresh(); });
+    m_labels->open(QStringLiteral("Select * from [dastampareart] order by [id]"));
+    m_articles->open(ArticlesByCode);
 }
 
 QSize Letichette2::sizeHint() const {
@@ -165,7 +169,7 @@ void Letichette2::addOne() {
     } catch (const db::DbError& error) {
         ui::Messages::refuse(error.text());
     }
-    Data1->refresh();
+    m_labels->refresh();
 }
 
 void Letichette2::addAll() {
@@ -183,10 +187,10 @@ void Letichette2::addAll() {
         });
     if (failure) {
         ui::Messages::refuse(failure->text());
-        Data1->refresh();
+        m_labels->refresh();
         return;
     }
-    Data2->refresh();
+    m_articles->refresh();
     ui::Messages::refuse(QStringLiteral(
         "Il gruppo di articoli è stato caricato per la stampa. \n"
         "Si ricorda che ad ogni pressione del tasto di inserimento verranno caricati\n"
@@ -194,7 +198,7 @@ void Letichette2::addAll() {
         "desiderare di avere i medesimi articoli ripetuti svariate volte anche se per vari motivi ! \n"
         "\n"
         "Controllare autonomamente le richieste di inserimento !\n"));
-    Data1->refresh();
+    m_labels->refresh();
 }
 
 void Letichette2::removeOne() {
@@ -204,7 +208,7 @@ void Letichette2::removeOne() {
     } catch (const db::DbError& error) {
         ui::Messages::refuse(error.text());
     }
-    Data1->refresh();
+    m_labels->refresh();
 }
 
 void Letichette2::removeAll() {
@@ -216,7 +220,7 @@ void Letichette2::removeAll() {
     } catch (const db::DbError& error) {
         ui::Messages::refuse(error.text());
     }
-    Data1->refresh();
+    m_labels->refresh();
 }
 
 } // namespace products

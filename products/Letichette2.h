@@ -13,6 +13,7 @@ namespace report {
 class ReportControl;
 }
 namespace ui {
+class ListReadAside;
 class RecordsetModel;
 class ToolBar;
 } // namespace ui
@@ -62,6 +63,8 @@ private:
 
     db::Recordset* Data1 = nullptr;
     db::Recordset* Data2 = nullptr;
+    ui::ListReadAside* m_labels = nullptr;   // reads Data1
+    ui::ListReadAside* m_articles = nullptr; // reads Data2
     report::ReportControl* m_cri = nullptr;
     bool m_shown = false;
 };

@@ -96,6 +96,14 @@ void ListReadAside::refresh() {
     open(m_set->recordSource(), m_set->recordParams());
 }
 
+void ListReadAside::show(const QString& source, const QVariantList& params) {
+    const bool listed = m_set->recordSource() == source && m_set->recordParams() == params;
+    if (m_reading ? m_source == source && m_params == params : listed)
+        refresh();
+    else
+        open(source, params);
+}
+
 void ListReadAside::take(const Arrival* from) {
     // A read dropped for a newer one may have told before it was dropped.
     if (!m_arrival || m_arrival.get() != from) return;

@@ -38,6 +38,9 @@ public:
     // Reads the set's source again, as refresh() does: at once when the set holds its rows still,
     // else aside.
     void refresh();
+    // Has the set list `source`: as refresh() when it is the source the set lists or is reading, else
+    // as open(). Coming back to a window that shows a list of its own choice reads it only if needed.
+    void show(const QString& source, const QVariantList& params = {});
     // A read is under way: the set shows no row yet.
     bool reading() const { return m_reading != nullptr; }
 

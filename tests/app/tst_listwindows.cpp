@@ -1,4 +1,5 @@
 #include "KeyedMessageBoxes.h"
+#include "ListsRead.h"
 #include "ProgramWindows.h"
 #include "Scratch.h"
 
@@ -114,6 +115,8 @@ class TestListWindows : public QObject {
                 return w && w->isAncestorOf(m_main->focusWidget());
             }))
             return nullptr;
+        // Its lists are read aside: their rows, once read.
+        if (!QTest::qWaitFor([w] { return listsRead(w); })) return nullptr;
         // The offscreen platform makes the menu's closed window the active one, a moment after it has
         // closed; a desktop gives the main window back.
         QTest::qWait(20);

@@ -239,12 +239,14 @@ private slots:
     void addressBookEditsOneRow() {
         insert(QStringLiteral("clienti"), {"ALFA", "BETA"});
         auto* book = Windows::open<LaRubrica>();
+        QTRY_VERIFY(listsRead(book));
         QCOMPARE(book->records().recordCount(), 2);
         book->command(LaRubrica::New);
         QCOMPARE(lastText(),
                  QStringLiteral(
                      "Non è consentito in questa sede aggiungere nuovi nomi per Clienti e Fornitori !"));
         book->command(LaRubrica::Delete);
+        QTRY_VERIFY(listsRead(book));
         QCOMPARE(lastText(),
                  QStringLiteral("Non è consentito in questa sede cancellare Clienti o Fornitori !"));
 
@@ -270,7 +272,9 @@ private slots:
 
     void addressBookOtherNames() {
         auto* book = Windows::open<LaRubrica>();
+        QTRY_VERIFY(listsRead(book));
         book->Option1[2]->click();
+        QTRY_VERIFY(listsRead(book));
         QCOMPARE(book->list(), LaRubrica::List::Others);
         datirubrica dialog;
         dialog.Text1->setText(QStringLiteral("new"));
@@ -291,6 +295,7 @@ private slots:
 
         Messages::queueAnswer(Answer::Yes);
         book->command(LaRubrica::Delete);
+        QTRY_VERIFY(listsRead(book));
         QCOMPARE(lastText(), QStringLiteral("Nominativo cancellato !"));
         QCOMPARE(m_db->scalar("SELECT nominativo FROM altrinomi").toString(), QStringLiteral("ZETA"));
         book->command(LaRubrica::Previous);
@@ -310,6 +315,7 @@ private slots:
         auto* book = qobject_cast<LaRubrica*>(main.open(QStringLiteral("LaRubrica")));
         QVERIFY(book);
         book->Option1[2]->click();
+        QTRY_VERIFY(listsRead(book));
         QCOMPARE(book->records().text(QStringLiteral("nominativo")), QStringLiteral("ZELTO SRL"));
         QString shownAfterKeys;
         bool saved = false;
@@ -366,6 +372,7 @@ private slots:
         auto* book = qobject_cast<LaRubrica*>(main.open(QStringLiteral("LaRubrica")));
         QVERIFY(book);
         book->Option1[list]->click();
+        QTRY_VERIFY(listsRead(book));
         QCOMPARE(book->records().text(QStringLiteral("nominativo")), QStringLiteral("Barbieri Serra 12"));
         QString shown;
         bool saved = false;

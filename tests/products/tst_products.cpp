@@ -219,6 +219,14 @@ private:
         return w;
     }
 
+    // A window whose list is read aside, once active and its rows read.
+    template <class Window> Window* openRead() {
+        auto* w = Windows::open<Window>();
+        static_cast<void>(QTest::qWaitForWindowActive(w));
+        static_cast<void>(QTest::qWaitFor([w] { return listsRead(w); }));
+        return w;
+    }
+
 private slots:
     void initTestCase() {
         HeldStep::install();
@@ -1183,7 +1191,7 @@ private slots:
         }
         addArticle(QStringLiteral("A"), QStringLiteral("alfa"), stored);
         addArticle(QStringLiteral("B"), QStringLiteral("beta"));
-        auto* w = Windows::open<GestioneListini>();
+        auto* w = openRead<GestioneListini>();
         QLineEdit* box = w->Text1[size_t(GestioneListini::markupBox(list))];
         box->setText(markup);
         leave(box);
@@ -1207,7 +1215,7 @@ private slots:
     void priceListsSave() {
         addArticle(QStringLiteral("A"), QStringLiteral("alfa"),
                    {{QStringLiteral("costo"), 2000}, {QStringLiteral("costoeuro"), 1.03}});
-        auto* w = Windows::open<GestioneListini>();
+        auto* w = openRead<GestioneListini>();
         const auto box = [w](int i) { return w->Text1[size_t(i)]; };
         box(GestioneListini::markupBox(1))->setText(QStringLiteral("10"));
         leave(box(GestioneListini::markupBox(1)));
@@ -1248,7 +1256,7 @@ private slots:
         addArticle(QStringLiteral("AB10"), QStringLiteral("Vite 50%* ottone"));
         addArticle(QStringLiteral("AB20"), QStringLiteral("L'anello"));
         addArticle(QStringLiteral("ZZ"), QStringLiteral("Dado"));
-        auto* w = Windows::open<GestioneListini>();
+        auto* w = openRead<GestioneListini>();
         db::Recordset* rs = w->recordset();
         w->Check->setChecked(true);
         InputScript::answers = {QStringLiteral("50%*")};
@@ -1264,10 +1272,12 @@ private slots:
         // A code search brings every article back first.
         InputScript::answers = {QStringLiteral("AB2")};
         w->run(GestioneListini::Command::FindCode);
+        QTRY_VERIFY(listsRead(w));
         QCOMPARE(rs->recordCount(), 3);
         QCOMPARE(rs->text(QStringLiteral("codice")), QStringLiteral("AB20"));
         w->Check->setChecked(false);
         w->run(GestioneListini::Command::SortDescription);
+        QTRY_VERIFY(listsRead(w));
         InputScript::answers = {QStringLiteral("L'A")};
         w->run(GestioneListini::Command::FindDescription);
         QCOMPARE(rs->text(QStringLiteral("codice")), QStringLiteral("AB20"));
@@ -1293,7 +1303,7 @@ private slots:
                     {QStringLiteral("euro1"), 6.38},
                     {QStringLiteral("pre3"), 3333},
                     {QStringLiteral("euro3"), 1.72}});
-        auto* w = Windows::open<GestioneListini>();
+        auto* w = openRead<GestioneListini>();
         w->Option1[size_t(option)]->setChecked(true);
         w->Text2->setText(QStringLiteral("3"));
         w->run(GestioneListini::Command::Preview);
@@ -1330,7 +1340,7 @@ private slots:
                     {QStringLiteral("ric2"), 30},
                     {QStringLiteral("ric3"), 30},
                     {QStringLiteral("pre3"), 100}});
-        auto* w = Windows::open<GestioneListini>();
+        auto* w = openRead<GestioneListini>();
         QVERIFY(QTest::qWaitForWindowActive(w));
         w->recordset()->moveLast();
         onModal([this](QWidget* modal) {
@@ -1427,7 +1437,7 @@ private slots:
         addArticle(
             QStringLiteral("B"), QStringLiteral("beta"),
             {{QStringLiteral("esistenza"), -2}, {QStringLiteral("costo"), 150}, {QStringLiteral("iva"), 10}});
-        auto* w = Windows::open<GestioneInventario>();
+        auto* w = openRead<GestioneInventario>();
         QCOMPARE(w->gridCaption(), QStringLiteral("Archivio Articoli completo"));
         QVERIFY(!w->Text1->isEnabled());
         QFETCH(int, option);
@@ -1436,6 +1446,7 @@ private slots:
         QCOMPARE(w->Text1->isEnabled(), option != 5);
         w->Text1->setText(typed);
         w->bottone[0]->click();
+        QTRY_VERIFY(listsRead(w));
         QStringList codes;
         for (int r = 0; r < w->recordset()->recordCount(); ++r)
             codes << w->recordset()
@@ -1468,13 +1479,14 @@ private slots:
                    {{QStringLiteral("costoeuro"), 4},
                     {QStringLiteral("esistenza"), -2},
                     {QStringLiteral("totaleeu"), 9}});
-        auto* w = Windows::open<GestioneInventario>();
+        auto* w = openRead<GestioneInventario>();
         db::Recordset* rs = w->recordset();
 
         w->Option1[2]->click();
         emit w->combo[0]->listOpening();
         w->combo[0]->setEditText(longName);
         emit w->combo[0]->listClosed();
+        QTRY_VERIFY(listsRead(w));
         QCOMPARE(rs->recordCount(), 1);
         QCOMPARE(rs->text(QStringLiteral("codice")), QStringLiteral("A"));
         QCOMPARE(w->gridCaption(), QStringLiteral("Archivio Articoli del Fornitore ") + longName);
@@ -1490,6 +1502,7 @@ private slots:
         emit w->combo[1]->listOpening();
         w->combo[1]->setEditText(QStringLiteral("DADI"));
         emit w->combo[1]->listClosed();
+        QTRY_VERIFY(listsRead(w));
         QCOMPARE(rs->text(QStringLiteral("codice")), QStringLiteral("B"));
         QCOMPARE(w->gridCaption(), QStringLiteral("Archivio Articoli Categoria DADI"));
         QCOMPARE(w->combo[0]->currentText(), QString());
@@ -1502,6 +1515,7 @@ private slots:
                      QStringLiteral("       \n"));
 
         w->run(GestioneInventario::Command::SortDescription);
+        QTRY_VERIFY(listsRead(w));
         QCOMPARE(rs->recordCount(), 3);
         QCOMPARE(rs->text(QStringLiteral("codice")), QStringLiteral("B"));
         InputScript::answers = {QStringLiteral("C")};
@@ -1510,11 +1524,13 @@ private slots:
         w->Check->setChecked(true);
         InputScript::answers = {QStringLiteral("nulla")};
         w->run(GestioneInventario::Command::FindDescription);
+        QTRY_VERIFY(listsRead(w));
         QCOMPARE(rs->recordCount(), 0);
         InputScript::captions.clear();
         w->run(GestioneInventario::Command::FindDescription);
         QVERIFY(InputScript::captions.isEmpty()); // nothing listed: nothing asked
         w->bottone[1]->click();
+        QTRY_VERIFY(listsRead(w));
         QCOMPARE(rs->recordCount(), 3);
 
         const int normal = w->width();
@@ -1527,6 +1543,7 @@ private slots:
         w->Option1[0]->click();
         w->Text1->setText(QStringLiteral("100"));
         w->bottone[0]->click();
+        QTRY_VERIFY(listsRead(w));
         w->run(GestioneInventario::Command::Preview);
         const report::ReportDocument* doc = shownReport();
         QVERIFY(doc);

@@ -1,11 +1,17 @@
+#include "HeldStep.h"
+#include "ListsRead.h"
 #include "PaintedText.h"
 #include "Scratch.h"
+#include "SlowRow.h"
 
 #include "platform/db/Database.h"
+#include "platform/db/ReadAside.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/Statement.h"
 #include "platform/report/SelectionFormula.h"
 #include "platform/system/Modulo1.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/Windows.h"
 #include "products/CaricoScarico.h"
 #include "products/Immicaricoscarico.h"
 #include "products/LabelQueue.h"
@@ -19,6 +25,7 @@
 #include "schema/Schema.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QFocusEvent>
 #include <QFontMetrics>
 #include <QLineEdit>
@@ -66,7 +73,29 @@ private:
                                      "('F', 'Ferramenta Nord', 0, 2), ('Z', 'Zeta Bulloni', 0, 2)"));
     }
 
+    // Articles A01 to A`count`, loaded 1 to `count`, read through a view that picks them by `held`, a
+    // test function that holds the reading (SlowRow, HeldStep).
+    void heldArticles(int count, const QString& held) {
+        for (int n = 1; n <= count; ++n)
+            m_db->execute(
+                QStringLiteral("INSERT INTO articoli (codice, descrizione, carico) VALUES (?, 'Vite', ?)"),
+                {QStringLiteral("A%1").arg(n, 2, 10, QLatin1Char('0')), n});
+        m_db->executeScript(QStringLiteral("ALTER TABLE articoli RENAME TO articoli_tenuti;"
+                                           "CREATE VIEW articoli AS SELECT * FROM articoli_tenuti WHERE ") +
+                            held + u';');
+    }
+    static QStringList codes(QTableView* grid) {
+        QStringList values;
+        for (int r = 0; r < grid->model()->rowCount(); ++r)
+            values << grid->model()->index(r, 0).data().toString();
+        return values;
+    }
+
 private slots:
+    void initTestCase() {
+        SlowRow::install();
+        HeldStep::install();
+    }
     void init() {
         m_scratch = std::make_unique<Scratch>();
         m_db = schema::openAmbrevo();
@@ -74,6 +103,11 @@ private slots:
         Modulo1::valoreeuro = Rate;
     }
     void cleanup() {
+        SlowRow::release();
+        HeldStep::release();
+        ui::Windows::closeByName(QStringLiteral("CaricoScarico"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        db::ReadAside::waitForAll();
         ui::Messages::stopScript();
         m_db.reset();
         m_scratch.reset();
@@ -201,11 +235,65 @@ private slots:
         QCOMPARE(value("costoeuro").toDouble(), 1.03);
     }
 
+    // The register's list is read off the window's thread: while its reading holds, the window is
+    // shown, empty, and answers keys; then it lists the articles of the moment the reading began, one
+    // stored meanwhile not among them.
+    void registerReadAside() {
+        heldArticles(60, QStringLiteral("slow_row(carico) = 1"));
+        SlowRow::arm(50);
+        auto* w = ui::Windows::open<CaricoScarico>();
+        w->show();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        QTRY_VERIFY(SlowRow::reached());
+        QVERIFY(w->grid->isVisible());
+        QCOMPARE(w->grid->model()->rowCount(), 0);
+        m_db->execute(QStringLiteral("INSERT INTO articoli_tenuti (codice, carico) VALUES ('A61', 61)"));
+        auto* check = w->findChild<QCheckBox*>(QStringLiteral("Check"));
+        check->setFocus();
+        QTest::keyClick(check, Qt::Key_Space);
+        QVERIFY(check->isChecked());
+        QCOMPARE(w->grid->model()->rowCount(), 0);
+
+        SlowRow::release();
+        QStringList expected;
+        for (int n = 1; n <= 60; ++n)
+            expected << QStringLiteral("A%1").arg(n, 2, 10, QLatin1Char('0'));
+        QTRY_COMPARE(codes(w->grid), expected);
+        QCOMPARE(w->Text1[0]->text(), QStringLiteral("1"));
+        QVERIFY(ui::Messages::shown().isEmpty());
+    }
+
+    // Closing the register while its reading holds closes it at once; the reading ends there and
+    // leaves nothing open on the file: the journal folds back into it whole.
+    void registerClosedWhileRead() {
+        heldArticles(60, QStringLiteral("held_step() = 1"));
+        HeldStep::reset();
+        auto* w = ui::Windows::open<CaricoScarico>();
+        w->show();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        QTRY_VERIFY(HeldStep::waiting());
+        QTest::keyClick(w, Qt::Key_U, Qt::AltModifier);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QTRY_VERIFY(!ui::Windows::instance<CaricoScarico>());
+        QVERIFY(HeldStep::waiting());
+        HeldStep::release();
+        db::ReadAside::waitForAll();
+        QVERIFY2(HeldStep::calls() <= 2, qPrintable(QString::number(HeldStep::calls())));
+        db::Statement checkpoint(*m_db, QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+        QVERIFY(checkpoint.next());
+        QCOMPARE((QList<qint64>{checkpoint.int64(0), checkpoint.int64(1), checkpoint.int64(2)}),
+                 (QList<qint64>{0, 0, 0}));
+        QVERIFY(ui::Messages::shown().isEmpty());
+    }
+
     // A load through the register and its dialog: the boxes show the formatted results and the
     // article holds them; a box that is not a number stores nothing and leaves the dialog open.
     void loadThroughTheWindows() {
         article(1233, 0, 2000, 1.03);
         CaricoScarico window;
+        QTRY_VERIFY(listsRead(&window));
         QCOMPARE(window.Text1[10]->text(), QStringLiteral("1233"));
         {
             Immicaricoscarico dialog;
@@ -260,6 +348,7 @@ private slots:
         if (width > 0) shown->resize(width, shown->height());
         shown->show();
         QVERIFY(QTest::qWaitForWindowExposed(shown.get()));
+        QTRY_VERIFY(listsRead(shown.get()));
         int columns = 0;
         for (int c = 0; c < grid->model()->columnCount(); ++c)
             if (!grid->isColumnHidden(c)) columns += grid->columnWidth(c);
@@ -274,6 +363,7 @@ private slots:
     void rateZeroRefusesConversion() {
         article(0, 0, 0, 0);
         CaricoScarico window;
+        QTRY_VERIFY(listsRead(&window));
         Modulo1::valoreeuro = 0;
         Immicaricoscarico dialog;
         dialog.setRegister(window.recordset(), window.Text1);
