@@ -6,10 +6,16 @@
 // for the cold rows.
 #include "Bench.h"
 #include "Screen.h"
+#include "contacts/ElencoFornitori.h"
 #include "contacts/Elencoclienti.h"
+#include "contacts/LaRubrica.h"
 #include "platform/ui/ListReadAside.h"
 #include "platform/ui/Windows.h"
+#include "products/CaricoScarico.h"
+#include "products/GestioneInventario.h"
+#include "products/GestioneListini.h"
 #include "products/GestioneProdotti.h"
+#include "products/Letichette2.h"
 #include "products/Sottoscorta.h"
 #include "reports/eledocumenti.h"
 
@@ -82,6 +88,37 @@ void asideListOperations(Bench& b) {
          .prepare = [] { return nullptr; },
          .command = [](QWidget*) -> QWidget* { return ui::Windows::open<products::GestioneProdotti>(); },
          .close = [] { ui::Windows::close<products::GestioneProdotti>(); },
+         .plainSql = QStringLiteral("SELECT * FROM articoli ORDER BY codice")},
+        {.name = QStringLiteral("Elenco Fornitori"),
+         .prepare = [] { return nullptr; },
+         .command = [](QWidget*) -> QWidget* { return ui::Windows::open<contacts::ElencoFornitori>(); },
+         .close = [] { ui::Windows::close<contacts::ElencoFornitori>(); },
+         .plainSql = QStringLiteral("SELECT * FROM fornitori ORDER BY nominativo")},
+        {.name = QStringLiteral("La Rubrica"),
+         .prepare = [] { return nullptr; },
+         .command = [](QWidget*) -> QWidget* { return ui::Windows::open<contacts::LaRubrica>(); },
+         .close = [] { ui::Windows::close<contacts::LaRubrica>(); },
+         .plainSql = QStringLiteral("SELECT nominativo, tel, fax, contatto, telcont, email, indirizzo, citta, "
+                                    "cap, pr, nazione FROM clienti ORDER BY nominativo")},
+        {.name = QStringLiteral("Carico e scarico"),
+         .prepare = [] { return nullptr; },
+         .command = [](QWidget*) -> QWidget* { return ui::Windows::open<products::CaricoScarico>(); },
+         .close = [] { ui::Windows::close<products::CaricoScarico>(); },
+         .plainSql = QStringLiteral("SELECT * FROM articoli ORDER BY codice")},
+        {.name = QStringLiteral("Gestione Listini"),
+         .prepare = [] { return nullptr; },
+         .command = [](QWidget*) -> QWidget* { return ui::Windows::open<products::GestioneListini>(); },
+         .close = [] { ui::Windows::close<products::GestioneListini>(); },
+         .plainSql = QStringLiteral("SELECT * FROM articoli ORDER BY codice")},
+        {.name = QStringLiteral("Inventario"),
+         .prepare = [] { return nullptr; },
+         .command = [](QWidget*) -> QWidget* { return ui::Windows::open<products::GestioneInventario>(); },
+         .close = [] { ui::Windows::close<products::GestioneInventario>(); },
+         .plainSql = QStringLiteral("SELECT * FROM articoli ORDER BY codice")},
+        {.name = QStringLiteral("Etichette articoli"),
+         .prepare = [] { return nullptr; },
+         .command = [](QWidget*) -> QWidget* { return ui::Windows::open<products::Letichette2>(); },
+         .close = [] { ui::Windows::close<products::Letichette2>(); },
          .plainSql = QStringLiteral("SELECT * FROM articoli ORDER BY codice")},
     };
     const db::DatabasePtr d = b.database();
