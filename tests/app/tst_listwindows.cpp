@@ -1,4 +1,5 @@
 #include "KeyedMessageBoxes.h"
+#include "ListsRead.h"
 #include "ProgramWindows.h"
 #include "Scratch.h"
 
@@ -359,6 +360,7 @@ private slots:
         QTRY_VERIFY(!preview->isAncestorOf(focused()));
         QTRY_COMPARE(focused(),
                      static_cast<QWidget*>(rows)); // on the first row: the window reads its rows again
+        QTRY_VERIFY(listsRead(rows->window()));
         {
             KeyedMessageBoxes boxes;
             QTest::keyClick(focused(), Qt::Key_S, Qt::AltModifier);
