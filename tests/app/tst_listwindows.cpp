@@ -232,6 +232,7 @@ private slots:
         QAbstractItemView* rows = openList(window, list);
         QVERIFY(rows);
         QTRY_COMPARE(focused(), static_cast<QWidget*>(rows));
+        QTRY_VERIFY(listsRead(rows->window()));
         QVERIFY(rows->model()->rowCount() >= 2);
         QVERIFY(rows->currentIndex().isValid());
         const int first = rows->currentIndex().row();

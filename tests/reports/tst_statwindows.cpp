@@ -517,8 +517,6 @@ private slots:
         payment(QStringLiteral("Neri"), QStringLiteral("FT"), true, 1000, year);
         m_db->execute(QStringLiteral("INSERT INTO vendite_tenute SELECT * FROM vendite_tenute WHERE "
                                      "[nominativo] = 'Rossi'"));
-        m_db->execute(
-            QStringLiteral("UPDATE vendite_tenute SET [SommaDiImporto] = 1 WHERE [nominativo] = 'Bianchi'"));
         grid->setFocus();
         QTest::keyClick(grid, Qt::Key_Tab);
         QVERIFY(QApplication::focusWidget() != grid);
