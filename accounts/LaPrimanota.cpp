@@ -131,6 +131,7 @@ LaPrimanota::LaPrimanota(QWidget* parent) : TaskWindow(QStringLiteral("Gestione 
 }
 
 void LaPrimanota::activated() {
+    if (listReading()) return; // the rows being read are the file as it is
     filtraprimanota();
 }
 
@@ -146,14 +147,12 @@ void LaPrimanota::filtraprimanota() {
             ui::Messages::refuse(QStringLiteral("Controllare i campi mese e anno !"));
             return;
         }
-        m_data1->setRecordSource(
+        readList(
             QStringLiteral("Select * from Primanota where [anno]=? and [mese]=? order by [data_reg]desc"),
             {y, monthNumber()});
     } else {
-        m_data1->setRecordSource(
-            QStringLiteral("Select * from Primanota where [anno]=? order by [data_reg] desc"), {y});
+        readList(QStringLiteral("Select * from Primanota where [anno]=? order by [data_reg] desc"), {y});
     }
-    m_data1->refresh();
 }
 
 void LaPrimanota::command(int index) {
@@ -193,17 +192,18 @@ void LaPrimanota::command(int index) {
     }
 }
 
-void LaPrimanota::seleziona() {
+void LaPrimanota::seleziona(std::function<void()> then) {
     m_combo1->setEditText(All);
     m_combo2->setCurrentIndex(m_combo2->findText(QString::number(QDate::currentDate().year())));
-    m_data1->setRecordSource(EveryYear);
-    m_data1->refresh();
+    readList(EveryYear, {}, std::move(then));
 }
 
 void LaPrimanota::newRow() {
-    ui::WaitCursor hourglass;
-    seleziona();
-    ui::Windows::execWith<immiprimanota>([this](immiprimanota& d) { d.prepareNew(m_data1); });
+    // The new entry is written through the list, once it lists every year.
+    seleziona([this] {
+        ui::WaitCursor hourglass;
+        ui::Windows::execWith<immiprimanota>([this](immiprimanota& d) { d.prepareNew(m_data1); });
+    });
 }
 
 void LaPrimanota::modify() {

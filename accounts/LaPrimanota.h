@@ -21,7 +21,7 @@ public:
     static const QStringList& months();
 
 private:
-    void seleziona();
+    void seleziona(std::function<void()> then = {});
     void newRow();
     void modify();
     void deleteRow();

@@ -125,25 +125,23 @@ LeBollette::LeBollette(QWidget* parent) : TaskWindow(QStringLiteral("Gestione Bo
 }
 
 void LeBollette::reread() {
-    m_data1->refresh();
+    refreshList();
 }
 
 void LeBollette::listYear() {
-    m_data1->setRecordSource(QStringLiteral("Select * from bollette where [anno] like ?") + Newest,
-                             {m_combo1->currentText()});
-    m_data1->refresh();
+    readList(QStringLiteral("Select * from bollette where [anno] like ?") + Newest,
+             {m_combo1->currentText()});
 }
 
 void LeBollette::listType(int option) {
     const QString order = m_check1->isChecked() ? Newest : Oldest;
     if (option < 3)
-        m_data1->setRecordSource(
-            QStringLiteral("Select * from bollette where [tipo_bolletta] like ? and [anno] like ?") + order,
-            {types()[option], m_combo1->currentText()});
+        readList(QStringLiteral("Select * from bollette where [tipo_bolletta] like ? and [anno] like ?") +
+                     order,
+                 {types()[option], m_combo1->currentText()});
     else
-        m_data1->setRecordSource(QStringLiteral("Select * from bollette where [anno] like ?") + order,
-                                 {m_combo1->currentText()});
-    m_data1->refresh();
+        readList(QStringLiteral("Select * from bollette where [anno] like ?") + order,
+                 {m_combo1->currentText()});
 }
 
 void LeBollette::activated() {
@@ -202,6 +200,8 @@ void LeBollette::sum(int index) {
 }
 
 void LeBollette::newBill() {
+    // The new bill is written through the list, once it is listed.
+    if (listReading()) return;
     ui::WaitCursor hourglass;
     ui::Windows::execWith<immibollette>([this](immibollette& d) { d.prepareNew(m_data1); });
 }

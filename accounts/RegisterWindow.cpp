@@ -36,23 +36,20 @@ RegisterWindow::RegisterWindow(RegisterDesign design, QWidget* parent)
     m_grid->setMinimumSize(760, 300);
     column->addWidget(m_grid);
     m_cri->setReportFileName(m_design.reportFile);
-    m_data1->setRecordSource(m_design.allRows);
-    m_data1->refresh();
+    readList(m_design.allRows);
     setFixedSize(sizeHint());
 }
 
 void RegisterWindow::activated() {
-    m_data1->refresh();
+    refreshList();
 }
 
 void RegisterWindow::choose(int option) {
-    m_data1->setRecordSource(option == 0 ? m_design.allRows : m_design.toSettle);
-    m_data1->refresh();
+    readList(option == 0 ? m_design.allRows : m_design.toSettle);
 }
 
 void RegisterWindow::sortByParty() {
-    m_data1->setRecordSource(m_opti[0]->isChecked() ? m_design.allByParty : m_design.toSettle);
-    m_data1->refresh();
+    readList(m_opti[0]->isChecked() ? m_design.allByParty : m_design.toSettle);
 }
 
 void RegisterWindow::deleteRow() {

@@ -8,6 +8,7 @@
 #include "platform/ui/Activation.h"
 #include "platform/ui/AmountsModel.h"
 #include "platform/ui/Icons.h"
+#include "platform/ui/ListReadAside.h"
 #include "platform/ui/MainList.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/ToolBar.h"
@@ -77,6 +78,18 @@ QTableView* TaskWindow::addGrid(QList<ui::GridColumn> columns, const QString& ob
 
 bool TaskWindow::hasRows() const {
     return m_data1->isOpen() && m_data1->recordCount() > 0;
+}
+
+void TaskWindow::readList(const QString& source, const QVariantList& params, std::function<void()> then) {
+    ui::ListReadAside::of(m_data1)->open(source, params, std::move(then));
+}
+
+void TaskWindow::refreshList() {
+    ui::ListReadAside::of(m_data1)->refresh();
+}
+
+bool TaskWindow::listReading() const {
+    return ui::ListReadAside::of(m_data1)->reading();
 }
 
 bool TaskWindow::deleteCurrent(const QString& question) {

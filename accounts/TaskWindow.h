@@ -3,7 +3,9 @@
 #include "platform/db/Database.h"
 #include "platform/ui/RecordsetModel.h"
 
+#include <QVariantList>
 #include <QWidget>
+#include <functional>
 
 class QTableView;
 
@@ -46,6 +48,13 @@ protected:
                         QStringList amountFields = {}, QString currencyField = {});
     virtual void command(int index) = 0;
     bool hasRows() const;
+    // Lists the rows of `source`, read off the program's thread (ui::ListReadAside): the window answers
+    // meanwhile; `then` runs once they are listed.
+    void readList(const QString& source, const QVariantList& params = {}, std::function<void()> then = {});
+    // Reads the list's source again, the same way.
+    void refreshList();
+    // The list's rows are being read.
+    bool listReading() const;
     // Deletes the current row after the question; false when there is none or the answer is No.
     bool deleteCurrent(const QString& question);
     // The window's preview or print of its report with a selection formula.

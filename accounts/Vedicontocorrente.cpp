@@ -5,8 +5,10 @@
 #include "accounts/Selezioneconti.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/Statement.h"
 #include "platform/report/PrintSteps.h"
 #include "platform/report/ReportControl.h"
+#include "platform/ui/ListReadAside.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Windows.h"
 #include "platform/ui/YearList.h"
@@ -140,28 +142,43 @@ QString Vedicontocorrente::listSource() const {
 
 void Vedicontocorrente::AggiornaConto() {
     const QVariantList params{accountId(), year()};
-    m_data1->setRecordSource(listSource(), params);
-    m_data1->refresh();
-    db::Recordset data2(m_db, QStringLiteral("Select * from totcc where [anno]like ? and [id conto]=?"),
-                        {year(), accountId()});
-    db::Recordset data3(m_db, QStringLiteral("Select * from totccgenerale where [id conto]=?"),
-                        {accountId()});
-    if (data2.recordCount() == 0) {
-        for (int i : {0, 1, 3})
-            m_text2[i]->setText(QStringLiteral("0"));
-    } else {
-        const double in = data2.number(QStringLiteral("sommadidare"));
-        const double out = data2.number(QStringLiteral("sommadiavere"));
-        m_text2[0]->setText(formatLire(in));
-        m_text2[1]->setText(formatLire(out));
-        m_text2[3]->setText(formatLire(in - out));
-    }
-    m_text2[2]->setText(data3.recordCount() == 0 ? QStringLiteral("0")
-                                                 : formatLire(data3.number(QStringLiteral("sommadidare")) -
-                                                              data3.number(QStringLiteral("sommadiavere"))));
+    // The account's sums are read with its movements, of the same state of the file.
+    ui::ListReadAside::of(m_data1)->open(
+        listSource(), params,
+        [account = accountId(), year = year()](db::Database& connection) {
+            QVariantList sums;
+            db::Statement ofYear(connection, QStringLiteral("Select [sommadidare], [sommadiavere] from totcc "
+                                                            "where [anno]like ? and [id conto]=?"));
+            ofYear.bindAll({year, account});
+            sums << (ofYear.next() ? QVariant(QVariantList{ofYear.value(0), ofYear.value(1)}) : QVariant());
+            db::Statement overall(connection, QStringLiteral("Select [sommadidare], [sommadiavere] from "
+                                                             "totccgenerale where [id conto]=?"));
+            overall.bindAll({account});
+            sums << (overall.next() ? QVariant(QVariantList{overall.value(0), overall.value(1)})
+                                    : QVariant());
+            return sums;
+        },
+        [this](const QVariantList& sums) {
+            const QVariantList ofYear = sums.value(0).toList();
+            if (ofYear.isEmpty()) {
+                for (int i : {0, 1, 3})
+                    m_text2[i]->setText(QStringLiteral("0"));
+            } else {
+                const double in = ofYear[0].toDouble();
+                const double out = ofYear[1].toDouble();
+                m_text2[0]->setText(formatLire(in));
+                m_text2[1]->setText(formatLire(out));
+                m_text2[3]->setText(formatLire(in - out));
+            }
+            const QVariantList overall = sums.value(1).toList();
+            m_text2[2]->setText(overall.isEmpty()
+                                    ? QStringLiteral("0")
+                                    : formatLire(overall[0].toDouble() - overall[1].toDouble()));
+        });
 }
 
 void Vedicontocorrente::activated() {
+    if (listReading()) return; // the rows being read are the file as it is
     AggiornaConto();
 }
 
@@ -197,13 +214,14 @@ void Vedicontocorrente::command(int index) {
 }
 
 void Vedicontocorrente::sort(bool ascending) {
-    m_data1->setRecordSource(listSource() + (ascending ? QStringLiteral(" order by [data]")
-                                                       : QStringLiteral(" order by [data]desc")),
-                             {accountId(), year()});
-    m_data1->refresh();
+    readList(listSource() +
+                 (ascending ? QStringLiteral(" order by [data]") : QStringLiteral(" order by [data]desc")),
+             {accountId(), year()});
 }
 
 void Vedicontocorrente::newMovement() {
+    // The new movement is written through the list, once it is listed.
+    if (listReading()) return;
     ui::Windows::execWith<Immimovimenti>([this](Immimovimenti& d) { d.prepareNew(this); });
 }
 

@@ -8,6 +8,7 @@
 #include "platform/ui/AmountsModel.h"
 #include "platform/ui/ChildFrame.h"
 #include "platform/ui/Icons.h"
+#include "platform/ui/ListReadAside.h"
 #include "platform/ui/MainList.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/ModalByName.h"
@@ -128,14 +129,8 @@ void warmUpArticleYears() {
 
 void StatArticolo::loadYear() {
     const QVariantList year = {m_combo1->currentText().toInt()};
-    try {
-        m_data1->setRecordSource(articleYearSource(kInvoiceTotals), year);
-        m_data1->refresh();
-        m_data2->setRecordSource(articleYearSource(kReceiptTotals), year);
-        m_data2->refresh();
-    } catch (const db::DbError& e) {
-        ui::Messages::refuse(e.text());
-    }
+    ui::ListReadAside::of(m_data1)->open(articleYearSource(kInvoiceTotals), year);
+    ui::ListReadAside::of(m_data2)->open(articleYearSource(kReceiptTotals), year);
 }
 
 void StatArticolo::command(int index) {
@@ -156,6 +151,7 @@ void StatArticolo::command(int index) {
 }
 
 void StatArticolo::find() {
+    if (ui::ListReadAside::of(m_data1)->reading()) return; // no row listed yet
     m_data1->refresh();
     if (m_data1->recordCount() == 0) return;
     const QString code = ui::inputCode();

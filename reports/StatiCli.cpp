@@ -13,6 +13,7 @@
 #include "platform/ui/AmountsModel.h"
 #include "platform/ui/ChildFrame.h"
 #include "platform/ui/Icons.h"
+#include "platform/ui/ListReadAside.h"
 #include "platform/ui/MainList.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/ToolBar.h"
@@ -141,15 +142,9 @@ StatiCli::StatiCli(QWidget* parent) : QWidget(parent) {
     }
     layout->addLayout(orders);
 
-    connect(m_combo1, &QComboBox::activated, this, [this] {
-        loadYear();
-        showTotals();
-    });
+    connect(m_combo1, &QComboBox::activated, this, [this] { loadYear(); });
     ui::makeFixedChild(this);
-    ui::onActivated(this, [this] {
-        refreshAll();
-        showTotals();
-    });
+    ui::onActivated(this, [this] { refreshAll(); });
     loadYear();
 }
 
@@ -158,31 +153,31 @@ QString StatiCli::yearText() const {
 }
 
 void StatiCli::loadYear() {
-    try {
-        m_data1->setRecordSource(customerYearSource(), {yearText()});
-    } catch (const db::DbError& e) {
-        ui::Messages::refuse(e.text());
-        return;
-    }
-    refreshAll();
+    m_text1[0]->clear();
+    m_text1[1]->clear();
+    read(customerYearSource());
 }
 
 void StatiCli::refreshAll() {
-    try {
-        m_data1->refresh();
-    } catch (const db::DbError& e) {
-        ui::Messages::refuse(e.text());
-    }
+    // The rows being read are the file as it is.
+    if (ui::ListReadAside::of(m_data1)->reading()) return;
+    read(m_source);
 }
 
-void StatiCli::showTotals() {
-    try {
-        const CustomerYearTotals totals = customerYearTotals(*m_db, yearText());
-        m_text1[0]->setText(totals.lire);
-        m_text1[1]->setText(totals.euro);
-    } catch (const db::DbError& e) {
-        ui::Messages::refuse(e.text());
-    }
+void StatiCli::read(const QString& source) {
+    // The year's totals are read with its rows, of the same state of the file.
+    m_source = source;
+    const QString year = yearText();
+    ui::ListReadAside::of(m_data1)->open(
+        source, {year},
+        [year](db::Database& connection) {
+            const CustomerYearTotals totals = customerYearTotals(connection, year);
+            return QVariantList{totals.lire, totals.euro};
+        },
+        [this](const QVariantList& totals) {
+            m_text1[0]->setText(totals.value(0).toString());
+            m_text1[1]->setText(totals.value(1).toString());
+        });
 }
 
 void StatiCli::order(int index) {
@@ -193,12 +188,7 @@ void StatiCli::order(int index) {
                        "[sommadiimporto] desc, [id_paziente], [nominativo]"),
         QStringLiteral("Select * from CustomerYearSales where [anno] like ? order by [sommadiimporto] desc, "
                        "[id_paziente], [nominativo], [inlire]")};
-    try {
-        m_data1->setRecordSource(sources[index], {yearText()});
-        m_data1->refresh();
-    } catch (const db::DbError& e) {
-        ui::Messages::refuse(e.text());
-    }
+    read(sources[index]);
 }
 
 void StatiCli::command(int index) {

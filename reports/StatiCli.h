@@ -44,7 +44,8 @@ public:
 private:
     void loadYear();
     void refreshAll();
-    void showTotals();
+    // Lists the year's rows of `source` with the year's totals, read aside.
+    void read(const QString& source);
     void showShare();
     QString yearText() const;
 
@@ -55,6 +56,7 @@ private:
     db::Recordset* m_data1 = nullptr;
     ui::AmountsModel* m_model = nullptr;
     report::ReportControl* m_cri = nullptr;
+    QString m_source; // what the list shows, of the chosen year
 };
 
 } // namespace reports

@@ -17,6 +17,7 @@ struct ListReadAside::Arrival {
     ListReadAside* notifier = nullptr;
     std::optional<db::ReadRows> rows;
     std::optional<db::DbError> failure;
+    QVariantList alsoRead;
 
     void tell() {
         if (ListReadAside* list = notifier)
@@ -40,6 +41,13 @@ ListReadAside::~ListReadAside() {
 }
 
 void ListReadAside::open(const QString& source, const QVariantList& params, std::function<void()> then) {
+    open(source, params, AlsoRead(), [then = std::move(then)](const QVariantList&) {
+        if (then) then();
+    });
+}
+
+void ListReadAside::open(const QString& source, const QVariantList& params, AlsoRead alsoRead,
+                         std::function<void(const QVariantList&)> then) {
     // A read begun before is of no use now.
     if (m_arrival) {
         const std::lock_guard lock(m_arrival->mutex);
@@ -55,8 +63,9 @@ void ListReadAside::open(const QString& source, const QVariantList& params, std:
         if (database.inTransaction()) {
             m_set->setRecordSource(source, params);
             m_set->refresh();
+            const QVariantList also = alsoRead ? alsoRead(database) : QVariantList();
             emit opened();
-            if (then) then();
+            if (then) then(also);
             return;
         }
     } catch (const db::DbError& e) {
@@ -72,12 +81,15 @@ void ListReadAside::open(const QString& source, const QVariantList& params, std:
     m_arrival->notifier = this;
     m_reading = std::make_unique<db::ReadAside>(
         m_set->databasePtr(),
-        [arrival = m_arrival, source, params](db::Database& connection,
-                                              const db::ReadAside::Stopped& stopped) {
+        [arrival = m_arrival, source, params,
+         alsoRead = std::move(alsoRead)](db::Database& connection, const db::ReadAside::Stopped& stopped) {
             db::ReadRows rows = db::Recordset::readRows(connection, source, params, stopped);
+            if (stopped()) return;
+            QVariantList also = alsoRead ? alsoRead(connection) : QVariantList();
             if (stopped()) return;
             const std::lock_guard lock(arrival->mutex);
             arrival->rows = std::move(rows);
+            arrival->alsoRead = std::move(also);
             arrival->tell();
         },
         [arrival = m_arrival](const db::DbError& error) {
@@ -109,23 +121,25 @@ void ListReadAside::take(const Arrival* from) {
     if (!m_arrival || m_arrival.get() != from) return;
     std::optional<db::ReadRows> rows;
     std::optional<db::DbError> failure;
+    QVariantList also;
     {
         const std::lock_guard lock(m_arrival->mutex);
         rows = std::move(m_arrival->rows);
+        also = std::move(m_arrival->alsoRead);
         failure = std::move(m_arrival->failure);
         if (!rows && !failure) return;
         m_arrival->notifier = nullptr;
     }
     m_arrival.reset();
     m_reading.reset(); // its work has ended: its connection closes on its own thread
-    const std::function<void()> then = std::exchange(m_then, {});
+    const std::function<void(const QVariantList&)> then = std::exchange(m_then, {});
     if (failure) {
         Messages::refuse(failure->text());
     } else {
         m_set->open(m_source, m_params, std::move(*rows), m_generation);
     }
     emit opened();
-    if (!failure && then) then();
+    if (!failure && then) then(also);
 }
 
 } // namespace ui

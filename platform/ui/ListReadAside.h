@@ -9,6 +9,7 @@
 #include <memory>
 
 namespace db {
+class Database;
 class ReadAside;
 }
 
@@ -35,6 +36,12 @@ public:
     // Reads the rows of `source` and opens the set on them (as setRecordSource and refresh), then runs
     // `then` (not when the reading failed, or gave way to another).
     void open(const QString& source, const QVariantList& params = {}, std::function<void()> then = {});
+    // What is read beside the rows (totals of the same rows), on the connection that reads them and
+    // in the same read transaction, so that it tells of the same state of the file.
+    using AlsoRead = std::function<QVariantList(db::Database&)>;
+    // As open(), reading `alsoRead` too; `then` is handed what it read.
+    void open(const QString& source, const QVariantList& params, AlsoRead alsoRead,
+              std::function<void(const QVariantList&)> then);
     // Reads the set's source again, as refresh() does: at once when the set holds its rows still,
     // else aside.
     void refresh();
@@ -58,7 +65,7 @@ private:
     std::unique_ptr<db::ReadAside> m_reading;
     QString m_source;
     QVariantList m_params;
-    std::function<void()> m_then;
+    std::function<void(const QVariantList&)> m_then;
     quint64 m_generation = 0;
 };
 

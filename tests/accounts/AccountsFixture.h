@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ListsRead.h"
 #include "Scratch.h"
 
 #include "platform/db/Database.h"
@@ -58,10 +59,17 @@ struct AccountsFixture {
 inline QLineEdit* edit(QWidget* w, const QString& name) {
     return w->findChild<QLineEdit*>(name);
 }
+// `w` once its lists have their rows.
+template <class W> W* listed(W* w) {
+    if (w) QTest::qWaitFor([w] { return listsRead(w); });
+    return w;
+}
+// Clicks the toolbar button, then waits for the lists it reads.
 inline void press(QWidget* w, int index, const QString& prefix = QStringLiteral("ordinati_")) {
     auto* b = w->findChild<QToolButton*>(prefix + QString::number(index));
     QVERIFY2(b, qPrintable(prefix + QString::number(index)));
     b->click();
+    listed(w);
 }
 // Types as the user does, through the field's key filter and length.
 inline void type(QLineEdit* field, const QString& text) {
@@ -75,11 +83,21 @@ inline void type(QLineEdit* field, const QString& text) {
 #include <QTimer>
 #include <functional>
 
-// Acts on the modal dialog that the next command opens, then closes it if it is still open, so
-// that no test ever waits on a dialog.
+// Whether no window's list is being read.
+inline bool everyListRead() {
+    for (const QWidget* w : QApplication::topLevelWidgets())
+        if (!listsRead(w)) return false;
+    return true;
+}
+// Acts on the modal dialog that the next command opens (once the list it reads first is read), then
+// closes it if it is still open, so that no test ever waits on a dialog.
 template <class D> void onModal(std::function<void(D*)> act, bool* seen = nullptr) {
     QTimer::singleShot(0, [act, seen] {
         auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget());
+        if (!dialog && !everyListRead()) {
+            onModal<D>(act, seen);
+            return;
+        }
         if (seen) *seen = dialog != nullptr;
         if (!dialog) return;
         act(dialog);

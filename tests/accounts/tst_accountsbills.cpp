@@ -50,13 +50,14 @@ class TestAccountsAndBills : public QObject {
     }
     // The movements window of account 1 in a year, as the picker opens it.
     Vedicontocorrente* openAccount(const QString& year) {
-        auto* picker = qobject_cast<Selezioneconti*>(Windows::openByName(QStringLiteral("Selezioneconti")));
+        auto* picker =
+            qobject_cast<Selezioneconti*>(listed(Windows::openByName(QStringLiteral("Selezioneconti"))));
         press(picker, 0);
         auto* w = Windows::instance<Vedicontocorrente>();
         if (!w) return nullptr;
         w->combo1()->setCurrentText(year);
         w->AggiornaConto();
-        return w;
+        return listed(w);
     }
 
 private slots:
@@ -89,6 +90,7 @@ private slots:
 
         w->combo1()->setCurrentText(QStringLiteral("2002"));
         w->AggiornaConto();
+        QTRY_VERIFY(listsRead(w));
         QCOMPARE(w->text2(0)->text(), QStringLiteral("0"));
         QCOMPARE(w->text2(3)->text(), QStringLiteral("0"));
         QCOMPARE(w->text2(2)->text(), QStringLiteral("-50.000"));
@@ -103,7 +105,8 @@ private slots:
 
     void noAccountsRefused() {
         f.db->execute(QStringLiteral("DELETE FROM TabeCC"));
-        auto* picker = qobject_cast<Selezioneconti*>(Windows::openByName(QStringLiteral("Selezioneconti")));
+        auto* picker =
+            qobject_cast<Selezioneconti*>(listed(Windows::openByName(QStringLiteral("Selezioneconti"))));
         for (int i : {0, 1}) {
             press(picker, i);
             QCOMPARE(Messages::last().text, QStringLiteral("Nessun Conto Corrente presente !"));
@@ -165,7 +168,7 @@ private slots:
         QFETCH(QString, window);
         QFETCH(QString, first);
         QWidget* w = window == u"Vedicontocorrente" ? openAccount(QStringLiteral("2004"))
-                                                    : Windows::openByName(window);
+                                                    : listed(Windows::openByName(window));
         QVERIFY(w);
         QString focused = QStringLiteral("(none)");
         bool seen = false;
@@ -188,7 +191,7 @@ private slots:
         Windows::setMdiArea(&area);
         area.show();
         QVERIFY(QTest::qWaitForWindowExposed(&area));
-        auto* w = Windows::openByName(QStringLiteral("LaPrimanota"));
+        auto* w = listed(Windows::openByName(QStringLiteral("LaPrimanota")));
         auto* frame = qobject_cast<QMdiSubWindow*>(w->parentWidget());
         QVERIFY(frame);
         QCoreApplication::processEvents();
@@ -225,7 +228,7 @@ private slots:
         area.show();
         const QIcon program = ui::programIcon();
         QApplication::setWindowIcon(program);
-        QWidget* w = Windows::openByName(window);
+        QWidget* w = listed(Windows::openByName(window));
         QVERIFY(w);
         QCoreApplication::processEvents();
         auto* frame = qobject_cast<QMdiSubWindow*>(w->parentWidget());
@@ -248,6 +251,7 @@ private slots:
             d.confirm();
             QCOMPARE(d.result(), int(QDialog::Accepted));
         }
+        QTRY_VERIFY(listsRead(w));
         QCOMPARE(w->text2(0)->text(), QStringLiteral("250.000"));
         QCOMPARE(f.value(QStringLiteral("SELECT anno FROM movimenti")).toString(), QStringLiteral("2004"));
         QCOMPARE(f.value(QStringLiteral("SELECT [id conto] FROM movimenti")).toInt(), 1);
@@ -260,6 +264,7 @@ private slots:
             d.setText(5, QStringLiteral("50000"));
             d.confirm();
         }
+        QTRY_VERIFY(listsRead(w));
         QCOMPARE(f.count(QStringLiteral("movimenti")), 1);
         QCOMPARE(w->text2(3)->text(), QStringLiteral("200.000"));
 
@@ -382,7 +387,7 @@ private slots:
         const QString thisYear = QString::number(QDate::currentDate().year());
         bill(thisYear + QStringLiteral("-02-01"), QStringLiteral("Enel"), 1000, QStringLiteral("Corrente"));
         bill(QStringLiteral("2024-02-01"), QStringLiteral("Enel"), 1000, QStringLiteral("Vecchia"));
-        QWidget* w = Windows::openByName(window);
+        QWidget* w = listed(Windows::openByName(window));
         QVERIFY(w);
         w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w));
@@ -401,6 +406,7 @@ private slots:
         QTRY_VERIFY(!years->view()->isVisible());
         QCOMPARE(years->currentText(), thisYear);
         if (auto* bills = qobject_cast<LeBollette*>(w)) {
+            QTRY_VERIFY(listsRead(w));
             QCOMPARE(bills->data1()->recordCount(), 1);
             QCOMPARE(bills->data1()->text(QStringLiteral("riferimento")), QStringLiteral("Corrente"));
         }
@@ -411,10 +417,11 @@ private slots:
         bill(QStringLiteral("2002-05-01"), QStringLiteral("Enel"), 120500, QStringLiteral("Maggio"));
         bill(QStringLiteral("2002-04-01"), QStringLiteral("Telefono"), 70000, QStringLiteral("Aprile"));
         bill(QStringLiteral("2003-01-01"), QStringLiteral("Enel"), 1, QStringLiteral("Altro anno"));
-        auto* w = qobject_cast<LeBollette*>(Windows::openByName(QStringLiteral("LeBollette")));
+        auto* w = qobject_cast<LeBollette*>(listed(Windows::openByName(QStringLiteral("LeBollette"))));
         QVERIFY(w);
         w->combo1()->setCurrentText(QStringLiteral("2002"));
         w->opti(1)->click();
+        QTRY_VERIFY(listsRead(w));
         auto refs = [w] {
             QStringList out;
             for (int r = 0; r < w->data1()->recordCount(); ++r)
@@ -425,6 +432,7 @@ private slots:
         };
         QCOMPARE(refs(), (QStringList{"Maggio", "Marzo"}));
         w->check1()->click();
+        QTRY_VERIFY(listsRead(w));
         QCOMPARE(refs(), (QStringList{"Marzo", "Maggio"}));
         w->somma(1)->click();
         QCOMPARE(Messages::last().text, QStringLiteral("Totale Enel anno 2002 = Lire  205.500"));
@@ -436,6 +444,7 @@ private slots:
         QVERIFY(Messages::shown().isEmpty());
 
         w->option1(0)->setChecked(true);
+        QTRY_VERIFY(listsRead(w));
         press(w, 6);
         QVERIFY(report::Form2::instance());
         const report::ReportDocument* doc = shownReport();

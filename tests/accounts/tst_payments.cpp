@@ -1,6 +1,8 @@
 #include "AccountsFixture.h"
+#include "HeldStep.h"
 #include "KeyedMessageBoxes.h"
 #include "ShownReport.h"
+#include "SlowRow.h"
 
 #include "accounts/DueDatesPanel.h"
 #include "accounts/LaPrimanota.h"
@@ -9,7 +11,9 @@
 #include "accounts/Totali.h"
 #include "accounts/immiprimanota.h"
 #include "accounts/registerWindows.h"
+#include "platform/db/ReadAside.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/Statement.h"
 #include "platform/money/Money.h"
 #include "platform/report/ReportDocument.h"
 #include "platform/report/ReportPreview.h"
@@ -32,10 +36,10 @@ class TestPayments : public QObject {
     AccountsFixture f;
 
     static Pagaeci* openRegister() {
-        return qobject_cast<Pagaeci*>(Windows::openByName(QStringLiteral("Pagaeci")));
+        return qobject_cast<Pagaeci*>(listed(Windows::openByName(QStringLiteral("Pagaeci"))));
     }
     static LaPrimanota* openCashBook() {
-        return qobject_cast<LaPrimanota*>(Windows::openByName(QStringLiteral("LaPrimanota")));
+        return qobject_cast<LaPrimanota*>(listed(Windows::openByName(QStringLiteral("LaPrimanota"))));
     }
     // The register's current row in a due-dates dialog, as the register hands it over.
     std::unique_ptr<Scadenze> dueDatesOf(db::Recordset& rs) {
@@ -45,9 +49,85 @@ class TestPayments : public QObject {
     }
 
 private slots:
-    void initTestCase() { registerWindows(); }
+    void initTestCase() {
+        SlowRow::install();
+        HeldStep::install();
+        registerWindows();
+    }
     void init() { f.start(); }
-    void cleanup() { f.stop({QStringLiteral("Pagaeci"), QStringLiteral("LaPrimanota")}); }
+    void cleanup() {
+        SlowRow::release();
+        HeldStep::release();
+        db::ReadAside::waitForAll();
+        f.stop({QStringLiteral("Pagaeci"), QStringLiteral("LaPrimanota")});
+    }
+
+    // The register's payments, read through a view that picks them by `held`, a test function that
+    // holds the reading (SlowRow, HeldStep).
+    void heldPayments(const QString& held) {
+        f.payment(QStringLiteral("FT"), true, 1000, QStringLiteral("Bianchi"), QStringLiteral("2004-01-10"));
+        f.payment(QStringLiteral("FT"), true, 2000, QStringLiteral("Verdi"), QStringLiteral("2004-05-10"));
+        f.db->executeScript(QStringLiteral("ALTER TABLE PagamentiClienti RENAME TO pagamenti_tenuti;"
+                                           "CREATE VIEW PagamentiClienti AS SELECT * FROM pagamenti_tenuti "
+                                           "WHERE ") +
+                            held + u';');
+    }
+    static QStringList names(Pagaeci* w) {
+        QStringList out;
+        for (int r = 0; r < w->data1()->recordCount(); ++r)
+            out << w->data1()->valueAt(r, w->data1()->fieldIndex(QStringLiteral("nominativo"))).toString();
+        return out;
+    }
+
+    // The register is read off the window's thread: while its reading holds, the window is shown,
+    // empty, and answers its keys; then it lists the payments of the moment the reading began, one
+    // saved meanwhile not among them.
+    void registerReadAside() {
+        heldPayments(QStringLiteral("slow_row(id) = 1"));
+        SlowRow::arm(int(f.value(QStringLiteral("SELECT max(id) FROM pagamenti_tenuti")).toLongLong()));
+        auto* w = qobject_cast<Pagaeci*>(Windows::openByName(QStringLiteral("Pagaeci")));
+        QVERIFY(w);
+        w->show();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        QTRY_VERIFY(SlowRow::reached());
+        auto* grid = w->findChild<QTableView*>(QStringLiteral("SSDBGrid1"));
+        QVERIFY(grid->isVisible());
+        QCOMPARE(grid->model()->rowCount(), 0);
+        f.db->execute(QStringLiteral("INSERT INTO pagamenti_tenuti ([nominativo], [data_documento], [anno], "
+                                     "[tipo_documento], [inlire], [Importo]) VALUES "
+                                     "('Neri', '2004-06-10', 2004, 'FT', 1, 3000)"));
+        grid->setFocus();
+        QTest::keyClick(grid, Qt::Key_Tab);
+        QVERIFY(QApplication::focusWidget() != grid);
+        QCOMPARE(grid->model()->rowCount(), 0);
+
+        SlowRow::release();
+        QTRY_COMPARE(grid->model()->rowCount(), 2);
+        QCOMPARE(names(w), (QStringList{"Verdi", "Bianchi"}));
+    }
+
+    // Closing the register while its reading holds closes it at once and leaves nothing open on the
+    // file: the journal folds back into it whole.
+    void registerClosedWhileRead() {
+        heldPayments(QStringLiteral("held_step() = 1"));
+        HeldStep::reset();
+        auto* w = qobject_cast<Pagaeci*>(Windows::openByName(QStringLiteral("Pagaeci")));
+        QVERIFY(w);
+        w->show();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        QTRY_VERIFY(HeldStep::waiting());
+        f.db->execute(QStringLiteral("UPDATE pagamenti_tenuti SET [nominativo] = 'Cambiato'"));
+        QTest::keyClick(w, Qt::Key_U, Qt::AltModifier);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QTRY_VERIFY(!Windows::instanceByName(QStringLiteral("Pagaeci")));
+        HeldStep::release();
+        db::ReadAside::waitForAll();
+        db::Statement st(*f.db, QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+        QVERIFY(st.next());
+        QCOMPARE((QList<qint64>{st.int64(0), st.int64(1), st.int64(2)}), (QList<qint64>{0, 0, 0}));
+    }
 
     void totalsPerCurrencyComeFromTheWholeRegister() {
         f.payment(QStringLiteral("FT"), true, 1200000);
@@ -65,6 +145,7 @@ private slots:
         QCOMPARE(Messages::last().title, QStringLiteral("Attenzione"));
 
         w->opti(1)->click();
+        QTRY_VERIFY(listsRead(w));
         QStringList shown;
         bool seen = false;
         onModal<Totali>(
@@ -83,6 +164,7 @@ private slots:
         f.payment(QStringLiteral("FT"), false, 1234.5);
         Pagaeci* w = openRegister();
         w->opti(1)->click();
+        QTRY_VERIFY(listsRead(w));
         QString lireTotal;
         onModal<Totali>([&](Totali* t) { lireTotal = t->text1(4)->text(); });
         press(w, 4);
@@ -113,6 +195,7 @@ private slots:
         press(w, 3);
         QCOMPARE(names(), (QStringList{"Alberti", "Bianchi", "Verdi"}));
         w->opti(1)->click(); // a credit note still to settle stays; a settled row goes
+        QTRY_VERIFY(listsRead(w));
         QCOMPARE(names(), (QStringList{"Alberti", "Bianchi"}));
         press(w, 3);
         QCOMPARE(names(), (QStringList{"Alberti", "Bianchi"}));
@@ -147,6 +230,7 @@ private slots:
         f.db->execute(QStringLiteral("UPDATE [PagamentiClienti] SET [da riscuotere]=0 WHERE id=?"), {paid});
         Pagaeci* w = openRegister();
         w->opti(1)->click();
+        QTRY_VERIFY(listsRead(w));
         press(w, 6);
         QVERIFY(report::Form2::instance());
         const report::ReportDocument* doc = shownReport();
@@ -403,7 +487,9 @@ private slots:
         f.db->execute(QStringLiteral("DELETE FROM [PagamentiClienti] WHERE [id fattura]=77"));
         f.db->execute(QStringLiteral("DELETE FROM [Primanota] WHERE [id fattura]=77"));
         cash->activated();
+        QTRY_VERIFY(listsRead(cash));
         w->activated();
+        QTRY_VERIFY(listsRead(w));
         QCOMPARE(cash->data1()->recordCount(), 0);
         QCOMPARE(w->data1()->recordCount(), 0);
     }
@@ -426,6 +512,7 @@ private slots:
         w->combo2()->setCurrentText(QStringLiteral("2000"));
         w->combo1()->setCurrentText(QStringLiteral("Dicembre"));
         w->filtraprimanota();
+        QTRY_VERIFY(listsRead(w));
         auto refs = [w] {
             QStringList out;
             for (int r = 0; r < w->data1()->recordCount(); ++r)
@@ -440,6 +527,7 @@ private slots:
         QCOMPARE(refs(), (QStringList{"d", "b", "a", "c"}));
         w->combo2()->setCurrentText(QStringLiteral("2000"));
         w->activated(); // the year in the box, every month
+        QTRY_VERIFY(listsRead(w));
         QCOMPARE(refs(), (QStringList{"b", "a", "c"}));
 
         Messages::queueAnswer(Answer::Yes);

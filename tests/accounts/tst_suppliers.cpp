@@ -42,7 +42,7 @@ class TestSuppliers : public QObject {
             {supplier, name, type, date, total, toPay, lire});
     }
     static Pagaeli* openRegister() {
-        return qobject_cast<Pagaeli*>(Windows::openByName(QStringLiteral("Pagaeli")));
+        return qobject_cast<Pagaeli*>(listed(Windows::openByName(QStringLiteral("Pagaeli"))));
     }
 
 private slots:
@@ -65,6 +65,7 @@ private slots:
         QCOMPARE(Messages::last().text,
                  QStringLiteral("Il calcolo viene eseguito solo con l'opzione 'da liquidare' attiva !"));
         w->opti(1)->click();
+        QTRY_VERIFY(listsRead(w));
         QStringList shown;
         onModal<Totali>([&](Totali* t) {
             for (int i = 0; i < 6; ++i)
@@ -150,6 +151,7 @@ private slots:
                  QStringLiteral("2004-04-01"));
         QCOMPARE(f.value(QStringLiteral("SELECT scade1 FROM PagamentiFornitori")).toDouble(), 200.0);
         w->opti(1)->click(); // nothing left to pay: off the list
+        QTRY_VERIFY(listsRead(w));
         QCOMPARE(w->data1()->recordCount(), 0);
     }
 
@@ -294,7 +296,7 @@ private slots:
                       {second});
         f.db->execute(QStringLiteral("UPDATE PagamentiClienti SET scade1='2004-01-01', incas1=1 WHERE id=?"),
                       {paid});
-        auto* w = qobject_cast<scadenzepro*>(Windows::openByName(QStringLiteral("scadenzepro")));
+        auto* w = qobject_cast<scadenzepro*>(listed(Windows::openByName(QStringLiteral("scadenzepro"))));
         QVERIFY(w);
         QVERIFY(Messages::shown().isEmpty());
         QCOMPARE(w->text1(15)->text(), QStringLiteral("2"));
@@ -333,6 +335,7 @@ private slots:
 
         f.db->execute(QStringLiteral("DELETE FROM PagamentiFornitori"));
         w->activated();
+        QTRY_VERIFY(listsRead(w));
         QCOMPARE(w->text1(1)->text(), QString());
     }
 
@@ -412,7 +415,7 @@ private slots:
             const qint64 id = f.payment(QStringLiteral("FT"), false, total, name, date);
             f.db->execute(QStringLiteral("UPDATE PagamentiClienti SET %1 WHERE id=?").arg(dues), {id});
         }
-        auto* w = qobject_cast<scadenzepro*>(Windows::openByName(QStringLiteral("scadenzepro")));
+        auto* w = qobject_cast<scadenzepro*>(listed(Windows::openByName(QStringLiteral("scadenzepro"))));
         QVERIFY(w);
         QCOMPARE(w->text1(15)->text(), QStringLiteral("5"));
         QStringList shown;
@@ -432,7 +435,7 @@ private slots:
     }
 
     void upcomingDueDatesWithoutCustomerRowsSaySo() {
-        auto* w = qobject_cast<scadenzepro*>(Windows::openByName(QStringLiteral("scadenzepro")));
+        auto* w = qobject_cast<scadenzepro*>(listed(Windows::openByName(QStringLiteral("scadenzepro"))));
         QCOMPARE(Messages::last().text, QStringLiteral("Nessuna scadenza Clienti in archivio !"));
         Messages::clearShown();
         press(w, 4);

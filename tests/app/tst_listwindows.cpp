@@ -234,9 +234,9 @@ private slots:
         QAbstractItemView* rows = openList(window, list);
         QVERIFY(rows);
         QTRY_COMPARE(focused(), static_cast<QWidget*>(rows));
-        // A list read aside shows its rows, the first current, once they are read.
-        QTRY_VERIFY(rows->model()->rowCount() >= 2);
-        QTRY_VERIFY(rows->currentIndex().isValid());
+        QTRY_VERIFY(listsRead(rows->window()));
+        QVERIFY(rows->model()->rowCount() >= 2);
+        QVERIFY(rows->currentIndex().isValid());
         const int first = rows->currentIndex().row();
         QTest::keyClick(focused(), first == 0 ? Qt::Key_Down : Qt::Key_Up);
         QCOMPARE(rows->currentIndex().row(), first == 0 ? 1 : first - 1);
@@ -363,6 +363,7 @@ private slots:
         QTRY_VERIFY(!preview->isAncestorOf(focused()));
         QTRY_COMPARE(focused(),
                      static_cast<QWidget*>(rows)); // on the first row: the window reads its rows again
+        QTRY_VERIFY(listsRead(rows->window()));
         {
             KeyedMessageBoxes boxes;
             QTest::keyClick(focused(), Qt::Key_S, Qt::AltModifier);

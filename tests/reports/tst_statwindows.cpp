@@ -1,4 +1,5 @@
 #include "HeldStep.h"
+#include "ListsRead.h"
 #include "Scratch.h"
 #include "ShownReport.h"
 #include "SlowRow.h"
@@ -118,6 +119,7 @@ class TestStatWindows : public QObject {
         auto* combo = w->findChild<QComboBox*>(QStringLiteral("Combo1"));
         combo->setCurrentText(QString::number(year));
         emit combo->activated(combo->currentIndex());
+        QTest::qWaitFor([w] { return listsRead(w); });
     }
     // What the open preview shows, page by page, as one text.
     QString previewText() {
@@ -190,8 +192,10 @@ private slots:
         QCOMPARE(w->findChild<QLineEdit*>(QStringLiteral("Text1_1"))->text(), QStringLiteral("1.000,00"));
 
         w->findChild<QPushButton*>(QStringLiteral("trovate_2"))->click();
+        QTRY_VERIFY(listsRead(w));
         QCOMPARE(column(grid, 1), (QStringList{"Bianchi", "Rossi", "Neri", "Verdi"}));
         w->findChild<QPushButton*>(QStringLiteral("trovate_1"))->click();
+        QTRY_VERIFY(listsRead(w));
         QCOMPARE(column(grid, 1), (QStringList{"Neri", "Verdi"}));
 
         pickYear(w, 2004);
@@ -484,6 +488,68 @@ private slots:
         HeldStep::release();
         db::ReadAside::waitForAll();
         QVERIFY2(HeldStep::calls() <= 2, qPrintable(QString::number(HeldStep::calls())));
+        QCOMPARE(checkpoint(), (QList<qint64>{0, 0, 0}));
+        QVERIFY(Messages::shown().isEmpty());
+    }
+
+    // The year's customers and their totals are read off the window's thread, together: while the
+    // reading holds, the window is shown and answers keys; then it lists the customers of the moment
+    // the reading began, with the totals of those same rows, a payment saved meanwhile in neither.
+    void customerListReadAside() {
+        const int year = QDate::currentDate().year();
+        payment(QStringLiteral("Rossi"), QStringLiteral("FT"), true, 125000, year);
+        payment(QStringLiteral("Bianchi"), QStringLiteral("RF"), true, 875000, year);
+        payment(QStringLiteral("Verdi"), QStringLiteral("FT"), false, 1.15, year);
+        m_db->executeScript(QStringLiteral("ALTER TABLE CustomerYearSales RENAME TO vendite_tenute;"
+                                           "CREATE VIEW CustomerYearSales AS SELECT * FROM vendite_tenute "
+                                           "WHERE slow_row(rowid) = 1;"));
+        db::Statement last(*m_db, QStringLiteral("SELECT max(rowid) FROM vendite_tenute"));
+        QVERIFY(last.next());
+        SlowRow::arm(int(last.int64(0)));
+        auto* w = ui::Windows::open<reports::StatiCli>();
+        w->show();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        auto* grid = w->findChild<QTableView*>(QStringLiteral("grid"));
+        QTRY_VERIFY(SlowRow::reached());
+        QVERIFY(grid->isVisible());
+        QCOMPARE(grid->model()->rowCount(), 0);
+        payment(QStringLiteral("Neri"), QStringLiteral("FT"), true, 1000, year);
+        m_db->execute(QStringLiteral("INSERT INTO vendite_tenute SELECT * FROM vendite_tenute WHERE "
+                                     "[nominativo] = 'Rossi'"));
+        grid->setFocus();
+        QTest::keyClick(grid, Qt::Key_Tab);
+        QVERIFY(QApplication::focusWidget() != grid);
+        QCOMPARE(grid->model()->rowCount(), 0);
+
+        SlowRow::release();
+        QTRY_COMPARE(column(grid, 1), (QStringList{"Bianchi", "Rossi", "Verdi"}));
+        QCOMPARE(w->findChild<QLineEdit*>(QStringLiteral("Text1_0"))->text(), QStringLiteral("1.000.000"));
+        QCOMPARE(w->findChild<QLineEdit*>(QStringLiteral("Text1_1"))->text(), QStringLiteral("1,15"));
+        QVERIFY(Messages::shown().isEmpty());
+    }
+
+    // Closing the window while its reading holds closes it at once and leaves nothing open on the
+    // file: the journal folds back into it whole.
+    void customerListClosedWhileRead() {
+        const int year = QDate::currentDate().year();
+        payment(QStringLiteral("Rossi"), QStringLiteral("FT"), true, 125000, year);
+        payment(QStringLiteral("Bianchi"), QStringLiteral("RF"), true, 875000, year);
+        m_db->executeScript(QStringLiteral("ALTER TABLE CustomerYearSales RENAME TO vendite_tenute;"
+                                           "CREATE VIEW CustomerYearSales AS SELECT * FROM vendite_tenute "
+                                           "WHERE held_step() = 1;"));
+        HeldStep::reset();
+        auto* w = ui::Windows::open<reports::StatiCli>();
+        w->show();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        QTRY_VERIFY(HeldStep::waiting());
+        m_db->execute(QStringLiteral("UPDATE vendite_tenute SET [SommaDiImporto] = 1"));
+        QTest::keyClick(w, Qt::Key_U, Qt::AltModifier);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QTRY_VERIFY(!ui::Windows::instance<reports::StatiCli>());
+        HeldStep::release();
+        db::ReadAside::waitForAll();
         QCOMPARE(checkpoint(), (QList<qint64>{0, 0, 0}));
         QVERIFY(Messages::shown().isEmpty());
     }
