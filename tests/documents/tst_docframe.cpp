@@ -48,6 +48,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <memory>
 #include <QTimer>
 #include <QToolButton>
 
@@ -226,6 +227,31 @@ class TestDocFrame : public QObject {
         editor->tabs()->setCurrentIndex(1);
         editor->grid()->setFocus(Qt::TabFocusReason);
         return editor;
+    }
+    // The program's main window, shown and active, and an editor opened in it; its windows close
+    // when it goes.
+    struct ShownEditor {
+        std::unique_ptr<shell::Lamain> main;
+        docframe::DocumentEditor* editor = nullptr;
+        ~ShownEditor() {
+            ui::Windows::closeAll();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    };
+    // Shows the main window and opens the editor of `kind` in it by its class name, then Alt+I puts
+    // the keys in its lines grid.
+    void openAtTheLines(const QString& kind, ShownEditor& shown) {
+        shown.main = std::make_unique<shell::Lamain>(m_db);
+        QVERIFY(shown.main->load());
+        shown.main->show();
+        shown.main->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(shown.main.get()));
+        shown.editor = qobject_cast<docframe::DocumentEditor*>(ui::Windows::openByName(kind));
+        QVERIFY(shown.editor);
+        QTRY_VERIFY(shown.editor->isAncestorOf(focused()));
+        ui::LinesGrid* grid = shown.editor->grid();
+        QTest::keyClick(focused(), Qt::Key_I, Qt::AltModifier);
+        QTRY_VERIFY(focused() == grid || grid->isAncestorOf(focused()));
     }
     // A stored document of that kind with one line, its report files in place, its kind's windows
     // registered: an invoice is an immediate one, so that it prints on its own report.
@@ -1438,21 +1464,12 @@ private slots:
         pickers::registerWindows();
         addArticle(QStringLiteral("D400"), 10);
         oneLineDocumentToPrint(kind);
-        shell::Lamain main(m_db);
-        QVERIFY(main.load());
-        main.show();
-        main.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&main));
-        const auto closeWindows = qScopeGuard([] {
-            ui::Windows::closeAll();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        });
-        auto* editor = qobject_cast<docframe::DocumentEditor*>(ui::Windows::openByName(kind));
-        QVERIFY(editor);
-        QTRY_VERIFY(editor->isAncestorOf(focused()));
+        ShownEditor shown;
+        openAtTheLines(kind, shown);
+        if (QTest::currentTestFailed()) return;
+        shell::Lamain& main = *shown.main;
+        docframe::DocumentEditor* editor = shown.editor;
         ui::LinesGrid* grid = editor->grid();
-        QTest::keyClick(focused(), Qt::Key_I, Qt::AltModifier);
-        QTRY_VERIFY(focused() == grid || grid->isAncestorOf(focused()));
         type(QStringLiteral("A1"));
         for (int i = 0; i < caretLeft; ++i)
             press(Qt::Key_Left);
@@ -1528,21 +1545,11 @@ private slots:
     void focusReportedWhereTheKeysAre() {
         QFETCH(QString, kind);
         oneLineDocumentToPrint(kind);
-        shell::Lamain main(m_db);
-        QVERIFY(main.load());
-        main.show();
-        main.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&main));
-        const auto closeWindows = qScopeGuard([] {
-            ui::Windows::closeAll();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        });
-        auto* editor = qobject_cast<docframe::DocumentEditor*>(ui::Windows::openByName(kind));
-        QVERIFY(editor);
-        QTRY_VERIFY(editor->isAncestorOf(focused()));
-        ui::LinesGrid* grid = editor->grid();
-        QTest::keyClick(focused(), Qt::Key_I, Qt::AltModifier);
-        QTRY_VERIFY(focused() == grid || grid->isAncestorOf(focused()));
+        ShownEditor shown;
+        openAtTheLines(kind, shown);
+        if (QTest::currentTestFailed()) return;
+        shell::Lamain& main = *shown.main;
+        docframe::DocumentEditor* editor = shown.editor;
         type(QStringLiteral("A1"));
         QCOMPARE(editorText(), QStringLiteral("A1"));
 
