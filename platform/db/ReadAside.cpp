@@ -10,6 +10,7 @@
 #include <set>
 #include <sqlite3.h>
 #include <thread>
+#include <vector>
 
 namespace db {
 
@@ -78,6 +79,82 @@ struct Job {
     ReadAside::Halted halted;
 };
 
+// Reading connections kept open between reads, each for the program's connection that asked for it:
+// the next read of that file takes one instead of opening its own, so it neither opens the file
+// nor reads its schema, plans its source or prepares its statements again. A kept connection holds
+// no read transaction: it keeps no journal from being folded back and sees every write at its next
+// read. All of them close when the reads are waited for (the end of the program, closeAll()).
+struct KeptConnection {
+    std::weak_ptr<Database> main;
+    DatabasePtr connection;
+    int schemaVersion = 0; // the schema its kept plans and statements were made on
+};
+
+struct Kept {
+    std::mutex mutex;
+    std::vector<KeptConnection> idle;
+};
+
+Kept& kept() {
+    static auto* all = new Kept;
+    return *all;
+}
+
+// One for each read that may run at once (a list and a preview).
+constexpr std::size_t kKeptForAFile = 2;
+
+KeptConnection takeKept(const DatabasePtr& main) {
+    KeptConnection found;
+    std::vector<KeptConnection> gone; // closed outside the lock
+    {
+        Kept& all = kept();
+        const std::lock_guard lock(all.mutex);
+        for (auto it = all.idle.begin(); it != all.idle.end();) {
+            const DatabasePtr owner = it->main.lock();
+            if (!owner) {
+                gone.push_back(std::move(*it));
+                it = all.idle.erase(it);
+            } else if (!found.connection && owner == main) {
+                found = std::move(*it);
+                it = all.idle.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    return found;
+}
+
+void keep(KeptConnection connection) {
+    Kept& all = kept();
+    const DatabasePtr owner = connection.main.lock();
+    const std::lock_guard lock(all.mutex);
+    if (!owner) return;
+    std::size_t forFile = 0;
+    for (const KeptConnection& k : all.idle)
+        if (k.main.lock() == owner) ++forFile;
+    if (forFile < kKeptForAFile) all.idle.push_back(std::move(connection));
+}
+
+void closeKept() {
+    std::vector<KeptConnection> gone;
+    Kept& all = kept();
+    {
+        const std::lock_guard lock(all.mutex);
+        gone.swap(all.idle);
+    }
+}
+
+int schemaVersion(Database& connection) {
+    sqlite3_stmt* st = nullptr;
+    int version = 0;
+    if (sqlite3_prepare_v2(connection.handle(), "PRAGMA schema_version", -1, &st, nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW)
+        version = sqlite3_column_int(st, 0);
+    sqlite3_finalize(st);
+    return version;
+}
+
 DbError unexpected(const std::exception& e) {
     return DbError(err::Generic,
                    QStringLiteral("Errore imprevisto: %1").arg(QString::fromLocal8Bit(e.what())));
@@ -88,20 +165,36 @@ void read(Job& job) {
     const ReadAside::Stopped stopped = [&shared] { return shared.stop.load(); };
     bool toldFailed = false;
     try {
+        KeptConnection reading;
         try {
-            DatabasePtr connection;
-            if (!stopped()) connection = Database::openAside(*job.main, Database::Aside::Reads);
+            if (!stopped()) {
+                reading = takeKept(job.main);
+                reading.main = job.main;
+                if (!reading.connection)
+                    reading.connection = Database::openAside(*job.main, Database::Aside::Reads);
+            }
             job.main.reset();
-            if (connection) {
+            if (Database* connection = reading.connection.get()) {
                 // Answered from the first statement on: a stop is seen whatever the read is doing.
                 connection->answerStop(&shared.stop);
-                const HandleShown shown(shared, connection->handle());
-                // The read transaction holds its view of the file from its first read on.
-                exec(*connection, "BEGIN");
-                exec(*connection, "SELECT 1 FROM sqlite_master LIMIT 1");
-                markBegun(shared);
-                job.work(*connection, stopped);
-                exec(*connection, "COMMIT");
+                bool ended = false;
+                {
+                    const HandleShown shown(shared, connection->handle());
+                    // The read transaction holds its view of the file from its first read on.
+                    exec(*connection, "BEGIN");
+                    exec(*connection, "SELECT 1 FROM sqlite_master LIMIT 1");
+                    markBegun(shared);
+                    // Plans and statements kept from an earlier read are of no use on another schema.
+                    if (const int version = schemaVersion(*connection); version != reading.schemaVersion) {
+                        if (reading.schemaVersion != 0) connection->schemaChanged();
+                        reading.schemaVersion = version;
+                    }
+                    job.work(*connection, stopped);
+                    exec(*connection, "COMMIT");
+                    ended = true;
+                }
+                connection->answerStop(nullptr);
+                if (ended) keep(std::move(reading));
             }
         } catch (const DbError& e) {
             if (!stopped()) {
@@ -114,6 +207,8 @@ void read(Job& job) {
                 job.failed(unexpected(e));
             }
         }
+        // A connection whose read was stopped or failed is closed with it (its transaction ends).
+        reading = KeptConnection();
         if (!toldFailed && stopped() && job.halted) job.halted();
     } catch (...) {
         // What the one told of a failure throws has nowhere to go on this thread.
@@ -205,10 +300,15 @@ void ReadAside::setThreadStart(ThreadStart start) {
     threadStart() = std::move(start);
 }
 
-void ReadAside::waitForAll() {
+void ReadAside::waitForReads() {
     Readers& all = readers();
     std::unique_lock lock(all.mutex);
     all.ended.wait(lock, [&] { return all.running.empty(); });
+}
+
+void ReadAside::waitForAll() {
+    waitForReads();
+    closeKept();
 }
 
 } // namespace db

@@ -23,9 +23,15 @@ using DatabasePtr = std::shared_ptr<Database>;
 // connection closes, on the reading thread, which the program does not wait for. A read stopped is
 // never told as failed: it is told as stopped (Halted), whatever it had read.
 //
+// A read that ends whole leaves its connection open for the next read of the same file (at most two are
+// kept for a file, none in a transaction): the next read does not open the file, read its schema, plan
+// its source or prepare its statements again; it still reads the file as it is when it begins, a
+// schema changed since included.
+//
 // waitForAll() waits for every read begun to have ended and let go of all it held (its work, the ones
-// it tells, its connection, the program's connection): at the end of the program, before the journal
-// is folded back into the file, nothing of the file is touched by a read any more.
+// it tells, its connection, the program's connection) and closes the connections kept: at the end of
+// the program, before the journal is folded back into the file, nothing of the file is touched by a
+// read any more.
 class ReadAside {
 public:
     // The reading itself, given the connection it reads over and what tells it that it is to stop
@@ -59,8 +65,11 @@ public:
     // Stops every read aside still running (the end of the program).
     static void stopAll();
     // Waits until every read aside begun has ended and let go of everything it held, those stopped
-    // included.
+    // included, and closes the connections kept open between reads.
     static void waitForAll();
+    // Waits until every read aside begun has ended; the connections they leave open for the next
+    // reads stay open.
+    static void waitForReads();
     // Replaces how reading threads are made (a test makes it throw); empty: std::thread.
     static void setThreadStart(ThreadStart start);
 

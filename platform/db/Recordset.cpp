@@ -133,7 +133,7 @@ void Recordset::close() {
 ReadRows Recordset::readRows(Database& connection, const QString& source, const QVariantList& params,
                              const std::function<bool()>& stopped) {
     ReadRows rows;
-    rows.plan = planSource(connection, source);
+    rows.plan = keptPlan(connection, source);
     const SourcePlan& plan = *rows.plan;
     if (!plan.keyset) {
         Statement st = preparedOver(connection, plan.sql, params);

@@ -3,6 +3,7 @@
 
 #include "platform/db/Database.h"
 #include "platform/db/ReadAside.h"
+#include "platform/db/Recordset.h"
 #include "platform/db/Statement.h"
 #include "platform/report/ReportDefinition.h"
 #include "platform/report/ReportDocument.h"
@@ -249,6 +250,36 @@ private slots:
         if (!opens) QVERIFY(QFile::rename(path + QStringLiteral(".via"), path));
         QCOMPARE(failed.load(), !opens);
         QCOMPARE(m_db.use_count(), programOwners);
+    }
+
+    // Reads one after the other take the connection the read before left open: each still lists the
+    // file as it is when it begins (a row written since, a column added since).
+    void aConnectionKeptBetweenReadsReadsTheFileAsItIsNow() {
+        const auto readVoci = [this] {
+            db::ReadRows rows;
+            QString failure;
+            {
+                const db::ReadAside aside(
+                    m_db,
+                    [&rows](db::Database& connection, const db::ReadAside::Stopped& stopped) {
+                        rows = db::Recordset::readRows(connection, QStringLiteral("voci"), {}, stopped);
+                    },
+                    [&failure](const db::DbError& e) { failure = e.text(); });
+                db::ReadAside::waitForReads();
+            }
+            [&] { QVERIFY2(failure.isEmpty(), qPrintable(failure)); }();
+            return rows;
+        };
+        QCOMPARE(int(readVoci().ids.size()), Items);
+        m_db->execute(QStringLiteral("INSERT INTO voci (id, nome) VALUES (?, 'Nuova')"), {Items + 1});
+        QCOMPARE(int(readVoci().ids.size()), Items + 1);
+        m_db->executeScript(QStringLiteral("ALTER TABLE voci ADD COLUMN nota TEXT;"
+                                           "UPDATE voci SET nota = 'Scritta' WHERE id = 1;"));
+        const db::ReadRows after = readVoci();
+        QCOMPARE(int(after.ids.size()), Items + 1);
+        const int nota = after.plan ? after.plan->fieldIndex.value(QStringLiteral("nota"), -1) : -1;
+        QVERIFY(nota >= 0);
+        QCOMPARE(after.first.front().second.at(nota).toString(), QStringLiteral("Scritta"));
     }
 
     // A reading thread the system cannot make: the read fails as any read that cannot be made does,
