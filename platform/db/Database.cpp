@@ -627,32 +627,6 @@ Database::WritesElsewhere::~WritesElsewhere() {
     m_db.touch();
 }
 
-namespace {
-
-// How many steps of the engine's machine go by between two looks at the stop flag: a few
-// microseconds of work.
-constexpr int StepsBetweenLooks = 100;
-
-int answerStopFlag(void* flag) {
-    return static_cast<const std::atomic<bool>*>(flag)->load() ? 1 : 0;
-}
-
-} // namespace
-
-void Database::answerStop(const std::atomic<bool>* flag) {
-    m_stop = flag;
-    if (!m_handle) return;
-    if (flag)
-        sqlite3_progress_handler(m_handle, StepsBetweenLooks, answerStopFlag,
-                                 const_cast<std::atomic<bool>*>(flag));
-    else
-        sqlite3_progress_handler(m_handle, 0, nullptr, nullptr);
-}
-
-void Database::checkStop() const {
-    if (stopAsked()) raise(SQLITE_INTERRUPT);
-}
-
 void Database::checkpoint() {
     if (m_handle) sqlite3_wal_checkpoint_v2(m_handle, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
 }

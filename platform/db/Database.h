@@ -1,13 +1,13 @@
 #pragma once
 
 #include "DbError.h"
+#include "StopAnswer.h"
 
 #include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <QVariantList>
-#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
@@ -194,15 +194,8 @@ public:
     // Folds the journal of every open file; the errors of those that could not be folded.
     static QList<DbError> foldAllJournals();
 
-    // A connection read on a thread of its own answers a stop told through `flag` (null: none):
-    // once the flag is raised, the statement running ends inside its step (the engine asks the flag as
-    // it goes), and every statement asks it before it begins and before each row, so that no further
-    // row is read and none begins, whatever the connection was doing when the flag rose. Set before
-    // the connection's first statement; `flag` outlives the connection.
-    void answerStop(const std::atomic<bool>* flag);
-    bool stopAsked() const { return m_stop && m_stop->load(); }
-    // Throws the engine's error of an interrupted statement when a stop has been asked.
-    void checkStop() const;
+    // How the connection, read on a thread of its own, answers a stop (set before its first statement).
+    StopAnswer& stopAnswer() { return m_stop; }
 
     // Turns an SQLite result code into a DbError with the engine number the windows trap.
     [[noreturn]] void raise(int rc, const QString& context = {}) const;
@@ -222,7 +215,7 @@ private:
     quint64 m_rowsRead = 0;
     bool m_aside = false;      // opened by openAside()
     int m_writesElsewhere = 0; // WritesElsewhere guards alive
-    const std::atomic<bool>* m_stop = nullptr; // see answerStop()
+    StopAnswer m_stop{*this};
     // Lower-case name -> info, read the first time each name is asked for; an absent table is kept as
     // absent. A map, so that the info handed out stays where it is as other names join it.
     std::map<QString, std::optional<TableInfo>> m_tables;

@@ -47,7 +47,7 @@ void markBegun(ReadAside::Shared& shared) {
 }
 
 void exec(Database& connection, const char* sql) {
-    connection.checkStop();
+    connection.stopAnswer().check();
     if (const int rc = sqlite3_exec(connection.handle(), sql, nullptr, nullptr, nullptr); rc != SQLITE_OK)
         connection.raise(rc);
 }
@@ -176,7 +176,7 @@ void read(Job& job) {
             job.main.reset();
             if (Database* connection = reading.connection.get()) {
                 // Answered from the first statement on: a stop is seen whatever the read is doing.
-                connection->answerStop(&shared.stop);
+                connection->stopAnswer().answer(&shared.stop);
                 bool ended = false;
                 {
                     const HandleShown shown(shared, connection->handle());
@@ -193,7 +193,7 @@ void read(Job& job) {
                     exec(*connection, "COMMIT");
                     ended = true;
                 }
-                connection->answerStop(nullptr);
+                connection->stopAnswer().answer(nullptr);
                 if (ended) keep(std::move(reading));
             }
         } catch (const DbError& e) {

@@ -19,7 +19,7 @@ using DatabasePtr = std::shared_ptr<Database>;
 //
 // Stopping it (stop(), stopAll(), or the object going) ends it at once, whatever it is doing: the
 // reading connection answers the stop inside the statement running and before every statement and
-// every row after it (Database::answerStop()), so no further row is read; the transaction ends and the
+// every row after it (StopAnswer), so no further row is read; the transaction ends and the
 // connection closes, on the reading thread, which the program does not wait for. A read stopped is
 // never told as failed: it is told as stopped (Halted), whatever it had read.
 //

@@ -1,7 +1,7 @@
 #include "Recordset.h"
 
-#include "Caps.h"
 #include "FieldValues.h"
+#include "SetOpening.h"
 #include "SourcePlan.h"
 #include "SqlDialect.h"
 #include "Statement.h"
@@ -36,7 +36,7 @@ constexpr int kUnknownPos = CurrentRow::kUnknownPos;
 
 Recordset::Recordset(DatabasePtr db, QObject* parent)
     : RecordsetSignals(parent), m_db(std::move(db)), m_keys(*m_db, m_cache) {
-    m_keys.onStart([this] { settleStart(); });
+    m_keys.onStart([this] { SetOpening(*this).settleStart(); });
     m_rollbackListener = m_db->addRollbackListener([this] { resync(); });
     m_writeListener = m_db->addWriteListener([this] {
         if (m_open) m_keys.complete();
@@ -61,164 +61,21 @@ void Recordset::setRecordSource(const QString& source, const QVariantList& param
     m_sourceRead = false;
 }
 
-void Recordset::analyse() {
-    m_copy.reset();
-    m_plan.reset();
-    m_columns.clear();
-    m_fieldIndex.clear();
-    m_plan = keptPlan(*m_db, m_source);
-    if (m_plan->keyset) {
-        m_columns = m_plan->columns;
-        m_fieldIndex = m_plan->fieldIndex;
-        return;
-    }
-    // Anything else (joins, grouping) is read once, in the query's order, into a private copy.
-    Statement st = preparedOver(*m_db, m_plan->sql, m_params);
-    auto copy = std::make_unique<PrivateCopy>(*m_db);
-    copy->read(st);
-    holdCopy(std::move(copy));
-}
-
-void Recordset::holdCopy(std::unique_ptr<PrivateCopy> copy) {
-    m_columns = copy->columns();
-    QStringList names;
-    for (const Column& c : m_columns)
-        names << c.name;
-    m_fieldIndex = indexOfNames(names);
-    m_copy = std::move(copy);
-}
-
-void Recordset::settleStart() const {
-    if (!m_current.atStart) return;
-    m_current.atStart = false;
-    if (m_keys.empty()) {
-        m_current.pos = -1;
-        m_current.bof = m_current.eof = true;
-    }
-}
-
 void Recordset::refresh() {
     cancelUpdate();
     // A set over one table that has read its source since anything was last written through the
     // connection holds the source's rows still: it keeps its ids, its count and the rows it has read
     // (a window refreshed as it is activated reads nothing again). Any write, a rollback or another
     // source reads afresh.
-    if (!holdsItsRows()) {
+    SetOpening opening(*this);
+    if (!opening.holdsItsRows()) {
         m_open = false;
         m_cache.clear();
-        analyse();
+        opening.analyse();
         m_keys.reset(m_plan, m_params, m_copy.get());
         m_sourceRead = true;
     }
-    openAtFirstRow();
-}
-
-bool Recordset::holdsItsRows() const {
-    return m_open && m_sourceRead && m_plan && m_plan->keyset && !m_copy &&
-           m_keys.generation() == m_db->generation();
-}
-
-void Recordset::close() {
-    cancelUpdate();
-    m_open = false;
-    m_sourceRead = false;
-    m_cache.clear();
-    m_copy.reset();
-    m_current = CurrentRow();
-    m_current.pos = -1;
-    m_current.bof = m_current.eof = true;
-    emit reset();
-}
-
-ReadRows Recordset::readRows(Database& connection, const QString& source, const QVariantList& params,
-                             const std::function<bool()>& stopped) {
-    ReadRows rows;
-    rows.plan = keptPlan(connection, source);
-    const SourcePlan& plan = *rows.plan;
-    if (!plan.keyset) {
-        Statement st = preparedOver(connection, plan.sql, params);
-        PrivateCopy copy(connection);
-        copy.read(st);
-        rows.copied = true;
-        rows.columns = copy.columns();
-        rows.rows = copy.takeRows();
-        return rows;
-    }
-    if (plan.keysAtOnce) {
-        // Ids in the order of the index that finds them: no page of rows follows that order.
-        Statement ids = preparedOver(connection, plan.keySql, params);
-        while (!stopped() && ids.next())
-            rows.ids.push_back(ids.int64(0));
-        return rows;
-    }
-    // The first rows with their values first, then every id: both in the one read transaction the
-    // caller holds, so they are the same rows.
-    Statement first = preparedOver(connection, plan.rowsPage[0], params + QVariantList{caps::kRowBlock, 0});
-    while (!stopped() && first.next()) {
-        RowCache::Row values;
-        const int n = std::min(int(plan.columns.size()), first.columnCount() - 1);
-        values.reserve(n);
-        for (int i = 0; i < n; ++i)
-            values.push_back(values::fromRow(plan.columns[i], first, i + 1));
-        rows.first.emplace_back(first.int64(0), std::move(values));
-    }
-    if (int(rows.first.size()) < caps::kRowBlock) {
-        for (const auto& [id, values] : rows.first)
-            rows.ids.push_back(id);
-        return rows;
-    }
-    Statement ids = preparedOver(connection, plan.keySql, params);
-    while (!stopped() && ids.next())
-        rows.ids.push_back(ids.int64(0));
-    return rows;
-}
-
-void Recordset::open(const QString& source, const QVariantList& params, ReadRows rows, quint64 generation) {
-    cancelUpdate();
-    m_source = source;
-    m_params = params;
-    m_copy.reset();
-    m_cache.clear();
-    m_plan = std::move(rows.plan);
-    if (rows.copied) {
-        auto copy = std::make_unique<PrivateCopy>(*m_db);
-        copy->adopt(std::move(rows.columns), std::move(rows.rows));
-        holdCopy(std::move(copy));
-        m_keys.reset(m_plan, m_params, m_copy.get());
-        m_sourceRead = true;
-        openAtFirstRow();
-        return;
-    }
-    m_columns = m_plan->columns;
-    m_fieldIndex = m_plan->fieldIndex;
-    m_cache.freshen(generation);
-    for (auto& [id, values] : rows.first)
-        m_cache.keep(id, std::move(values));
-    m_keys.adopt(m_plan, m_params, std::move(rows.ids), generation);
-    m_sourceRead = true;
-    openAtFirstRow();
-}
-
-void Recordset::openAtFirstRow() {
-    m_open = true;
-    m_keys.forgetPositions();
-    m_current.deleted = false;
-    m_noMatch = false;
-    m_current.key = -1;
-    m_current.fromEnd = -1;
-    // The first row is current; until the set is started that is provisional (it may hold none).
-    m_current.atStart = false;
-    if (m_keys.started() && m_keys.empty()) {
-        m_current.pos = -1;
-        m_current.bof = m_current.eof = true;
-    } else {
-        m_current.pos = 0;
-        m_current.bof = m_current.eof = false;
-        m_current.atStart = !m_keys.started();
-    }
-    emit reset();
-    if (isSignalConnected(QMetaMethod::fromSignal(&Recordset::currentChanged)))
-        emit currentChanged(absolutePosition());
+    opening.openAtFirstRow();
 }
 
 int Recordset::recordCount() const {
@@ -559,7 +416,7 @@ void Recordset::resync() {
     m_cache.clear();
     if (m_copy) {
         // A private copy read inside the rolled-back transaction may show what it undid: read it again.
-        analyse();
+        SetOpening(*this).analyse();
     }
     m_keys.reset(m_plan, m_params, m_copy.get());
     m_keys.complete();

@@ -13,25 +13,12 @@
 #include <QVariant>
 #include <QVariantList>
 #include <QVector>
-#include <functional>
 #include <memory>
-#include <vector>
 
 namespace db {
 
+class SetOpening;
 class Statement;
-
-// The rows a set lists, read over another connection (a read aside) in one read transaction: over
-// one table, every id in the set's order and the values of its first rows; any other source (joins,
-// grouping), every row.
-struct ReadRows {
-    std::shared_ptr<const SourcePlan> plan; // the source planned over the connection that read them
-    std::vector<qint64> ids;
-    std::vector<std::pair<qint64, RowCache::Row>> first;
-    bool copied = false; // a source read once: its columns and rows
-    QVector<Column> columns;
-    QVector<QVector<QVariant>> rows;
-};
 
 // What a record set tells the views that show it.
 class RecordsetSignals : public QObject {
@@ -92,21 +79,6 @@ public:
     QVariantList recordParams() const { return m_params; }
     void refresh();
     bool isOpen() const { return m_open; }
-    // Whether refresh() would read nothing: the set holds its source's rows, nothing having been
-    // written through the connection since it read them.
-    bool holdsItsRows() const;
-    // Shows no row until the set is opened again (refresh(), open()); what it read is forgotten.
-    void close();
-
-    // Plans `source` and reads, over `connection` (on any thread, in the read transaction it holds),
-    // the rows a set opened on it lists; stops early, handing back what it read, when `stopped` says
-    // so. Raises the source's errors.
-    static ReadRows readRows(Database& connection, const QString& source, const QVariantList& params,
-                             const std::function<bool()>& stopped);
-    // Opens on `source` with its rows read elsewhere (readRows) when this set's connection stood at
-    // `generation`: the set lists those rows, as a set refreshed then would, and the first one is
-    // current. Values of rows written since are read again.
-    void open(const QString& source, const QVariantList& params, ReadRows rows, quint64 generation);
 
     int recordCount() const;
     // Whether the set holds no row, answered from its first page of ids without counting a big set.
@@ -153,10 +125,9 @@ public:
     qint64 rowIdAt(int row) const;
 
 private:
-    void analyse();
-    void holdCopy(std::unique_ptr<PrivateCopy> copy);
-    void openAtFirstRow();
-    void settleStart() const;
+    // How the set comes to hold its source's rows and opens on them (refresh(), a read aside).
+    friend class SetOpening;
+
     void resync();
     void setPosition(int pos);
     void setCurrentKey(qint64 id, int fromEnd);

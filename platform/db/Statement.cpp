@@ -9,7 +9,7 @@
 namespace db {
 
 Statement::Statement(Database& db, const QString& sqliteSql) : m_db(&db), m_sql(sqliteSql.toUtf8()) {
-    db.checkStop();
+    db.stopAnswer().check();
     m_stmt = db.takeStatement(m_sql);
     if (m_stmt) return;
     const int rc = sqlite3_prepare_v3(db.handle(), m_sql.constData(), int(m_sql.size()),
@@ -96,10 +96,10 @@ Statement& Statement::bindAll(const QVariantList& values) {
 
 bool Statement::next() {
     // A connection told to stop reads no further row.
-    if (m_db->stopAsked()) {
+    if (m_db->stopAnswer().asked()) {
         sqlite3_reset(m_stmt);
         m_stepped = false;
-        m_db->checkStop();
+        m_db->stopAnswer().check();
     }
     if (!m_stepped) {
         m_stepped = true;

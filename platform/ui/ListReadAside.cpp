@@ -3,6 +3,7 @@
 #include "Messages.h"
 #include "platform/db/DbError.h"
 #include "platform/db/ReadAside.h"
+#include "platform/db/SetOpening.h"
 
 #include <mutex>
 #include <optional>
@@ -69,12 +70,12 @@ void ListReadAside::open(const QString& source, const QVariantList& params, Also
             return;
         }
     } catch (const db::DbError& e) {
-        m_set->close();
+        db::SetOpening(*m_set).close();
         Messages::refuse(e.text());
         emit opened();
         return;
     }
-    m_set->close();
+    db::SetOpening(*m_set).close();
     m_then = std::move(then);
     m_generation = database.generation();
     m_arrival = std::make_shared<Arrival>();
@@ -83,7 +84,7 @@ void ListReadAside::open(const QString& source, const QVariantList& params, Also
         m_set->databasePtr(),
         [arrival = m_arrival, source, params,
          alsoRead = std::move(alsoRead)](db::Database& connection, const db::ReadAside::Stopped& stopped) {
-            db::ReadRows rows = db::Recordset::readRows(connection, source, params, stopped);
+            db::ReadRows rows = db::SetOpening::readRows(connection, source, params, stopped);
             if (stopped()) return;
             QVariantList also = alsoRead ? alsoRead(connection) : QVariantList();
             if (stopped()) return;
@@ -101,7 +102,7 @@ void ListReadAside::open(const QString& source, const QVariantList& params, Also
 
 void ListReadAside::refresh() {
     if (m_reading) return; // the rows being read are the file as it is
-    if (m_set->holdsItsRows() || m_set->recordSource().isEmpty()) {
+    if (db::SetOpening(*m_set).holdsItsRows() || m_set->recordSource().isEmpty()) {
         m_set->refresh();
         return;
     }
@@ -136,7 +137,7 @@ void ListReadAside::take(const Arrival* from) {
     if (failure) {
         Messages::refuse(failure->text());
     } else {
-        m_set->open(m_source, m_params, std::move(*rows), m_generation);
+        db::SetOpening(*m_set).open(m_source, m_params, std::move(*rows), m_generation);
     }
     emit opened();
     if (!failure && then) then(also);

@@ -4,6 +4,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/ReadAside.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/SetOpening.h"
 #include "platform/db/Statement.h"
 #include "platform/report/ReportDefinition.h"
 #include "platform/report/ReportDocument.h"
@@ -262,7 +263,7 @@ private slots:
                 const db::ReadAside aside(
                     m_db,
                     [&rows](db::Database& connection, const db::ReadAside::Stopped& stopped) {
-                        rows = db::Recordset::readRows(connection, QStringLiteral("voci"), {}, stopped);
+                        rows = db::SetOpening::readRows(connection, QStringLiteral("voci"), {}, stopped);
                     },
                     [&failure](const db::DbError& e) { failure = e.text(); });
                 db::ReadAside::waitForReads();
