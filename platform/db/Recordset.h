@@ -32,6 +32,8 @@ signals:
     void rowChanged(int row); // a row stored by edit()/update()
     void rowAboutToBeAppended(int row);
     void rowAppended(int row); // a row added by addNew()/update()
+    void rowsAboutToBeAppended(int first, int last);
+    void rowsAppended(); // the rest of a list whose first rows were listed (SetOpening::continueWith())
     void rowAboutToBeRemoved(int row);
     void rowRemoved(int row); // a row removed by deleteRow()
 };

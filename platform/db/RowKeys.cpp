@@ -117,6 +117,17 @@ void RowKeys::adopt(std::shared_ptr<const SourcePlan> plan, const QVariantList& 
     if (m_onStart) m_onStart();
 }
 
+bool RowKeys::continuedBy(const std::vector<qint64>& ids) const {
+    return !m_copy && m_started && m_counted && m_unknownKeys == 0 && ids.size() > m_keys.size() &&
+           std::equal(m_keys.begin(), m_keys.end(), ids.begin());
+}
+
+void RowKeys::continueWith(std::vector<qint64> ids) {
+    m_keys = std::move(ids);
+    forgetPositions();
+    m_lastKey = -1;
+}
+
 // Reads the first page of ids; a set that holds more is counted when something asks how many rows
 // it has, and the rest is read as needed. While the first row made current by opening is still the
 // current one, it is settled now: there is none in an empty set.

@@ -44,6 +44,11 @@ public:
     // Lists `ids`, the plan's rows read elsewhere when the connection stood at `generation`.
     void adopt(std::shared_ptr<const SourcePlan> plan, const QVariantList& params, std::vector<qint64> ids,
                quint64 generation);
+    // Whether `ids` begin with every id the set lists and hold more: the rest of a list of which the
+    // set holds the first rows, read at once.
+    bool continuedBy(const std::vector<qint64>& ids) const;
+    // Lists `ids` (continuedBy() holds): the rows listed keep their places, the others follow.
+    void continueWith(std::vector<qint64> ids);
     void start() const;
     // Counts the set; `opening` while the first row made current by opening it is still current:
     // its first rows are read with their ids then.

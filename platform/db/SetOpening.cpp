@@ -12,7 +12,8 @@
 namespace db {
 
 ReadRows SetOpening::readRows(Database& connection, const QString& source, const QVariantList& params,
-                              const std::function<bool()>& stopped) {
+                              const std::function<bool()>& stopped,
+                              const std::function<void(const ReadRows&)>& firstRows) {
     ReadRows rows;
     rows.plan = keptPlan(connection, source);
     const SourcePlan& plan = *rows.plan;
@@ -43,11 +44,11 @@ ReadRows SetOpening::readRows(Database& connection, const QString& source, const
             values.push_back(values::fromRow(plan.columns[i], first, i + 1));
         rows.first.emplace_back(first.int64(0), std::move(values));
     }
-    if (int(rows.first.size()) < caps::kRowBlock) {
-        for (const auto& [id, values] : rows.first)
-            rows.ids.push_back(id);
-        return rows;
-    }
+    for (const auto& [id, values] : rows.first)
+        rows.ids.push_back(id);
+    if (int(rows.first.size()) < caps::kRowBlock) return rows;
+    if (firstRows && !stopped()) firstRows(rows);
+    rows.ids.clear();
     Statement ids = preparedOver(connection, plan.keySql, params);
     while (!stopped() && ids.next())
         rows.ids.push_back(ids.int64(0));
@@ -79,6 +80,23 @@ void SetOpening::open(const QString& source, const QVariantList& params, ReadRow
     s.m_keys.adopt(s.m_plan, s.m_params, std::move(rows.ids), generation);
     s.m_sourceRead = true;
     openAtFirstRow();
+}
+
+bool SetOpening::continueWith(ReadRows& rows, quint64 generation) {
+    Recordset& s = m_set;
+    if (!s.m_open || s.m_copy || rows.copied || rows.plan != s.m_plan ||
+        s.m_keys.generation() != generation || s.m_db->generation() != generation ||
+        !s.m_keys.continuedBy(rows.ids))
+        return false;
+    const int before = s.m_keys.size();
+    // A current row found past the first rows is shown where it is in the whole list.
+    const bool beyond =
+        s.hasCurrent() && (s.m_current.pos == CurrentRow::kUnknownPos || s.m_current.pos >= before);
+    emit s.rowsAboutToBeAppended(before, int(rows.ids.size()) - 1);
+    s.m_keys.continueWith(std::move(rows.ids));
+    emit s.rowsAppended();
+    if (beyond) emit s.currentChanged(s.absolutePosition());
+    return true;
 }
 
 bool SetOpening::holdsItsRows() const {

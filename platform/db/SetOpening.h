@@ -42,13 +42,22 @@ public:
 
     // Plans `source` and reads, over `connection` (on any thread, in the read transaction it holds),
     // the rows a set opened on it lists; stops early, handing back what it read, when `stopped` says
-    // so. Raises the source's errors.
+    // so. Raises the source's errors. When more ids follow its first rows, `firstRows` (if given) is
+    // handed those rows before the rest of the ids is read: a set opened on them shows its first
+    // screen, the beginning of the list the whole read gives.
     static ReadRows readRows(Database& connection, const QString& source, const QVariantList& params,
-                             const std::function<bool()>& stopped);
+                             const std::function<bool()>& stopped,
+                             const std::function<void(const ReadRows&)>& firstRows = {});
     // Opens the set on `source` with its rows read elsewhere (readRows) when the set's connection stood
     // at `generation`: the set lists those rows, as a set refreshed then would, and the first one is
     // current. Values of rows written since are read again.
     void open(const QString& source, const QVariantList& params, ReadRows rows, quint64 generation);
+    // Lists the whole of `rows` after the set was opened on their first rows alone (readRows' first
+    // rows, read with them when the connection stood at `generation`): the rows listed stay where they
+    // are, the current one and an edit under way included, and the others follow them. False, taking
+    // nothing, when the set no longer lists those first rows alone (moved to another source, a row
+    // written, added or removed since).
+    bool continueWith(ReadRows& rows, quint64 generation);
     // Whether refresh() would read nothing: the set holds its source's rows, nothing having been
     // written through the connection since it read them.
     bool holdsItsRows() const;

@@ -16,6 +16,7 @@ namespace ui {
 struct ListReadAside::Arrival {
     std::mutex mutex;
     ListReadAside* notifier = nullptr;
+    std::optional<db::ReadRows> firstScreen; // the first rows, while the rest of the ids is read
     std::optional<db::ReadRows> rows;
     std::optional<db::DbError> failure;
     QVariantList alsoRead;
@@ -84,7 +85,12 @@ void ListReadAside::open(const QString& source, const QVariantList& params, Also
         m_set->databasePtr(),
         [arrival = m_arrival, source, params,
          alsoRead = std::move(alsoRead)](db::Database& connection, const db::ReadAside::Stopped& stopped) {
-            db::ReadRows rows = db::SetOpening::readRows(connection, source, params, stopped);
+            db::ReadRows rows = db::SetOpening::readRows(connection, source, params, stopped,
+                                                         [&arrival](const db::ReadRows& first) {
+                                                             const std::lock_guard lock(arrival->mutex);
+                                                             arrival->firstScreen = first;
+                                                             arrival->tell();
+                                                         });
             if (stopped()) return;
             QVariantList also = alsoRead ? alsoRead(connection) : QVariantList();
             if (stopped()) return;
@@ -120,24 +126,35 @@ void ListReadAside::show(const QString& source, const QVariantList& params) {
 void ListReadAside::take(const Arrival* from) {
     // A read dropped for a newer one may have told before it was dropped.
     if (!m_arrival || m_arrival.get() != from) return;
+    std::optional<db::ReadRows> first;
     std::optional<db::ReadRows> rows;
     std::optional<db::DbError> failure;
     QVariantList also;
     {
         const std::lock_guard lock(m_arrival->mutex);
+        first = std::move(m_arrival->firstScreen);
         rows = std::move(m_arrival->rows);
         also = std::move(m_arrival->alsoRead);
         failure = std::move(m_arrival->failure);
-        if (!rows && !failure) return;
-        m_arrival->notifier = nullptr;
+        if (!rows && !failure && !first) return;
+        if (rows || failure) m_arrival->notifier = nullptr;
+    }
+    db::SetOpening opening(*m_set);
+    if (!rows && !failure) {
+        // The first screen is shown while the rest of the ids is read; the list is still reading.
+        opening.open(m_source, m_params, std::move(*first), m_generation);
+        return;
     }
     m_arrival.reset();
     m_reading.reset(); // its work has ended: its connection closes on its own thread
     const std::function<void(const QVariantList&)> then = std::exchange(m_then, {});
     if (failure) {
+        opening.close();
         Messages::refuse(failure->text());
-    } else {
-        db::SetOpening(*m_set).open(m_source, m_params, std::move(*rows), m_generation);
+    } else if (!opening.continueWith(*rows, m_generation)) {
+        // The rest of the list joins the first screen shown, where the user may be already; else
+        // the list is shown whole.
+        opening.open(m_source, m_params, std::move(*rows), m_generation);
     }
     emit opened();
     if (!failure && then) then(also);

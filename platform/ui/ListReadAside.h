@@ -17,9 +17,11 @@ namespace ui {
 
 // A window's list read aside: the rows a record set shows are read off the program's thread, over a
 // connection of their own, in one read transaction (db::ReadAside), so the window is drawn and
-// answers its keys while the disk is read. Meanwhile the set shows no row; once read, it lists the rows
-// of the file as it was when the read began, its first screen already read, and the bound grid
-// shows them. A failure is said as a refusal with the data layer's text, the set left empty.
+// answers its keys while the disk is read. Until its first rows are read the set shows no row; a list
+// longer than a screen then shows its first screen at once, while the rest of its ids is read, and the
+// rest joins it where the user may be already (nothing shown again); once read, the set lists the rows
+// of the file as it was when the read began, and the bound grid shows them. A failure is said as a
+// refusal with the data layer's text, the set left empty.
 //
 // A source that is not over one table (joins, grouping) is read whole aside, as refresh() reads it
 // once. One asked for inside a write not yet committed (only the program's connection sees its rows)
@@ -48,7 +50,7 @@ public:
     // Has the set list `source`: as refresh() when it is the source the set lists or is reading, else
     // as open(). Coming back to a window that shows a list of its own choice reads it only if needed.
     void show(const QString& source, const QVariantList& params = {});
-    // A read is under way: the set shows no row yet.
+    // A read is under way: the set shows no row yet, or its first screen only.
     bool reading() const { return m_reading != nullptr; }
 
     struct Arrival; // what the reading thread hands over

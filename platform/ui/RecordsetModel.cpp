@@ -39,6 +39,9 @@ RecordsetModel::RecordsetModel(db::Recordset* recordset, QList<GridColumn> colum
     connect(m_rs, &db::Recordset::rowAboutToBeAppended, this,
             [this](int row) { beginInsertRows({}, row, row); });
     connect(m_rs, &db::Recordset::rowAppended, this, [this] { endInsertRows(); });
+    connect(m_rs, &db::Recordset::rowsAboutToBeAppended, this,
+            [this](int first, int last) { beginInsertRows({}, first, last); });
+    connect(m_rs, &db::Recordset::rowsAppended, this, [this] { endInsertRows(); });
     connect(m_rs, &db::Recordset::rowAboutToBeRemoved, this,
             [this](int row) { beginRemoveRows({}, row, row); });
     connect(m_rs, &db::Recordset::rowRemoved, this, [this] { endRemoveRows(); });

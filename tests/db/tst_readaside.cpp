@@ -11,10 +11,12 @@
 #include "platform/report/ReportError.h"
 
 #include <QFile>
+#include <QSignalSpy>
 #include <QTest>
 #include <atomic>
 #include <future>
 #include <memory>
+#include <optional>
 #include <system_error>
 
 // A read aside told to stop stops where it is, whatever it is doing, and what it read is never taken
@@ -281,6 +283,63 @@ private slots:
         const int nota = after.plan ? after.plan->fieldIndex.value(QStringLiteral("nota"), -1) : -1;
         QVERIFY(nota >= 0);
         QCOMPARE(after.first.front().second.at(nota).toString(), QStringLiteral("Scritta"));
+    }
+
+    // A list longer than a screen is handed its first rows before the rest of its ids; a set opened
+    // on them and then given the whole keeps what the user did on it (the row moved to stays current,
+    // one found past them is placed in the whole list) and shows nothing again; once a row was written
+    // meanwhile it takes nothing, and is opened afresh instead.
+    void theRestOfAListJoinsItsFirstRows_data() {
+        QTest::addColumn<QString>("done");
+        QTest::addColumn<int>("positionAfter");
+        QTest::addColumn<bool>("placedAgain");
+        QTest::newRow("moved on the first rows") << "moved" << 2 << false;
+        QTest::newRow("found past them") << "found" << 2499 << true;
+        QTest::newRow("the last of them asked for") << "last" << -1 << false; // -1: the last of them
+        QTest::newRow("a row written meanwhile") << "written" << -1 << false;
+    }
+    void theRestOfAListJoinsItsFirstRows() {
+        QFETCH(QString, done);
+        QFETCH(int, positionAfter);
+        QFETCH(bool, placedAgain);
+        std::optional<db::ReadRows> first;
+        db::ReadRows whole;
+        {
+            const db::ReadAside aside(
+                m_db,
+                [&](db::Database& connection, const db::ReadAside::Stopped& stopped) {
+                    whole = db::SetOpening::readRows(connection, QStringLiteral("voci"), {}, stopped,
+                                                     [&first](const db::ReadRows& rows) { first = rows; });
+                },
+                [](const db::DbError&) {});
+            db::ReadAside::waitForReads();
+        }
+        QVERIFY(first);
+        db::Recordset set(m_db);
+        const quint64 generation = m_db->generation();
+        db::SetOpening(set).open(QStringLiteral("voci"), {}, std::move(*first), generation);
+        const int firstRows = set.recordCount();
+        QVERIFY(firstRows > 2 && firstRows < Items);
+        if (done == QLatin1String("moved")) set.setAbsolutePosition(2);
+        if (done == QLatin1String("found")) QVERIFY(set.findFirst(QStringLiteral("id = 2500")));
+        if (done == QLatin1String("last")) set.moveLast();
+        if (done == QLatin1String("written"))
+            m_db->execute(QStringLiteral("UPDATE voci SET nome = 'Cambiata' WHERE id = 1"));
+        QSignalSpy resets(&set, &db::Recordset::reset);
+        QSignalSpy moves(&set, &db::Recordset::currentChanged);
+        const bool joined = db::SetOpening(set).continueWith(whole, generation);
+        QCOMPARE(joined, done != QLatin1String("written"));
+        if (!joined) {
+            QCOMPARE(set.recordCount(), firstRows);
+            return;
+        }
+        if (positionAfter < 0) positionAfter = firstRows - 1;
+        QCOMPARE(set.recordCount(), Items);
+        QCOMPARE(set.absolutePosition(), positionAfter);
+        QCOMPARE(set.field(QStringLiteral("id")).toInt(), positionAfter + 1);
+        QCOMPARE(resets.count(), 0);
+        QCOMPARE(moves.count(), placedAgain ? 1 : 0);
+        if (placedAgain) QCOMPARE(moves.at(0).at(0).toInt(), positionAfter);
     }
 
     // A reading thread the system cannot make: the read fails as any read that cannot be made does,

@@ -236,8 +236,8 @@ private slots:
     }
 
     // The register's list is read off the window's thread: while its reading holds, the window is
-    // shown, empty, and answers keys; then it lists the articles of the moment the reading began, one
-    // stored meanwhile not among them.
+    // shown and answers keys, its first screen shown as soon as it is read; then it lists the articles
+    // of the moment the reading began, one stored meanwhile not among them.
     void registerReadAside() {
         heldArticles(60, QStringLiteral("slow_row(carico) = 1"));
         SlowRow::arm(50);
@@ -247,18 +247,19 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(w));
         QTRY_VERIFY(SlowRow::reached());
         QVERIFY(w->grid->isVisible());
-        QCOMPARE(w->grid->model()->rowCount(), 0);
+        QStringList expected;
+        for (int n = 1; n <= 60; ++n)
+            expected << QStringLiteral("A%1").arg(n, 2, 10, QLatin1Char('0'));
+        QTRY_COMPARE(codes(w->grid), expected.mid(0, 40));
         m_db->execute(QStringLiteral("INSERT INTO articoli_tenuti (codice, carico) VALUES ('A61', 61)"));
         auto* check = w->findChild<QCheckBox*>(QStringLiteral("Check"));
         check->setFocus();
         QTest::keyClick(check, Qt::Key_Space);
         QVERIFY(check->isChecked());
-        QCOMPARE(w->grid->model()->rowCount(), 0);
+        QCOMPARE(w->grid->model()->rowCount(), 40);
+        QVERIFY(!listsRead(w)); // the rest of the list is still read
 
         SlowRow::release();
-        QStringList expected;
-        for (int n = 1; n <= 60; ++n)
-            expected << QStringLiteral("A%1").arg(n, 2, 10, QLatin1Char('0'));
         QTRY_COMPARE(codes(w->grid), expected);
         QCOMPARE(w->Text1[0]->text(), QStringLiteral("1"));
         QVERIFY(ui::Messages::shown().isEmpty());

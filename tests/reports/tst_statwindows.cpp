@@ -439,9 +439,18 @@ private slots:
     }
 
     // The list of documents is read off the window's thread: while its reading holds, the window is
-    // shown, empty, and answers keys; then it lists the documents of the moment the reading began, a
-    // document saved meanwhile not among them.
+    // shown and answers keys, its first screen shown as soon as it is read; then it lists the
+    // documents of the moment the reading began, a document saved meanwhile not among them. The rest
+    // of the list joins the first screen where the user went on it; after a write it is listed afresh.
+    void documentListReadAside_data() {
+        QTest::addColumn<bool>("saved");
+        QTest::addColumn<QString>("currentAfter");
+        QTest::newRow("moved on the first screen") << false << QStringLiteral("3");
+        QTest::newRow("a document saved meanwhile") << true << QStringLiteral("1");
+    }
     void documentListReadAside() {
+        QFETCH(bool, saved);
+        QFETCH(QString, currentAfter);
         heldDeliveryNotes(60, QStringLiteral("slow_row(fattura_n) = 1"));
         SlowRow::arm(50);
         auto* w = ui::Windows::open<reports::eledocumenti>();
@@ -451,21 +460,30 @@ private slots:
         auto* grid = w->findChild<QTableView*>(QStringLiteral("grid"));
         QTRY_VERIFY(SlowRow::reached());
         QVERIFY(grid->isVisible());
-        QCOMPARE(grid->model()->rowCount(), 0);
-        m_db->execute(QStringLiteral("INSERT INTO ddt_tenuti ([fattura_n], [anno_fattura], [data_fattura]) "
-                                     "VALUES (61, ?, '2026-05-06')"),
-                      {QDate::currentDate().year()});
-        grid->setFocus();
-        QTest::keyClick(grid, Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), w->findChild<QComboBox*>(QStringLiteral("Combo1")));
-        QCOMPARE(grid->model()->rowCount(), 0);
-
-        SlowRow::release();
         QStringList numbers;
         for (int n = 1; n <= 60; ++n)
             numbers << QString::number(n);
-        QTRY_COMPARE(column(grid, 0), numbers);
-        QCOMPARE(current(grid, 0), QStringLiteral("1"));
+        QTRY_COMPARE(column(grid, 0), numbers.mid(0, 40));
+        if (saved) {
+            m_db->execute(
+                QStringLiteral("INSERT INTO ddt_tenuti ([fattura_n], [anno_fattura], [data_fattura]) "
+                               "VALUES (61, ?, '2026-05-06')"),
+                {QDate::currentDate().year()});
+            grid->setFocus();
+            QTest::keyClick(grid, Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), w->findChild<QComboBox*>(QStringLiteral("Combo1")));
+        } else {
+            grid->setFocus();
+            QTest::keyClick(grid, Qt::Key_Down);
+            QTest::keyClick(grid, Qt::Key_Down);
+            QCOMPARE(current(grid, 0), QStringLiteral("3"));
+        }
+        QVERIFY(!listsRead(w)); // the rest of the list is still read
+
+        SlowRow::release();
+        QTRY_VERIFY(listsRead(w));
+        QCOMPARE(column(grid, 0), numbers);
+        QCOMPARE(current(grid, 0), currentAfter);
         QVERIFY(Messages::shown().isEmpty());
     }
 
