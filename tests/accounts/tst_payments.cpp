@@ -11,6 +11,7 @@
 #include "accounts/Totali.h"
 #include "accounts/immiprimanota.h"
 #include "accounts/registerWindows.h"
+#include "accounts/scadenzepro.h"
 #include "platform/db/ReadAside.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Statement.h"
@@ -59,7 +60,7 @@ private slots:
         SlowRow::release();
         HeldStep::release();
         db::ReadAside::waitForAll();
-        f.stop({QStringLiteral("Pagaeci"), QStringLiteral("LaPrimanota")});
+        f.stop({QStringLiteral("Pagaeci"), QStringLiteral("LaPrimanota"), QStringLiteral("scadenzepro")});
     }
 
     // The register's payments, read through a view that picks them by `held`, a test function that
@@ -127,6 +128,97 @@ private slots:
         db::Statement st(*f.db, QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
         QVERIFY(st.next());
         QCOMPARE((QList<qint64>{st.int64(0), st.int64(1), st.int64(2)}), (QList<qint64>{0, 0, 0}));
+    }
+
+    // The customer payments read through a view that picks them by `held`, as every query over the
+    // register reads them (the saved queries keep naming the register).
+    void heldRegister(const QString& held) {
+        f.db->executeScript(QStringLiteral("PRAGMA legacy_alter_table=ON;"
+                                           "ALTER TABLE PagamentiClienti RENAME TO pagamenti_tenuti;"
+                                           "PRAGMA legacy_alter_table=OFF;"
+                                           "CREATE VIEW PagamentiClienti AS SELECT * FROM pagamenti_tenuti "
+                                           "WHERE ") +
+                            held + u';');
+    }
+    static QWidget* shownActive(QWidget* w) {
+        if (!w) return nullptr;
+        w->show();
+        w->activateWindow();
+        return QTest::qWaitForWindowActive(w) ? w : nullptr;
+    }
+
+    // The upcoming due dates are read off the window's thread: while their reading holds, the window
+    // is shown with no payment, no count and no message, and answers its keys; then it shows the due
+    // dates of the moment the reading began (one saved meanwhile not counted), or says once that
+    // there are none.
+    void upcomingDueDatesReadAside_data() {
+        QTest::addColumn<bool>("due");
+        QTest::addColumn<QString>("count");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QStringList>("messages");
+        QTest::newRow("due dates") << true << "2"
+                                   << "Secondo" << QStringList{};
+        QTest::newRow("none due") << false << ""
+                                  << "" << QStringList{"Nessuna scadenza Clienti in archivio !"};
+    }
+    void upcomingDueDatesReadAside() {
+        QFETCH(bool, due);
+        QFETCH(QString, count);
+        QFETCH(QString, name);
+        QFETCH(QStringList, messages);
+        f.payment(QStringLiteral("FT"), true, 1000, QStringLiteral("Primo"));
+        const qint64 last = f.payment(QStringLiteral("FT"), true, 2000, QStringLiteral("Secondo"));
+        if (due)
+            f.db->execute(QStringLiteral("UPDATE PagamentiClienti SET scade1 = CASE nominativo WHEN 'Primo' "
+                                         "THEN '2004-06-01' ELSE '2004-04-01' END"));
+        heldRegister(QStringLiteral("slow_row(id) = 1"));
+        SlowRow::arm(int(last));
+        auto* w = qobject_cast<scadenzepro*>(shownActive(Windows::openByName(QStringLiteral("scadenzepro"))));
+        QVERIFY(w);
+        QTRY_VERIFY(SlowRow::reached());
+        QVERIFY(w->text1(0)->isVisible());
+        QCOMPARE(w->text1(15)->text(), QString());
+        QCOMPARE(w->text1(1)->text(), QString());
+        QVERIFY(Messages::shown().isEmpty());
+        f.db->execute(
+            QStringLiteral("INSERT INTO pagamenti_tenuti ([nominativo], [data_documento], [anno], "
+                           "[tipo_documento], [inlire], [Importo], [da riscuotere], [scade1]) "
+                           "VALUES ('Neri', '2004-03-01', 2004, 'FT', 1, 3000, 3000, '2004-01-01')"));
+        w->text1(0)->setFocus();
+        QTest::keyClick(w->text1(0), Qt::Key_Tab);
+        QVERIFY(QApplication::focusWidget() != w->text1(0));
+        QVERIFY(Messages::shown().isEmpty());
+
+        SlowRow::release();
+        QTRY_VERIFY(listsRead(w));
+        QCOMPARE(w->text1(15)->text(), count);
+        QCOMPARE(w->text1(1)->text(), name);
+        QStringList shown;
+        for (const ui::Message& m : Messages::shown())
+            shown << m.text;
+        QCOMPARE(shown, messages);
+    }
+
+    // Closing the window while its due dates are read closes it at once and leaves nothing open on
+    // the file: the journal folds back into it whole.
+    void upcomingDueDatesClosedWhileRead() {
+        const qint64 id = f.payment(QStringLiteral("FT"), true, 1000, QStringLiteral("Primo"));
+        f.db->execute(QStringLiteral("UPDATE PagamentiClienti SET scade1 = '2004-06-01' WHERE id = ?"), {id});
+        heldRegister(QStringLiteral("held_step() = 1"));
+        HeldStep::reset();
+        QWidget* w = shownActive(Windows::openByName(QStringLiteral("scadenzepro")));
+        QVERIFY(w);
+        QTRY_VERIFY(HeldStep::waiting());
+        f.db->execute(QStringLiteral("UPDATE pagamenti_tenuti SET [nominativo] = 'Cambiato'"));
+        QTest::keyClick(w, Qt::Key_U, Qt::AltModifier);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QTRY_VERIFY(!Windows::instanceByName(QStringLiteral("scadenzepro")));
+        HeldStep::release();
+        db::ReadAside::waitForAll();
+        db::Statement st(*f.db, QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+        QVERIFY(st.next());
+        QCOMPARE((QList<qint64>{st.int64(0), st.int64(1), st.int64(2)}), (QList<qint64>{0, 0, 0}));
+        QVERIFY(Messages::shown().isEmpty());
     }
 
     void totalsPerCurrencyComeFromTheWholeRegister() {
