@@ -1,4 +1,5 @@
 #include "AccountsFixture.h"
+#include "HeldReads.h"
 #include "HeldStep.h"
 #include "KeyedMessageBoxes.h"
 #include "ShownReport.h"
@@ -130,23 +131,6 @@ private slots:
         QCOMPARE((QList<qint64>{st.int64(0), st.int64(1), st.int64(2)}), (QList<qint64>{0, 0, 0}));
     }
 
-    // The customer payments read through a view that picks them by `held`, as every query over the
-    // register reads them (the saved queries keep naming the register).
-    void heldRegister(const QString& held) {
-        f.db->executeScript(QStringLiteral("PRAGMA legacy_alter_table=ON;"
-                                           "ALTER TABLE PagamentiClienti RENAME TO pagamenti_tenuti;"
-                                           "PRAGMA legacy_alter_table=OFF;"
-                                           "CREATE VIEW PagamentiClienti AS SELECT * FROM pagamenti_tenuti "
-                                           "WHERE ") +
-                            held + u';');
-    }
-    static QWidget* shownActive(QWidget* w) {
-        if (!w) return nullptr;
-        w->show();
-        w->activateWindow();
-        return QTest::qWaitForWindowActive(w) ? w : nullptr;
-    }
-
     // The upcoming due dates are read off the window's thread: while their reading holds, the window
     // is shown with no payment, no count and no message, and answers its keys; then it shows the due
     // dates of the moment the reading began (one saved meanwhile not counted), or says once that
@@ -171,7 +155,7 @@ private slots:
         if (due)
             f.db->execute(QStringLiteral("UPDATE PagamentiClienti SET scade1 = CASE nominativo WHEN 'Primo' "
                                          "THEN '2004-06-01' ELSE '2004-04-01' END"));
-        heldRegister(QStringLiteral("slow_row(id) = 1"));
+        holdCustomerPayments(*f.db, QStringLiteral("slow_row(id) = 1"));
         SlowRow::arm(int(last));
         auto* w = qobject_cast<scadenzepro*>(shownActive(Windows::openByName(QStringLiteral("scadenzepro"))));
         QVERIFY(w);
@@ -204,7 +188,7 @@ private slots:
     void upcomingDueDatesClosedWhileRead() {
         const qint64 id = f.payment(QStringLiteral("FT"), true, 1000, QStringLiteral("Primo"));
         f.db->execute(QStringLiteral("UPDATE PagamentiClienti SET scade1 = '2004-06-01' WHERE id = ?"), {id});
-        heldRegister(QStringLiteral("held_step() = 1"));
+        holdCustomerPayments(*f.db, QStringLiteral("held_step() = 1"));
         HeldStep::reset();
         QWidget* w = shownActive(Windows::openByName(QStringLiteral("scadenzepro")));
         QVERIFY(w);
@@ -215,9 +199,7 @@ private slots:
         QTRY_VERIFY(!Windows::instanceByName(QStringLiteral("scadenzepro")));
         HeldStep::release();
         db::ReadAside::waitForAll();
-        db::Statement st(*f.db, QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
-        QVERIFY(st.next());
-        QCOMPARE((QList<qint64>{st.int64(0), st.int64(1), st.int64(2)}), (QList<qint64>{0, 0, 0}));
+        QCOMPARE(foldedJournal(*f.db), (QList<qint64>{0, 0, 0}));
         QVERIFY(Messages::shown().isEmpty());
     }
 
