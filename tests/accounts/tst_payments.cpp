@@ -26,11 +26,31 @@
 #include <QDate>
 #include <QRadioButton>
 #include <QTableView>
+#include <QTimer>
 
 using namespace accounts;
 using ui::Answer;
 using ui::Messages;
 using ui::Windows;
+
+// Counts the totals windows shown and closes each at once, keeping the figures of the last.
+struct TotalsShown {
+    int count = 0;
+    QStringList figures;
+    QTimer watch;
+    TotalsShown() {
+        QObject::connect(&watch, &QTimer::timeout, [this] {
+            auto* t = qobject_cast<Totali*>(QApplication::activeModalWidget());
+            if (!t) return;
+            ++count;
+            figures.clear();
+            for (int i = 0; i < 6; ++i)
+                figures << t->text1(i)->text();
+            t->reject();
+        });
+        watch.start(1);
+    }
+};
 
 class TestPayments : public QObject {
     Q_OBJECT
@@ -199,6 +219,68 @@ private slots:
         QTRY_VERIFY(!Windows::instanceByName(QStringLiteral("scadenzepro")));
         HeldStep::release();
         db::ReadAside::waitForAll();
+        QCOMPARE(foldedJournal(*f.db), (QList<qint64>{0, 0, 0}));
+        QVERIFY(Messages::shown().isEmpty());
+    }
+
+    // The register open on the payments to collect, its reads held at the payment `held` once armed
+    // (SlowRow); the grid has the keys.
+    Pagaeci* registerToCollect() {
+        holdCustomerPayments(*f.db, QStringLiteral("slow_row(id) = 1"));
+        auto* w = qobject_cast<Pagaeci*>(shownActive(Windows::openByName(QStringLiteral("Pagaeci"))));
+        if (!w) return nullptr;
+        w->opti(1)->click();
+        if (!QTest::qWaitFor([w] { return listsRead(w); })) return nullptr;
+        w->findChild<QTableView*>(QStringLiteral("SSDBGrid1"))->setFocus();
+        return w;
+    }
+
+    // "Calcolo Totali" reads its sums off the window's thread: while the reading holds, the window
+    // answers its keys and shows no total; pressed again meanwhile, the totals are shown once, those of
+    // the last press.
+    void registerTotalsReadAside() {
+        f.payment(QStringLiteral("FT"), true, 1000, QStringLiteral("Bianchi"));
+        const qint64 last = f.payment(QStringLiteral("FT"), false, 20.5, QStringLiteral("Verdi"));
+        Pagaeci* w = registerToCollect();
+        QVERIFY(w);
+        TotalsShown totals;
+        SlowRow::arm(int(last));
+        QWidget* grid = QApplication::focusWidget();
+        QTest::keyClick(grid, Qt::Key_O, Qt::AltModifier);
+        QTRY_VERIFY(SlowRow::reached());
+        QTest::keyClick(grid, Qt::Key_Tab);
+        QVERIFY(QApplication::focusWidget() != grid);
+        QCOMPARE(totals.count, 0);
+        f.db->execute(QStringLiteral("UPDATE pagamenti_tenuti SET [Importo] = 3000, [da riscuotere] = 3000 "
+                                     "WHERE [nominativo] = 'Bianchi'"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_O, Qt::AltModifier);
+        QTRY_COMPARE(totals.count, 1);
+        SlowRow::release();
+        db::ReadAside::waitForAll();
+        QTRY_VERIFY(listsRead(w));
+        QCoreApplication::processEvents();
+        QCOMPARE(totals.count, 1);
+        QCOMPARE(totals.figures, (QStringList{"3.000", "20,50", "0", "0,00", "3.000", "20,50"}));
+        QVERIFY(Messages::shown().isEmpty());
+    }
+
+    // Closing the register while its totals are read closes it at once, shows no total and leaves
+    // nothing open on the file.
+    void registerTotalsClosedWhileRead() {
+        const qint64 last = f.payment(QStringLiteral("FT"), true, 1000, QStringLiteral("Bianchi"));
+        Pagaeci* w = registerToCollect();
+        QVERIFY(w);
+        TotalsShown totals;
+        SlowRow::arm(int(last));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_O, Qt::AltModifier);
+        QTRY_VERIFY(SlowRow::reached());
+        QTest::keyClick(w, Qt::Key_U, Qt::AltModifier);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QTRY_VERIFY(!Windows::instanceByName(QStringLiteral("Pagaeci")));
+        SlowRow::release();
+        db::ReadAside::waitForAll();
+        QCoreApplication::processEvents();
+        QCOMPARE(totals.count, 0);
         QCOMPARE(foldedJournal(*f.db), (QList<qint64>{0, 0, 0}));
         QVERIFY(Messages::shown().isEmpty());
     }
