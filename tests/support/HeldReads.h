@@ -8,16 +8,20 @@
 #include <QTest>
 #include <QWidget>
 
-// Has every read of the customer payments register go through a view that picks its rows by `held`,
-// a test function that holds the reading (SlowRow, HeldStep); the saved queries over the register keep
-// naming it, and the rows stay in the table `pagamenti_tenuti`.
-inline void holdCustomerPayments(db::Database& database, const QString& held) {
+// Has every read of `table` go through a view that picks its rows by `held`, a test function that
+// holds the reading (SlowRow, HeldStep); the saved queries over the table keep naming it, and its rows
+// stay in the table renamed `kept`.
+inline void holdTable(db::Database& database, const QString& table, const QString& kept,
+                      const QString& held) {
     database.executeScript(QStringLiteral("PRAGMA legacy_alter_table=ON;"
-                                          "ALTER TABLE PagamentiClienti RENAME TO pagamenti_tenuti;"
+                                          "ALTER TABLE [%1] RENAME TO [%2];"
                                           "PRAGMA legacy_alter_table=OFF;"
-                                          "CREATE VIEW PagamentiClienti AS SELECT * FROM pagamenti_tenuti "
-                                          "WHERE ") +
-                           held + u';');
+                                          "CREATE VIEW [%1] AS SELECT * FROM [%2] WHERE %3;")
+                               .arg(table, kept, held));
+}
+// The customer payments register so, its rows in `pagamenti_tenuti`.
+inline void holdCustomerPayments(db::Database& database, const QString& held) {
+    holdTable(database, QStringLiteral("PagamentiClienti"), QStringLiteral("pagamenti_tenuti"), held);
 }
 
 // `w` shown and active, null when it is not.
