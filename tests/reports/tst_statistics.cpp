@@ -240,7 +240,8 @@ private slots:
     // The year's figures are read off the window's thread: while their reading holds, the window is
     // shown with its figures at zero and answers its keys; then it shows the figures of the moment the
     // reading began (a payment saved meanwhile not counted). "In Euro" pressed meanwhile is answered
-    // at once, and the Lire figures read before it are never shown after it.
+    // at once, and the Lire figures read before it are never shown after it, nor after another year
+    // is picked.
     void turnoverReadAside_data() {
         QTest::addColumn<int>("key");
         QTest::addColumn<QString>("title");
@@ -252,6 +253,9 @@ private slots:
         QTest::newRow("in euro") << int(Qt::Key_E) << "Statistica fatturato in EURO"
                                  << "0.00"
                                  << "5,50";
+        QTest::newRow("year picked") << int(Qt::Key_Down) << "Statistica Fatturato"
+                                     << "0"
+                                     << "0";
     }
     void turnoverReadAside() {
         QFETCH(int, key);
@@ -280,6 +284,12 @@ private slots:
         if (key == Qt::Key_Tab) {
             QTest::keyClick(focused, Qt::Key_Tab);
             QVERIFY(QApplication::focusWidget() != focused);
+        } else if (key == Qt::Key_Down) {
+            // Another year: the figures of the year left are zeroed and never shown.
+            auto* combo = w->findChild<QComboBox*>(QStringLiteral("Combo1"));
+            combo->setFocus();
+            QTest::keyClick(combo, Qt::Key_Down);
+            QCOMPARE(combo->currentText(), QString::number(year.toInt() + 1));
         } else {
             QTest::keyClick(focused, Qt::Key(key), Qt::AltModifier);
             QTRY_COMPARE(w->windowTitle(), title); // while the Lire figures are still held
