@@ -4,10 +4,12 @@
 #include "accounts/immibollette.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/Statement.h"
 #include "platform/report/Form2.h"
 #include "platform/report/PrintSteps.h"
 #include "platform/report/ReportControl.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/ValuesReadAside.h"
 #include "platform/ui/Windows.h"
 #include "platform/ui/YearList.h"
 
@@ -181,22 +183,29 @@ void LeBollette::command(int index) {
 void LeBollette::sum(int index) {
     const QString year = m_combo1->currentText();
     if (year.isEmpty()) return;
-    std::unique_ptr<db::Recordset> data2;
-    if (index < 3)
-        data2 = std::make_unique<db::Recordset>(
-            m_db,
-            QStringLiteral("Select * from totalebollette where [anno] like ? and [tipo_bolletta] like ?"),
-            QVariantList{year, types()[index]});
-    else
-        data2 = std::make_unique<db::Recordset>(
-            m_db, QStringLiteral("Select * from totaletuttebollette where [anno] like ?"),
-            QVariantList{year});
-    if (data2->recordCount() == 0) return;
-    const QString label = index < 3 ? QStringLiteral("Totale ") + types()[index] + QStringLiteral(" anno ")
-                                    : QStringLiteral("Totale Generale anno ");
-    ui::Messages::show(label + year + QStringLiteral(" = Lire  ") +
-                           formatLire(data2->number(QStringLiteral("sommadilire"))),
-                       ui::Buttons::Ok, ui::Icon::Information, QStringLiteral("Totale"));
+    const QString type = index < 3 ? types()[index] : QString();
+    // The sum is read off the window's thread; a sum asked for meanwhile replaces this one.
+    ui::ValuesReadAside::of(this)->read(
+        m_db,
+        [year, type](db::Database& connection) {
+            db::Statement sum(
+                connection,
+                db::Database::translate(
+                    type.isEmpty()
+                        ? QStringLiteral("Select [sommadilire] from totaletuttebollette where [anno] like ?")
+                        : QStringLiteral("Select [sommadilire] from totalebollette where [anno] like ? and "
+                                         "[tipo_bolletta] like ?")));
+            sum.bindAll(type.isEmpty() ? QVariantList{year} : QVariantList{year, type});
+            return sum.next() ? QVariantList{sum.value(0)} : QVariantList();
+        },
+        [year, type](const QVariantList& sum) {
+            if (sum.isEmpty()) return; // no bill of the year (and type)
+            const QString label = type.isEmpty()
+                                      ? QStringLiteral("Totale Generale anno ")
+                                      : QStringLiteral("Totale ") + type + QStringLiteral(" anno ");
+            ui::Messages::show(label + year + QStringLiteral(" = Lire  ") + formatLire(sum[0].toDouble()),
+                               ui::Buttons::Ok, ui::Icon::Information, QStringLiteral("Totale"));
+        });
 }
 
 void LeBollette::newBill() {

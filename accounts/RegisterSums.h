@@ -34,10 +34,11 @@ inline const RegisterQueries SupplierQueries{.totals = QStringLiteral("PagaForTo
                                              .partyKey = QStringLiteral("id fornitore"),
                                              .sumColumn = QStringLiteral("Sommadida pagare")};
 
-// The whole register's sums per currency; a currency without rows counts 0.
+// The whole register's sums per currency; a currency without rows counts 0. Over any connection to
+// the file (a read aside's included).
+RegisterTotals registerTotals(db::Database& database, const RegisterQueries& queries);
 RegisterTotals registerTotals(const db::DatabasePtr& database, const RegisterQueries& queries);
 // What one party still has to pay: first Lire, then Euro; a missing row counts 0.
-std::pair<double, double> partyTotals(const db::DatabasePtr& database, const RegisterQueries& queries,
-                                      qint64 party);
+std::pair<double, double> partyTotals(db::Database& database, const RegisterQueries& queries, qint64 party);
 
 } // namespace accounts

@@ -5,6 +5,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/report/ReportControl.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/ValuesReadAside.h"
 #include "platform/ui/Windows.h"
 
 #include <QHBoxLayout>
@@ -63,18 +64,36 @@ void RegisterWindow::totals() {
             QStringLiteral("Il calcolo viene eseguito solo con l'opzione 'da liquidare' attiva !"));
         return;
     }
-    const RegisterTotals t = registerTotals(m_db, m_design.queries);
-    ui::Windows::execWith<Totali>([&t](Totali& d) { d.fill(t.lire, t.lireNc, t.euro, t.euroNc); });
+    // The sums are read off the window's thread; a total asked for meanwhile replaces this one.
+    ui::ValuesReadAside::of(this)->read(
+        m_db,
+        [queries = m_design.queries](db::Database& connection) {
+            const RegisterTotals t = registerTotals(connection, queries);
+            return QVariantList{t.lire, t.lireNc, t.euro, t.euroNc};
+        },
+        [](const QVariantList& t) {
+            ui::Windows::execWith<Totali>([&t](Totali& d) {
+                d.fill(t[0].toDouble(), t[1].toDouble(), t[2].toDouble(), t[3].toDouble());
+            });
+        });
 }
 
 void RegisterWindow::partyTotals() {
     const qint64 party =
         hasRows() && m_data1->hasCurrent() ? qint64(m_data1->number(m_design.partyField)) : 0;
-    const auto [lire, euro] = accounts::partyTotals(m_db, m_design.queries, party);
-    ui::Messages::show(m_design.partyTotal + QStringLiteral(" Lire : ") + formatAmount(lire, true) +
-                           QStringLiteral("\n  \n") + m_design.partyTotal + QStringLiteral(" Euro : ") +
-                           formatAmount(euro, false) + QStringLiteral("\n"),
-                       ui::Buttons::Ok, ui::Icon::Information, QStringLiteral("Attenzione"));
+    ui::ValuesReadAside::of(this)->read(
+        m_db,
+        [queries = m_design.queries, party](db::Database& connection) {
+            const auto [lire, euro] = accounts::partyTotals(connection, queries, party);
+            return QVariantList{lire, euro};
+        },
+        [this](const QVariantList& sums) {
+            const QString& total = m_design.partyTotal;
+            ui::Messages::show(total + QStringLiteral(" Lire : ") + formatAmount(sums[0].toDouble(), true) +
+                                   QStringLiteral("\n  \n") + total + QStringLiteral(" Euro : ") +
+                                   formatAmount(sums[1].toDouble(), false) + QStringLiteral("\n"),
+                               ui::Buttons::Ok, ui::Icon::Information, QStringLiteral("Attenzione"));
+        });
 }
 
 void RegisterWindow::printReport(bool preview) {

@@ -4,6 +4,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/report/PrintSteps.h"
 #include "platform/report/ReportControl.h"
+#include "platform/ui/ListReadAside.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/WarmUp.h"
 #include "schema/Schema.h"
@@ -19,17 +20,19 @@ namespace accounts {
 namespace {
 
 const QString kCustomerDueDates = QStringLiteral("Lescadenze");
+const QString kSupplierDueDates = QStringLiteral("LescadenzeFor");
 
 } // namespace
 
 struct scadenzepro::Columns {
-    QString party, name, type, number, date, total, remaining, currency;
+    QString source, party, name, type, number, date, total, remaining, currency;
     QString dueDate[4], dueAmount[4], paid[4];
     QString emptyMessage, firstMessage, lastMessage, report;
 };
 
 const scadenzepro::Columns& scadenzepro::columnsOf(Mode mode) {
     static const Columns customers{
+        .source = kCustomerDueDates,
         .party = QStringLiteral("id_paziente"),
         .name = QStringLiteral("nominativo"),
         .type = QStringLiteral("tipo_documento"),
@@ -49,6 +52,7 @@ const scadenzepro::Columns& scadenzepro::columnsOf(Mode mode) {
         .lastMessage = QStringLiteral("Raggiunto l'ultimo Pagamento Cliente in scadenza !"),
         .report = QStringLiteral("k4scacli.rpt")};
     static const Columns suppliers{
+        .source = kSupplierDueDates,
         .party = QStringLiteral("id fornitore"),
         .name = QStringLiteral("Fornitore"),
         .type = QStringLiteral("tipo_doc"),
@@ -127,15 +131,7 @@ scadenzepro::scadenzepro(QWidget* parent) : TaskWindow(QStringLiteral("Scadenze 
     static_cast<QVBoxLayout*>(layout())->addLayout(body);
     setFixedSize(qMax(sizeHint().width(), 520), sizeHint().height());
 
-    m_data1->setRecordSource(kCustomerDueDates);
-    m_data1->refresh();
-    m_data2->setRecordSource(QStringLiteral("LescadenzeFor"));
-    if (m_data1->recordCount() > 0) {
-        m_text1[15]->setText(QString::number(m_data1->recordCount()));
-        mostrascadenza(Mode::Customers);
-    } else {
-        ui::Messages::refuse(columnsOf(Mode::Customers).emptyMessage);
-    }
+    choose(Mode::Customers);
 }
 
 void scadenzepro::pulisciscadenza() {
@@ -169,13 +165,20 @@ void scadenzepro::mostrascadenza(Mode mode) {
 }
 
 void scadenzepro::activated() {
-    m_data1->refresh();
-    m_data2->refresh();
-    db::Recordset* rs = recordsetOf(m_mode);
-    if (rs->recordCount() == 0)
-        pulisciscadenza();
-    else
-        mostrascadenza(m_mode);
+    // The due dates being read are the file as it is.
+    if (ui::ListReadAside::of(recordsetOf(m_mode))->reading()) return;
+    const Mode mode = m_mode;
+    read(mode, [this, mode] {
+        if (mode != m_mode) return; // another list chosen meanwhile
+        if (recordsetOf(mode)->recordCount() == 0)
+            pulisciscadenza();
+        else
+            mostrascadenza(mode);
+    });
+}
+
+void scadenzepro::read(Mode mode, std::function<void()> then) {
+    ui::ListReadAside::of(recordsetOf(mode))->open(columnsOf(mode).source, {}, std::move(then));
 }
 
 void scadenzepro::command(int index) {
@@ -207,16 +210,18 @@ void scadenzepro::command(int index) {
 }
 
 void scadenzepro::choose(Mode mode) {
-    db::Recordset* rs = recordsetOf(mode);
-    rs->refresh();
-    if (rs->recordCount() == 0) {
-        ui::Messages::refuse(columnsOf(mode).emptyMessage);
-        return;
-    }
-    m_text1[15]->setText(QString::number(rs->recordCount()));
-    m_mode = mode;
-    m_label3->setText(mode == Mode::Customers ? QStringLiteral("Clienti") : QStringLiteral("Fornitori"));
-    mostrascadenza(mode);
+    // The count, the payment shown and the message come once the due dates are read.
+    read(mode, [this, mode] {
+        db::Recordset* rs = recordsetOf(mode);
+        if (rs->recordCount() == 0) {
+            ui::Messages::refuse(columnsOf(mode).emptyMessage);
+            return;
+        }
+        m_text1[15]->setText(QString::number(rs->recordCount()));
+        m_mode = mode;
+        m_label3->setText(mode == Mode::Customers ? QStringLiteral("Clienti") : QStringLiteral("Fornitori"));
+        mostrascadenza(mode);
+    });
 }
 
 void scadenzepro::move(bool forward) {

@@ -3,6 +3,7 @@
 #include "accounts/TaskWindow.h"
 
 #include <QList>
+#include <functional>
 
 class QCheckBox;
 class QLabel;
@@ -31,6 +32,8 @@ private:
     db::Recordset* recordsetOf(Mode mode) const { return mode == Mode::Customers ? m_data1 : m_data2; }
     void pulisciscadenza();
     void mostrascadenza(Mode mode);
+    // Reads the due dates of `mode` off the program's thread (ui::ListReadAside), then runs `then`.
+    void read(Mode mode, std::function<void()> then);
     void choose(Mode mode);
     void move(bool forward);
     void printReport(bool preview);

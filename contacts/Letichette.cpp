@@ -9,6 +9,7 @@
 #include "platform/ui/Activation.h"
 #include "platform/ui/ChildFrame.h"
 #include "platform/ui/Icons.h"
+#include "platform/ui/ListReadAside.h"
 #include "platform/ui/LongWrite.h"
 #include "platform/ui/MainList.h"
 #include "platform/ui/Messages.h"
@@ -114,7 +115,7 @@ Letichette::Letichette(QWidget* parent) : QWidget(parent) {
     setMinimumSize(860, 580);
 
     choose(Source::Others);
-    ui::onActivated(this, [this] { m_data2->refresh(); });
+    ui::onActivated(this, [this] { ui::ListReadAside::of(m_data2)->refresh(); });
 }
 
 db::Recordset& Letichette::sourceRecords() const {
@@ -133,16 +134,18 @@ QString Letichette::sourceTable(Source source) {
     return QStringLiteral("altrinomi");
 }
 
+QString Letichette::sourceList(Source source) {
+    return QStringLiteral("select * from %1 order by [nominativo]").arg(sourceTable(source));
+}
+
 void Letichette::choose(Source source) {
     m_source = source;
-    const QString sql = QStringLiteral("select * from %1 order by [nominativo]").arg(sourceTable(source));
+    // The names are read off the window's thread: the window answers meanwhile.
     if (source == Source::Customers) {
-        m_data3->setRecordSource(sql);
-        m_data3->refresh();
+        ui::ListReadAside::of(m_data3)->show(sourceList(source));
         m_sourceFrame->setTitle(QStringLiteral(" Clienti "));
     } else {
-        m_data2->setRecordSource(sql);
-        m_data2->refresh();
+        ui::ListReadAside::of(m_data2)->show(sourceList(source));
         m_sourceFrame->setTitle(source == Source::Others ? QStringLiteral("Vari")
                                                          : QStringLiteral("Fornitori"));
     }
@@ -164,18 +167,23 @@ void Letichette::copyCurrent(db::Recordset& from) {
 
 void Letichette::addAll() {
     if (!ui::Messages::ask(QStringLiteral("Desideri inserire tutti i nominativi  ?"))) return;
+    // The list is read again, aside; the names go into the queue once it is read, if it has any.
     db::Recordset& from = sourceRecords();
-    from.refresh();
-    if (from.recordCount() == 0) return;
+    ui::ListReadAside::of(&from)->open(sourceList(m_source), {}, [this, &from, source = m_source] {
+        if (from.recordCount() > 0) addAllOf(from, source);
+    });
+}
+
+void Letichette::addAllOf(db::Recordset& from, Source source) {
     // Every row of the source in its order, copied as copyCurrent() copies one, in one statement run
     // aside: a list of every customer is tens of thousands of rows.
     const QString second =
-        m_source == Source::Customers ? QStringLiteral("[seconda_riga]") : QStringLiteral("''");
+        source == Source::Customers ? QStringLiteral("[seconda_riga]") : QStringLiteral("''");
     const QString sql =
         QStringLiteral("Insert into [dastampare] ([nominativo], [seconda], [indirizzo], [cap], [pr], "
                        "[citta], [nazione]) Select [nominativo], %1, [indirizzo], [cap], [pr], "
                        "[citta], [nazione] from [%2] order by [nominativo]")
-            .arg(second, sourceTable(m_source));
+            .arg(second, sourceTable(source));
     const std::optional<db::DbError> failure =
         ui::runLongWrite(*m_db, windowTitle(), [&sql](db::Database& aside, const ui::LongWriteStep& step) {
             step(QStringLiteral("Inserimento dei nominativi nelle etichette"), 0, 1);
@@ -185,11 +193,11 @@ void Letichette::addAll() {
         });
     if (failure) {
         m_data1->refresh();
-        from.refresh();
+        ui::ListReadAside::of(&from)->refresh();
         ui::Messages::refuse(QStringLiteral("Nessun nominativo caricato: ") + failure->text());
         return;
     }
-    from.refresh();
+    ui::ListReadAside::of(&from)->refresh();
     ui::Messages::show(AddedMessage, ui::Buttons::Ok, ui::Icon::Information, QStringLiteral("Attenzione"));
     m_data1->refresh();
 }
@@ -208,7 +216,7 @@ void Letichette::command(int index) {
             break;
         case Add: {
             db::Recordset& from = sourceRecords();
-            if (from.recordCount() == 0 || !from.hasCurrent()) return;
+            if (!from.isOpen() || from.recordCount() == 0 || !from.hasCurrent()) return; // none listed yet
             copyCurrent(from);
             m_data1->refresh();
             break;

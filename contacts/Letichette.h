@@ -53,9 +53,11 @@ public:
 
 private:
     static QString sourceTable(Source source);
+    static QString sourceList(Source source); // the names of a source, by name
     void choose(Source source);
     void copyCurrent(db::Recordset& from);
     void addAll();
+    void addAllOf(db::Recordset& from, Source source); // every name of `source` into the queue
 
     db::DatabasePtr m_db;
     db::Recordset* m_data1 = nullptr;

@@ -8,6 +8,7 @@
 #include "platform/ui/Icons.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/ToolBar.h"
+#include "platform/ui/ValuesReadAside.h"
 #include "platform/ui/YearList.h"
 #include "schema/Schema.h"
 
@@ -84,23 +85,36 @@ Statfatt::Statfatt(QWidget* parent) : QWidget(parent) {
 }
 
 void Statfatt::compute(bool lire) {
-    std::optional<Turnover> figures;
-    try {
-        figures = computeTurnover(*db::Database::open(schema::kAmbrevoFile), m_combo1->currentText().toInt(), lire);
-    } catch (const db::DbError& e) {
-        ui::Messages::refuse(QStringLiteral("Impossibile calcolare la statistica: %1").arg(e.text()));
-        return;
-    }
-    if (!figures) return;
+    // The year's figures are read off the window's thread and shown once read; a computation asked
+    // for meanwhile replaces the one under way.
+    const int year = m_combo1->currentText().toInt();
+    ui::ValuesReadAside::of(this)->read(
+        db::Database::open(schema::kAmbrevoFile),
+        [year, lire](db::Database& connection) {
+            const std::optional<Turnover> figures = computeTurnover(connection, year, lire);
+            if (!figures) return QVariantList();
+            return QVariantList{QStringList(figures->months.begin(), figures->months.end()), figures->total};
+        },
+        [this, lire](const QVariantList& figures) { showFigures(figures, lire); },
+        [](const db::DbError& e) {
+            ui::Messages::refuse(QStringLiteral("Impossibile calcolare la statistica: %1").arg(e.text()));
+        });
+}
+
+void Statfatt::showFigures(const QVariantList& figures, bool lire) {
+    if (figures.isEmpty()) return; // the year has no document
+    const QStringList months = figures[0].toStringList();
     for (int m = 0; m < 12; ++m)
-        m_text1[m]->setText(figures->months[m]);
-    m_text1[12]->setText(figures->total);
+        m_text1[m]->setText(months.value(m));
+    m_text1[12]->setText(figures[1].toString());
     m_text2->setText(lire ? QStringLiteral("LIRE") : QStringLiteral("EURO"));
     setWindowTitle(lire ? lireCaption : euroCaption);
     drawChart();
 }
 
 void Statfatt::yearChosen() {
+    // The figures of the year left are no longer wanted.
+    ui::ValuesReadAside::of(this)->stop();
     for (QLineEdit* box : m_text1)
         box->setText(QStringLiteral("0"));
     drawChart();

@@ -3,6 +3,7 @@
 #include "platform/charts/ChartPanel.h"
 
 #include <QList>
+#include <QVariantList>
 #include <QWidget>
 #include <memory>
 
@@ -22,6 +23,7 @@ public:
     QObject* chart() const { return m_chart ? m_chart->chart() : nullptr; }
 
 private:
+    void showFigures(const QVariantList& figures, bool lire); // what compute() read
     void yearChosen();
     void drawChart(); // graficofatturato
 

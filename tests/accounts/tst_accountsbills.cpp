@@ -435,12 +435,15 @@ private slots:
         QTRY_VERIFY(listsRead(w));
         QCOMPARE(refs(), (QStringList{"Marzo", "Maggio"}));
         w->somma(1)->click();
+        QTRY_VERIFY(listsRead(w));
         QCOMPARE(Messages::last().text, QStringLiteral("Totale Enel anno 2002 = Lire  205.500"));
         QCOMPARE(Messages::last().title, QStringLiteral("Totale"));
         w->somma(3)->click();
+        QTRY_VERIFY(listsRead(w));
         QCOMPARE(Messages::last().text, QStringLiteral("Totale Generale anno 2002 = Lire  275.500"));
         Messages::clearShown();
         w->somma(2)->click(); // no "Varie" bills: nothing shown
+        QTRY_VERIFY(listsRead(w));
         QVERIFY(Messages::shown().isEmpty());
 
         w->option1(0)->setChecked(true);

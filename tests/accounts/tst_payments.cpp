@@ -1,4 +1,5 @@
 #include "AccountsFixture.h"
+#include "HeldReads.h"
 #include "HeldStep.h"
 #include "KeyedMessageBoxes.h"
 #include "ShownReport.h"
@@ -11,6 +12,7 @@
 #include "accounts/Totali.h"
 #include "accounts/immiprimanota.h"
 #include "accounts/registerWindows.h"
+#include "accounts/scadenzepro.h"
 #include "platform/db/ReadAside.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Statement.h"
@@ -24,11 +26,31 @@
 #include <QDate>
 #include <QRadioButton>
 #include <QTableView>
+#include <QTimer>
 
 using namespace accounts;
 using ui::Answer;
 using ui::Messages;
 using ui::Windows;
+
+// Counts the totals windows shown and closes each at once, keeping the figures of the last.
+struct TotalsShown {
+    int count = 0;
+    QStringList figures;
+    QTimer watch;
+    TotalsShown() {
+        QObject::connect(&watch, &QTimer::timeout, [this] {
+            auto* t = qobject_cast<Totali*>(QApplication::activeModalWidget());
+            if (!t) return;
+            ++count;
+            figures.clear();
+            for (int i = 0; i < 6; ++i)
+                figures << t->text1(i)->text();
+            t->reject();
+        });
+        watch.start(1);
+    }
+};
 
 class TestPayments : public QObject {
     Q_OBJECT
@@ -59,7 +81,7 @@ private slots:
         SlowRow::release();
         HeldStep::release();
         db::ReadAside::waitForAll();
-        f.stop({QStringLiteral("Pagaeci"), QStringLiteral("LaPrimanota")});
+        f.stop({QStringLiteral("Pagaeci"), QStringLiteral("LaPrimanota"), QStringLiteral("scadenzepro")});
     }
 
     // The register's payments, read through a view that picks them by `held`, a test function that
@@ -127,6 +149,140 @@ private slots:
         db::Statement st(*f.db, QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
         QVERIFY(st.next());
         QCOMPARE((QList<qint64>{st.int64(0), st.int64(1), st.int64(2)}), (QList<qint64>{0, 0, 0}));
+    }
+
+    // The upcoming due dates are read off the window's thread: while their reading holds, the window
+    // is shown with no payment, no count and no message, and answers its keys; then it shows the due
+    // dates of the moment the reading began (one saved meanwhile not counted), or says once that
+    // there are none.
+    void upcomingDueDatesReadAside_data() {
+        QTest::addColumn<bool>("due");
+        QTest::addColumn<QString>("count");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QStringList>("messages");
+        QTest::newRow("due dates") << true << "2"
+                                   << "Secondo" << QStringList{};
+        QTest::newRow("none due") << false << ""
+                                  << "" << QStringList{"Nessuna scadenza Clienti in archivio !"};
+    }
+    void upcomingDueDatesReadAside() {
+        QFETCH(bool, due);
+        QFETCH(QString, count);
+        QFETCH(QString, name);
+        QFETCH(QStringList, messages);
+        f.payment(QStringLiteral("FT"), true, 1000, QStringLiteral("Primo"));
+        const qint64 last = f.payment(QStringLiteral("FT"), true, 2000, QStringLiteral("Secondo"));
+        if (due)
+            f.db->execute(QStringLiteral("UPDATE PagamentiClienti SET scade1 = CASE nominativo WHEN 'Primo' "
+                                         "THEN '2004-06-01' ELSE '2004-04-01' END"));
+        holdCustomerPayments(*f.db, QStringLiteral("slow_row(id) = 1"));
+        SlowRow::arm(int(last));
+        auto* w = qobject_cast<scadenzepro*>(shownActive(Windows::openByName(QStringLiteral("scadenzepro"))));
+        QVERIFY(w);
+        QTRY_VERIFY(SlowRow::reached());
+        QVERIFY(w->text1(0)->isVisible());
+        QCOMPARE(w->text1(15)->text(), QString());
+        QCOMPARE(w->text1(1)->text(), QString());
+        QVERIFY(Messages::shown().isEmpty());
+        f.db->execute(
+            QStringLiteral("INSERT INTO pagamenti_tenuti ([nominativo], [data_documento], [anno], "
+                           "[tipo_documento], [inlire], [Importo], [da riscuotere], [scade1]) "
+                           "VALUES ('Neri', '2004-03-01', 2004, 'FT', 1, 3000, 3000, '2004-01-01')"));
+        w->text1(0)->setFocus();
+        QTest::keyClick(w->text1(0), Qt::Key_Tab);
+        QVERIFY(QApplication::focusWidget() != w->text1(0));
+        QVERIFY(Messages::shown().isEmpty());
+
+        SlowRow::release();
+        QTRY_VERIFY(listsRead(w));
+        QCOMPARE(w->text1(15)->text(), count);
+        QCOMPARE(w->text1(1)->text(), name);
+        QStringList shown;
+        for (const ui::Message& m : Messages::shown())
+            shown << m.text;
+        QCOMPARE(shown, messages);
+    }
+
+    // Closing the window while its due dates are read closes it at once and leaves nothing open on
+    // the file: the journal folds back into it whole.
+    void upcomingDueDatesClosedWhileRead() {
+        const qint64 id = f.payment(QStringLiteral("FT"), true, 1000, QStringLiteral("Primo"));
+        f.db->execute(QStringLiteral("UPDATE PagamentiClienti SET scade1 = '2004-06-01' WHERE id = ?"), {id});
+        holdCustomerPayments(*f.db, QStringLiteral("held_step() = 1"));
+        HeldStep::reset();
+        QWidget* w = shownActive(Windows::openByName(QStringLiteral("scadenzepro")));
+        QVERIFY(w);
+        QTRY_VERIFY(HeldStep::waiting());
+        f.db->execute(QStringLiteral("UPDATE pagamenti_tenuti SET [nominativo] = 'Cambiato'"));
+        QTest::keyClick(w, Qt::Key_U, Qt::AltModifier);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QTRY_VERIFY(!Windows::instanceByName(QStringLiteral("scadenzepro")));
+        HeldStep::release();
+        db::ReadAside::waitForAll();
+        QCOMPARE(foldedJournal(*f.db), (QList<qint64>{0, 0, 0}));
+        QVERIFY(Messages::shown().isEmpty());
+    }
+
+    // The register open on the payments to collect, its reads held at the payment `held` once armed
+    // (SlowRow); the grid has the keys.
+    Pagaeci* registerToCollect() {
+        holdCustomerPayments(*f.db, QStringLiteral("slow_row(id) = 1"));
+        auto* w = qobject_cast<Pagaeci*>(shownActive(Windows::openByName(QStringLiteral("Pagaeci"))));
+        if (!w) return nullptr;
+        w->opti(1)->click();
+        if (!QTest::qWaitFor([w] { return listsRead(w); })) return nullptr;
+        w->findChild<QTableView*>(QStringLiteral("SSDBGrid1"))->setFocus();
+        return w;
+    }
+
+    // "Calcolo Totali" reads its sums off the window's thread: while the reading holds, the window
+    // answers its keys and shows no total; pressed again meanwhile, the totals are shown once, those of
+    // the last press.
+    void registerTotalsReadAside() {
+        f.payment(QStringLiteral("FT"), true, 1000, QStringLiteral("Bianchi"));
+        const qint64 last = f.payment(QStringLiteral("FT"), false, 20.5, QStringLiteral("Verdi"));
+        Pagaeci* w = registerToCollect();
+        QVERIFY(w);
+        TotalsShown totals;
+        SlowRow::arm(int(last));
+        QWidget* grid = QApplication::focusWidget();
+        QTest::keyClick(grid, Qt::Key_O, Qt::AltModifier);
+        QTRY_VERIFY(SlowRow::reached());
+        QTest::keyClick(grid, Qt::Key_Tab);
+        QVERIFY(QApplication::focusWidget() != grid);
+        QCOMPARE(totals.count, 0);
+        f.db->execute(QStringLiteral("UPDATE pagamenti_tenuti SET [Importo] = 3000, [da riscuotere] = 3000 "
+                                     "WHERE [nominativo] = 'Bianchi'"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_O, Qt::AltModifier);
+        QTRY_COMPARE(totals.count, 1);
+        SlowRow::release();
+        db::ReadAside::waitForAll();
+        QTRY_VERIFY(listsRead(w));
+        QCoreApplication::processEvents();
+        QCOMPARE(totals.count, 1);
+        QCOMPARE(totals.figures, (QStringList{"3.000", "20,50", "0", "0,00", "3.000", "20,50"}));
+        QVERIFY(Messages::shown().isEmpty());
+    }
+
+    // Closing the register while its totals are read closes it at once, shows no total and leaves
+    // nothing open on the file.
+    void registerTotalsClosedWhileRead() {
+        const qint64 last = f.payment(QStringLiteral("FT"), true, 1000, QStringLiteral("Bianchi"));
+        Pagaeci* w = registerToCollect();
+        QVERIFY(w);
+        TotalsShown totals;
+        SlowRow::arm(int(last));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_O, Qt::AltModifier);
+        QTRY_VERIFY(SlowRow::reached());
+        QTest::keyClick(w, Qt::Key_U, Qt::AltModifier);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QTRY_VERIFY(!Windows::instanceByName(QStringLiteral("Pagaeci")));
+        SlowRow::release();
+        db::ReadAside::waitForAll();
+        QCoreApplication::processEvents();
+        QCOMPARE(totals.count, 0);
+        QCOMPARE(foldedJournal(*f.db), (QList<qint64>{0, 0, 0}));
+        QVERIFY(Messages::shown().isEmpty());
     }
 
     void totalsPerCurrencyComeFromTheWholeRegister() {

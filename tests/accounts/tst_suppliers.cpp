@@ -360,7 +360,7 @@ private slots:
         f.db->execute(QStringLiteral("UPDATE PagamentiClienti SET scade1='2004-04-01', cifra1=2000 WHERE "
                                      "nominativo='Secondo'"));
         MenuMainWindow main({});
-        auto* w = qobject_cast<scadenzepro*>(main.open(QStringLiteral("scadenzepro")));
+        auto* w = qobject_cast<scadenzepro*>(listed(main.open(QStringLiteral("scadenzepro"))));
         QVERIFY(w);
         QCOMPARE(w->text1(1)->text(), QStringLiteral("Secondo"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_D, Qt::AltModifier);

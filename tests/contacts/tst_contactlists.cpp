@@ -1,9 +1,11 @@
+#include "HeldReads.h"
 #include "HeldStep.h"
 #include "KeyedMessageBoxes.h"
 #include "ListsRead.h"
 #include "MenuMainWindow.h"
 #include "Scratch.h"
 #include "ShownReport.h"
+#include "SlowRow.h"
 
 #include "contacts/ContactCard.h"
 #include "contacts/ContactList.h"
@@ -16,6 +18,7 @@
 #include "contacts/datirubrica.h"
 #include "contacts/registerWindows.h"
 #include "platform/db/Database.h"
+#include "platform/db/ReadAside.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Statement.h"
 #include "platform/report/Form2.h"
@@ -73,9 +76,15 @@ private:
         return out;
     }
     static QString lastText() { return Messages::last().text; }
+    // Runs a command of the labels window, then waits for the list it reads.
+    static void labelCommand(Letichette* labels, int command) {
+        labels->command(command);
+        (void)QTest::qWaitFor([labels] { return listsRead(labels); });
+    }
 
 private slots:
     void initTestCase() {
+        SlowRow::install();
         HeldStep::install();
         contacts::registerWindows();
     }
@@ -94,6 +103,9 @@ private slots:
         Windows::closeAll();
         report::Form2::closeIfOpen();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        SlowRow::release();
+        HeldStep::release();
+        db::ReadAside::waitForAll();
         Messages::stopScript();
         TextPrompt::stopScript();
         m_db.reset();
@@ -424,10 +436,10 @@ private slots:
         m_db->executeScript(
             QStringLiteral("CREATE TRIGGER [hold] AFTER INSERT ON [dastampare] BEGIN %1; END").arg(trigger));
         auto* labels = Windows::open<Letichette>();
-        labels->command(source);
+        labelCommand(labels, source);
         const HeldStep::Watch held;
         Messages::queueAnswer(Answer::Yes);
-        labels->command(Letichette::AddAll);
+        labelCommand(labels, Letichette::AddAll);
         QStringList found;
         db::Statement rows(*m_db, QStringLiteral("SELECT nominativo, seconda FROM dastampare ORDER BY id"));
         while (rows.next())
@@ -445,6 +457,61 @@ private slots:
         QCOMPARE(labels->queue().recordCount(), 2);
     }
 
+    // The customers, read through a view that picks them by `held` (SlowRow, HeldStep), the labels
+    // window open on them and shown.
+    Letichette* labelsOnHeldCustomers(const QString& held) {
+        holdTable(*m_db, QStringLiteral("clienti"), QStringLiteral("clienti_tenuti"), held);
+        auto* labels = qobject_cast<Letichette*>(shownActive(Windows::open<Letichette>()));
+        if (labels && !QTest::qWaitFor([labels] { return listsRead(labels); })) return nullptr;
+        return labels;
+    }
+
+    // The names of a source are read off the window's thread: while their reading holds, the window
+    // shows the list empty and answers its keys (Aggiunge adds nothing); then it lists the names of the
+    // moment the reading began, a customer saved meanwhile not among them.
+    void labelNamesReadAside() {
+        insert(QStringLiteral("clienti"), {"BETA", "ALFA", "GAMMA"});
+        SlowRow::arm(int(m_db->scalar(QStringLiteral("SELECT max([id cliente]) FROM clienti")).toLongLong()));
+        Letichette* labels = labelsOnHeldCustomers(QStringLiteral("slow_row([id cliente]) = 1"));
+        QVERIFY(labels);
+        QTest::keyClick(labels, Qt::Key_L, Qt::AltModifier);
+        QTRY_VERIFY(SlowRow::reached());
+        QVERIFY(labels->Grid2->isVisible());
+        QCOMPARE(labels->Grid2->model()->rowCount(), 0);
+        insert(QStringLiteral("clienti_tenuti"), {"AAA"});
+        auto* add = labels->findChild<QToolButton*>(QStringLiteral("ordinati_%1").arg(Letichette::Add));
+        QTest::keyClick(labels, Qt::Key_D, Qt::AltModifier);
+        QTRY_VERIFY(!add->isDown()); // the button's click has run
+        QCOMPARE(count(QStringLiteral("dastampare")), 0);
+
+        SlowRow::release();
+        QTRY_COMPARE(labels->Grid2->model()->rowCount(), 3);
+        QTest::keyClick(labels, Qt::Key_D, Qt::AltModifier);
+        QTRY_COMPARE(count(QStringLiteral("dastampare")), 1);
+        QCOMPARE(m_db->scalar(QStringLiteral("SELECT nominativo FROM dastampare")).toString(),
+                 QStringLiteral("ALFA"));
+        QVERIFY(Messages::shown().isEmpty());
+    }
+
+    // Closing the labels window while its names are read closes it at once and leaves nothing open on
+    // the file: the journal folds back into it whole.
+    void labelNamesClosedWhileRead() {
+        insert(QStringLiteral("clienti"), {"BETA", "ALFA"});
+        Letichette* labels = labelsOnHeldCustomers(QStringLiteral("held_step() = 1"));
+        QVERIFY(labels);
+        HeldStep::reset();
+        QTest::keyClick(labels, Qt::Key_L, Qt::AltModifier);
+        QTRY_VERIFY(HeldStep::waiting());
+        m_db->execute(QStringLiteral("UPDATE clienti_tenuti SET nominativo = 'CAMBIATO'"));
+        QTest::keyClick(labels, Qt::Key_U, Qt::AltModifier);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QTRY_VERIFY(!Windows::instance<Letichette>());
+        HeldStep::release();
+        db::ReadAside::waitForAll();
+        QCOMPARE(foldedJournal(*m_db), (QList<qint64>{0, 0, 0}));
+        QVERIFY(Messages::shown().isEmpty());
+    }
+
     // The label queue: two identical labels, one removed; all added at once; kept after closing.
     void labelQueue() {
         insert(QStringLiteral("clienti"), {"BETA", "ALFA"});
@@ -452,27 +519,27 @@ private slots:
         insert(QStringLiteral("fornitori"), {"GAMMA"});
         auto* labels = Windows::open<Letichette>();
         QCOMPARE(labels->source(), Letichette::Source::Others);
-        labels->command(Letichette::Add); // no other names: nothing
+        labelCommand(labels, Letichette::Add); // no other names: nothing
         QCOMPARE(count(QStringLiteral("dastampare")), 0);
-        labels->command(Letichette::Customers);
+        labelCommand(labels, Letichette::Customers);
         QVERIFY(labels->Grid2->isVisibleTo(labels) && !labels->grid1->isVisibleTo(labels));
-        labels->command(Letichette::Add);
-        labels->command(Letichette::Add);
+        labelCommand(labels, Letichette::Add);
+        labelCommand(labels, Letichette::Add);
         QCOMPARE(count(QStringLiteral("dastampare")), 2);
         QCOMPARE(
             m_db->scalar("SELECT count(*) FROM dastampare WHERE nominativo = 'ALFA' AND seconda = 'SECONDA'")
                 .toInt(),
             2);
-        labels->command(Letichette::Remove);
+        labelCommand(labels, Letichette::Remove);
         QCOMPARE(count(QStringLiteral("dastampare")), 1);
 
-        labels->command(Letichette::Suppliers);
-        labels->command(Letichette::AddAll); // answered No
+        labelCommand(labels, Letichette::Suppliers);
+        labelCommand(labels, Letichette::AddAll); // answered No
         QCOMPARE(lastText(), QStringLiteral("Desideri inserire tutti i nominativi  ?"));
         QCOMPARE(count(QStringLiteral("dastampare")), 1);
-        labels->command(Letichette::Customers);
+        labelCommand(labels, Letichette::Customers);
         Messages::queueAnswer(Answer::Yes);
-        labels->command(Letichette::AddAll);
+        labelCommand(labels, Letichette::AddAll);
         QVERIFY(lastText().startsWith(
             QStringLiteral("Il gruppo di nominativi è stato caricato per la stampa. \r\n")));
         QCOMPARE(lastText().count(QStringLiteral("\r\n")), 6);
@@ -483,7 +550,7 @@ private slots:
         QCOMPARE(names, (QStringList{"ALFA", "ALFA", "BETA"}));
 
         // The report: one label per queued row, on a sheet of labels.
-        labels->command(Letichette::Preview);
+        labelCommand(labels, Letichette::Preview);
         const report::ReportDocument* doc = shownReport();
         QVERIFY(doc);
         QCOMPARE(doc->rows.rowCount(), 3);
@@ -502,10 +569,10 @@ private slots:
         labels = Windows::open<Letichette>();
         QCOMPARE(labels->queue().recordCount(), 3);
         Messages::queueAnswer(Answer::Yes);
-        labels->command(Letichette::EmptyQueue);
+        labelCommand(labels, Letichette::EmptyQueue);
         QCOMPARE(count(QStringLiteral("dastampare")), 0);
         Messages::clearShown();
-        labels->command(Letichette::EmptyQueue);
+        labelCommand(labels, Letichette::EmptyQueue);
         QVERIFY(Messages::shown().isEmpty());
     }
 

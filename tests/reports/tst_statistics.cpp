@@ -1,4 +1,8 @@
+#include "HeldReads.h"
+#include "HeldStep.h"
+#include "ListsRead.h"
 #include "Scratch.h"
+#include "SlowRow.h"
 
 #include "reports/Eliminazioni.h"
 #include "reports/Purge.h"
@@ -8,6 +12,7 @@
 #include "platform/charts/ChartPanel.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
+#include "platform/db/ReadAside.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/Messages.h"
@@ -108,6 +113,10 @@ class TestStatistics : public QObject {
     }
 
 private slots:
+    void initTestCase() {
+        SlowRow::install();
+        HeldStep::install();
+    }
     void init() {
         m_scratch = std::make_unique<Scratch>();
         m_db = schema::openAmbrevo();
@@ -117,6 +126,9 @@ private slots:
         for (const QString& w : {QStringLiteral("Statfatt")})
             ui::Windows::closeByName(w);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        SlowRow::release();
+        HeldStep::release();
+        db::ReadAside::waitForAll();
         ui::Messages::stopScript();
         m_db.reset();
         m_scratch.reset();
@@ -192,6 +204,7 @@ private slots:
         auto* combo = w->findChild<QComboBox*>(QStringLiteral("Combo1"));
         combo->setCurrentText(QStringLiteral("2003"));
         w->findChild<QPushButton*>(QStringLiteral("bottone_0"))->click();
+        QTRY_VERIFY(listsRead(w));
         QCOMPARE(w->windowTitle(), QStringLiteral("Statistica fatturato in LIRE"));
         // Nothing to print here: the print button is shown disabled.
         QVERIFY(!w->findChild<ui::ToolBar*>(QStringLiteral("SSPanel2"))->button(3)->isEnabled());
@@ -207,6 +220,7 @@ private slots:
         QCOMPARE(series->barSets()[0]->at(1), 802.75);
 
         w->findChild<QPushButton*>(QStringLiteral("bottone_1"))->click();
+        QTRY_VERIFY(listsRead(w));
         QCOMPARE(w->windowTitle(), QStringLiteral("Statistica fatturato in EURO"));
         QCOMPARE(text(w, QStringLiteral("Text1_1")), QStringLiteral("0.00"));
         QCOMPARE(text(w, QStringLiteral("Text1_12")), QStringLiteral("0,00"));
@@ -221,6 +235,93 @@ private slots:
         series = qobject_cast<QBarSeries*>(qobject_cast<QChart*>(w->chart())->series().value(0));
         QVERIFY(series);
         QCOMPARE(series->barSets()[0]->at(0), 0.0);
+    }
+
+    // The year's figures are read off the window's thread: while their reading holds, the window is
+    // shown with its figures at zero and answers its keys; then it shows the figures of the moment the
+    // reading began (a payment saved meanwhile not counted). "In Euro" pressed meanwhile is answered
+    // at once, and the Lire figures read before it are never shown after it, nor after another year
+    // is picked.
+    void turnoverReadAside_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("february");
+        QTest::addColumn<QString>("total");
+        QTest::newRow("tab") << int(Qt::Key_Tab) << "Statistica fatturato in LIRE"
+                             << "2.000"
+                             << "3.000";
+        QTest::newRow("in euro") << int(Qt::Key_E) << "Statistica fatturato in EURO"
+                                 << "0.00"
+                                 << "5,50";
+        QTest::newRow("year picked") << int(Qt::Key_Down) << "Statistica Fatturato"
+                                     << "0"
+                                     << "0";
+    }
+    void turnoverReadAside() {
+        QFETCH(int, key);
+        QFETCH(QString, title);
+        QFETCH(QString, february);
+        QFETCH(QString, total);
+        const QString year = QString::number(QDate::currentDate().year());
+        payment(QStringLiteral("FT"), true, 1000, year + QStringLiteral("-01-10"));
+        payment(QStringLiteral("FT"), true, 2000, year + QStringLiteral("-02-10"));
+        holdCustomerPayments(*m_db, QStringLiteral("slow_row(id) = 1"));
+        SlowRow::arm(int(m_db->scalar(QStringLiteral("SELECT max(id) FROM pagamenti_tenuti")).toLongLong()));
+        QWidget* w = shownActive(ui::Windows::open<reports::Statfatt>());
+        QVERIFY(w);
+        QTRY_VERIFY(SlowRow::reached());
+        QCOMPARE(text(w, QStringLiteral("Text1_0")), QStringLiteral("0"));
+        QCOMPARE(text(w, QStringLiteral("Text1_12")), QStringLiteral("0"));
+        QCOMPARE(w->windowTitle(), QStringLiteral("Statistica Fatturato"));
+        for (const auto& [lire, amount] : {std::pair{true, 4000.0}, std::pair{false, 5.5}})
+            m_db->execute(
+                QStringLiteral("INSERT INTO [pagamenti_tenuti] ([tipo_documento], [data_documento], "
+                               "[anno], [inlire], [Importo]) VALUES ('FT', ?, ?, ?, ?)"),
+                {year + QStringLiteral("-03-10"), year.toInt(), lire, amount});
+
+        QWidget* focused = QApplication::focusWidget();
+        QVERIFY(w->isAncestorOf(focused));
+        if (key == Qt::Key_Tab) {
+            QTest::keyClick(focused, Qt::Key_Tab);
+            QVERIFY(QApplication::focusWidget() != focused);
+        } else if (key == Qt::Key_Down) {
+            // Another year: the figures of the year left are zeroed and never shown.
+            auto* combo = w->findChild<QComboBox*>(QStringLiteral("Combo1"));
+            combo->setFocus();
+            QTest::keyClick(combo, Qt::Key_Down);
+            QCOMPARE(combo->currentText(), QString::number(year.toInt() + 1));
+        } else {
+            QTest::keyClick(focused, Qt::Key(key), Qt::AltModifier);
+            QTRY_COMPARE(w->windowTitle(), title); // while the Lire figures are still held
+        }
+        SlowRow::release();
+        db::ReadAside::waitForAll();
+        QTRY_VERIFY(listsRead(w));
+        QCoreApplication::processEvents();
+        QCOMPARE(w->windowTitle(), title);
+        QCOMPARE(text(w, QStringLiteral("Text1_1")), february);
+        QCOMPARE(text(w, QStringLiteral("Text1_12")), total);
+        QVERIFY(ui::Messages::shown().isEmpty());
+    }
+
+    // Closing the window while its figures are read closes it at once and leaves nothing open on the
+    // file: the journal folds back into it whole.
+    void turnoverClosedWhileRead() {
+        payment(QStringLiteral("FT"), true, 1000,
+                QString::number(QDate::currentDate().year()) + QStringLiteral("-01-10"));
+        holdCustomerPayments(*m_db, QStringLiteral("held_step() = 1"));
+        HeldStep::reset();
+        QWidget* w = shownActive(ui::Windows::open<reports::Statfatt>());
+        QVERIFY(w);
+        QTRY_VERIFY(HeldStep::waiting());
+        m_db->execute(QStringLiteral("UPDATE [pagamenti_tenuti] SET [Importo] = 2000"));
+        QTest::keyClick(w, Qt::Key_U, Qt::AltModifier);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QTRY_VERIFY(!ui::Windows::instanceByName(QStringLiteral("Statfatt")));
+        HeldStep::release();
+        db::ReadAside::waitForAll();
+        QCOMPARE(foldedJournal(*m_db), (QList<qint64>{0, 0, 0}));
+        QVERIFY(ui::Messages::shown().isEmpty());
     }
 
     // Charts are drawn by the library in the program's own folder and no other: from a folder
