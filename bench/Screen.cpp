@@ -1,13 +1,16 @@
 #include "Screen.h"
 
+#include "Bench.h"
 #include "platform/db/Database.h"
 #include "platform/report/ReportDefinition.h"
+#include "platform/ui/ListReadAside.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Windows.h"
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMdiArea>
 #include <fcntl.h>
@@ -85,6 +88,45 @@ void dropFromPageCache(db::Database& d) {
     }
     const QByteArray restore = "PRAGMA mmap_size=" + QByteArray::number(mapped);
     sqlite3_exec(handle, restore.constData(), nullptr, nullptr, nullptr);
+}
+
+void compareCold(Bench& b, const QString& name, int runs, const std::function<void()>& ours,
+                 const std::function<void()>& plain) {
+    if (!b.wanted(name)) return;
+    recordCold(
+        b, name, runs,
+        [&] {
+            QElapsedTimer clock;
+            clock.start();
+            ours();
+            return clock.nsecsElapsed() / 1e6;
+        },
+        plain);
+}
+
+void recordCold(Bench& b, const QString& name, int runs, const std::function<double()>& ours,
+                const std::function<void()>& plain) {
+    std::vector<double> oursMs, plainMs;
+    const auto timePlain = [&] {
+        dropFromPageCache(b.d());
+        QElapsedTimer clock;
+        clock.start();
+        plain();
+        plainMs.push_back(clock.nsecsElapsed() / 1e6);
+    };
+    for (int run = 0; run < runs; ++run) {
+        if (run % 2 == 1) timePlain();
+        dropFromPageCache(b.d());
+        oursMs.push_back(ours());
+        if (run % 2 == 0) timePlain();
+    }
+    if (b.wanted(name)) b.record(name, oursMs, plainMs);
+}
+
+bool listsRead(const QObject* window) {
+    for (const ui::ListReadAside* list : window->findChildren<ui::ListReadAside*>())
+        if (list->reading()) return false;
+    return true;
 }
 
 } // namespace bench

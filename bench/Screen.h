@@ -5,6 +5,7 @@
 
 #include <QMainWindow>
 #include <QString>
+#include <functional>
 #include <utility>
 
 namespace db {
@@ -13,9 +14,24 @@ class Database;
 
 namespace bench {
 
+class Bench;
+
 // Drops the database file and its journal from the system's page cache, as they are at the first list
 // or report of a day, and nothing else of the cache.
 void dropFromPageCache(db::Database& d);
+
+// An operation on the file dropped from the page cache before each run of either side, as at the first
+// list of a day: `runs` pairs, the side that goes first alternating, both timed on the clock, printed
+// and kept as `name` by Bench::record.
+void compareCold(Bench& b, const QString& name, int runs, const std::function<void()>& ours,
+                 const std::function<void()>& plain);
+// The same for a side that times itself (`ours` returns the time it took), run even when `name` is not
+// wanted, for what `ours` keeps beside its time.
+void recordCold(Bench& b, const QString& name, int runs, const std::function<double()>& ours,
+                const std::function<void()>& plain);
+
+// Whether every list of `window` read aside (ui::ListReadAside) has its rows.
+bool listsRead(const QObject* window);
 
 // Runs the event loop until nothing is left to do: posted events, painting, timers already due.
 void settle();

@@ -1,6 +1,7 @@
 // The payment registers, the cash book and the upcoming due dates.
 #include "Bench.h"
 #include "PlainQueries.h"
+#include "Screen.h"
 #include "accounts/RegisterSums.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Statement.h"
@@ -13,35 +14,31 @@ void accountOperations(Bench& b) {
     const db::DatabasePtr d = b.database();
     const int year = QDate::currentDate().year();
     const int month = QDate::currentDate().month();
-    b.compare(
-        QStringLiteral("customer payments: open on \"Da liquidare\", first screen"), 9,
-        [&] {
-            db::Recordset rs(d, QStringLiteral("Select * from PagamentiClienti where [da riscuotere]>0  "
-                                               "order by [nominativo] asc,[data_documento] desc"));
+    // The lists as the windows read them, warm and on the file dropped from the page cache (" cold").
+    const auto list = [&](const QString& name, const QString& sql, const QString& plainSql,
+                          const QVariantList& params) {
+        const auto ours = [&] {
+            db::Recordset rs(d, sql, params);
             readRows(rs, 0, 40);
-        },
-        [&] {
-            rawScreenful(*d, QStringLiteral("SELECT * FROM PagamentiClienti WHERE [da riscuotere]>0 ORDER BY "
-                                            "nominativo, data_documento DESC"));
-        });
+        };
+        const auto plain = [&] { rawScreenful(*d, plainSql, params); };
+        b.compare(name, 9, ours, plain);
+        compareCold(b, name + QStringLiteral(" cold"), 5, ours, plain);
+    };
+    list(QStringLiteral("customer payments: open on \"Da liquidare\", first screen"),
+         QStringLiteral("Select * from PagamentiClienti where [da riscuotere]>0  "
+                        "order by [nominativo] asc,[data_documento] desc"),
+         QStringLiteral("SELECT * FROM PagamentiClienti WHERE [da riscuotere]>0 ORDER BY "
+                        "nominativo, data_documento DESC"),
+         {});
     b.compare(
         QStringLiteral("customer payments: Calcolo Totali"), 9,
         [&] { (void)accounts::registerTotals(d, accounts::CustomerQueries); },
         [&] { (void)plain::registerTotals(*d); });
-    b.compare(
-        QStringLiteral("cash book: open on a month, first screen"), 9,
-        [&] {
-            db::Recordset rs(
-                d,
-                QStringLiteral("Select * from Primanota where [anno]=? and [mese]=? order by [data_reg]desc"),
-                {year, month});
-            readRows(rs, 0, 40);
-        },
-        [&] {
-            rawScreenful(
-                *d, QStringLiteral("SELECT * FROM Primanota WHERE anno=? AND mese=? ORDER BY data_reg DESC"),
-                {year, month});
-        });
+    list(QStringLiteral("cash book: open on a month, first screen"),
+         QStringLiteral("Select * from Primanota where [anno]=? and [mese]=? order by [data_reg]desc"),
+         QStringLiteral("SELECT * FROM Primanota WHERE anno=? AND mese=? ORDER BY data_reg DESC"),
+         {year, month});
     // The window opens the saved queries by name; plainly, each is counted without its order.
     const QString customerDue = d->viewSelect(QStringLiteral("Lescadenze"));
     const QString supplierDue = d->viewSelect(QStringLiteral("LescadenzeFor"));

@@ -1,6 +1,7 @@
 // The customer card's invoices tab: the busiest customer's invoices among a year of 20,000, newest
 // first, as the tab selects them and the grid shows its first screen.
 #include "Bench.h"
+#include "Screen.h"
 #include "contacts/CardDocuments.h"
 #include "platform/db/Recordset.h"
 
@@ -14,18 +15,20 @@ void cardOperations(Bench& b) {
             .toLongLong();
     const contacts::DocumentSelection invoices =
         contacts::documentSelection(contacts::customerDocumentLists().first(), customer);
-    b.compare(
-        "customer card: invoices tab of the busiest customer", 21,
-        [&] {
-            db::Recordset rs(d, invoices.sql, invoices.params);
-            readRows(rs, 0, 40);
-        },
-        [&] {
-            rawScreenful(*d,
-                         QStringLiteral("SELECT * FROM fattura WHERE id_paziente = ? "
-                                        "ORDER BY data_fattura DESC, [id fattura] DESC"),
-                         {customer});
-        });
+    const auto ours = [&] {
+        db::Recordset rs(d, invoices.sql, invoices.params);
+        readRows(rs, 0, 40);
+    };
+    const auto plain = [&] {
+        rawScreenful(*d,
+                     QStringLiteral("SELECT * FROM fattura WHERE id_paziente = ? "
+                                    "ORDER BY data_fattura DESC, [id fattura] DESC"),
+                     {customer});
+    };
+    b.compare(QStringLiteral("customer card: invoices tab of the busiest customer"), 21, ours, plain);
+    // On the file dropped from the page cache, as the card's first tab of a day.
+    compareCold(b, QStringLiteral("customer card: invoices tab of the busiest customer cold"), 5, ours,
+                plain);
 }
 
 } // namespace bench

@@ -6,10 +6,18 @@
 // for the cold rows.
 #include "Bench.h"
 #include "Screen.h"
+#include "accounts/LaPrimanota.h"
+#include "accounts/LeBollette.h"
+#include "accounts/Pagaeci.h"
+#include "accounts/Pagaeli.h"
+#include "accounts/Selezioneconti.h"
+#include "accounts/Vedicontocorrente.h"
+#include "contacts/CardDocumentPage.h"
 #include "contacts/ElencoFornitori.h"
 #include "contacts/Elencoclienti.h"
+#include "contacts/GestioneClienti.h"
 #include "contacts/LaRubrica.h"
-#include "platform/ui/ListReadAside.h"
+#include "platform/db/Transaction.h"
 #include "platform/ui/Windows.h"
 #include "products/CaricoScarico.h"
 #include "products/GestioneInventario.h"
@@ -17,23 +25,20 @@
 #include "products/GestioneProdotti.h"
 #include "products/Letichette2.h"
 #include "products/Sottoscorta.h"
+#include "reports/StatArticolo.h"
+#include "reports/StatiCli.h"
 #include "reports/eledocumenti.h"
 
 #include <QCoreApplication>
 #include <QDate>
 #include <QElapsedTimer>
+#include <QTabWidget>
 #include <cstdio>
 #include <functional>
 
 namespace bench {
 
 namespace {
-
-bool listsRead(const QObject* window) {
-    for (const ui::ListReadAside* list : window->findChildren<ui::ListReadAside*>())
-        if (list->reading()) return false;
-    return true;
-}
 
 struct AsideList {
     QString name;
@@ -44,7 +49,43 @@ struct AsideList {
     std::function<void()> close;
     QString plainSql;
     QVariantList params;
+    // The plain side when it is more than one screenful (the totals the window shows beside its rows).
+    std::function<void(db::Database&)> plain;
 };
+
+// The generated data has no supplier payments, bank movements or bills: made from the customers'
+// payments (a half of them, a quarter, a tenth), dated and spread over the years as they are, on one
+// bank account, so that the windows that list them open on a working year's rows.
+void fillAccountRows(db::Database& d) {
+    db::Transaction tx(d);
+    if (d.scalar(QStringLiteral("select count(*) from TabeCC")).toInt() == 0)
+        d.execute(QStringLiteral("INSERT INTO TabeCC (descrizione_banca, conto_numero) VALUES (?, ?)"),
+                  {QStringLiteral("Banca Popolare di Sondrio"), QStringLiteral("000012345678")});
+    if (d.scalar(QStringLiteral("select count(*) from PagamentiFornitori")).toInt() == 0)
+        d.executeScript(QStringLiteral(
+            "INSERT INTO PagamentiFornitori ([id fornitore], Fornitore, tipo_doc, doc_num, data, totale, "
+            "[da pagare], pagatocon, inlire, data1, data2, data3, data4, scade1, scade2, scade3, scade4, "
+            "pag1, pag2, pag3, pag4) "
+            "SELECT f.[id fornitore], f.nominativo, p.tipo_documento, p.n_documento, p.data_documento, "
+            "p.Importo, p.[da riscuotere], 'Bonifico', p.inlire, p.scade1, p.scade2, p.scade3, p.scade4, "
+            "p.cifra1, p.cifra2, p.cifra3, p.cifra4, p.incas1, p.incas2, p.incas3, p.incas4 "
+            "FROM PagamentiClienti p JOIN fornitori f "
+            "ON f.[id fornitore] = 1 + p.id % (SELECT count(*) FROM fornitori) WHERE p.id % 2 = 0;"));
+    if (d.scalar(QStringLiteral("select count(*) from movimenti")).toInt() == 0)
+        d.executeScript(QStringLiteral(
+            "INSERT INTO movimenti (data, causale, dare, avere, tipo, note, anno, [id conto]) "
+            "SELECT data_documento, 'Pagamento ' || tipo_documento || ' ' || n_documento, "
+            "CASE WHEN id % 3 <> 0 THEN Importo ELSE 0 END, CASE WHEN id % 3 = 0 THEN Importo ELSE 0 END, "
+            "'Bonifico', nominativo, substr(data_documento, 1, 4), (SELECT min([id conto]) FROM TabeCC) "
+            "FROM PagamentiClienti WHERE id % 4 = 0;"));
+    if (d.scalar(QStringLiteral("select count(*) from bollette")).toInt() == 0)
+        d.executeScript(QStringLiteral(
+            "INSERT INTO bollette (data, riferimento, lire, euro, anno, tipo_bolletta) "
+            "SELECT data_documento, 'Bolletta ' || id, round(Importo * 1936.27), Importo, "
+            "substr(data_documento, 1, 4), CASE id % 3 WHEN 0 THEN 'Telefono' WHEN 1 THEN 'Enel' "
+            "ELSE 'Varie' END FROM PagamentiClienti WHERE id % 10 = 0;"));
+    tx.commit();
+}
 
 // One run: the command to its first screen of rows on show; the longest wait meanwhile.
 Wait timeCommand(const AsideList& list, QWidget* prepared) {
@@ -61,7 +102,8 @@ Wait timeCommand(const AsideList& list, QWidget* prepared) {
 
 void asideListOperations(Bench& b) {
     const int year = QDate::currentDate().year();
-    const QList<AsideList> lists = {
+    qint64 busiest = 0;
+    QList<AsideList> lists = {
         {.name = QStringLiteral("Elenco Documenti, Fatture"),
          .prepare = [] { return ui::Windows::open<reports::eledocumenti>(); },
          .command =
@@ -98,8 +140,9 @@ void asideListOperations(Bench& b) {
          .prepare = [] { return nullptr; },
          .command = [](QWidget*) -> QWidget* { return ui::Windows::open<contacts::LaRubrica>(); },
          .close = [] { ui::Windows::close<contacts::LaRubrica>(); },
-         .plainSql = QStringLiteral("SELECT nominativo, tel, fax, contatto, telcont, email, indirizzo, citta, "
-                                    "cap, pr, nazione FROM clienti ORDER BY nominativo")},
+         .plainSql =
+             QStringLiteral("SELECT nominativo, tel, fax, contatto, telcont, email, indirizzo, citta, "
+                            "cap, pr, nazione FROM clienti ORDER BY nominativo")},
         {.name = QStringLiteral("Carico e scarico"),
          .prepare = [] { return nullptr; },
          .command = [](QWidget*) -> QWidget* { return ui::Windows::open<products::CaricoScarico>(); },
@@ -120,14 +163,138 @@ void asideListOperations(Bench& b) {
          .command = [](QWidget*) -> QWidget* { return ui::Windows::open<products::Letichette2>(); },
          .close = [] { ui::Windows::close<products::Letichette2>(); },
          .plainSql = QStringLiteral("SELECT * FROM articoli ORDER BY codice")},
+        {.name = QStringLiteral("Pagamenti Clienti"),
+         .prepare = [] { return nullptr; },
+         .command = [](QWidget*) -> QWidget* { return ui::Windows::open<accounts::Pagaeci>(); },
+         .close = [] { ui::Windows::close<accounts::Pagaeci>(); },
+         .plainSql = QStringLiteral("SELECT * FROM PagamentiClienti ORDER BY data_documento DESC")},
+        {.name = QStringLiteral("Pagamenti Fornitori"),
+         .prepare = [] { return nullptr; },
+         .command = [](QWidget*) -> QWidget* { return ui::Windows::open<accounts::Pagaeli>(); },
+         .close = [] { ui::Windows::close<accounts::Pagaeli>(); },
+         .plainSql = QStringLiteral("SELECT * FROM PagamentiFornitori ORDER BY data DESC")},
+        // It opens on the month of the calendar's today.
+        {.name = QStringLiteral("Prima Nota"),
+         .prepare = [] { return nullptr; },
+         .command = [](QWidget*) -> QWidget* { return ui::Windows::open<accounts::LaPrimanota>(); },
+         .close = [] { ui::Windows::close<accounts::LaPrimanota>(); },
+         .plainSql =
+             QStringLiteral("SELECT * FROM Primanota WHERE anno = ? AND mese = ? ORDER BY data_reg DESC"),
+         .params = {year, QDate::currentDate().month()}},
+        // The account chosen in the picker and confirmed: its movements of the year and the four sums.
+        {.name = QStringLiteral("conto corrente"),
+         .prepare = [] { return ui::Windows::open<accounts::Selezioneconti>(); },
+         .command = [](QWidget* picker) -> QWidget* {
+             qobject_cast<accounts::Selezioneconti*>(picker)->command(0);
+             return ui::Windows::instance<accounts::Vedicontocorrente>();
+         },
+         .close =
+             [] {
+                 ui::Windows::close<accounts::Vedicontocorrente>();
+                 ui::Windows::close<accounts::Selezioneconti>();
+             },
+         .plain =
+             [year](db::Database& d) {
+                 const QVariantList account = {
+                     d.scalar(QStringLiteral("SELECT min([id conto]) FROM TabeCC"))};
+                 rawScreenful(d, QStringLiteral("SELECT * FROM movimenti WHERE [id conto] = ? AND anno = ?"),
+                              {account.first(), QString::number(year)});
+                 rawRows(
+                     d,
+                     QStringLiteral("SELECT total(dare), total(avere) FROM movimenti WHERE [id conto] = ? "
+                                    "AND anno = ?"),
+                     {account.first(), QString::number(year)});
+                 rawRows(
+                     d,
+                     QStringLiteral("SELECT total(dare), total(avere) FROM movimenti WHERE [id conto] = ?"),
+                     account);
+             }},
+        {.name = QStringLiteral("Gestione Bollette"),
+         .prepare = [] { return nullptr; },
+         .command = [](QWidget*) -> QWidget* { return ui::Windows::open<accounts::LeBollette>(); },
+         .close = [] { ui::Windows::close<accounts::LeBollette>(); },
+         .plainSql = QStringLiteral("SELECT * FROM bollette WHERE anno = ? ORDER BY data DESC"),
+         .params = {QString::number(year)}},
+        // The year's customers by name and the year's totals in each currency.
+        {.name = QStringLiteral("Statistica Clienti"),
+         .prepare = [] { return nullptr; },
+         .command = [](QWidget*) -> QWidget* { return ui::Windows::open<reports::StatiCli>(); },
+         .close = [] { ui::Windows::close<reports::StatiCli>(); },
+         .plain =
+             [year](db::Database& d) {
+                 const QVariantList yearText = {QString::number(year)};
+                 rawScreenful(
+                     d,
+                     QStringLiteral("SELECT * FROM CustomerYearSales WHERE anno = ? ORDER BY nominativo, "
+                                    "id_paziente, inlire"),
+                     yearText);
+                 rawRows(d,
+                         QStringLiteral(
+                             "SELECT count(CASE WHEN InLire <> 0 THEN 1 END), SUM(CASE WHEN InLire <> 0 "
+                             "THEN SommaDiImporto END), count(CASE WHEN InLire = 0 THEN 1 END), "
+                             "SUM(CASE WHEN InLire = 0 THEN SommaDiImporto END) FROM CustomerYearSales "
+                             "WHERE anno = ?"),
+                         yearText);
+             }},
+        // The year's totals by article of the invoices and of the receipts.
+        {.name = QStringLiteral("Statistica Articolo"),
+         .prepare = [] { return nullptr; },
+         .command = [](QWidget*) -> QWidget* { return ui::Windows::open<reports::StatArticolo>(); },
+         .close = [] { ui::Windows::close<reports::StatArticolo>(); },
+         .plain =
+             [year](db::Database& d) {
+                 for (const char* totals : {"totali_articolo_fattura", "totali_articolo_ricevuta"})
+                     rawScreenful(
+                         d,
+                         QStringLiteral("SELECT * FROM %1 WHERE anno_fattura = ? ORDER BY primodicodice, "
+                                        "rifarticolo, inlire")
+                             .arg(QLatin1String(totals)),
+                         {year});
+             }},
+        // The card on the customer with the most invoices, its invoices' tab chosen.
+        {.name = QStringLiteral("customer card, Fatture emesse"),
+         .prepare =
+             [&busiest] {
+                 auto* card = ui::Windows::open<contacts::GestioneClienti>();
+                 card->showById(busiest);
+                 return card;
+             },
+         .command =
+             [](QWidget* card) {
+                 auto* tabs = card->findChild<QTabWidget*>();
+                 for (int i = 0; i < tabs->count(); ++i)
+                     if (qobject_cast<contacts::CardDocumentPage*>(tabs->widget(i))) {
+                         tabs->setCurrentIndex(i);
+                         break;
+                     }
+                 return card;
+             },
+         .close = [] { ui::Windows::close<contacts::GestioneClienti>(); },
+         .plainSql = QStringLiteral("SELECT * FROM fattura WHERE id_paziente = ? ORDER BY data_fattura DESC, "
+                                    "[id fattura] DESC")},
     };
     const db::DatabasePtr d = b.database();
-    for (const AsideList& list : lists) {
+    const auto rowsOf = [](const AsideList& list, bool cold) {
         const QString base = QStringLiteral("list read aside: ") + list.name;
+        const QString suffix = cold ? QStringLiteral(" cold") : QString();
+        return std::pair{base + QStringLiteral(": first screen") + suffix,
+                         base + QStringLiteral(": longest wait") + suffix};
+    };
+    bool any = false;
+    for (const AsideList& list : lists)
         for (const bool cold : {false, true}) {
-            const QString suffix = cold ? QStringLiteral(" cold") : QString();
-            const QString screen = base + QStringLiteral(": first screen") + suffix;
-            const QString wait = base + QStringLiteral(": longest wait") + suffix;
+            const auto [screen, wait] = rowsOf(list, cold);
+            any |= b.wanted(screen) || b.wanted(wait);
+        }
+    if (!any) return;
+    fillAccountRows(*d);
+    busiest = d->scalar(QStringLiteral("select id_paziente from fattura group by id_paziente "
+                                       "order by count(*) desc limit 1"))
+                  .toLongLong();
+    for (AsideList& list : lists) {
+        if (list.name.startsWith(QLatin1String("customer card"))) list.params = {busiest};
+        for (const bool cold : {false, true}) {
+            const auto [screen, wait] = rowsOf(list, cold);
             if (!b.wanted(screen) && !b.wanted(wait)) continue;
             ScreenMain main;
             std::vector<double> ours, plain;
@@ -149,7 +316,10 @@ void asideListOperations(Bench& b) {
                 if (cold) dropFromPageCache(*d);
                 QElapsedTimer clock;
                 clock.start();
-                rawScreenful(*d, list.plainSql, list.params);
+                if (list.plain)
+                    list.plain(*d);
+                else
+                    rawScreenful(*d, list.plainSql, list.params);
                 plain.push_back(clock.nsecsElapsed() / 1e6);
             }
             if (b.wanted(screen)) {

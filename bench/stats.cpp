@@ -2,6 +2,7 @@
 #include "Bench.h"
 #include "Generator.h"
 #include "PlainQueries.h"
+#include "Screen.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Statement.h"
 #include "platform/db/TextRules.h"
@@ -79,8 +80,7 @@ void statisticsOperations(Bench& b) {
     const int year = QDate::currentDate().year();
     const QVariantList yearText = {QString::number(year)};
 
-    b.compare(
-        QStringLiteral("StatiCli: a year by amount, first screen and totals"), 9,
+    const auto customerYear =
         [&] {
             db::Recordset list(d,
                                QStringLiteral("Select * from CustomerYearSales where [anno] like ? order by "
@@ -88,7 +88,8 @@ void statisticsOperations(Bench& b) {
                                yearText);
             readRows(list, 0, 40);
             (void)reports::customerYearTotals(*d, yearText.first().toString());
-        },
+        };
+    const auto customerYearPlain =
         [&] {
             // The year's customers kept by the program, picked by the year's text: one range of the
             // index in the order shown.
@@ -104,7 +105,11 @@ void statisticsOperations(Bench& b) {
                         "SommaDiImporto END), count(CASE WHEN InLire = 0 THEN 1 END), SUM(CASE WHEN InLire = 0 "
                         "THEN SommaDiImporto END) FROM CustomerYearSales WHERE anno = ?"),
                     yearText);
-        });
+        };
+    b.compare(QStringLiteral("StatiCli: a year by amount, first screen and totals"), 9, customerYear,
+              customerYearPlain);
+    compareCold(b, QStringLiteral("StatiCli: a year by amount, first screen and totals cold"), 5,
+                customerYear, customerYearPlain);
 
     // The turnover window's year in each currency: the Euro of the current year, the Lire of the
     // register's year in Lire.
@@ -118,18 +123,20 @@ void statisticsOperations(Bench& b) {
     const QVariantList invoiceYear = {currentYear()};
     const QString invoiceTotals = QStringLiteral("totali_articolo_fattura");
     const QString receiptTotals = QStringLiteral("totali_articolo_ricevuta");
-    b.compare(
-        QStringLiteral("StatArticolo: a year of invoices and receipts, first screens"), 5,
-        [&] {
-            db::Recordset invoices(d, reports::articleYearSource(invoiceTotals), invoiceYear);
-            readRows(invoices, 0, 40);
-            db::Recordset receipts(d, reports::articleYearSource(receiptTotals), invoiceYear);
-            readRows(receipts, 0, 40);
-        },
-        [&] {
-            rawScreenful(*d, rawArticleYear(invoiceTotals), invoiceYear);
-            rawScreenful(*d, rawArticleYear(receiptTotals), invoiceYear);
-        });
+    const auto articleYears = [&] {
+        db::Recordset invoices(d, reports::articleYearSource(invoiceTotals), invoiceYear);
+        readRows(invoices, 0, 40);
+        db::Recordset receipts(d, reports::articleYearSource(receiptTotals), invoiceYear);
+        readRows(receipts, 0, 40);
+    };
+    const auto articleYearsPlain = [&] {
+        rawScreenful(*d, rawArticleYear(invoiceTotals), invoiceYear);
+        rawScreenful(*d, rawArticleYear(receiptTotals), invoiceYear);
+    };
+    b.compare(QStringLiteral("StatArticolo: a year of invoices and receipts, first screens"), 5, articleYears,
+              articleYearsPlain);
+    compareCold(b, QStringLiteral("StatArticolo: a year of invoices and receipts, first screens cold"), 5,
+                articleYears, articleYearsPlain);
 
     {
         db::Recordset invoices(d, reports::articleYearSource(invoiceTotals), invoiceYear);
@@ -160,32 +167,24 @@ void statisticsOperations(Bench& b) {
             });
     }
 
+    // The document list's years as the window reads them, warm and on the file dropped from the page
+    // cache (" cold").
     const QVariantList documentYear = {currentYear()};
-    b.compare(
-        QStringLiteral("eledocumenti: opening on a year of delivery notes by number, first screen"), 9,
-        [&] {
-            db::Recordset rs(d,
-                             QStringLiteral("Select * from ddt where [anno_fattura] =? order by [fattura_n]"),
-                             documentYear);
+    const auto documentList = [&](const QString& name, const QString& sql, const QString& plainSql) {
+        const auto ours = [&] {
+            db::Recordset rs(d, sql, documentYear);
             readRows(rs, 0, 40);
-        },
-        [&] {
-            rawScreenful(*d, QStringLiteral("SELECT * FROM ddt WHERE anno_fattura = ? ORDER BY fattura_n"),
-                         documentYear);
-        });
-    b.compare(
-        QStringLiteral("eledocumenti: a year of invoices by entry, first screen"), 9,
-        [&] {
-            db::Recordset rs(
-                d, QStringLiteral("Select * from fattura where [anno_fattura]=? order by [id fattura]"),
-                invoiceYear);
-            readRows(rs, 0, 40);
-        },
-        [&] {
-            rawScreenful(*d,
-                         QStringLiteral("SELECT * FROM fattura WHERE anno_fattura = ? ORDER BY [id fattura]"),
-                         invoiceYear);
-        });
+        };
+        const auto plain = [&] { rawScreenful(*d, plainSql, documentYear); };
+        b.compare(name, 9, ours, plain);
+        compareCold(b, name + QStringLiteral(" cold"), 5, ours, plain);
+    };
+    documentList(QStringLiteral("eledocumenti: opening on a year of delivery notes by number, first screen"),
+                 QStringLiteral("Select * from ddt where [anno_fattura] =? order by [fattura_n]"),
+                 QStringLiteral("SELECT * FROM ddt WHERE anno_fattura = ? ORDER BY fattura_n"));
+    documentList(QStringLiteral("eledocumenti: a year of invoices by entry, first screen"),
+                 QStringLiteral("Select * from fattura where [anno_fattura]=? order by [id fattura]"),
+                 QStringLiteral("SELECT * FROM fattura WHERE anno_fattura = ? ORDER BY [id fattura]"));
 
     // The purge as the user meets it: committed, on the file as it is before any purge. Each run,
     // of either side, gets a fresh copy of the file, copied and opened untimed; the two sides of a

@@ -3,6 +3,7 @@
 // pass, as the count and the page apart, or (a short list) as one statement reading every row,
 // whichever is fastest on the data.
 #include "Bench.h"
+#include "Screen.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Transaction.h"
 #include "products/StockLists.h"
@@ -61,22 +62,22 @@ void stockOperations(Bench& b) {
             rawScreenful(*d, QStringLiteral("SELECT * FROM articoli WHERE fornitore = ? ORDER BY codice"),
                          {supplier});
         });
-    b.compare(
-        "under-stock list: every supplier, first screen", 9,
-        [&] {
-            const products::Source s = products::underStockSource(products::AllSuppliers);
+    // Each list as the window reads it, warm and on the file dropped from the page cache (" cold").
+    const auto underStock = [&](const QString& name, const QString& which, const QString& rest,
+                                const QVariantList& params) {
+        const auto ours = [&] {
+            const products::Source s = products::underStockSource(which);
             db::Recordset rs(d, s.sql, s.params);
             readRows(rs, 0, 40);
-        },
-        underStockPlain(*d, QStringLiteral("ORDER BY codice"), {}));
-    b.compare(
-        "under-stock list: one supplier, first screen", 9,
-        [&] {
-            const products::Source s = products::underStockSource(supplier);
-            db::Recordset rs(d, s.sql, s.params);
-            readRows(rs, 0, 40);
-        },
-        underStockPlain(*d, QStringLiteral("AND fornitore = ? ORDER BY fornitore"), {supplier}));
+        };
+        const std::function<void()> plain = underStockPlain(*d, rest, params);
+        b.compare(name, 9, ours, plain);
+        compareCold(b, name + QStringLiteral(" cold"), 5, ours, plain);
+    };
+    underStock(QStringLiteral("under-stock list: every supplier, first screen"), products::AllSuppliers,
+               QStringLiteral("ORDER BY codice"), {});
+    underStock(QStringLiteral("under-stock list: one supplier, first screen"), supplier,
+               QStringLiteral("AND fornitore = ? ORDER BY fornitore"), {supplier});
     // The set reads its first rows, then counts the supplier's under-stock articles in a statement of
     // its own: two walks over the supplier's rows of the index, testing each row's stock; the plain
     // side counts in the same walk (count(*) OVER ()).

@@ -340,9 +340,20 @@ void windowOperations(Bench& b) {
         QStringLiteral("supplier order window")};
     const QStringList typeAheads = {QStringLiteral("type-ahead: Gestione Prodotti, a code"),
                                     QStringLiteral("type-ahead: Elenco Clienti, a name")};
+    // The windows whose lists are read aside, also opened on the file dropped from the page cache.
+    const QStringList coldOnes = {QStringLiteral("Gestione Prodotti"), QStringLiteral("Elenco Clienti"),
+                                  QStringLiteral("Pagamenti Clienti"), QStringLiteral("Statistica Cliente"),
+                                  QStringLiteral("Statistica per Articolo")};
+    const auto coldRows = [](const QString& name) {
+        return std::pair{name + QStringLiteral(" cold"), name + QStringLiteral(": longest wait cold")};
+    };
     bool any = false;
     for (const QString& n : names)
         any |= b.wanted(QStringLiteral("open window: ") + n);
+    for (const QString& n : coldOnes) {
+        const auto [opening, wait] = coldRows(QStringLiteral("open window: ") + n);
+        any |= b.wanted(opening) || b.wanted(wait);
+    }
     for (const QString& n : typeAheads)
         any |= b.wanted(n);
     if (!any) return;
@@ -367,14 +378,41 @@ void windowOperations(Bench& b) {
             if (freshOnly == name) timeFirstOpening([&] { return openByKey(className); });
             return;
         }
-        if (!b.wanted(name)) return;
-        b.compareTimedWindow(
-            name, 9, [&] { return openByKey(className).cpu; }, [&] { closeWindow(className); }, raw);
-        firstInFreshProcess(b, name);
-        // The windows a user opens first on the working year, also by the quickest user: the document
-        // editors and the statistics by article.
-        if (label.endsWith(QLatin1String(" window")) || label == QLatin1String("Statistica per Articolo"))
-            firstInFreshProcess(b, name, kQuickLookMs);
+        if (b.wanted(name)) {
+            b.compareTimedWindow(
+                name, 9, [&] { return openByKey(className).cpu; }, [&] { closeWindow(className); }, raw);
+            firstInFreshProcess(b, name);
+            // The windows a user opens first on the working year, also by the quickest user: the
+            // document editors and the statistics by article.
+            if (label.endsWith(QLatin1String(" window")) || label == QLatin1String("Statistica per Articolo"))
+                firstInFreshProcess(b, name, kQuickLookMs);
+        }
+        if (!coldOnes.contains(label)) return;
+        // On the file dropped from the page cache, as the first opening of a day: from the key to the
+        // first screen of its rows shown (the clock's time, the disk's included: its lists are read
+        // off the main thread), and the longest the window does not answer meanwhile.
+        const auto [coldName, waitName] = coldRows(name);
+        if (!b.wanted(coldName) && !b.wanted(waitName)) return;
+        std::vector<Wait> waits;
+        recordCold(
+            b, coldName, 5,
+            [&] {
+                const Wait w = longestWait([&] {
+                    openByKey(className);
+                    while (QWidget* opened = ui::Windows::instanceByName(className)) {
+                        if (listsRead(opened)) break;
+                        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+                    }
+                    settle();
+                });
+                closeWindow(className);
+                waits.push_back(w);
+                return w.whole;
+            },
+            raw);
+        b.holdToOwnAim(coldName, 0,
+                       QStringLiteral("a window drawn and its list read aside, which no query does"));
+        if (b.wanted(waitName)) b.recordWaits(waitName, waits);
     };
 
     window(QStringLiteral("Gestione Prodotti"), QStringLiteral("GestioneProdotti"),
@@ -396,10 +434,18 @@ void windowOperations(Bench& b) {
     // The statistics open on the calendar's year.
     const QVariantList thisYear = {currentYear()};
     window(QStringLiteral("Statistica Cliente"), QStringLiteral("StatiCli"), [&] {
+        const QVariantList yearText = {QString::number(currentYear())};
         rawScreenful(*d,
                      QStringLiteral("SELECT * FROM CustomerYearSales WHERE anno = ? ORDER BY nominativo, "
                                     "id_paziente, inlire"),
-                     {QString::number(currentYear())});
+                     yearText);
+        // The year's totals in each currency, shown beside the list.
+        rawRows(
+            *d,
+            QStringLiteral("SELECT count(CASE WHEN InLire <> 0 THEN 1 END), SUM(CASE WHEN InLire <> 0 THEN "
+                           "SommaDiImporto END), count(CASE WHEN InLire = 0 THEN 1 END), SUM(CASE WHEN "
+                           "InLire = 0 THEN SommaDiImporto END) FROM CustomerYearSales WHERE anno = ?"),
+            yearText);
     });
     window(QStringLiteral("Statistica Fatturato"), QStringLiteral("Statfatt"), [&] {
         // It opens on the year's figures in Lire.
