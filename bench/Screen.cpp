@@ -129,4 +129,10 @@ bool listsRead(const QObject* window) {
     return true;
 }
 
+bool firstScreensShown(const QObject* window) {
+    for (const ui::ListReadAside* list : window->findChildren<ui::ListReadAside*>())
+        if (list->reading() && !static_cast<const db::Recordset*>(list->parent())->isOpen()) return false;
+    return true;
+}
+
 } // namespace bench

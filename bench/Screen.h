@@ -32,6 +32,9 @@ void recordCold(Bench& b, const QString& name, int runs, const std::function<dou
 
 // Whether every list of `window` read aside (ui::ListReadAside) has its rows.
 bool listsRead(const QObject* window);
+// Whether every list of `window` read aside shows its rows: read, or its first screen shown while the
+// rest of its ids is read.
+bool firstScreensShown(const QObject* window);
 
 // Runs the event loop until nothing is left to do: posted events, painting, timers already due.
 void settle();

@@ -87,15 +87,27 @@ void fillAccountRows(db::Database& d) {
     tx.commit();
 }
 
-// One run: the command to its first screen of rows on show; the longest wait meanwhile.
-Wait timeCommand(const AsideList& list, QWidget* prepared) {
+// One run: the longest wait from the command until its lists are read whole; `shown`, the time to its
+// first screen of rows on show (a list longer than a screen shows it while the rest of its ids is
+// read), or to the whole when the window shows totals beside its rows.
+Wait timeCommand(const AsideList& list, QWidget* prepared, double& shown) {
     QWidget* window = nullptr;
-    return longestWait([&] {
+    QElapsedTimer clock;
+    const Wait w = longestWait([&] {
+        clock.start();
         window = list.command(prepared);
+        if (!list.plain) {
+            while (!window || !firstScreensShown(window))
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            settle();
+            shown = clock.nsecsElapsed() / 1e6;
+        }
         while (!window || !listsRead(window))
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         settle();
     });
+    if (list.plain) shown = w.whole;
+    return w;
 }
 
 } // namespace
@@ -307,12 +319,13 @@ void asideListOperations(Bench& b) {
                     settle();
                 }
                 if (cold) dropFromPageCache(*d);
-                const Wait w = timeCommand(list, prepared);
+                double shown = 0;
+                const Wait w = timeCommand(list, prepared, shown);
                 list.close();
                 QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
                 settle();
                 waits.push_back(w);
-                ours.push_back(w.whole);
+                ours.push_back(shown);
                 if (cold) dropFromPageCache(*d);
                 QElapsedTimer clock;
                 clock.start();
