@@ -132,10 +132,11 @@ void ListReadAside::take(const Arrival* from) {
     QVariantList also;
     {
         const std::lock_guard lock(m_arrival->mutex);
-        first = std::move(m_arrival->firstScreen);
-        rows = std::move(m_arrival->rows);
-        also = std::move(m_arrival->alsoRead);
-        failure = std::move(m_arrival->failure);
+        // Each is taken once: a later telling (or one queued for a read dropped before) finds nothing.
+        first = std::exchange(m_arrival->firstScreen, std::nullopt);
+        rows = std::exchange(m_arrival->rows, std::nullopt);
+        also = std::exchange(m_arrival->alsoRead, {});
+        failure = std::exchange(m_arrival->failure, std::nullopt);
         if (!rows && !failure && !first) return;
         if (rows || failure) m_arrival->notifier = nullptr;
     }
