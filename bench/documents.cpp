@@ -43,6 +43,12 @@ void openYearOnLast(Bench& b, const docframe::DocumentKind& k, const QString& la
                         .arg(k.headerTable, k.yearField, k.numberField),
                     {year});
         });
+    // A run takes 10 to 30 microseconds. Measured: the set made, asked whether it holds a
+    // row and moved to its last takes 1.2 times the plain query; the rest is each field of the row
+    // looked up by its name, as the editor binds them, where the plain side reads its columns by place.
+    b.holdToOwnAim(label + QStringLiteral(" window: open a year on the last"), kWindowMs,
+                   QStringLiteral("the set and its last row take 1.2 times the query; the rest is each "
+                                  "field looked up by its name, as the editor binds them"));
 }
 
 void linesOfOne(Bench& b, const docframe::DocumentKind& k, const QString& label) {
@@ -66,6 +72,11 @@ void linesOfOne(Bench& b, const docframe::DocumentKind& k, const QString& label)
             readRows(lines, 0, lines.recordCount());
         },
         [&] { plainLines(draws.plain()); }, [&] { plainLines(draws.warm()); });
+    // Measured: the set made and counted alone takes 1.4 to 1.5 times the plain query that reads every
+    // row; reading the cells from the rows it keeps adds the rest.
+    b.holdToOwnAim(label + QStringLiteral(": lines of one document"), kWindowMs,
+                   QStringLiteral("the set counts its rows before reading them (1.4-1.5 times the query "
+                                  "alone), then hands each cell from the rows it keeps"));
 }
 
 void vatSummary(Bench& b, const docframe::DocumentKind& k, const QString& label, qint64 id) {
@@ -131,6 +142,13 @@ void addByCode(Bench& b, const docframe::DocumentKind& k, const QString& label, 
             outer.rollback();
         },
         [&] { plainLine(draws.plain()); }, [&] { plainLine(draws.warm()); });
+    // Measured: finding the article and building its line take under the plain side's whole time; the
+    // store's append reads the document's header first (a closed or unsaved document is refused) and
+    // inserts inside a savepoint of its own, which the plain insert does not.
+    b.holdToOwnAim(label + QStringLiteral(": add by code on %1 articles (rolled back)").arg(articles),
+                   kWindowMs,
+                   QStringLiteral("the store reads the header first to refuse a closed or unsaved document, "
+                                  "and inserts in a savepoint of its own"));
 }
 
 // The postings a closing writes, plainly: the register row and the cash-book row from the header and

@@ -25,6 +25,7 @@
 #include "products/GestioneProdotti.h"
 #include "products/Letichette2.h"
 #include "products/Sottoscorta.h"
+#include "reports/DocumentLists.h"
 #include "reports/StatArticolo.h"
 #include "reports/StatiCli.h"
 #include "reports/eledocumenti.h"
@@ -60,7 +61,7 @@ void fillAccountRows(db::Database& d) {
     db::Transaction tx(d);
     if (d.scalar(QStringLiteral("select count(*) from TabeCC")).toInt() == 0)
         d.execute(QStringLiteral("INSERT INTO TabeCC (descrizione_banca, conto_numero) VALUES (?, ?)"),
-                  {QStringLiteral("Banca Popolare di Sondrio"), QStringLiteral("000012345678")});
+                  {QStringLiteral("Banca di prova"), QStringLiteral("000012345678")});
     if (d.scalar(QStringLiteral("select count(*) from PagamentiFornitori")).toInt() == 0)
         d.executeScript(QStringLiteral(
             "INSERT INTO PagamentiFornitori ([id fornitore], Fornitore, tipo_doc, doc_num, data, totale, "
@@ -285,6 +286,23 @@ void asideListOperations(Bench& b) {
          .plainSql = QStringLiteral("SELECT * FROM fattura WHERE id_paziente = ? ORDER BY data_fattura DESC, "
                                     "[id fattura] DESC")},
     };
+    // Elenco Documenti's other kinds, each chosen in the window open on its first list.
+    for (int kind = 0; kind < reports::documentListKinds().size(); ++kind) {
+        const reports::DocumentListKind& k = reports::documentListKinds()[kind];
+        if (k.table == u"fattura") continue; // above
+        lists << AsideList{
+            .name = QStringLiteral("Elenco Documenti, ") + k.caption,
+            .prepare = [] { return ui::Windows::open<reports::eledocumenti>(); },
+            .command =
+                [kind](QWidget* w) {
+                    qobject_cast<reports::eledocumenti*>(w)->command(kind);
+                    return w;
+                },
+            .close = [] { ui::Windows::close<reports::eledocumenti>(); },
+            .plainSql = QStringLiteral("SELECT * FROM [%1] WHERE anno_fattura = ? ORDER BY [id fattura]")
+                            .arg(k.table),
+            .params = {year}};
+    }
     const db::DatabasePtr d = b.database();
     const auto rowsOf = [](const AsideList& list, bool cold) {
         const QString base = QStringLiteral("list read aside: ") + list.name;
