@@ -2,6 +2,7 @@
 
 #include "Bench.h"
 #include "platform/db/Database.h"
+#include "platform/db/ReadAside.h"
 #include "platform/report/ReportDefinition.h"
 #include "platform/ui/ListReadAside.h"
 #include "platform/ui/Messages.h"
@@ -69,6 +70,9 @@ std::pair<double, double> residentMemory() {
 // of a day, and nothing else of the cache: the program's connection first lets go of its memory map
 // and of the pages it keeps, which would hold them (a page mapped into a process stays in the cache).
 void dropFromPageCache(db::Database& d) {
+    // The reading connections kept open between reads hold pages of the file in their caches: they
+    // close, so the next read opens the file afresh, as the first read of a session does.
+    db::ReadAside::waitForAll();
     sqlite3* handle = d.handle();
     sqlite3_stmt* st = nullptr;
     sqlite3_int64 mapped = 0;
