@@ -1,26 +1,44 @@
 #include "accounts/RegisterSums.h"
 
+#include "platform/db/Database.h"
+#include "platform/db/Statement.h"
+
+#include <optional>
+
 namespace accounts {
 
 namespace {
 
-// The sum of the first row of the saved query `view` that meets the criteria, 0 without one.
-double firstSum(db::Database& database, const QString& view, const QString& column, const QString& criteria,
-                const QVariantList& params = {}) {
-    return database
-        .scalar(QStringLiteral("Select [%1] from [%2] where %3").arg(column, view, criteria), params)
-        .toDouble();
+// The sums in lire and in euro of the saved query `view`: of the first of its rows in lire
+// ([inlire] true) and of the first in euro ([inlire] false), 0 without one. The query is read once
+// for both.
+std::pair<double, double> firstSums(db::Database& database, const QString& view, const QString& column,
+                                    const QString& criteria = {}, const QVariantList& params = {}) {
+    QString sql = QStringLiteral("Select [inlire], [%1] from [%2]").arg(column, view);
+    if (!criteria.isEmpty()) sql += QStringLiteral(" where ") + criteria;
+    db::Statement rows(database, db::Database::translate(sql));
+    rows.bindAll(params);
+    std::optional<double> lire, euro;
+    while ((!lire || !euro) && rows.next()) {
+        // As the dialect's [inlire]=true and [inlire]=false compare: with the numbers 1 and 0.
+        const QVariant inLire = rows.value(0);
+        if (inLire.isNull() || inLire.typeId() == QMetaType::QString ||
+            inLire.typeId() == QMetaType::QByteArray)
+            continue;
+        const double flag = inLire.toDouble();
+        if (flag != 1 && flag != 0) continue;
+        std::optional<double>& sum = flag == 1 ? lire : euro;
+        if (!sum) sum = rows.value(1).toDouble();
+    }
+    return {lire.value_or(0), euro.value_or(0)};
 }
 
 } // namespace
 
 RegisterTotals registerTotals(db::Database& database, const RegisterQueries& queries) {
-    const QString yes = QStringLiteral("[inlire]=true");
-    const QString no = QStringLiteral("[inlire]=false");
-    return {.lire = firstSum(database, queries.totals, queries.sumColumn, yes),
-            .lireNc = firstSum(database, queries.credits, queries.sumColumn, yes),
-            .euro = firstSum(database, queries.totals, queries.sumColumn, no),
-            .euroNc = firstSum(database, queries.credits, queries.sumColumn, no)};
+    const auto [lire, euro] = firstSums(database, queries.totals, queries.sumColumn);
+    const auto [lireNc, euroNc] = firstSums(database, queries.credits, queries.sumColumn);
+    return {.lire = lire, .lireNc = lireNc, .euro = euro, .euroNc = euroNc};
 }
 
 RegisterTotals registerTotals(const db::DatabasePtr& database, const RegisterQueries& queries) {
@@ -28,11 +46,8 @@ RegisterTotals registerTotals(const db::DatabasePtr& database, const RegisterQue
 }
 
 std::pair<double, double> partyTotals(db::Database& database, const RegisterQueries& queries, qint64 party) {
-    const QString key = QStringLiteral("[%1]=?").arg(queries.partyKey);
-    return {firstSum(database, queries.perParty, queries.sumColumn,
-                     key + QStringLiteral(" and [inlire]=true"), {party}),
-            firstSum(database, queries.perParty, queries.sumColumn,
-                     key + QStringLiteral(" and [inlire]=false"), {party})};
+    return firstSums(database, queries.perParty, queries.sumColumn,
+                     QStringLiteral("[%1]=?").arg(queries.partyKey), {party});
 }
 
 } // namespace accounts
