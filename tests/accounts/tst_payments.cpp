@@ -89,10 +89,7 @@ private slots:
     void heldPayments(const QString& held) {
         f.payment(QStringLiteral("FT"), true, 1000, QStringLiteral("Bianchi"), QStringLiteral("2004-01-10"));
         f.payment(QStringLiteral("FT"), true, 2000, QStringLiteral("Verdi"), QStringLiteral("2004-05-10"));
-        f.db->executeScript(QStringLiteral("ALTER TABLE PagamentiClienti RENAME TO pagamenti_tenuti;"
-                                           "CREATE VIEW PagamentiClienti AS SELECT * FROM pagamenti_tenuti "
-                                           "WHERE ") +
-                            held + u';');
+        holdCustomerPayments(*f.db, held);
     }
     static QStringList names(Pagaeci* w) {
         QStringList out;
@@ -109,9 +106,7 @@ private slots:
         SlowRow::arm(int(f.value(QStringLiteral("SELECT max(id) FROM pagamenti_tenuti")).toLongLong()));
         auto* w = qobject_cast<Pagaeci*>(Windows::openByName(QStringLiteral("Pagaeci")));
         QVERIFY(w);
-        w->show();
-        w->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(w));
+        QVERIFY(shownActive(w));
         QTRY_VERIFY(SlowRow::reached());
         auto* grid = w->findChild<QTableView*>(QStringLiteral("SSDBGrid1"));
         QVERIFY(grid->isVisible());
@@ -136,9 +131,7 @@ private slots:
         HeldStep::reset();
         auto* w = qobject_cast<Pagaeci*>(Windows::openByName(QStringLiteral("Pagaeci")));
         QVERIFY(w);
-        w->show();
-        w->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(w));
+        QVERIFY(shownActive(w));
         QTRY_VERIFY(HeldStep::waiting());
         f.db->execute(QStringLiteral("UPDATE pagamenti_tenuti SET [nominativo] = 'Cambiato'"));
         QTest::keyClick(w, Qt::Key_U, Qt::AltModifier);
@@ -146,9 +139,7 @@ private slots:
         QTRY_VERIFY(!Windows::instanceByName(QStringLiteral("Pagaeci")));
         HeldStep::release();
         db::ReadAside::waitForAll();
-        db::Statement st(*f.db, QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
-        QVERIFY(st.next());
-        QCOMPARE((QList<qint64>{st.int64(0), st.int64(1), st.int64(2)}), (QList<qint64>{0, 0, 0}));
+        QCOMPARE(foldedJournal(*f.db), (QList<qint64>{0, 0, 0}));
     }
 
     // The upcoming due dates are read off the window's thread: while their reading holds, the window

@@ -1,3 +1,4 @@
+#include "HeldReads.h"
 #include "HeldStep.h"
 #include "ListsRead.h"
 #include "PaintedText.h"
@@ -242,9 +243,7 @@ private slots:
         heldArticles(60, QStringLiteral("slow_row(carico) = 1"));
         SlowRow::arm(50);
         auto* w = ui::Windows::open<CaricoScarico>();
-        w->show();
-        w->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(w));
+        QVERIFY(shownActive(w));
         QTRY_VERIFY(SlowRow::reached());
         QVERIFY(w->grid->isVisible());
         QStringList expected;
@@ -271,9 +270,7 @@ private slots:
         heldArticles(60, QStringLiteral("held_step() = 1"));
         HeldStep::reset();
         auto* w = ui::Windows::open<CaricoScarico>();
-        w->show();
-        w->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(w));
+        QVERIFY(shownActive(w));
         QTRY_VERIFY(HeldStep::waiting());
         QTest::keyClick(w, Qt::Key_U, Qt::AltModifier);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -282,10 +279,7 @@ private slots:
         HeldStep::release();
         db::ReadAside::waitForAll();
         QVERIFY2(HeldStep::calls() <= 2, qPrintable(QString::number(HeldStep::calls())));
-        db::Statement checkpoint(*m_db, QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
-        QVERIFY(checkpoint.next());
-        QCOMPARE((QList<qint64>{checkpoint.int64(0), checkpoint.int64(1), checkpoint.int64(2)}),
-                 (QList<qint64>{0, 0, 0}));
+        QCOMPARE(foldedJournal(*m_db), (QList<qint64>{0, 0, 0}));
         QVERIFY(ui::Messages::shown().isEmpty());
     }
 

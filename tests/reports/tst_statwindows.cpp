@@ -1,3 +1,4 @@
+#include "HeldReads.h"
 #include "HeldStep.h"
 #include "ListsRead.h"
 #include "Scratch.h"
@@ -432,11 +433,6 @@ private slots:
                                            "CREATE VIEW ddt AS SELECT * FROM ddt_tenuti WHERE ") +
                             held + u';');
     }
-    QList<qint64> checkpoint() {
-        db::Statement st(*m_db, QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
-        if (!st.next()) return {};
-        return {st.int64(0), st.int64(1), st.int64(2)};
-    }
 
     // The list of documents is read off the window's thread: while its reading holds, the window is
     // shown and answers keys, its first screen shown as soon as it is read; then it lists the
@@ -454,9 +450,7 @@ private slots:
         heldDeliveryNotes(60, QStringLiteral("slow_row(fattura_n) = 1"));
         SlowRow::arm(50);
         auto* w = ui::Windows::open<reports::eledocumenti>();
-        w->show();
-        w->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(w));
+        QVERIFY(shownActive(w));
         auto* grid = w->findChild<QTableView*>(QStringLiteral("grid"));
         QTRY_VERIFY(SlowRow::reached());
         QVERIFY(grid->isVisible());
@@ -494,9 +488,7 @@ private slots:
         heldDeliveryNotes(60, QStringLiteral("held_step() = 1"));
         HeldStep::reset();
         auto* w = ui::Windows::open<reports::eledocumenti>();
-        w->show();
-        w->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(w));
+        QVERIFY(shownActive(w));
         QTRY_VERIFY(HeldStep::waiting());
         m_db->execute(QStringLiteral("UPDATE ddt_tenuti SET nominativo = 'Cambiato' WHERE fattura_n = 1"));
         QTest::keyClick(w, Qt::Key_U, Qt::AltModifier);
@@ -506,7 +498,7 @@ private slots:
         HeldStep::release();
         db::ReadAside::waitForAll();
         QVERIFY2(HeldStep::calls() <= 2, qPrintable(QString::number(HeldStep::calls())));
-        QCOMPARE(checkpoint(), (QList<qint64>{0, 0, 0}));
+        QCOMPARE(foldedJournal(*m_db), (QList<qint64>{0, 0, 0}));
         QVERIFY(Messages::shown().isEmpty());
     }
 
@@ -525,9 +517,7 @@ private slots:
         QVERIFY(last.next());
         SlowRow::arm(int(last.int64(0)));
         auto* w = ui::Windows::open<reports::StatiCli>();
-        w->show();
-        w->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(w));
+        QVERIFY(shownActive(w));
         auto* grid = w->findChild<QTableView*>(QStringLiteral("grid"));
         QTRY_VERIFY(SlowRow::reached());
         QVERIFY(grid->isVisible());
@@ -558,9 +548,7 @@ private slots:
                                            "WHERE held_step() = 1;"));
         HeldStep::reset();
         auto* w = ui::Windows::open<reports::StatiCli>();
-        w->show();
-        w->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(w));
+        QVERIFY(shownActive(w));
         QTRY_VERIFY(HeldStep::waiting());
         m_db->execute(QStringLiteral("UPDATE vendite_tenute SET [SommaDiImporto] = 1"));
         QTest::keyClick(w, Qt::Key_U, Qt::AltModifier);
@@ -568,7 +556,7 @@ private slots:
         QTRY_VERIFY(!ui::Windows::instance<reports::StatiCli>());
         HeldStep::release();
         db::ReadAside::waitForAll();
-        QCOMPARE(checkpoint(), (QList<qint64>{0, 0, 0}));
+        QCOMPARE(foldedJournal(*m_db), (QList<qint64>{0, 0, 0}));
         QVERIFY(Messages::shown().isEmpty());
     }
 
