@@ -45,8 +45,9 @@ public:
     void open(const QString& source, const QVariantList& params, AlsoRead alsoRead,
               std::function<void(const QVariantList&)> then);
     // Reads the set's source again, as refresh() does: at once when the set holds its rows still,
-    // else aside.
-    void refresh();
+    // else aside; then runs `then` (as open() does). A read under way goes on when nothing has been
+    // written since it began (`then` runs once it ends), else it is begun again.
+    void refresh(std::function<void()> then = {});
     // Has the set list `source`: as refresh() when it is the source the set lists or is reading, else
     // as open(). Coming back to a window that shows a list of its own choice reads it only if needed.
     void show(const QString& source, const QVariantList& params = {});
@@ -67,6 +68,7 @@ private:
     std::unique_ptr<db::ReadAside> m_reading;
     QString m_source;
     QVariantList m_params;
+    AlsoRead m_alsoRead;
     std::function<void(const QVariantList&)> m_then;
     quint64 m_generation = 0;
 };

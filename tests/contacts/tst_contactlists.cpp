@@ -567,7 +567,7 @@ private slots:
         db::Database::closeAll();
         m_db = schema::openAmbrevo();
         labels = Windows::open<Letichette>();
-        QCOMPARE(labels->queue().recordCount(), 3);
+        QTRY_COMPARE(labels->queue().recordCount(), 3);
         Messages::queueAnswer(Answer::Yes);
         labelCommand(labels, Letichette::EmptyQueue);
         QCOMPARE(count(QStringLiteral("dastampare")), 0);

@@ -1368,6 +1368,7 @@ private slots:
             d->confirm();
         });
         w->run(GestioneListini::Command::ManualPrices);
+        QTRY_VERIFY(listsRead(w));
         QCOMPARE(
             value("SELECT ric1 || '/' || pre1 || '/' || euro1 || '/' || ifnull(man1, 0) FROM articoli WHERE "
                   "codice = 'B'")
