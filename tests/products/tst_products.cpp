@@ -1,3 +1,4 @@
+#include "HeldReads.h"
 #include "HeldStep.h"
 #include "ListsRead.h"
 #include "MenuMainWindow.h"
@@ -54,6 +55,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <optional>
 
 using namespace products;
 using ui::Answer;
@@ -1410,6 +1412,48 @@ private slots:
         });
         w->run(GestioneListini::Command::ManualPrices);
         QCOMPARE(value("SELECT ifnull(pre5, 0) FROM articoli WHERE codice = 'B'").toInt(), 0);
+    }
+
+    // Confirming an article's prices has the list read again off the window's thread: while the
+    // reading is held the window answers its keys; then the article saved is current again, its
+    // prices shown, not the list's first.
+    void manualPricesListReadAside() {
+        addArticle(QStringLiteral("A"), QStringLiteral("alfa"));
+        addArticle(QStringLiteral("B"), QStringLiteral("beta"));
+        auto* w = openRead<GestioneListini>();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        w->recordset()->moveLast();
+        std::optional<HeldStarts> held;
+        onModal([&held](QWidget* modal) {
+            auto* d = qobject_cast<Modificaprezzi*>(modal);
+            QVERIFY(d);
+            QVERIFY(QTest::qWaitForWindowActive(d));
+            d->Text1[9]->setFocus();
+            d->Text1[9]->selectAll();
+            type(d->Text1[9], QStringLiteral("25000"));
+            held.emplace(); // the list's reading after the save waits
+            QTest::mouseClick(d->bottone[0], Qt::LeftButton);
+            if (d->isVisible()) d->reject();
+        });
+        QTest::mouseClick(w->findChild<QToolButton*>(
+                              QStringLiteral("ordinati_%1").arg(int(GestioneListini::Command::ManualPrices))),
+                          Qt::LeftButton);
+        QVERIFY(held);
+        QCOMPARE(value("SELECT pre2 FROM articoli WHERE codice = 'B'").toInt(), 25000);
+        QTRY_VERIFY(held->holding());
+        QVERIFY(!listsRead(w));
+        QCOMPARE(w->grid->model()->rowCount(), 0);
+        w->Text2->setFocus();
+        w->Text2->selectAll();
+        QTest::keyClick(w->Text2, Qt::Key_3);
+        QCOMPARE(w->Text2->text(), QStringLiteral("3"));
+
+        held->release();
+        QTRY_VERIFY(listsRead(w));
+        QCOMPARE(w->grid->model()->rowCount(), 2);
+        QCOMPARE(w->recordset()->text(QStringLiteral("codice")), QStringLiteral("B"));
+        QCOMPARE(w->Text1[size_t(GestioneListini::lireBox(2))]->text(), QStringLiteral("25000"));
+        held.reset();
     }
 
     // Each bound lists its articles by code under its caption; the number box closes after a confirm.
