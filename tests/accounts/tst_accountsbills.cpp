@@ -330,6 +330,72 @@ private slots:
         held.reset();
     }
 
+    // A deletion in a register has it read its list again off the window's thread: while the reading
+    // is held the window answers its keys; then it lists the rows left, the message said as ever.
+    void registerListReadAsideAfterADeletion_data() {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("rows"); // two rows
+        QTest::addColumn<QString>("message");
+        const QDate today = QDate::currentDate();
+        // The insert twice, on two days of this month.
+        const auto twoRows = [&today](const QString& insert) {
+            QString both;
+            for (const QDate day : {today, today.addDays(today.day() > 1 ? -1 : 1)})
+                both += QString(insert)
+                            .replace(QLatin1String("$date"), day.toString(Qt::ISODate))
+                            .replace(QLatin1String("$year"), QString::number(day.year()))
+                            .replace(QLatin1String("$month"), QString::number(day.month())) +
+                        u';';
+            return both;
+        };
+        QTest::newRow("customer payments")
+            << "Pagaeci"
+            << twoRows("INSERT INTO PagamentiClienti ([id_paziente], [nominativo], [tipo_documento], "
+                       "[data_documento], [anno], [inlire], [Importo], [da riscuotere]) VALUES (1, 'Rossi', "
+                       "'FT', '$date', $year, 1, 1000, 1000)")
+            << "Pagamento cancellato !";
+        QTest::newRow("bills") << "LeBollette"
+                               << twoRows("INSERT INTO bollette (data, riferimento, lire, euro, anno, "
+                                          "tipo_bolletta) VALUES ('$date', 'Enel', 1000, 0.52, $year, "
+                                          "'Enel')")
+                               << "Bolletta cancellata !";
+        QTest::newRow("cash book")
+            << "LaPrimanota"
+            << twoRows("INSERT INTO Primanota ([data_reg], [data doc], [anno], [mese], "
+                       "[riferimento], [tipo], [inlire], [credito]) VALUES ('$date', '$date', "
+                       "$year, $month, 'Rossi', 'FT', 1, 1000)")
+            << "Prima Nota cancellata !";
+    }
+    void registerListReadAsideAfterADeletion() {
+        QFETCH(QString, window);
+        QFETCH(QString, rows);
+        QFETCH(QString, message);
+        f.db->executeScript(rows);
+        auto* w = qobject_cast<TaskWindow*>(listed(Windows::openByName(window)));
+        QVERIFY(w);
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        QCOMPARE(w->data1()->recordCount(), 2);
+        auto* grid = w->findChild<QTableView*>();
+        QVERIFY(grid);
+
+        std::optional<HeldStarts> held(std::in_place); // the list's reading after the deletion waits
+        Messages::queueAnswer(Answer::Yes);
+        QTest::mouseClick(w->findChild<QToolButton*>(QStringLiteral("ordinati_2")), Qt::LeftButton);
+        QTRY_VERIFY(held->holding());
+        QVERIFY(!listsRead(w));
+        QCOMPARE(grid->model()->rowCount(), 0);
+        grid->setFocus();
+        QTest::keyClick(grid, Qt::Key_Tab);
+        QVERIFY(QApplication::focusWidget() != grid);
+
+        held->release();
+        QTRY_VERIFY(listsRead(w));
+        QCOMPARE(grid->model()->rowCount(), 1);
+        QCOMPARE(Messages::last().text, message);
+        held.reset();
+    }
+
     // Every accounts window shows the program's icon on its frame in the main window.
     void framesShowTheProgramIcon_data() {
         QTest::addColumn<QString>("window");
