@@ -17,6 +17,7 @@
 #include "contacts/Elencoclienti.h"
 #include "contacts/GestioneClienti.h"
 #include "contacts/LaRubrica.h"
+#include "documents/pickers/Selezionaartixdocu.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/Windows.h"
 #include "products/CaricoScarico.h"
@@ -33,9 +34,11 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QTabWidget>
 #include <cstdio>
 #include <functional>
+#include <memory>
 
 namespace bench {
 
@@ -286,6 +289,20 @@ void asideListOperations(Bench& b) {
          .plainSql = QStringLiteral("SELECT * FROM fattura WHERE id_paziente = ? ORDER BY data_fattura DESC, "
                                     "[id fattura] DESC")},
     };
+    // The picker of the documents' lines, over every simple article in code order, shown as the lines
+    // open it (a modal dialog) but without the nested loop of its opening, which the timing runs itself.
+    auto picker = std::make_shared<QPointer<pickers::Selezionaartixdocu>>();
+    lists << AsideList{
+        .name = QStringLiteral("article picker"),
+        .prepare = [] { return nullptr; },
+        .command = [picker](QWidget*) -> QWidget* {
+            *picker = new pickers::Selezionaartixdocu;
+            (*picker)->setWindowModality(Qt::ApplicationModal);
+            (*picker)->show();
+            return picker->data();
+        },
+        .close = [picker] { delete picker->data(); },
+        .plainSql = QStringLiteral("SELECT * FROM articoli WHERE articolocomposto = 0 ORDER BY codice")};
     // Elenco Documenti's other kinds, each chosen in the window open on its first list.
     for (int kind = 0; kind < reports::documentListKinds().size(); ++kind) {
         const reports::DocumentListKind& k = reports::documentListKinds()[kind];

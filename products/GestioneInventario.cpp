@@ -206,14 +206,6 @@ void GestioneInventario::reread() {
     m_reader->refresh();
 }
 
-void GestioneInventario::whenRead(const std::function<void()>& step) {
-    // A search asked for while the list reads runs on its rows once they are there.
-    if (m_reader->reading())
-        connect(m_reader, &ui::ListReadAside::opened, this, step, Qt::SingleShotConnection);
-    else
-        step();
-}
-
 void GestioneInventario::resetNumberBox() {
     Text1->clear();
     Text1->setEnabled(false);
@@ -301,11 +293,12 @@ void GestioneInventario::run(Command command) {
 }
 
 void GestioneInventario::searchByCode() {
-    whenRead([this] { findByCode(*Data2); });
+    // A search asked for while the list reads runs on its rows once they are there.
+    m_reader->whenRead(this, [this] { findByCode(*Data2); });
 }
 
 void GestioneInventario::searchByDescription() {
-    whenRead([this] { searchDescription(); });
+    m_reader->whenRead(this, [this] { searchDescription(); });
 }
 
 void GestioneInventario::searchDescription() {

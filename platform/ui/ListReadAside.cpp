@@ -106,6 +106,17 @@ void ListReadAside::open(const QString& source, const QVariantList& params, Also
         });
 }
 
+bool ListReadAside::awaitingRows() const {
+    return m_reading && !m_set->isOpen();
+}
+
+void ListReadAside::whenRead(QObject* context, std::function<void()> step) {
+    if (m_reading)
+        connect(this, &ListReadAside::opened, context, std::move(step), Qt::SingleShotConnection);
+    else
+        step();
+}
+
 void ListReadAside::refresh() {
     if (m_reading) return; // the rows being read are the file as it is
     if (db::SetOpening(*m_set).holdsItsRows() || m_set->recordSource().isEmpty()) {

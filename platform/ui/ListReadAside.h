@@ -52,6 +52,12 @@ public:
     void show(const QString& source, const QVariantList& params = {});
     // A read is under way: the set shows no row yet, or its first screen only.
     bool reading() const { return m_reading != nullptr; }
+    // A read is under way and the set shows no row yet: its first rows are still to come.
+    bool awaitingRows() const;
+    // Runs `step` on the set's rows: at once when no read is under way, else once the read under way
+    // (or the one that replaces it) has opened the set, provided `context` is still there. A command
+    // the user gives while the list reads so acts on the rows once they are read.
+    void whenRead(QObject* context, std::function<void()> step);
 
     struct Arrival; // what the reading thread hands over
 
