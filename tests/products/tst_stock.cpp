@@ -616,7 +616,9 @@ private slots:
             QTRY_VERIFY(!list->isVisible());
         } else {
             QTest::keyClicks(w.combo, typed);
-            QCOMPARE(w.combo->currentText(), chosen.isEmpty() ? QStringLiteral("Ferramenta Nord") : chosen);
+            // Found once the suppliers, read aside, are there.
+            QTRY_COMPARE(w.combo->currentText(),
+                         chosen.isEmpty() ? QStringLiteral("Ferramenta Nord") : chosen);
             QTest::keyClick(w.combo, key == QLatin1String("Enter") ? Qt::Key_Return
                                      : key == QLatin1String("Tab") ? Qt::Key_Tab
                                                                    : Qt::Key_Escape);
@@ -649,6 +651,8 @@ private slots:
                     QTest::keyClicks(w.combo, QString(c));
             }
             QTest::keyClick(w.combo, Qt::Key_Return);
+            // Enter takes the name once the suppliers, read aside, are there.
+            QTRY_VERIFY(!w.combo->reading());
             QTest::qWait(0);
         };
         const auto listed = [&w] {
