@@ -7,6 +7,7 @@
 #include "SlowRow.h"
 
 #include "platform/db/Database.h"
+#include "platform/db/ReadAside.h"
 #include "platform/db/Recordset.h"
 #include "platform/money/Money.h"
 #include "platform/report/Form2.h"
@@ -1547,6 +1548,29 @@ private slots:
         QCOMPARE(rs->recordCount(), 1);
         QCOMPARE(rs->text(QStringLiteral("codice")),
                  chosen == suppliers[1] ? QStringLiteral("R1") : QStringLiteral("V1"));
+        QVERIFY(messages().isEmpty());
+    }
+
+    // Inventario closed while its supplier box reads closes at once and leaves nothing open on the
+    // file: the journal folds back into it whole.
+    void supplierBoxClosedWhileRead() {
+        m_db->execute(QStringLiteral("INSERT INTO fornitori (nominativo) VALUES ('ROSSI SRL')"));
+        auto* w = openRead<GestioneInventario>();
+        holdTable(*m_db, QStringLiteral("Fornitori"), QStringLiteral("fornitori_tenuti"),
+                  QStringLiteral("slow_row([id fornitore]) = 1"));
+        SlowRow::arm(
+            int(value(QStringLiteral("SELECT max([id fornitore]) FROM fornitori_tenuti")).toLongLong()));
+        ListCombo* box = w->combo[0];
+        box->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(box, QStringLiteral("ro"));
+        QTRY_VERIFY(SlowRow::reached());
+        QCOMPARE(box->count(), 0);
+        Windows::closeByName(QStringLiteral("GestioneInventario"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QTRY_VERIFY(!Windows::instance<GestioneInventario>());
+        SlowRow::release();
+        db::ReadAside::waitForAll();
+        QCOMPARE(foldedJournal(*m_db), (QList<qint64>{0, 0, 0}));
         QVERIFY(messages().isEmpty());
     }
 
