@@ -1466,33 +1466,33 @@ private slots:
     // Inventario's supplier box reads its suppliers aside: while their reading holds, the window
     // answers the keys given to the box (the letters shown as typed, the list not yet there) and loses
     // none. Once the suppliers are read, the letters find their supplier as if typed then and the Tab
-    // or Enter given meanwhile takes it, listing its articles; a text no supplier starts with is
-    // refused once, the box and the list as they were. The list asked to open meanwhile opens on the
-    // suppliers read, each name whole.
+    // or Enter given meanwhile takes it, listing its articles (a name typed after the Enter follows it);
+    // a text no supplier starts with is refused once, the box and the list as they were. The list
+    // asked to open meanwhile opens on the suppliers read.
     void supplierBoxReadAside_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("key"); // "list": the list asked to open
         QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QString>("after"); // typed after the key, then Enter
+        const QString verdi = QStringLiteral("VERDI FORNITURE E RICAMBI");
         QTest::newRow("letters, Tab") << "ver"
-                                      << "Tab"
-                                      << "VERDI FORNITURE E RICAMBI";
+                                      << "Tab" << verdi << QString();
         QTest::newRow("letters, Enter") << "ro"
                                         << "Enter"
-                                        << "ROSSI SRL";
+                                        << "ROSSI SRL" << QString();
+        QTest::newRow("letters, Enter, another name") << "ro"
+                                                      << "Enter" << verdi << "ve";
         QTest::newRow("no supplier, Tab") << "rox"
-                                          << "Tab"
-                                          << "";
+                                          << "Tab" << QString() << QString();
         QTest::newRow("no supplier, Enter") << "q"
-                                            << "Enter"
-                                            << "";
-        QTest::newRow("list opened") << ""
-                                     << "list"
-                                     << "";
+                                            << "Enter" << QString() << QString();
+        QTest::newRow("list opened") << QString() << "list" << QString() << QString();
     }
     void supplierBoxReadAside() {
         QFETCH(QString, typed);
         QFETCH(QString, key);
         QFETCH(QString, chosen);
+        QFETCH(QString, after);
         const QStringList suppliers{"VERDI FORNITURE E RICAMBI", "ROSSI SRL"};
         for (const QString& name : suppliers)
             m_db->execute(QStringLiteral("INSERT INTO fornitori (nominativo) VALUES (?)"), {name});
@@ -1513,6 +1513,10 @@ private slots:
         } else {
             QTest::keyClicks(box, typed);
             QTest::keyClick(box, key == QLatin1String("Tab") ? Qt::Key_Tab : Qt::Key_Return);
+            if (!after.isEmpty()) {
+                QTest::keyClicks(box, after);
+                QTest::keyClick(box, Qt::Key_Return);
+            }
         }
         QTRY_VERIFY(SlowRow::reached());
         // Meanwhile: the keys answered, nothing taken or said yet.
