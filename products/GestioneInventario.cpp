@@ -164,7 +164,7 @@ QWidget* GestioneInventario::buildCriteria() {
         layout->addWidget(combo[size_t(i)], row++, 1);
         connect(combo[size_t(i)], &ListCombo::listOpening, this, [this, i] {
             combo[size_t(i)]->fill(
-                Data2->database(),
+                Data2->databasePtr(),
                 i == 0 ? QStringLiteral("Select [Nominativo] from Fornitori order by [nominativo]")
                        : QStringLiteral("Select [Descrizione] from TabeCatego"));
         });
