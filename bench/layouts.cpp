@@ -73,6 +73,11 @@ void receiptLayout(Bench& b, qint64 id) {
                 }
             }
         });
+    // The print also places every text of the 200 lines on its page, measured in its font, which
+    // the queries do not: held to a window's aim.
+    b.holdToOwnAim(QStringLiteral("receipt: lay out a 200-line receipt by its print layout"), kWindowMs,
+                   QStringLiteral("it also places every text of the lines on the page, measured in its font, "
+                                  "which no query does"));
 }
 
 } // namespace bench

@@ -3,7 +3,8 @@
 // "... cold"): from the command to the first screen of rows shown ("...: first screen"), and the longest
 // the program does not answer meanwhile ("...: longest wait", held to kWaitMs). The plain side reads
 // the same first screen (the count and the first rows) from the file, dropped from the cache likewise
-// for the cold rows.
+// for the cold rows. A drop-down box's list (Inventario's Fornitore, Copia Preventivo's party) is timed
+// from its opening to its rows shown, against reading the same rows.
 #include "Bench.h"
 #include "Screen.h"
 #include "accounts/LaPrimanota.h"
@@ -17,6 +18,9 @@
 #include "contacts/Elencoclienti.h"
 #include "contacts/GestioneClienti.h"
 #include "contacts/LaRubrica.h"
+#include "documents/frame/CopySource.h"
+#include "documents/orders/CopiaPreventivo.h"
+#include "documents/pickers/Selezionaartixdocu.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/Windows.h"
 #include "products/CaricoScarico.h"
@@ -24,18 +28,23 @@
 #include "products/GestioneListini.h"
 #include "products/GestioneProdotti.h"
 #include "products/Letichette2.h"
+#include "products/ListCombo.h"
 #include "products/Sottoscorta.h"
 #include "reports/DocumentLists.h"
 #include "reports/StatArticolo.h"
 #include "reports/StatiCli.h"
 #include "reports/eledocumenti.h"
 
+#include <QAbstractItemView>
 #include <QCoreApplication>
 #include <QDate>
 #include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPointer>
 #include <QTabWidget>
 #include <cstdio>
 #include <functional>
+#include <memory>
 
 namespace bench {
 
@@ -52,6 +61,9 @@ struct AsideList {
     QVariantList params;
     // The plain side when it is more than one screenful (the totals the window shows beside its rows).
     std::function<void(db::Database&)> plain;
+    // Whether the rows the command reads are shown, where it is not the window's lists read aside
+    // (a drop-down box's list): its first rows shown and its whole read are then the same moment.
+    std::function<bool(QWidget*)> shown;
 };
 
 // The generated data has no supplier payments, bank movements or bills: made from the customers'
@@ -97,13 +109,15 @@ Wait timeCommand(const AsideList& list, QWidget* prepared, double& shown) {
     const Wait w = longestWait([&] {
         clock.start();
         window = list.command(prepared);
+        const auto firstShown = [&] { return list.shown ? list.shown(window) : firstScreensShown(window); };
+        const auto read = [&] { return list.shown ? list.shown(window) : listsRead(window); };
         if (!list.plain) {
-            while (!window || !firstScreensShown(window))
+            while (!window || !firstShown())
                 QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
             settle();
             shown = clock.nsecsElapsed() / 1e6;
         }
-        while (!window || !listsRead(window))
+        while (!window || !read())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         settle();
     });
@@ -116,7 +130,50 @@ Wait timeCommand(const AsideList& list, QWidget* prepared, double& shown) {
 void asideListOperations(Bench& b) {
     const int year = QDate::currentDate().year();
     qint64 busiest = 0;
+    QPointer<orders::CopiaPreventivo> copyDialog;
     QList<AsideList> lists = {
+        // The supplier box of a window just opened, its list opened: every supplier by name.
+        {.name = QStringLiteral("Inventario, Fornitore"),
+         .prepare = [] { return ui::Windows::open<products::GestioneInventario>(); },
+         .command =
+             [](QWidget* w) {
+                 products::ListCombo* box = qobject_cast<products::GestioneInventario*>(w)->combo[0];
+                 box->setFocus();
+                 box->showPopup();
+                 return w;
+             },
+         .close = [] { ui::Windows::close<products::GestioneInventario>(); },
+         .plain =
+             [](db::Database& d) {
+                 rawRows(d, QStringLiteral("SELECT [Nominativo] FROM Fornitori ORDER BY [nominativo]"));
+             },
+         .shown =
+             [](QWidget* w) {
+                 const products::ListCombo* box = qobject_cast<products::GestioneInventario*>(w)->combo[0];
+                 // Shown, or read where the box could not take the focus to open its list.
+                 return !box->reading() && box->count() > 0 && (box->view()->isVisible() || !box->hasFocus());
+             }},
+        // The copy of the last quote: the dialog opened on its party list, every customer by name.
+        {.name = QStringLiteral("Copia Preventivo, Clienti"),
+         .prepare =
+             [] {
+                 QWidget* quote = ui::Windows::openByName(QStringLiteral("DPreventivo"));
+                 docframe::setCopySource(dynamic_cast<docframe::CopySource*>(quote));
+                 return quote;
+             },
+         .command = [&copyDialog](QWidget* quote) -> QWidget* {
+             copyDialog = new orders::CopiaPreventivo(quote);
+             copyDialog->Text1->setText(QStringLiteral("Preventivo"));
+             copyDialog->show();
+             return copyDialog;
+         },
+         .close =
+             [&copyDialog] {
+                 delete copyDialog;
+                 docframe::setCopySource(nullptr);
+                 ui::Windows::closeByName(QStringLiteral("DPreventivo"));
+             },
+         .plainSql = QStringLiteral("SELECT * FROM clienti ORDER BY nominativo")},
         {.name = QStringLiteral("Elenco Documenti, Fatture"),
          .prepare = [] { return ui::Windows::open<reports::eledocumenti>(); },
          .command =
@@ -286,6 +343,20 @@ void asideListOperations(Bench& b) {
          .plainSql = QStringLiteral("SELECT * FROM fattura WHERE id_paziente = ? ORDER BY data_fattura DESC, "
                                     "[id fattura] DESC")},
     };
+    // The picker of the documents' lines, over every simple article in code order, shown as the lines
+    // open it (a modal dialog) but without the nested loop of its opening, which the timing runs itself.
+    auto picker = std::make_shared<QPointer<pickers::Selezionaartixdocu>>();
+    lists << AsideList{
+        .name = QStringLiteral("article picker"),
+        .prepare = [] { return nullptr; },
+        .command = [picker](QWidget*) -> QWidget* {
+            *picker = new pickers::Selezionaartixdocu;
+            (*picker)->setWindowModality(Qt::ApplicationModal);
+            (*picker)->show();
+            return picker->data();
+        },
+        .close = [picker] { delete picker->data(); },
+        .plainSql = QStringLiteral("SELECT * FROM articoli WHERE articolocomposto = 0 ORDER BY codice")};
     // Elenco Documenti's other kinds, each chosen in the window open on its first list.
     for (int kind = 0; kind < reports::documentListKinds().size(); ++kind) {
         const reports::DocumentListKind& k = reports::documentListKinds()[kind];

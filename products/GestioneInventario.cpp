@@ -164,7 +164,7 @@ QWidget* GestioneInventario::buildCriteria() {
         layout->addWidget(combo[size_t(i)], row++, 1);
         connect(combo[size_t(i)], &ListCombo::listOpening, this, [this, i] {
             combo[size_t(i)]->fill(
-                Data2->database(),
+                Data2->databasePtr(),
                 i == 0 ? QStringLiteral("Select [Nominativo] from Fornitori order by [nominativo]")
                        : QStringLiteral("Select [Descrizione] from TabeCatego"));
         });
@@ -204,14 +204,6 @@ void GestioneInventario::list(const InventorySelection& selection) {
 
 void GestioneInventario::reread() {
     m_reader->refresh();
-}
-
-void GestioneInventario::whenRead(const std::function<void()>& step) {
-    // A search asked for while the list reads runs on its rows once they are there.
-    if (m_reader->reading())
-        connect(m_reader, &ui::ListReadAside::opened, this, step, Qt::SingleShotConnection);
-    else
-        step();
 }
 
 void GestioneInventario::resetNumberBox() {
@@ -301,11 +293,12 @@ void GestioneInventario::run(Command command) {
 }
 
 void GestioneInventario::searchByCode() {
-    whenRead([this] { findByCode(*Data2); });
+    // A search asked for while the list reads runs on its rows once they are there.
+    m_reader->whenRead(this, [this] { findByCode(*Data2); });
 }
 
 void GestioneInventario::searchByDescription() {
-    whenRead([this] { searchDescription(); });
+    m_reader->whenRead(this, [this] { searchDescription(); });
 }
 
 void GestioneInventario::searchDescription() {

@@ -83,7 +83,6 @@ private:
     void list(const InventorySelection& selection);
     void setGridCaption(const QString& caption);
     void reread();
-    void whenRead(const std::function<void()>& step);
     void searchDescription();
     void resetNumberBox();
     void searchByCode();

@@ -176,7 +176,7 @@ QWidget* GestioneProdotti::buildOptions() {
         combo1[i]->setObjectName(QStringLiteral("combo1_%1").arg(i));
         combo1[i]->setMinimumWidth(220);
         connect(combo1[i], &ListCombo::listOpening, this, [this, i] {
-            combo1[i]->fill(Data1->database(),
+            combo1[i]->fill(Data1->databasePtr(),
                             i == 0
                                 ? QStringLiteral("Select [Nominativo] from Fornitori order by [Nominativo]")
                                 : QStringLiteral("Select [descrizione], [commento] from TabeCatego"));

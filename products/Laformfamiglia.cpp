@@ -196,7 +196,11 @@ void Laformfamiglia::run(Command command) {
 
 void Laformfamiglia::searchByCode() {
     // From the first article, once every one is listed.
-    ui::ListReadAside::of(m_data1)->refresh([this] { findByCode(*m_data1); });
+    ui::ListReadAside* list = ui::ListReadAside::of(m_data1);
+    list->refresh();
+    list->whenRead(this, [this] {
+        if (m_data1->isOpen()) findByCode(*m_data1); // not when the reading failed, said already
+    });
 }
 
 void Laformfamiglia::searchByDescription() {

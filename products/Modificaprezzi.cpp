@@ -170,8 +170,10 @@ void Modificaprezzi::confirm() {
         return;
     }
     // The list is read again off the window's thread; the article saved is current again once read.
-    ui::ListReadAside::of(m_articles)->refresh([articles = m_articles, id] {
-        articles->findFirst(QStringLiteral("[id articolo] = ?"), {id});
+    ui::ListReadAside* list = ui::ListReadAside::of(m_articles);
+    list->refresh();
+    list->whenRead(m_articles, [articles = m_articles, id] {
+        if (articles->isOpen()) articles->findFirst(QStringLiteral("[id articolo] = ?"), {id});
     });
     accept();
 }

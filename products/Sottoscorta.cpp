@@ -77,7 +77,7 @@ Sottoscorta::Sottoscorta(QWidget* parent) : QWidget(parent) {
 
     connect(combo, &ListCombo::listOpening, this, [this] {
         combo->fill(
-            Data1->database(),
+            Data1->databasePtr(),
             QStringLiteral("Select [id fornitore], [nominativo] from [fornitori] order by [nominativo]"));
     });
     connect(combo, &ListCombo::listClosed, this, &Sottoscorta::chooseSupplier);

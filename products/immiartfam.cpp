@@ -72,7 +72,8 @@ void immiartfam::showEvent(QShowEvent* event) {
     if (m_centred) return;
     m_centred = true;
     if (m_data2)
-        combo[1]->fill(m_data2->database(), QStringLiteral("Select [descrizione], [commento] from [Unita]"));
+        combo[1]->fill(m_data2->databasePtr(),
+                       QStringLiteral("Select [descrizione], [commento] from [Unita]"));
     ui::centreOnScreen(this);
     Text1[0]->setFocus();
 }

@@ -176,7 +176,7 @@ void immiarticolo::showEvent(QShowEvent* event) {
     m_centred = true;
     // The lists are read as the dialog opens: suppliers and categories in the tables' order.
     if (m_data1) {
-        db::Database& database = m_data1->database();
+        const db::DatabasePtr database = m_data1->databasePtr();
         combo[2]->fill(database, QStringLiteral("Select [nominativo] from [fornitori]"));
         combo[3]->fill(database, QStringLiteral("Select [descrizione], [commento] from [TabeCatego]"));
     }

@@ -11,6 +11,7 @@
 #include "platform/money/Money.h"
 #include "platform/ui/BgrColour.h"
 #include "platform/ui/DialogButtons.h"
+#include "platform/ui/ListReadAside.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/PickList.h"
 #include "platform/ui/RecordsetModel.h"
@@ -31,6 +32,8 @@
 #include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
+
+#include <memory>
 
 namespace orders {
 
@@ -145,9 +148,8 @@ void CopiaPreventivo::activate() {
     }
     m_document = &source->sourceKind();
     const docframe::DocumentKind& document = *m_document;
-    Data1->setRecordSource(
-        QStringLiteral("Select * from [%1] order by [%2]").arg(document.partyTable, document.partyNameField));
-    Data1->refresh();
+    // The parties are read aside: the dialog is drawn and takes its keys while the disk is read.
+    m_reader = ui::ListReadAside::of(Data1);
     m_model = new ui::RecordsetModel(
         Data1,
         {{.field = document.partyIdField, .title = m_kind->idTitle, .width = 80},
@@ -156,18 +158,69 @@ void CopiaPreventivo::activate() {
     m_list = m_lists.value(m_kind->kind);
     m_list->setModel(m_model);
     m_list->setModelColumn(1);
+    keepShownTextOverRows();
     // The rows are in name order: typed letters find the name, digits the party's number.
     QTableView* view = ui::showAsTypeToFindList(m_list, 0);
-    // Typed into the closed box, the same: the name found shows in the box, Tab or Enter takes it.
-    ui::typeToFindWhileClosed(m_list, {.numberColumn = 0, .take = [this](int row) { m_list->pick(row); }});
+    // Typed into the closed box, the same: the name found shows in the box, Tab or Enter takes it;
+    // what is typed before the rows are read is found in them once they are.
+    ui::typeToFindWhileClosed(m_list, {.numberColumn = 0,
+                                       .take = [this](int row) { m_list->pick(row); },
+                                       .whenRead =
+                                           [this](std::function<void()> step) {
+                                               if (m_reader->reading())
+                                                   connect(m_reader, &ui::ListReadAside::opened, this,
+                                                           std::move(step), Qt::SingleShotConnection);
+                                               else
+                                                   step();
+                                           }});
+    m_reader->open(
+        QStringLiteral("Select * from [%1] order by [%2]").arg(document.partyTable, document.partyNameField));
     view->setObjectName(QStringLiteral("lista"));
     view->setMinimumWidth(400);
     view->setColumnWidth(0, 80);
+    // The rows made anew give the columns their first widths: the number keeps its own.
+    connect(m_model, &QAbstractItemModel::modelReset, view, [view] { view->setColumnWidth(0, 80); });
     m_list->setCurrentIndex(-1);
     m_list->setEditText(QString());
     m_labels.value(m_kind->kind)->show();
     m_list->show();
     m_list->setFocus();
+}
+
+// The rows coming (a box's model made anew makes its first row current) never change what the box
+// shows: the text, and the part of it selected, stay as they were, no row chosen.
+void CopiaPreventivo::keepShownTextOverRows() {
+    struct Shown {
+        QString text;
+        int selectionStart = -1;
+        int selectionLength = 0;
+        int cursor = 0;
+    };
+    auto shown = std::make_shared<Shown>();
+    const auto keep = [this, shown] {
+        QLineEdit* edit = m_list->lineEdit();
+        *shown = {m_list->currentText(), edit->selectionStart(), int(edit->selectedText().size()),
+                  edit->cursorPosition()};
+    };
+    const auto restore = [this, shown] {
+        if (m_list->currentText() == shown->text && m_list->currentIndex() < 0) return;
+        m_list->setCurrentIndex(-1);
+        m_list->setEditText(shown->text);
+        QLineEdit* edit = m_list->lineEdit();
+        if (shown->selectionLength > 0)
+            edit->setSelection(shown->selectionStart, shown->selectionLength);
+        else
+            edit->setCursorPosition(shown->cursor);
+    };
+    connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this, keep);
+    connect(m_model, &QAbstractItemModel::modelReset, this, restore);
+    connect(m_model, &QAbstractItemModel::rowsAboutToBeInserted, this,
+            [this, keep](const QModelIndex&, int first) {
+                if (first == 0) keep();
+            });
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, [restore](const QModelIndex&, int first) {
+        if (first == 0) restore();
+    });
 }
 
 // Picking a row in the open list chooses that party.

@@ -14,6 +14,7 @@ namespace db {
 class Recordset;
 }
 namespace ui {
+class ListReadAside;
 class PickList;
 class RecordsetModel;
 }
@@ -48,6 +49,7 @@ protected:
 private:
     void buildControls();
     void activate();
+    void keepShownTextOverRows();
     void choose(int row);
     void confirm();
     // The chosen party's row by lower-case field name; empty unless the box shows the name of the
@@ -56,6 +58,7 @@ private:
 
     db::DatabasePtr m_db;
     db::Recordset* Data1 = nullptr; // the party list
+    ui::ListReadAside* m_reader = nullptr;
     ui::RecordsetModel* m_model = nullptr;
     QHash<QString, QLabel*> m_labels;
     QHash<QString, ui::PickList*> m_lists;

@@ -6,6 +6,7 @@
 #include "platform/ui/ColumnRoom.h"
 #include "platform/ui/DialogButtons.h"
 #include "platform/ui/Icons.h"
+#include "platform/ui/ListReadAside.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/ModalByName.h"
 #include "platform/ui/RecordsetModel.h"
@@ -115,6 +116,7 @@ void Selezionaartixdocu::buildControls() {
     m_body->addWidget(frame, 1);
 
     Data1 = new db::Recordset(m_db, this);
+    m_reader = ui::ListReadAside::of(Data1);
     m_model = new ui::RecordsetModel(
         Data1,
         {{.field = QStringLiteral("codice"), .title = QStringLiteral("Codice"), .width = 130},
@@ -140,14 +142,28 @@ void Selezionaartixdocu::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (m_shown) return;
     m_shown = true;
+    if (m_reader->awaitingRows()) {
+        // Laid out for the first rows it shows once they come, the columns fitted to them first.
+        m_firstRows = connect(Data1, &db::Recordset::reset, this, [this] {
+            if (!Data1->isOpen()) return;
+            disconnect(std::exchange(m_firstRows, {}));
+            QMetaObject::invokeMethod(this, &Selezionaartixdocu::fitToColumns, Qt::QueuedConnection);
+        });
+        ui::centreOnScreen(this);
+    } else {
+        fitToColumns();
+    }
+    // The picker opens ready for typing: the focus in the list, on its current row.
+    focusList();
+}
+
+void Selezionaartixdocu::fitToColumns() {
     // As wide as its lists' columns ask for the rows they show, then centred.
     int width = this->width();
     for (const QTableView* list : findChildren<QTableView*>())
         width = std::max(width, ui::widthForColumns(this, list));
     if (width > this->width()) resize(width, height());
     ui::centreOnScreen(this);
-    // The picker opens ready for typing: the focus in the list, on its current row.
-    focusList();
 }
 
 void Selezionaartixdocu::focusList() {
@@ -174,22 +190,29 @@ void Selezionaartixdocu::setSource(Source source, const QString& text) {
     m_sortField = source == Source::ByDescription ? QStringLiteral("descrizione") : QStringLiteral("codice");
     switch (source) {
     case Source::ByCode:
-        Data1->setRecordSource(sourceByCode(m_design.composite));
+        m_reader->show(sourceByCode(m_design.composite));
         break;
     case Source::ByDescription:
-        Data1->setRecordSource(
+        m_reader->show(
             QStringLiteral("Select * from articoli where [articolocomposto]=%1 order by [descrizione]")
                 .arg(kind));
         break;
     case Source::Containing:
-        Data1->setRecordSource(
+        m_reader->show(
             QStringLiteral("Select * from articoli where [descrizione] like ? and [articolocomposto]=%1 "
                            "order by [codice]")
                 .arg(kind),
             {u'*' + text + u'*'});
         break;
     }
-    Data1->refresh();
+}
+
+void Selezionaartixdocu::whenRead(std::function<void()> step) {
+    m_reader->whenRead(this, std::move(step));
+}
+
+bool Selezionaartixdocu::mayHoldRows() const {
+    return m_reader->reading() || Data1->recordCount() > 0;
 }
 
 void Selezionaartixdocu::run(int command) {
@@ -222,16 +245,20 @@ void Selezionaartixdocu::sort(Source source) {
 }
 
 void Selezionaartixdocu::searchByCode() {
-    if (Data1->recordCount() == 0) return;
+    if (!mayHoldRows()) return;
     setSource(Source::ByCode);
+    // The code is asked at once; it is sought once the list is read.
     const QString typed = ui::inputCode();
     if (typed.isEmpty()) return;
-    if (!ui::findStartingWith(*Data1, QStringLiteral("codice"), typed))
-        ui::Messages::refuse(QStringLiteral("Articolo con questo Codice non presente in archivio !"));
+    whenRead([this, typed] {
+        if (Data1->recordCount() == 0) return;
+        if (!ui::findStartingWith(*Data1, QStringLiteral("codice"), typed))
+            ui::Messages::refuse(QStringLiteral("Articolo con questo Codice non presente in archivio !"));
+    });
 }
 
 void Selezionaartixdocu::searchByDescription() {
-    if (Data1->recordCount() == 0) return;
+    if (!mayHoldRows()) return;
     setSource(Source::ByDescription);
     const QString typed = ui::inputText(QStringLiteral("Ricerca per Articolo"),
                                         QStringLiteral("Immettere Articolo da ricercare"), 50);
@@ -242,8 +269,12 @@ void Selezionaartixdocu::searchByDescription() {
         setSource(Source::Containing, pattern);
         return;
     }
-    if (!Data1->findFirst(QStringLiteral("[descrizione] like ?"), {pattern + u'*'}))
-        ui::Messages::refuse(QStringLiteral("Articolo con questa Descrizione non presente in archivio !"));
+    whenRead([this, pattern] {
+        if (Data1->recordCount() == 0) return;
+        if (!Data1->findFirst(QStringLiteral("[descrizione] like ?"), {pattern + u'*'}))
+            ui::Messages::refuse(
+                QStringLiteral("Articolo con questa Descrizione non presente in archivio !"));
+    });
 }
 
 void Selezionaartixdocu::findTyped(const QString& typed) {
@@ -261,8 +292,11 @@ PickRequest Selezionaartixdocu::request() const {
 }
 
 void Selezionaartixdocu::confirm() {
-    if (Data1->recordCount() == 0) return;
-    addCurrent(request());
+    // Pressed while the list reads, it adds the row current once the list is read.
+    whenRead([this, r = request()] {
+        if (Data1->recordCount() == 0) return;
+        addCurrent(r);
+    });
 }
 
 void Selezionaartixdocu::addCurrent(const PickRequest& r) {

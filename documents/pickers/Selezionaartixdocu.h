@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <QMap>
+#include <functional>
 
 class QCheckBox;
 class QGroupBox;
@@ -17,6 +18,7 @@ namespace db {
 class Recordset;
 }
 namespace ui {
+class ListReadAside;
 class RecordsetModel;
 class ToolBar;
 } // namespace ui
@@ -68,7 +70,12 @@ protected:
     enum class Source { ByCode, ByDescription, Containing };
     // The articles (composite or simple) in code order, as the picker opens.
     static QString sourceByCode(bool composite);
+    // Has the list read the articles of `source` aside (the window answers meanwhile).
     void setSource(Source source, const QString& text = {});
+    // Runs `step` on the list's rows: at once, or once the list under way is read.
+    void whenRead(std::function<void()> step);
+    // Whether the list may hold articles: it does, or it is still being read.
+    bool mayHoldRows() const;
     virtual void searchByDescription();
     virtual void confirm();
     virtual void sort(Source source);
@@ -90,13 +97,16 @@ protected:
 
 private:
     void buildControls();
+    void fitToColumns();
 
     Design m_design;
     db::DatabasePtr m_db;
     docframe::LineTarget* m_target = nullptr;
     ui::RecordsetModel* m_model = nullptr;
+    ui::ListReadAside* m_reader = nullptr;
     QVBoxLayout* m_body = nullptr;
     bool m_shown = false;
+    QMetaObject::Connection m_firstRows; // until the first rows come, to fit the width to them
     QString m_sortField; // the column the list is sorted by
 };
 

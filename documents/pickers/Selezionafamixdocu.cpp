@@ -85,8 +85,8 @@ void Selezionafamixdocu::buildControls() {
 }
 
 void Selezionafamixdocu::readComponents() {
-    // While the list is empty the components shown stay.
-    if (Data1->recordCount() == 0 || !Data1->hasCurrent()) return;
+    // While the list is empty (or still to be read) the components shown stay.
+    if (!Data1->hasCurrent()) return;
     const qint64 composite = Data1->field(QStringLiteral("id articolo")).toLongLong();
     Data2->setRecordSource(
         QStringLiteral("Select * from articoli_famiglia where [id articolo]=? order by [ID Suo]"),
@@ -100,7 +100,7 @@ void Selezionafamixdocu::sort(Source source) {
 }
 
 void Selezionafamixdocu::searchByDescription() {
-    if (Data1->recordCount() == 0) return;
+    if (!mayHoldRows()) return;
     const QString typed = ui::inputText(QStringLiteral("Ricerca per descrizione"),
                                         QStringLiteral("Immettere descrizione da ricercare"), 50);
     if (typed.isEmpty()) return;
@@ -109,17 +109,22 @@ void Selezionafamixdocu::searchByDescription() {
         setSource(Source::Containing, pattern);
         return;
     }
-    // Within the list as it stands: its order and its filter.
-    if (!Data1->findFirst(QStringLiteral("[descrizione] like ?"), {pattern + u'*'}))
-        ui::Messages::refuse(QStringLiteral("Articolo non presente in archivio !"));
+    // Within the list as it stands: its order and its filter, once it is read.
+    whenRead([this, pattern] {
+        if (Data1->recordCount() == 0) return;
+        if (!Data1->findFirst(QStringLiteral("[descrizione] like ?"), {pattern + u'*'}))
+            ui::Messages::refuse(QStringLiteral("Articolo non presente in archivio !"));
+    });
 }
 
 void Selezionafamixdocu::confirm() {
     if (Text4->text().isEmpty()) Text4->setText(QStringLiteral("1"));
-    if (Data1->recordCount() == 0) return;
     PickRequest r = request();
     r.quantity = quantityOf(Text4->text());
-    addCurrent(r);
+    whenRead([this, r] {
+        if (Data1->recordCount() == 0) return;
+        addCurrent(r);
+    });
 }
 
 } // namespace pickers

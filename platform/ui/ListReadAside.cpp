@@ -59,7 +59,6 @@ void ListReadAside::open(const QString& source, const QVariantList& params, Also
     m_arrival.reset();
     m_source = source;
     m_params = params;
-    m_alsoRead = alsoRead;
     m_then = {};
     db::Database& database = m_set->database();
     try {
@@ -107,29 +106,24 @@ void ListReadAside::open(const QString& source, const QVariantList& params, Also
         });
 }
 
-void ListReadAside::refresh(std::function<void()> then) {
-    if (m_reading) {
-        // Added to what runs once the rows are read, after what was asked before.
-        std::function<void(const QVariantList&)> after = [before = std::move(m_then),
-                                                          then = std::move(then)](const QVariantList& also) {
-            if (before) before(also);
-            if (then) then();
-        };
-        // The rows being read are the file as it is, unless something has been written since the
-        // read began (a save, a deletion): those it would not list.
-        if (m_generation == m_set->database().generation()) {
-            m_then = std::move(after);
-            return;
-        }
-        open(QString(m_source), QVariantList(m_params), AlsoRead(m_alsoRead), std::move(after));
-        return;
-    }
+bool ListReadAside::awaitingRows() const {
+    return m_reading && !m_set->isOpen();
+}
+
+void ListReadAside::whenRead(QObject* context, std::function<void()> step) {
+    if (m_reading)
+        connect(this, &ListReadAside::opened, context, std::move(step), Qt::SingleShotConnection);
+    else
+        step();
+}
+
+void ListReadAside::refresh() {
+    if (m_reading) return; // the rows being read are the file as it is
     if (db::SetOpening(*m_set).holdsItsRows() || m_set->recordSource().isEmpty()) {
         m_set->refresh();
-        if (then) then();
         return;
     }
-    open(m_set->recordSource(), m_set->recordParams(), std::move(then));
+    open(m_set->recordSource(), m_set->recordParams());
 }
 
 void ListReadAside::show(const QString& source, const QVariantList& params) {

@@ -45,14 +45,19 @@ public:
     void open(const QString& source, const QVariantList& params, AlsoRead alsoRead,
               std::function<void(const QVariantList&)> then);
     // Reads the set's source again, as refresh() does: at once when the set holds its rows still,
-    // else aside; then runs `then` (as open() does). A read under way goes on when nothing has been
-    // written since it began (`then` runs once it ends), else it is begun again.
-    void refresh(std::function<void()> then = {});
+    // else aside.
+    void refresh();
     // Has the set list `source`: as refresh() when it is the source the set lists or is reading, else
     // as open(). Coming back to a window that shows a list of its own choice reads it only if needed.
     void show(const QString& source, const QVariantList& params = {});
     // A read is under way: the set shows no row yet, or its first screen only.
     bool reading() const { return m_reading != nullptr; }
+    // A read is under way and the set shows no row yet: its first rows are still to come.
+    bool awaitingRows() const;
+    // Runs `step` on the set's rows: at once when no read is under way, else once the read under way
+    // (or the one that replaces it) has opened the set, provided `context` is still there. A command
+    // the user gives while the list reads so acts on the rows once they are read.
+    void whenRead(QObject* context, std::function<void()> step);
 
     struct Arrival; // what the reading thread hands over
 
@@ -68,7 +73,6 @@ private:
     std::unique_ptr<db::ReadAside> m_reading;
     QString m_source;
     QVariantList m_params;
-    AlsoRead m_alsoRead;
     std::function<void(const QVariantList&)> m_then;
     quint64 m_generation = 0;
 };

@@ -29,6 +29,14 @@ void PickList::watchView() {
 
 void PickList::showPopup() {
     watchView();
+    // No row yet (they are being read): the list opens once they are there.
+    if (count() == 0) {
+        openWhenRowsCome(this, [this] {
+            watchView();
+            QComboBox::showPopup();
+        });
+        return;
+    }
     QComboBox::showPopup();
 }
 

@@ -4,6 +4,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/db/TextRules.h"
 #include "platform/ui/DataErrors.h"
+#include "platform/ui/ListReadAside.h"
 #include "platform/ui/RecordsetModel.h"
 #include "platform/ui/TypeToFind.h"
 
@@ -115,14 +116,43 @@ public:
         auto* model = qobject_cast<RecordsetModel*>(m_view->model());
         if (!(own && own->find) && !model) return false; // a list over other rows searches as it does
         const QString typed = m_typed.add(key->text(), key->timestamp());
-        if (own && own->find)
-            own->find(typed);
-        else
-            find(*model, typed);
+        // Typed before the list's first rows are read: the text is sought once they come.
+        if (db::Recordset* set = model ? model->recordset() : nullptr) {
+            const auto* reader = set->findChild<ListReadAside*>(QString(), Qt::FindDirectChildrenOnly);
+            if (reader && reader->awaitingRows()) {
+                findWhenRead(*set, *reader, typed);
+                return true;
+            }
+        }
+        findNow(typed);
         return true;
     }
 
 private:
+    void findNow(const QString& typed) {
+        auto* own = dynamic_cast<TypeToFindView*>(m_view);
+        if (own && own->find)
+            own->find(typed);
+        else if (auto* model = qobject_cast<RecordsetModel*>(m_view->model()))
+            find(*model, typed);
+    }
+
+    // Keeps the latest text typed until the set is opened on its first rows (or its reading ends,
+    // failed), then seeks it there.
+    void findWhenRead(db::Recordset& set, const ListReadAside& reader, const QString& typed) {
+        m_pending = typed;
+        if (m_rowsCome) return;
+        const auto seek = [this] {
+            disconnect(std::exchange(m_rowsCome, {}));
+            disconnect(std::exchange(m_readEnds, {}));
+            findNow(std::exchange(m_pending, {}));
+        };
+        m_rowsCome = connect(&set, &db::Recordset::reset, this, [&set, seek] {
+            if (set.isOpen()) seek();
+        });
+        m_readEnds = connect(&reader, &ListReadAside::opened, this, seek);
+    }
+
     void find(const RecordsetModel& model, const QString& typed) const {
         const int column = typedColumn(model);
         if (column < 0) return;
@@ -141,6 +171,9 @@ private:
 
     QAbstractItemView* m_view;
     TypedText m_typed;
+    QString m_pending; // typed while the rows were still to come
+    QMetaObject::Connection m_rowsCome;
+    QMetaObject::Connection m_readEnds;
 };
 
 } // namespace

@@ -41,7 +41,9 @@ bool findStartingWith(db::Recordset& rs, const QString& field, const QString& ty
 // first, in the list's order, whose column (the one the current cell is in) starts with that text,
 // as findStartingWith finds it. A key that writes the current cell (an editable cell, Space on a
 // check box) is left to the list; a list with a search of its own (TypeToFindView::find) is handed
-// the text instead. bindGrid gives it to every grid it binds; calling it again does nothing more.
+// the text instead. Letters typed into a list read aside (ListReadAside) before its first rows come
+// are not lost: the latest text typed is sought once they come. bindGrid gives it to every grid it
+// binds; calling it again does nothing more.
 void findTypedInColumn(QAbstractItemView* view);
 
 } // namespace ui

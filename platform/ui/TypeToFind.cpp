@@ -10,6 +10,9 @@
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
+
+#include <utility>
 
 namespace ui {
 
@@ -100,8 +103,9 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (watched != m_box) {
-            // While a text is being typed: a click anywhere but in the box gives it up.
-            if (event->type() == QEvent::MouseButtonPress) {
+            // While a text is being typed: a click anywhere but in the box gives it up (not one
+            // after Tab or Enter: the text taken stands, to be found once the rows are read).
+            if (event->type() == QEvent::MouseButtonPress && m_takeWhenRead == Take::None) {
                 auto* on = qobject_cast<QWidget*>(watched);
                 if (on && on != m_box && !m_box->isAncestorOf(on) && !m_box->view()->isAncestorOf(on))
                     giveUp();
@@ -121,7 +125,7 @@ public:
             case Qt::ActiveWindowFocusReason: // another window over this one: the text stays
                 break;
             default:
-                giveUp();
+                if (m_takeWhenRead == Take::None) giveUp();
                 break;
             }
             break;
@@ -132,7 +136,15 @@ public:
     }
 
 private:
+    // Tab, Enter or a command key given while the rows are read: taken once they are there.
+    enum class Take { None, Staying, Leaving };
+
     bool keyPressed(const QKeyEvent& key) {
+        if (m_takeWhenRead != Take::None) {
+            // Enter waits for the rows: the keys after it are the box's once it has taken the text.
+            m_keysAfterTake.append({key.key(), key.modifiers(), key.text()});
+            return true;
+        }
         if (m_box->view()->isVisible()) return false;
         const bool plain = (key.modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) == Qt::NoModifier;
         switch (key.key()) {
@@ -178,7 +190,7 @@ private:
         const bool noneBefore = !m_typed.isEmpty() && m_row < 0;
         m_typed += letter;
         // A longer text finds nothing where its start found nothing.
-        showTyped(noneBefore ? QModelIndex() : entryStartingWith(m_box, m_typed, m_how.numberColumn));
+        find(!noneBefore);
         return true;
     }
 
@@ -194,7 +206,7 @@ private:
         if (!m_typing) begin();
         if (stop != shown.size()) return false; // typed inside the text: as it is
         m_typed = typedBefore(shown, start) + letter;
-        showTyped(entryStartingWith(m_box, m_typed, m_how.numberColumn));
+        find();
         return true;
     }
 
@@ -214,7 +226,7 @@ private:
         if (m_typed.isEmpty())
             giveUp();
         else
-            showTyped(entryStartingWith(m_box, m_typed, m_how.numberColumn));
+            find();
         return true;
     }
 
@@ -223,6 +235,38 @@ private:
     QString typedBefore(const QString& shown, int start) const {
         const QString before = shown.left(start);
         return before.compare(m_typed, Qt::CaseInsensitive) == 0 ? m_typed : before;
+    }
+
+    // Shows the entry the text typed finds in the rows at hand (none when `lookUp` is false). While
+    // the rows are being read, the text is found again in them once they are there.
+    void find(bool lookUp = true) {
+        if (!m_waiting && m_how.whenRead) {
+            m_waiting = true;
+            m_how.whenRead([typer = QPointer<ClosedBoxTyper>(this)] {
+                if (typer) typer->rowsRead();
+            });
+            if (!m_waiting) return; // the rows were there: found in them already
+        }
+        showTyped(lookUp ? entryStartingWith(m_box, m_typed, m_how.numberColumn) : QModelIndex());
+    }
+
+    // The rows are there: the text typed meanwhile finds its entry in them, as if typed now, and a
+    // Tab or Enter given meanwhile takes it; the keys typed after the Enter follow.
+    void rowsRead() {
+        if (!m_waiting) return;
+        m_waiting = false;
+        if (!m_typing) return;
+        showTyped(entryStartingWith(m_box, m_typed, m_how.numberColumn));
+        const Take pending = std::exchange(m_takeWhenRead, Take::None);
+        if (pending == Take::None) return;
+        const QList<HeldKey> after = std::exchange(m_keysAfterTake, {});
+        take(pending == Take::Leaving);
+        const QPointer<QComboBox> box = m_box;
+        for (const HeldKey& held : after) {
+            if (!box) return;
+            QKeyEvent press(QEvent::KeyPress, held.key, held.modifiers, held.text);
+            QCoreApplication::sendEvent(box, &press);
+        }
     }
 
     // The entry found, or the text typed itself when none starts with it.
@@ -260,6 +304,8 @@ private:
 
     void end() {
         m_typing = false;
+        m_waiting = false;
+        m_takeWhenRead = Take::None;
         m_typed.clear();
         qApp->removeEventFilter(this);
     }
@@ -269,6 +315,10 @@ private:
     // has moved, when the box is being left: no message box opens in the middle of a focus change).
     void take(bool leaving = false) {
         if (!m_typing) return;
+        if (m_waiting) {
+            m_takeWhenRead = leaving ? Take::Leaving : Take::Staying;
+            return;
+        }
         const int row = m_how.freeText ? m_box->findText(m_box->currentText()) : m_row;
         const QString typed = m_typed;
         end();
@@ -298,12 +348,71 @@ private:
     QString m_typed;  // the letters typed, for a pick-only box; the text before the completion otherwise
     QString m_before; // what the box showed before the first letter
     int m_row = -1;   // the row shown, when found
+    bool m_waiting = false; // the rows the text is found in are being read
+    Take m_takeWhenRead = Take::None;
+    struct HeldKey {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        QString text;
+    };
+    QList<HeldKey> m_keysAfterTake; // typed into the box after an Enter that waits for the rows
 };
 
 } // namespace
 
 void typeToFindWhileClosed(QComboBox* box, ClosedBoxTyping how) {
     new ClosedBoxTyper(box, std::move(how));
+}
+
+namespace {
+
+// A list to open once its rows come; it goes once it has opened the list or the user has gone on.
+class OpenWhenRowsCome : public QObject {
+public:
+    OpenWhenRowsCome(QComboBox* box, std::function<void()> open)
+        : QObject(box), m_box(box), m_open(std::move(open)) {
+        setObjectName(QStringLiteral("openWhenRowsCome"));
+        // Looked at once the rows are in: a model filled row by row is not opened on its first row.
+        const auto look = [this] {
+            QMetaObject::invokeMethod(
+                this, [this] { rowsCame(); }, Qt::QueuedConnection);
+        };
+        connect(box->model(), &QAbstractItemModel::rowsInserted, this, look);
+        connect(box->model(), &QAbstractItemModel::modelReset, this, look);
+        box->installEventFilter(this);
+    }
+
+    void setOpen(std::function<void()> open) { m_open = std::move(open); }
+
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress ||
+            (event->type() == QEvent::FocusOut &&
+             static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason))
+            deleteLater();
+        return false;
+    }
+
+private:
+    void rowsCame() {
+        if (m_box->count() == 0) return;
+        deleteLater();
+        m_box->removeEventFilter(this);
+        if (m_box->isVisible() && m_box->hasFocus() && !m_box->view()->isVisible()) m_open();
+    }
+
+    QComboBox* m_box;
+    std::function<void()> m_open;
+};
+
+} // namespace
+
+void openWhenRowsCome(QComboBox* box, std::function<void()> open) {
+    auto* waiting =
+        box->findChild<OpenWhenRowsCome*>(QStringLiteral("openWhenRowsCome"), Qt::FindDirectChildrenOnly);
+    if (waiting)
+        waiting->setOpen(std::move(open));
+    else
+        new OpenWhenRowsCome(box, std::move(open));
 }
 
 } // namespace ui

@@ -66,6 +66,12 @@ struct ClosedBoxTyping {
     // A pick-only box given Tab, Enter or a command key on a text that names no entry: nothing is
     // taken and the box shows again what it showed before; this runs after, with the text typed.
     std::function<void(const QString& typed)> noEntry;
+    // For a box whose rows are read aside (beforeFinding may begin the read): runs `step` once the
+    // rows being read are there, at once when none are being read. Meanwhile the letters typed are
+    // found in the rows at hand (none, the first time) and found again in the rows read once they
+    // come, as if typed then; Tab, Enter or a command key takes what the text finds in them, and the
+    // keys typed into the box after Enter wait for it. Without it the rows are always there.
+    std::function<void(std::function<void()> step)> whenRead;
 };
 
 // Lets a closed drop-down box take typed letters as its open list does: the letters typed make one
@@ -78,7 +84,12 @@ struct ClosedBoxTyping {
 // Tab, Enter or a command key takes what the box shows (`take`): an entry, or with `freeText` the
 // text as it is; a pick-only box takes no text that names no entry (`noEntry`). Esc, a click
 // elsewhere or opening the list gives the box back the text it showed before the first letter. The
-// keys of an open list stay the list's.
+// keys of an open list stay the list's. No letter is lost while the rows are read (`whenRead`).
 void typeToFindWhileClosed(QComboBox* box, ClosedBoxTyping how);
+
+// A drop-down box asked to open its list while it has no row (its rows are still being read): `open`
+// opens it once the first rows are in its model, unless the user has gone on meanwhile (a key typed,
+// the focus moved). Asked again while it waits, the same wait goes on.
+void openWhenRowsCome(QComboBox* box, std::function<void()> open);
 
 } // namespace ui

@@ -232,6 +232,36 @@ private slots:
         QCOMPARE(list->records().text(QStringLiteral("nominativo")), QStringLiteral("ROSSI"));
     }
 
+    // Letters typed into the list before its first rows are read are not lost: the latest text typed
+    // is found once the rows come.
+    void lettersTypedBeforeTheRows_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("found");
+        QTest::newRow("a name") << "ru"
+                                << "RUSSO";
+        QTest::newRow("one letter") << "v"
+                                    << "VERDI";
+    }
+    void lettersTypedBeforeTheRows() {
+        QFETCH(QString, typed);
+        insert(QStringLiteral("clienti"), {"BIANCHI", "ROSSI", "VERDI", "NERI", "RUSSO"});
+        holdTable(*m_db, QStringLiteral("clienti"), QStringLiteral("clienti_tenuti"),
+                  QStringLiteral("slow_row([id cliente]) = 1"));
+        SlowRow::arm(1);
+        auto* list = qobject_cast<ContactList*>(shownActive(Windows::open<Elencoclienti>()));
+        QVERIFY(list);
+        auto* grid = list->findChild<QTableView*>(QStringLiteral("grid"));
+        QTRY_VERIFY(SlowRow::reached());
+        QTRY_COMPARE(QApplication::focusWidget(), grid);
+        QTest::keyClicks(grid, typed);
+        QCOMPARE(grid->model()->rowCount(), 0);
+
+        SlowRow::release();
+        QTRY_VERIFY(listsRead(list));
+        QTEST(list->records().text(QStringLiteral("nominativo")), "found");
+        QCOMPARE(grid->currentIndex().row(), list->records().absolutePosition());
+    }
+
     void supplierListOpensTheSupplierCard() {
         insert(QStringLiteral("fornitori"), {"ALFA", "BETA"});
         auto* list = Windows::open<ElencoFornitori>();

@@ -1,4 +1,5 @@
 #include "KeyedMessageBoxes.h"
+#include "ListsRead.h"
 #include "Scratch.h"
 
 #include "documents/ddt/DDdT.h"
@@ -1121,6 +1122,7 @@ private slots:
                 seen.opened = true;
                 QTest::qWaitFor([picker] { return picker->isAncestorOf(focused()); });
                 seen.inList = focused() == picker->grid;
+                (void)QTest::qWaitFor([picker] { return listsRead(picker); }); // its list read aside
                 seen.row = picker->grid->currentIndex().row();
                 if (!typed.isEmpty()) {
                     type(typed);

@@ -1,11 +1,14 @@
+#include "HeldReads.h"
 #include "ListBrowsing.h"
 #include "Scratch.h"
+#include "SlowRow.h"
 
 #include "documents/frame/FrameServices.h"
 #include "documents/orders/CopiaPreventivo.h"
 #include "documents/orders/DOrdiFor.h"
 #include "documents/quotes/DPreventivo.h"
 #include "platform/db/Database.h"
+#include "platform/db/ReadAside.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Statement.h"
 #include "platform/ui/Messages.h"
@@ -127,8 +130,8 @@ class TestDocumentCopy : public QObject {
     // The user opens the list and picks the party's row with Enter.
     static void choose(CopiaPreventivo& d, const QString& list, const QString& name) {
         auto* combo = d.findChild<QComboBox*>(list);
+        QTRY_VERIFY(combo->findText(name) >= 0); // the parties are read aside
         const int row = combo->findText(name);
-        QVERIFY(row >= 0);
         combo->setFocus();
         QTest::keyClick(combo, Qt::Key_F4);
         QAbstractItemView* rows = combo->view();
@@ -148,7 +151,10 @@ class TestDocumentCopy : public QObject {
     }
 
 private slots:
-    void initTestCase() { ui::Windows::registerWindow<CopiaPreventivo>({.opening = ui::Opening::Modal}); }
+    void initTestCase() {
+        SlowRow::install();
+        ui::Windows::registerWindow<CopiaPreventivo>({.opening = ui::Opening::Modal});
+    }
     void init() {
         m_scratch = std::make_unique<Scratch>();
         m_db = schema::openAmbrevo();
@@ -530,6 +536,7 @@ private slots:
             QVERIFY(QTest::qWaitForWindowActive(&d));
             auto* box = d.findChild<QComboBox*>(quote ? QStringLiteral("combo1") : QStringLiteral("combo2"));
             QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(box));
+            QTRY_COMPARE(box->count(), 3); // the parties are read aside
             if (key == QLatin1String("list")) {
                 QTest::keyClick(box, Qt::Key_F4);
                 QAbstractItemView* list = box->view();
@@ -568,6 +575,83 @@ private slots:
                           .arg(partyField, header),
                       {copy}),
                  QStringList(QStringLiteral("%1|%2").arg(ids.value(chosen)).arg(chosen)));
+    }
+
+    // The customers are read off the dialog's thread: while their reading holds, the dialog is shown
+    // and answers the keys given to the box, the letters shown as typed; once the customers are read,
+    // the name typed meanwhile is found and the key given meanwhile takes it: Alt+O copies for it.
+    void partyListReadAside_data() {
+        QTest::addColumn<bool>("tab"); // else Enter
+        QTest::newRow("Enter") << false;
+        QTest::newRow("Tab") << true;
+    }
+    void partyListReadAside() {
+        QFETCH(bool, tab);
+        QHash<QString, qint64> ids;
+        for (const char* name : {"ZANETTI SNC", "VERDI ANNA", "BIANCHI SRL"})
+            ids.insert(QString::fromLatin1(name),
+                       addCustomer(QString::fromLatin1(name), QStringLiteral("1"), 0, 0));
+        const qint64 source = addHeader(QStringLiteral("preventivi"), QStringLiteral("id_paziente"),
+                                        ids.value(QStringLiteral("ZANETTI SNC")), 1, 2004);
+        addLines(QStringLiteral("preventi_voci"), source, 1, true);
+        setCounter(*m_db, QStringLiteral("PR"), 1);
+        holdTable(*m_db, QStringLiteral("clienti"), QStringLiteral("clienti_tenuti"),
+                  QStringLiteral("slow_row([id cliente]) = 1"));
+        quotes::DPreventivo w;
+        QCOMPARE(w.documentId(), source);
+        SlowRow::arm(int(value(QStringLiteral("Select max([id cliente]) from clienti_tenuti")).toLongLong()));
+        QString meanwhile;
+        int rowsMeanwhile = -1;
+        QVERIFY(copyThrough(w, [&](CopiaPreventivo& d) {
+            QVERIFY(QTest::qWaitForWindowActive(&d));
+            auto* box = d.findChild<QComboBox*>(QStringLiteral("combo1"));
+            QTRY_VERIFY(SlowRow::reached());
+            QTest::keyClicks(box, QStringLiteral("ver"));
+            QTest::keyClick(box, tab ? Qt::Key_Tab : Qt::Key_Return);
+            meanwhile = box->currentText();
+            rowsMeanwhile = box->count();
+            SlowRow::release();
+            QTRY_COMPARE(box->currentText(), QStringLiteral("VERDI ANNA"));
+            QTRY_COMPARE(d.Label2->text(), QString::number(ids.value(QStringLiteral("VERDI ANNA"))));
+            const qsizetype before = Messages::shown().size();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_O, Qt::AltModifier);
+            QTRY_VERIFY(Messages::shown().size() > before);
+        }));
+        QCOMPARE(meanwhile, QStringLiteral("ver"));
+        QCOMPARE(rowsMeanwhile, 0);
+        QCOMPARE(Messages::last().text, QStringLiteral("Operazione conclusa !"));
+        const qint64 copy = lastId(QStringLiteral("preventivi"));
+        QVERIFY(copy != source);
+        QCOMPARE(rows(QStringLiteral("Select id_paziente, nominativo from preventivi where [id fattura]=?"),
+                      {copy}),
+                 QStringList(QStringLiteral("%1|VERDI ANNA").arg(ids.value(QStringLiteral("VERDI ANNA")))));
+    }
+
+    // Closing the dialog while its customers are read closes it at once and leaves nothing open on the
+    // file: the journal folds back into it whole.
+    void partyListClosedWhileRead() {
+        const qint64 id = addCustomer(QStringLiteral("BIANCHI SRL"), QStringLiteral("1"), 0, 0);
+        const qint64 source =
+            addHeader(QStringLiteral("preventivi"), QStringLiteral("id_paziente"), id, 1, 2004);
+        addLines(QStringLiteral("preventi_voci"), source, 1, true);
+        holdTable(*m_db, QStringLiteral("clienti"), QStringLiteral("clienti_tenuti"),
+                  QStringLiteral("slow_row([id cliente]) = 1"));
+        quotes::DPreventivo w;
+        SlowRow::arm(int(id));
+        bool closed = false;
+        QVERIFY(copyThrough(w, [&](CopiaPreventivo& d) {
+            QVERIFY(QTest::qWaitForWindowActive(&d));
+            QTRY_VERIFY(SlowRow::reached());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_X, Qt::AltModifier);
+            QTRY_VERIFY(!d.isVisible());
+            closed = d.list()->recordCount() == 0; // closed before its rows came
+        }));
+        QVERIFY(closed);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        SlowRow::release();
+        db::ReadAside::waitForAll();
+        QCOMPARE(foldedJournal(*m_db), (QList<qint64>{0, 0, 0}));
+        QCOMPARE(lastId(QStringLiteral("preventivi")), source);
     }
 
     // A kind the dialog does not know shows no list, and confirm does nothing.

@@ -1,4 +1,8 @@
+#include "HeldReads.h"
+#include "HeldStep.h"
+#include "ListsRead.h"
 #include "Scratch.h"
+#include "SlowRow.h"
 #include "StoredRows.h"
 
 #include "documents/frame/DocumentKind.h"
@@ -6,7 +10,9 @@
 #include "documents/pickers/PickerLines.h"
 #include "documents/pickers/Selezionafamixdocu.h"
 #include "platform/db/Database.h"
+#include "platform/db/ReadAside.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/Transaction.h"
 #include "platform/ui/AccessKeys.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Windows.h"
@@ -15,6 +21,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
@@ -176,8 +183,15 @@ class TestPickers : public QObject {
                                     .arg(QString::fromLatin1(tablesOf(kind).lines)));
     }
 
+    // The code of the picker's current article; none while its list is still to be read.
+    static QString currentCode(const Selezionaartixdocu& p) {
+        return p.list()->hasCurrent() ? p.list()->text(QStringLiteral("codice")) : QString();
+    }
+
 private slots:
     void initTestCase() {
+        SlowRow::install();
+        HeldStep::install();
         ui::Windows::registerFactory(QStringLiteral("boxinputta"), [] { return new FakeInputBox; },
                                      {.opening = ui::Opening::Modal});
         ui::Windows::registerFactory(QStringLiteral("boxinputta2"), [] { return new FakeInputBox; },
@@ -191,6 +205,9 @@ private slots:
         InputScript::answers.clear();
     }
     void cleanup() {
+        SlowRow::release();
+        HeldStep::release();
+        db::ReadAside::waitForAll();
         Messages::stopScript();
         m_db.reset();
         m_scratch.reset();
@@ -417,6 +434,132 @@ private slots:
         QVERIFY(lines(QStringLiteral("DFattura")).isEmpty());
     }
 
+    // The simple articles A01..A60 ("Vite 1".."Vite 60"), read through a view that picks them by
+    // `held` (SlowRow, HeldStep).
+    void heldArticles(const QString& held) {
+        for (int n = 1; n <= 60; ++n)
+            addArticle(QStringLiteral("A%1").arg(n, 2, 10, QLatin1Char('0')),
+                       QStringLiteral("Vite %1").arg(n));
+        holdTable(*m_db, QStringLiteral("articoli"), QStringLiteral("articoli_tenuti"), held);
+    }
+
+    // The picker's list is read off the window's thread: while the reading holds at its first row, the
+    // picker is drawn with no row and takes the keys; what they asked for is done on the articles of
+    // the moment the reading began once they are read (one stored meanwhile not among them): the
+    // letters typed find their row, a confirm adds the row then current, a code asked for by Alt+B is
+    // found; nothing is refused only because the rows were not there yet.
+    void pickerReadAside_data() {
+        QTest::addColumn<QString>("command"); // "type", "confirm" (Alt+O) or "code" (Alt+B)
+        QTest::addColumn<QString>("keys");    // typed into the list, or answered to the code's box
+        QTest::addColumn<QString>("current");
+        QTest::addColumn<QStringList>("added"); // the codes of the lines added
+        QTest::newRow("letters typed") << "type"
+                                       << "a12"
+                                       << "A12" << QStringList{};
+        QTest::newRow("letters typed, the latest text") << "type"
+                                                        << "a3"
+                                                        << "A30" << QStringList{};
+        QTest::newRow("confirm") << "confirm"
+                                 << ""
+                                 << "A01" << QStringList{"A01"};
+        QTest::newRow("code") << "code"
+                              << "a07"
+                              << "A07" << QStringList{};
+    }
+    void pickerReadAside() {
+        QFETCH(QString, command);
+        QFETCH(QString, keys);
+        heldArticles(QStringLiteral("slow_row([id articolo]) = 1"));
+        SlowRow::arm(1);
+        auto t = target(QStringLiteral("DFattura"));
+        Selezionaartixdocu p;
+        ui::installAccessKeys(&p);
+        p.setTarget(*t);
+        QVERIFY(shownActive(&p));
+        QTRY_VERIFY(SlowRow::reached());
+        QVERIFY(p.grid->isVisible());
+        QCOMPARE(p.grid->model()->rowCount(), 0);
+        QCOMPARE(QApplication::focusWidget(), p.grid);
+        m_db->execute(QStringLiteral("INSERT INTO articoli_tenuti (codice, descrizione, articolocomposto) "
+                                     "VALUES ('A00', 'Nuova', 0)"));
+        if (command == u"type") {
+            QTest::keyClicks(p.grid, keys);
+        } else if (command == u"confirm") {
+            QTest::keyClick(p.grid, Qt::Key_O, Qt::AltModifier);
+        } else {
+            InputScript::answers << keys;
+            QTest::keyClick(p.grid, Qt::Key_B, Qt::AltModifier);
+            QTRY_VERIFY(InputScript::answers.isEmpty()); // the code is asked while the list reads
+        }
+        QCOMPARE(p.grid->model()->rowCount(), 0);
+        QVERIFY(lines(QStringLiteral("DFattura")).isEmpty());
+
+        SlowRow::release();
+        QTRY_VERIFY(listsRead(&p));
+        QCOMPARE(p.list()->recordCount(), 60);
+        QTEST(currentCode(p), "current");
+        QCOMPARE(p.grid->currentIndex().row(), p.list()->absolutePosition());
+        QStringList added;
+        for (const QVariantMap& line : lines(QStringLiteral("DFattura")))
+            added << line.value(QStringLiteral("codice")).toString();
+        QTEST(added, "added");
+        QVERIFY(Messages::shown().isEmpty());
+    }
+
+    // Closing the picker (Alt+X) while its list reads closes it at once, as the documents' lines open
+    // it; the reading ends there and leaves nothing open on the file: the journal folds back whole.
+    void pickerClosedWhileRead() {
+        heldArticles(QStringLiteral("held_step() = 1"));
+        HeldStep::reset();
+        auto t = target(QStringLiteral("DFattura"));
+        bool drawn = false;
+        QElapsedTimer opened;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, this, [&] {
+            auto* p = qobject_cast<Selezionaartixdocu*>(QApplication::activeModalWidget());
+            if (!p) return;
+            if (!opened.isValid()) opened.start();
+            if (!HeldStep::waiting()) {
+                if (opened.hasExpired(5000)) p->reject(); // the list was read before the picker showed
+                return;
+            }
+            poll.stop();
+            drawn = p->grid->isVisible() && p->grid->model()->rowCount() == 0;
+            QTest::keyClick(p->grid, Qt::Key_X, Qt::AltModifier);
+        });
+        poll.start(10);
+        ui::Windows::execWith<Selezionaartixdocu>([&](Selezionaartixdocu& p) { p.setTarget(*t); });
+        QVERIFY(drawn);
+        QVERIFY(HeldStep::waiting()); // closed while the reading still held
+        HeldStep::release();
+        db::ReadAside::waitForAll();
+        QVERIFY2(HeldStep::calls() <= 2, qPrintable(QString::number(HeldStep::calls())));
+        QCOMPARE(foldedJournal(*m_db), (QList<qint64>{0, 0, 0}));
+        QVERIFY(lines(QStringLiteral("DFattura")).isEmpty());
+        QVERIFY(Messages::shown().isEmpty());
+    }
+
+    // The picker opens as wide as the descriptions of its first rows ask: opened while its list is
+    // read aside, as wide as when they were there at its first showing (its list read in a write).
+    void openingWidthFromTheFirstRows() {
+        for (int n = 0; n < 50; ++n)
+            addArticle(QStringLiteral("A%1").arg(n, 2, 10, QLatin1Char('0')), QString(40, QLatin1Char('M')));
+        auto t = target(QStringLiteral("DFattura"));
+        int rowsAtShowing = 0;
+        {
+            db::Transaction write(*m_db);
+            Selezionaartixdocu p;
+            p.setTarget(*t);
+            QVERIFY(shownActive(&p));
+            rowsAtShowing = p.width();
+        }
+        Selezionaartixdocu p;
+        p.setTarget(*t);
+        QVERIFY(shownActive(&p));
+        QVERIFY(rowsAtShowing > p.minimumWidth());
+        QTRY_COMPARE(p.width(), rowsAtShowing);
+    }
+
     // The article picker: non-composite articles by code, the hand-over boxes from the target, each
     // confirm one more line while the picker stays open.
     void articlePickerConfirms() {
@@ -433,6 +576,7 @@ private slots:
         QCOMPARE(p.Text2->text(), QStringLiteral("DFattura"));
         QCOMPARE(p.Text3->text(), QStringLiteral("Lire"));
         QVERIFY(!p.Check1->isChecked());
+        QTRY_VERIFY(listsRead(&p));
         QCOMPARE(p.list()->recordCount(), 2);
         QCOMPARE(p.list()->text(QStringLiteral("codice")), QStringLiteral("a1"));
         const QAbstractItemModel* shown = p.findChild<QTableView*>(QStringLiteral("grid"))->model();
@@ -483,9 +627,10 @@ private slots:
         p.show();
         QVERIFY(QTest::qWaitForWindowActive(&p));
         QCOMPARE(QApplication::focusWidget(), p.grid);
+        QTRY_VERIFY(listsRead(&p));
         if (byDescription) {
             QTest::keyClick(p.grid, Qt::Key_2, Qt::AltModifier);
-            QTRY_COMPARE(p.list()->text(QStringLiteral("codice")), QStringLiteral("123")); // Anello first
+            QTRY_COMPARE(currentCode(p), QStringLiteral("123")); // Anello first
         }
         QTRY_COMPARE(QApplication::focusWidget(), p.grid);
         QTest::keyClicks(p.grid, typed);
@@ -529,12 +674,14 @@ private slots:
         addArticle(QStringLiteral("DX"), QStringLiteral("Dell'Orto x"));
         addArticle(QStringLiteral("AB[1"), QStringLiteral("Staffa [A]"));
         Selezionaartixdocu p;
+        QTRY_VERIFY(listsRead(&p));
         p.Check1->setChecked(contains);
         InputScript::answers << typed;
         if (byCode)
             p.searchByCode();
         else
             p.run(Selezionaartixdocu::SearchByDescription);
+        QTRY_VERIFY(listsRead(&p));
         QCOMPARE(Messages::shown().isEmpty() ? QString() : Messages::last().text, message);
         if (contains) {
             QStringList codes;
@@ -555,7 +702,9 @@ private slots:
         p.setTarget(*t);
         p.Check1->setChecked(true);
         InputScript::answers << QStringLiteral("nessuno");
+        QTRY_VERIFY(listsRead(&p));
         p.run(Selezionaartixdocu::SearchByDescription);
+        QTRY_VERIFY(listsRead(&p));
         QCOMPARE(p.list()->recordCount(), 0);
         InputScript::answers << QStringLiteral("A");
         p.searchByCode();
@@ -563,7 +712,7 @@ private slots:
         QCOMPARE(InputScript::answers.size(), 1); // the code box never opened
         QVERIFY(lines(QStringLiteral("DFattura")).isEmpty());
         p.run(Selezionaartixdocu::SortByDescription);
-        QCOMPARE(p.list()->recordCount(), 1);
+        QTRY_COMPARE(p.list()->recordCount(), 1);
         p.run(Selezionaartixdocu::Confirm);
         QCOMPARE(lines(QStringLiteral("DFattura")).size(), 1);
     }
@@ -584,6 +733,7 @@ private slots:
         p.show();
         QCOMPARE(p.windowTitle(), QStringLiteral("Seleziona Famiglia x Documenti"));
         QCOMPARE(p.Text4->text(), QStringLiteral("1"));
+        QTRY_VERIFY(listsRead(&p));
         QCOMPARE(p.list()->recordCount(), 2);
         QCOMPARE(p.list()->text(QStringLiteral("codice")), QStringLiteral("KA"));
         QCOMPARE(p.components()->recordCount(), 1);

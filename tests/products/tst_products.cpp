@@ -7,6 +7,7 @@
 #include "SlowRow.h"
 
 #include "platform/db/Database.h"
+#include "platform/db/ReadAside.h"
 #include "platform/db/Recordset.h"
 #include "platform/money/Money.h"
 #include "platform/report/Form2.h"
@@ -721,7 +722,7 @@ private slots:
         ListCombo* box = e.dialog->combo[2];
         box->setFocus(Qt::TabFocusReason);
         QTest::keyClicks(box, QStringLiteral("ros"));
-        QCOMPARE(box->currentText(), QStringLiteral("ROSSI SRL"));
+        QTRY_COMPARE(box->currentText(), QStringLiteral("ROSSI SRL")); // the suppliers are read aside
         QTest::keyClick(box, Qt::Key_Return);
         QCOMPARE(box->currentText(), QStringLiteral("ROSSI SRL"));
         QTest::keyClicks(box, QStringLiteral("verx"));
@@ -1574,6 +1575,121 @@ private slots:
         QVERIFY(w->Option1[size_t(option)]->isChecked());
     }
 
+    // Inventario's supplier box reads its suppliers aside: while their reading holds, the window
+    // answers the keys given to the box (the letters shown as typed, the list not yet there) and loses
+    // none. Once the suppliers are read, the letters find their supplier as if typed then and the Tab
+    // or Enter given meanwhile takes it, listing its articles (a name typed after the Enter follows it);
+    // a text no supplier starts with is refused once, the box and the list as they were. The list
+    // asked to open meanwhile opens on the suppliers read.
+    void supplierBoxReadAside_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("key"); // "list": the list asked to open
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QString>("after"); // typed after the key, then Enter
+        const QString verdi = QStringLiteral("VERDI FORNITURE E RICAMBI");
+        QTest::newRow("letters, Tab") << "ver"
+                                      << "Tab" << verdi << QString();
+        QTest::newRow("letters, Enter") << "ro"
+                                        << "Enter"
+                                        << "ROSSI SRL" << QString();
+        QTest::newRow("letters, Enter, another name") << "ro"
+                                                      << "Enter" << verdi << "ve";
+        QTest::newRow("no supplier, Tab") << "rox"
+                                          << "Tab" << QString() << QString();
+        QTest::newRow("no supplier, Enter") << "q"
+                                            << "Enter" << QString() << QString();
+        QTest::newRow("list opened") << QString() << "list" << QString() << QString();
+    }
+    void supplierBoxReadAside() {
+        QFETCH(QString, typed);
+        QFETCH(QString, key);
+        QFETCH(QString, chosen);
+        QFETCH(QString, after);
+        const QStringList suppliers{"VERDI FORNITURE E RICAMBI", "ROSSI SRL"};
+        for (const QString& name : suppliers)
+            m_db->execute(QStringLiteral("INSERT INTO fornitori (nominativo) VALUES (?)"), {name});
+        addArticle(QStringLiteral("R1"), QStringLiteral("Vite"),
+                   {{QStringLiteral("fornitore"), suppliers[1]}});
+        addArticle(QStringLiteral("V1"), QStringLiteral("Dado"),
+                   {{QStringLiteral("fornitore"), suppliers[0]}});
+        auto* w = openRead<GestioneInventario>();
+        db::Recordset* rs = w->recordset();
+        holdTable(*m_db, QStringLiteral("Fornitori"), QStringLiteral("fornitori_tenuti"),
+                  QStringLiteral("slow_row([id fornitore]) = 1"));
+        SlowRow::arm(
+            int(value(QStringLiteral("SELECT max([id fornitore]) FROM fornitori_tenuti")).toLongLong()));
+        ListCombo* box = w->combo[0];
+        box->setFocus(Qt::TabFocusReason);
+        if (key == QLatin1String("list")) {
+            QTest::keyClick(box, Qt::Key_F4);
+        } else {
+            QTest::keyClicks(box, typed);
+            QTest::keyClick(box, key == QLatin1String("Tab") ? Qt::Key_Tab : Qt::Key_Return);
+            if (!after.isEmpty()) {
+                QTest::keyClicks(box, after);
+                QTest::keyClick(box, Qt::Key_Return);
+            }
+        }
+        QTRY_VERIFY(SlowRow::reached());
+        // Meanwhile: the keys answered, nothing taken or said yet.
+        QCOMPARE(box->count(), 0);
+        QCOMPARE(box->currentText(), typed);
+        QVERIFY(messages().isEmpty());
+        QCOMPARE(rs->recordCount(), 2);
+
+        SlowRow::release();
+        if (key == QLatin1String("list")) {
+            QTRY_VERIFY(box->view()->isVisible());
+            QAbstractItemView* list = box->view();
+            QCOMPARE(list->model()->rowCount(), 2);
+            QCOMPARE(list->model()->index(0, 0).data().toString(), suppliers[1]); // in name order
+            QVERIFY(list->visualRect(list->model()->index(1, 0)).isValid());
+            QTest::keyClick(list, Qt::Key_Escape);
+            QTRY_VERIFY(!list->isVisible());
+            QVERIFY(messages().isEmpty());
+            return;
+        }
+        if (chosen.isEmpty()) {
+            QTRY_COMPARE(messages(), QStringList{QStringLiteral("Fornitore non presente in archivio !")});
+            QCOMPARE(box->currentText(), QString());
+            QTRY_VERIFY(listsRead(w));
+            QCOMPARE(rs->recordCount(), 2);
+            QCOMPARE(w->gridCaption(), QStringLiteral("Archivio Articoli completo"));
+            QCOMPARE(messages().size(), 1);
+            return;
+        }
+        QTRY_COMPARE(box->currentText(), chosen);
+        QTRY_COMPARE(w->gridCaption(), QStringLiteral("Archivio Articoli del Fornitore ") + chosen);
+        QTRY_VERIFY(listsRead(w));
+        QCOMPARE(rs->recordCount(), 1);
+        QCOMPARE(rs->text(QStringLiteral("codice")),
+                 chosen == suppliers[1] ? QStringLiteral("R1") : QStringLiteral("V1"));
+        QVERIFY(messages().isEmpty());
+    }
+
+    // Inventario closed while its supplier box reads closes at once and leaves nothing open on the
+    // file: the journal folds back into it whole.
+    void supplierBoxClosedWhileRead() {
+        m_db->execute(QStringLiteral("INSERT INTO fornitori (nominativo) VALUES ('ROSSI SRL')"));
+        auto* w = openRead<GestioneInventario>();
+        holdTable(*m_db, QStringLiteral("Fornitori"), QStringLiteral("fornitori_tenuti"),
+                  QStringLiteral("slow_row([id fornitore]) = 1"));
+        SlowRow::arm(
+            int(value(QStringLiteral("SELECT max([id fornitore]) FROM fornitori_tenuti")).toLongLong()));
+        ListCombo* box = w->combo[0];
+        box->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(box, QStringLiteral("ro"));
+        QTRY_VERIFY(SlowRow::reached());
+        QCOMPARE(box->count(), 0);
+        Windows::closeByName(QStringLiteral("GestioneInventario"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QTRY_VERIFY(!Windows::instance<GestioneInventario>());
+        SlowRow::release();
+        db::ReadAside::waitForAll();
+        QCOMPARE(foldedJournal(*m_db), (QList<qint64>{0, 0, 0}));
+        QVERIFY(messages().isEmpty());
+    }
+
     // A supplier or a category lists its articles and drops the bound in force; the value, the
     // searches, the widening and the report act on what the user sees.
     void inventoryListsValuesAndPrints() {
@@ -1599,6 +1715,7 @@ private slots:
 
         w->Option1[2]->click();
         emit w->combo[0]->listOpening();
+        QTRY_COMPARE(w->combo[0]->count(), 2); // the suppliers are read aside
         w->combo[0]->setEditText(longName);
         emit w->combo[0]->listClosed();
         QTRY_VERIFY(listsRead(w));
@@ -1615,6 +1732,7 @@ private slots:
         QCOMPARE(w->combo[0]->currentText(), longName);
 
         emit w->combo[1]->listOpening();
+        QTRY_COMPARE(w->combo[1]->count(), 2);
         w->combo[1]->setEditText(QStringLiteral("DADI"));
         emit w->combo[1]->listClosed();
         QTRY_VERIFY(listsRead(w));

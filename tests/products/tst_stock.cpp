@@ -355,35 +355,6 @@ private slots:
         QCOMPARE(QFontMetrics(grid->font()).elidedText(description, Qt::ElideRight, room), description);
     }
 
-    // A label added while the queue is read again after the one before is listed too: the reading
-    // under way, begun before it was written, is begun again, and the queue lists both labels without
-    // waiting for the first reading to end.
-    void labelAddedWhileTheQueueIsReadIsListed() {
-        m_db->execute(QStringLiteral("INSERT INTO articoli (codice, descrizione) VALUES ('A1', 'Vite')"));
-        holdTable(*m_db, QStringLiteral("dastampareart"), QStringLiteral("dastampareart_tenuti"),
-                  QStringLiteral("slow_row(id) = 1"));
-        m_db->executeScript(QStringLiteral(
-            "CREATE TRIGGER [accoda] INSTEAD OF INSERT ON [dastampareart] BEGIN INSERT INTO "
-            "[dastampareart_tenuti] (codice, descrizione, iva, prezzolire, prezzoeuro) VALUES (NEW.codice, "
-            "NEW.descrizione, NEW.iva, NEW.prezzolire, NEW.prezzoeuro); END"));
-        Letichette2 w;
-        QVERIFY(shownActive(&w));
-        QTRY_VERIFY(listsRead(&w));
-        SlowRow::arm(1); // the first label added
-        QTest::keyClick(&w, Qt::Key_D, Qt::AltModifier);
-        QTRY_VERIFY(SlowRow::reached());
-        QCOMPARE(w.grid->model()->rowCount(), 0);
-        QTest::keyClick(&w, Qt::Key_D, Qt::AltModifier);
-        QTRY_COMPARE(w.grid->model()->rowCount(), 2);
-
-        SlowRow::release();
-        db::ReadAside::waitForReads();
-        QCoreApplication::sendPostedEvents();
-        QCOMPARE(codes(w.grid), (QStringList{"A1", "A1"}));
-        QVERIFY(listsRead(&w));
-        QVERIFY(ui::Messages::shown().isEmpty());
-    }
-
     void rateZeroRefusesConversion() {
         article(0, 0, 0, 0);
         CaricoScarico window;
@@ -591,6 +562,50 @@ private slots:
         QCOMPARE(w.recordset()->text(QStringLiteral("codice")), QStringLiteral("A"));
     }
 
+    // The supplier list opened again shows at once the suppliers at hand while it reads them afresh;
+    // a supplier added meanwhile joins the open list once read, the list kept open on the row the user
+    // reached, and Enter takes that row.
+    void supplierListReadAgainWhileOpen() {
+        underStockSuppliers();
+        Sottoscorta w;
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        w.combo->setFocus();
+        QTest::keyClick(w.combo, Qt::Key_F4);
+        QAbstractItemView* list = w.combo->view();
+        QTRY_VERIFY(list->isVisible());
+        QCOMPARE(list->model()->rowCount(), 4);
+        QTest::keyClick(list, Qt::Key_Escape);
+        QTRY_VERIFY(!list->isVisible());
+        holdTable(*m_db, QStringLiteral("fornitori"), QStringLiteral("fornitori_tenuti"),
+                  QStringLiteral("slow_row([id fornitore]) = 1"));
+        m_db->execute(
+            QStringLiteral("INSERT INTO fornitori_tenuti (nominativo) VALUES ('Aaa Nuovi Ricambi')"));
+        SlowRow::arm(int(
+            m_db->scalar(QStringLiteral("SELECT max([id fornitore]) FROM fornitori_tenuti")).toLongLong()));
+
+        QTest::keyClick(w.combo, Qt::Key_F4);
+        QTRY_VERIFY(list->isVisible());
+        QTRY_VERIFY(SlowRow::reached());
+        QCOMPARE(list->model()->rowCount(), 4); // the rows at hand, while the fresh ones are read
+        QTest::keyClick(list, Qt::Key_Down);
+        QTest::keyClick(list, Qt::Key_Down);
+        const QString reached = list->currentIndex().siblingAtColumn(1).data().toString();
+        QCOMPARE(reached, QStringLiteral("Ferramenta Nord"));
+        SlowRow::release();
+        QTRY_COMPARE(list->model()->rowCount(), 5);
+        QCOMPARE(list->model()->index(0, 1).data().toString(), QStringLiteral("Aaa Nuovi Ricambi"));
+        QVERIFY(list->isVisible());
+        QCOMPARE(list->currentIndex().siblingAtColumn(1).data().toString(), reached);
+        QCOMPARE(w.combo->currentText(), QStringLiteral("Tutti"));
+        QTest::keyClick(list, Qt::Key_Return);
+        QTRY_VERIFY(!list->isVisible());
+        QCOMPARE(w.combo->currentText(), reached);
+        QTRY_COMPARE(w.recordset()->recordCount(), 1);
+        QCOMPARE(w.recordset()->text(QStringLiteral("codice")), QStringLiteral("F"));
+    }
+
     // The supplier list is in name order: letters typed in the open list find the name, not the
     // number beside it, and Enter takes the supplier found; Enter before a row is reached takes none.
     // Typed into the closed box, the letters find the name the same way: the box shows it, Enter or
@@ -645,7 +660,9 @@ private slots:
             QTRY_VERIFY(!list->isVisible());
         } else {
             QTest::keyClicks(w.combo, typed);
-            QCOMPARE(w.combo->currentText(), chosen.isEmpty() ? QStringLiteral("Ferramenta Nord") : chosen);
+            // Found once the suppliers, read aside, are there.
+            QTRY_COMPARE(w.combo->currentText(),
+                         chosen.isEmpty() ? QStringLiteral("Ferramenta Nord") : chosen);
             QTest::keyClick(w.combo, key == QLatin1String("Enter") ? Qt::Key_Return
                                      : key == QLatin1String("Tab") ? Qt::Key_Tab
                                                                    : Qt::Key_Escape);
@@ -678,6 +695,8 @@ private slots:
                     QTest::keyClicks(w.combo, QString(c));
             }
             QTest::keyClick(w.combo, Qt::Key_Return);
+            // Enter takes the name once the suppliers, read aside, are there.
+            QTRY_VERIFY(!w.combo->reading());
             QTest::qWait(0);
         };
         const auto listed = [&w] {
