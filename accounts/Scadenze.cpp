@@ -8,6 +8,7 @@
 #include "platform/db/RowEdit.h"
 #include "platform/ui/DialogButtons.h"
 #include "platform/ui/FieldLook.h"
+#include "platform/ui/ListReadAside.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Windows.h"
 
@@ -128,7 +129,8 @@ void Scadenze::confirm() {
         ui::Messages::refuse(QStringLiteral("Impossibile salvare le scadenze: ") + error.text());
         return;
     }
-    m_register->refresh();
+    // The list is read again off the window's thread; it lists the row saved once read.
+    ui::ListReadAside::of(m_register)->refresh();
     accept();
 }
 

@@ -10,6 +10,7 @@
 #include "platform/ui/DialogButtons.h"
 #include "platform/ui/FieldLook.h"
 #include "platform/ui/KeyFilterValidator.h"
+#include "platform/ui/ListReadAside.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/PickList.h"
 #include "platform/ui/TypeToFind.h"
@@ -256,7 +257,8 @@ void Scadenzefor::confirm() {
         ui::Messages::refuse(QStringLiteral("Impossibile salvare il documento: ") + error.text());
         return;
     }
-    m_register->refresh();
+    // The list is read again off the window's thread; it lists the row saved once read.
+    ui::ListReadAside::of(m_register)->refresh();
     accept();
 }
 

@@ -99,10 +99,10 @@ bool TaskWindow::deleteCurrent(const QString& question) {
         m_data1->deleteRow();
     } catch (const db::DbError& error) {
         ui::Messages::refuse(error.text());
-        m_data1->refresh();
+        refreshList();
         return false;
     }
-    m_data1->refresh();
+    refreshList();
     return true;
 }
 

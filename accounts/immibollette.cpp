@@ -11,6 +11,7 @@
 #include "platform/ui/DialogButtons.h"
 #include "platform/ui/FieldLook.h"
 #include "platform/ui/KeyFilterValidator.h"
+#include "platform/ui/ListReadAside.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Windows.h"
 
@@ -128,7 +129,8 @@ void immibollette::save() {
         ui::Messages::refuse(QStringLiteral("Impossibile salvare la bolletta: ") + error.text());
         return;
     }
-    m_bills->refresh();
+    // The list is read again off the window's thread; it lists the row saved once read.
+    ui::ListReadAside::of(m_bills)->refresh();
     accept();
 }
 

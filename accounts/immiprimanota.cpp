@@ -9,6 +9,7 @@
 #include "platform/ui/DialogButtons.h"
 #include "platform/ui/FieldLook.h"
 #include "platform/ui/KeyFilterValidator.h"
+#include "platform/ui/ListReadAside.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Windows.h"
 
@@ -281,7 +282,8 @@ void immiprimanota::confirm() {
         ui::Messages::refuse(QStringLiteral("Impossibile salvare la registrazione: ") + error.text());
         return;
     }
-    m_cashBook->refresh();
+    // The list is read again off the window's thread; it lists the row saved once read.
+    ui::ListReadAside::of(m_cashBook)->refresh();
     accept();
 }
 

@@ -340,10 +340,14 @@ void windowOperations(Bench& b) {
         QStringLiteral("supplier order window")};
     const QStringList typeAheads = {QStringLiteral("type-ahead: Gestione Prodotti, a code"),
                                     QStringLiteral("type-ahead: Elenco Clienti, a name")};
-    // The windows whose lists are read aside, also opened on the file dropped from the page cache.
-    const QStringList coldOnes = {QStringLiteral("Gestione Prodotti"), QStringLiteral("Elenco Clienti"),
-                                  QStringLiteral("Pagamenti Clienti"), QStringLiteral("Statistica Cliente"),
-                                  QStringLiteral("Statistica per Articolo")};
+    // The windows whose lists are read aside, also opened on the file dropped from the page cache; so
+    // are the customer card and the invoice window, which read on the main thread the few pages of the
+    // row they show.
+    const QStringList coldOnes = {
+        QStringLiteral("Gestione Prodotti"),       QStringLiteral("Elenco Clienti"),
+        QStringLiteral("Pagamenti Clienti"),       QStringLiteral("Statistica Cliente"),
+        QStringLiteral("Statistica per Articolo"), QStringLiteral("customer card"),
+        QStringLiteral("invoice window")};
     const auto coldRows = [](const QString& name) {
         return std::pair{name + QStringLiteral(" cold"), name + QStringLiteral(": longest wait cold")};
     };

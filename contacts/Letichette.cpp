@@ -57,7 +57,7 @@ Letichette::Letichette(QWidget* parent) : QWidget(parent) {
     ui::makeFixedChild(this);
     setWindowTitle(QStringLiteral("Etichette Nominativi"));
     m_db = db::Database::open(schema::kAmbrevoFile);
-    m_data1 = new db::Recordset(m_db, QStringLiteral("dastampare"), {}, this);
+    m_data1 = new db::Recordset(m_db, this);
     m_data2 = new db::Recordset(m_db, this);
     m_data3 = new db::Recordset(m_db, this);
     m_cri = new report::ReportControl(this);
@@ -114,6 +114,9 @@ Letichette::Letichette(QWidget* parent) : QWidget(parent) {
     layout->addWidget(m_sourceFrame, 1);
     setMinimumSize(860, 580);
 
+    // The queue, which "Carica tutti" fills with up to every customer, is read off the window's
+    // thread, as the names are.
+    ui::ListReadAside::of(m_data1)->open(QStringLiteral("dastampare"));
     choose(Source::Others);
     ui::onActivated(this, [this] { ui::ListReadAside::of(m_data2)->refresh(); });
 }
@@ -153,10 +156,12 @@ void Letichette::choose(Source source) {
     grid1->setVisible(source != Source::Customers);
 }
 
-// One source row into a new label; values copied as they are, a Null staying Null.
+// One source row into a new label; values copied as they are, a Null staying Null. Written through a
+// set of its own, which lists no row: the queue may be being read meanwhile.
 void Letichette::copyCurrent(db::Recordset& from) {
     const bool customers = &from == m_data3;
-    db::RowEdit label(*m_data1, db::RowEdit::Kind::AddNew);
+    db::Recordset labels(m_db, QStringLiteral("select * from [dastampare] where 0"));
+    db::RowEdit label(labels, db::RowEdit::Kind::AddNew);
     label->setField(QStringLiteral("nominativo"), from.field(QStringLiteral("nominativo")));
     label->setField(QStringLiteral("seconda"),
                     customers ? from.field(QStringLiteral("seconda_riga")) : QVariant(QString()));
@@ -192,14 +197,14 @@ void Letichette::addAllOf(db::Recordset& from, Source source) {
             transaction.commit();
         });
     if (failure) {
-        m_data1->refresh();
+        ui::ListReadAside::of(m_data1)->refresh();
         ui::ListReadAside::of(&from)->refresh();
         ui::Messages::refuse(QStringLiteral("Nessun nominativo caricato: ") + failure->text());
         return;
     }
     ui::ListReadAside::of(&from)->refresh();
     ui::Messages::show(AddedMessage, ui::Buttons::Ok, ui::Icon::Information, QStringLiteral("Attenzione"));
-    m_data1->refresh();
+    ui::ListReadAside::of(m_data1)->refresh();
 }
 
 void Letichette::command(int index) {
@@ -218,7 +223,7 @@ void Letichette::command(int index) {
             db::Recordset& from = sourceRecords();
             if (!from.isOpen() || from.recordCount() == 0 || !from.hasCurrent()) return; // none listed yet
             copyCurrent(from);
-            m_data1->refresh();
+            ui::ListReadAside::of(m_data1)->refresh();
             break;
         }
         case AddAll:
@@ -227,7 +232,7 @@ void Letichette::command(int index) {
         case Remove:
             if (m_data1->recordCount() == 0 || !m_data1->hasCurrent()) return;
             m_data1->deleteRow();
-            m_data1->refresh();
+            ui::ListReadAside::of(m_data1)->refresh();
             break;
         case EmptyQueue:
             if (m_data1->recordCount() == 0) return;
@@ -235,7 +240,7 @@ void Letichette::command(int index) {
                     QStringLiteral("Desideri cancellare tutti i nominativi dal grid di stampa ?")))
                 return;
             m_db->execute(QStringLiteral("Delete * from [dastampare]"));
-            m_data1->refresh();
+            ui::ListReadAside::of(m_data1)->refresh();
             break;
         case Preview:
             if (m_data1->recordCount() > 0) report::preview(*m_cri, {.formula = QString()});

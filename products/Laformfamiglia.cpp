@@ -7,6 +7,7 @@
 #include "platform/db/TextRules.h"
 #include "platform/ui/DialogButtons.h"
 #include "platform/ui/Icons.h"
+#include "platform/ui/ListReadAside.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/ModalByName.h"
 #include "platform/ui/RecordsetModel.h"
@@ -127,7 +128,9 @@ void Laformfamiglia::buildControls() {
     column->addWidget(makeGrid(QStringLiteral("grid1"), QStringLiteral("Archivio Articoli"), grid1));
 
     db::DatabasePtr database = db::Database::open(schema::kAmbrevoFile);
-    m_data1 = new db::Recordset(database, AllArticles, {}, this);
+    m_data1 = new db::Recordset(database, this);
+    // Every article, read off the window's thread: the form answers meanwhile.
+    ui::ListReadAside::of(m_data1)->open(AllArticles);
     m_data2 = new db::Recordset(database, this);
     m_data2->setRecordSource(QStringLiteral("Select * from articoli_famiglia where [id articolo]=?"), {0});
     m_data2->refresh();
@@ -192,9 +195,12 @@ void Laformfamiglia::run(Command command) {
 }
 
 void Laformfamiglia::searchByCode() {
-    m_data1->setRecordSource(AllArticles);
-    m_data1->refresh();
-    findByCode(*m_data1);
+    // From the first article, once every one is listed.
+    ui::ListReadAside* list = ui::ListReadAside::of(m_data1);
+    list->refresh();
+    list->whenRead(this, [this] {
+        if (m_data1->isOpen()) findByCode(*m_data1); // not when the reading failed, said already
+    });
 }
 
 void Laformfamiglia::searchByDescription() {

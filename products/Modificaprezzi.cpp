@@ -7,6 +7,7 @@
 #include "platform/ui/DialogButtons.h"
 #include "platform/ui/FieldLook.h"
 #include "platform/ui/KeyFilterValidator.h"
+#include "platform/ui/ListReadAside.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Windows.h"
 #include "products/ArticleSearch.h"
@@ -168,8 +169,12 @@ void Modificaprezzi::confirm() {
         ui::Messages::refuse(error.text());
         return;
     }
-    m_articles->refresh();
-    m_articles->findFirst(QStringLiteral("[id articolo] = ?"), {id});
+    // The list is read again off the window's thread; the article saved is current again once read.
+    ui::ListReadAside* list = ui::ListReadAside::of(m_articles);
+    list->refresh();
+    list->whenRead(m_articles, [articles = m_articles, id] {
+        if (articles->isOpen()) articles->findFirst(QStringLiteral("[id articolo] = ?"), {id});
+    });
     accept();
 }
 

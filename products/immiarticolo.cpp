@@ -10,6 +10,7 @@
 #include "platform/ui/DialogButtons.h"
 #include "platform/ui/FieldLook.h"
 #include "platform/ui/Icons.h"
+#include "platform/ui/ListReadAside.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Windows.h"
 #include "products/ArticleSearch.h"
@@ -341,8 +342,8 @@ void immiarticolo::confirm() {
         }
         return;
     }
-    m_data1->setRecordSource(QStringLiteral("Select * from articoli order by [codice]"));
-    m_data1->refresh();
+    // The articles' list is read again off the window's thread, every article by code.
+    ui::ListReadAside::of(m_data1)->show(QStringLiteral("Select * from articoli order by [codice]"));
     ui::Messages::done(QStringLiteral("Articolo memorizzato !"));
     if (adding) {
         PulisciArticolo();

@@ -1,9 +1,11 @@
 #include "AccountsFixture.h"
+#include "HeldReads.h"
 #include "ShownReport.h"
 
 #include "accounts/Immimovimenti.h"
 #include "accounts/LeBollette.h"
 #include "accounts/Selezioneconti.h"
+#include "accounts/TaskWindow.h"
 #include "accounts/Vedicontocorrente.h"
 #include "accounts/immibollette.h"
 #include "accounts/registerWindows.h"
@@ -14,6 +16,7 @@
 #include "platform/system/Modulo1.h"
 #include "platform/ui/Pictures.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
@@ -23,8 +26,10 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableView>
 #include <QTest>
 #include <QToolButton>
+#include <optional>
 
 using namespace accounts;
 using ui::Answer;
@@ -69,7 +74,8 @@ private slots:
     }
     void cleanup() {
         f.stop({QStringLiteral("Vedicontocorrente"), QStringLiteral("Selezioneconti"),
-                QStringLiteral("LeBollette"), QStringLiteral("LaPrimanota")});
+                QStringLiteral("LeBollette"), QStringLiteral("LaPrimanota"), QStringLiteral("Pagaeci"),
+                QStringLiteral("Pagaeli")});
     }
 
     void yearTotalsAndBalance() {
@@ -212,6 +218,182 @@ private slots:
         Windows::closeAll();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         Windows::setMdiArea(nullptr);
+    }
+
+    // A save in a register's dialog has the register read its list again off the window's thread:
+    // while the reading is held the window answers its keys; then it lists the row as saved, current
+    // as the list's first row.
+    void registerListReadAsideAfterASave_data() {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("row"); // the one row the register lists
+        QTest::addColumn<int>("command"); // the button that opens the row's dialog
+        QTest::addColumn<QString>("box"); // the dialog's box typed into
+        QTest::addColumn<QString>("confirmButton");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("field"); // where the list shows it
+        QTest::addColumn<QString>("shown");
+        const QString today = QDate::currentDate().toString(Qt::ISODate);
+        const QString year = today.left(4);
+        QTest::newRow("customer due dates")
+            << "Pagaeci"
+            << "INSERT INTO PagamentiClienti ([id_paziente], [nominativo], [tipo_documento], "
+               "[data_documento], [anno], [inlire], [Importo], [da riscuotere]) VALUES (1, 'Rossi', 'FT', '" +
+                   today + "', " + year + ", 1, 1000, 1000)"
+            << 0 << "Text1_1"
+            << "bottone_0"
+            << "400"
+            << "da riscuotere"
+            << "400";
+        QTest::newRow("supplier document")
+            << "Pagaeli"
+            << "INSERT INTO PagamentiFornitori ([id fornitore], [Fornitore], [tipo_doc], [doc_num], [data], "
+               "[totale], [da pagare], [inlire]) VALUES (1, 'Acme srl', 'FT', 'A1', '" +
+                   today + "', 1000, 1000, 1)"
+            << 0 << "Text1_6"
+            << "bottone_0"
+            << "Bonifico"
+            << "pagatocon"
+            << "Bonifico";
+        QTest::newRow("bill") << "LeBollette"
+                              << "INSERT INTO bollette (data, riferimento, lire, euro, anno, tipo_bolletta) "
+                                 "VALUES ('" +
+                                     today + "', 'Vecchia', 1000, 0.52, " + year + ", 'Enel')"
+                              << 1 << "Text1_1"
+                              << "Command3d1_1"
+                              << "Nuova"
+                              << "riferimento"
+                              << "Nuova";
+        QTest::newRow("cash book") << "LaPrimanota"
+                                   << "INSERT INTO Primanota ([data_reg], [data doc], [anno], [mese], "
+                                      "[riferimento], [tipo], [inlire], [credito]) VALUES ('" +
+                                          today + "', '" + today + "', " + year + ", " +
+                                          QString::number(QDate::currentDate().month()) +
+                                          ", 'Vecchia', 'FT', 1, 1000)"
+                                   << 1 << "Text1_1"
+                                   << "Command3d1_1"
+                                   << "Nuova"
+                                   << "riferimento"
+                                   << "Nuova";
+    }
+    void registerListReadAsideAfterASave() {
+        QFETCH(QString, window);
+        QFETCH(QString, row);
+        QFETCH(int, command);
+        QFETCH(QString, box);
+        QFETCH(QString, confirmButton);
+        QFETCH(QString, typed);
+        QFETCH(QString, field);
+        QFETCH(QString, shown);
+        Modulo1::valoreeuro = 1936.27; // a bill's Euro are worked out from its Lire
+        f.db->execute(row);
+        auto* w = qobject_cast<TaskWindow*>(listed(Windows::openByName(window)));
+        QVERIFY(w);
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        QCOMPARE(w->data1()->recordCount(), 1);
+        auto* grid = w->findChild<QTableView*>();
+        QVERIFY(grid);
+
+        std::optional<HeldStarts> held;
+        bool seen = false;
+        onModal<QDialog>(
+            [&](QDialog* d) {
+                QVERIFY(QTest::qWaitForWindowActive(d));
+                auto* typedInto = d->findChild<QLineEdit*>(box);
+                QVERIFY(typedInto);
+                typedInto->selectAll();
+                QTest::keyClicks(typedInto, typed);
+                held.emplace(); // the list's reading after the save waits
+                auto* confirm = d->findChild<QAbstractButton*>(confirmButton);
+                QVERIFY(confirm);
+                QTest::mouseClick(confirm, Qt::LeftButton);
+                QVERIFY(!d->isVisible());
+            },
+            &seen);
+        QTest::mouseClick(w->findChild<QToolButton*>(QStringLiteral("ordinati_%1").arg(command)),
+                          Qt::LeftButton);
+        QVERIFY(seen);
+        QVERIFY(held);
+        QTRY_VERIFY(held->holding());
+        QVERIFY(!listsRead(w));
+        QCOMPARE(grid->model()->rowCount(), 0);
+        grid->setFocus();
+        QTest::keyClick(grid, Qt::Key_Tab);
+        QVERIFY(QApplication::focusWidget() != grid);
+
+        held->release();
+        QTRY_VERIFY(listsRead(w));
+        QCOMPARE(grid->model()->rowCount(), 1);
+        QVERIFY(w->data1()->hasCurrent());
+        QCOMPARE(w->data1()->text(field), shown);
+        QVERIFY(Messages::shown().isEmpty());
+        held.reset();
+    }
+
+    // A deletion in a register has it read its list again off the window's thread: while the reading
+    // is held the window answers its keys; then it lists the rows left, the message said as ever.
+    void registerListReadAsideAfterADeletion_data() {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("rows"); // two rows
+        QTest::addColumn<QString>("message");
+        const QDate today = QDate::currentDate();
+        // The insert twice, on two days of this month.
+        const auto twoRows = [&today](const QString& insert) {
+            QString both;
+            for (const QDate day : {today, today.addDays(today.day() > 1 ? -1 : 1)})
+                both += QString(insert)
+                            .replace(QLatin1String("$date"), day.toString(Qt::ISODate))
+                            .replace(QLatin1String("$year"), QString::number(day.year()))
+                            .replace(QLatin1String("$month"), QString::number(day.month())) +
+                        u';';
+            return both;
+        };
+        QTest::newRow("customer payments")
+            << "Pagaeci"
+            << twoRows("INSERT INTO PagamentiClienti ([id_paziente], [nominativo], [tipo_documento], "
+                       "[data_documento], [anno], [inlire], [Importo], [da riscuotere]) VALUES (1, 'Rossi', "
+                       "'FT', '$date', $year, 1, 1000, 1000)")
+            << "Pagamento cancellato !";
+        QTest::newRow("bills") << "LeBollette"
+                               << twoRows("INSERT INTO bollette (data, riferimento, lire, euro, anno, "
+                                          "tipo_bolletta) VALUES ('$date', 'Enel', 1000, 0.52, $year, "
+                                          "'Enel')")
+                               << "Bolletta cancellata !";
+        QTest::newRow("cash book")
+            << "LaPrimanota"
+            << twoRows("INSERT INTO Primanota ([data_reg], [data doc], [anno], [mese], "
+                       "[riferimento], [tipo], [inlire], [credito]) VALUES ('$date', '$date', "
+                       "$year, $month, 'Rossi', 'FT', 1, 1000)")
+            << "Prima Nota cancellata !";
+    }
+    void registerListReadAsideAfterADeletion() {
+        QFETCH(QString, window);
+        QFETCH(QString, rows);
+        QFETCH(QString, message);
+        f.db->executeScript(rows);
+        auto* w = qobject_cast<TaskWindow*>(listed(Windows::openByName(window)));
+        QVERIFY(w);
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        QCOMPARE(w->data1()->recordCount(), 2);
+        auto* grid = w->findChild<QTableView*>();
+        QVERIFY(grid);
+
+        std::optional<HeldStarts> held(std::in_place); // the list's reading after the deletion waits
+        Messages::queueAnswer(Answer::Yes);
+        QTest::mouseClick(w->findChild<QToolButton*>(QStringLiteral("ordinati_2")), Qt::LeftButton);
+        QTRY_VERIFY(held->holding());
+        QVERIFY(!listsRead(w));
+        QCOMPARE(grid->model()->rowCount(), 0);
+        grid->setFocus();
+        QTest::keyClick(grid, Qt::Key_Tab);
+        QVERIFY(QApplication::focusWidget() != grid);
+
+        held->release();
+        QTRY_VERIFY(listsRead(w));
+        QCOMPARE(grid->model()->rowCount(), 1);
+        QCOMPARE(Messages::last().text, message);
+        held.reset();
     }
 
     // Every accounts window shows the program's icon on its frame in the main window.

@@ -542,6 +542,65 @@ private slots:
         QVERIFY(Messages::shown().isEmpty());
     }
 
+    // The label queue read through a view that picks its labels by `held` (SlowRow, HeldStep); labels
+    // still go into it. One label is queued already; the window is open on the customers, read.
+    Letichette* labelsOnHeldQueue(const QString& held) {
+        insert(QStringLiteral("clienti"), {"BETA", "ALFA"});
+        m_db->execute(QStringLiteral("INSERT INTO dastampare (nominativo) VALUES ('ZETA')"));
+        holdTable(*m_db, QStringLiteral("dastampare"), QStringLiteral("dastampare_tenuti"), held);
+        m_db->executeScript(QStringLiteral(
+            "CREATE TRIGGER [accoda] INSTEAD OF INSERT ON [dastampare] BEGIN INSERT INTO [dastampare_tenuti] "
+            "(nominativo, seconda, indirizzo, cap, pr, citta, nazione) VALUES (NEW.nominativo, NEW.seconda, "
+            "NEW.indirizzo, NEW.cap, NEW.pr, NEW.citta, NEW.nazione); END"));
+        auto* labels = qobject_cast<Letichette*>(shownActive(Windows::open<Letichette>()));
+        if (!labels || !QTest::qWaitFor([labels] { return listsRead(labels); })) return nullptr;
+        QTest::keyClick(labels, Qt::Key_L, Qt::AltModifier);
+        if (!QTest::qWaitFor([labels] { return listsRead(labels); })) return nullptr;
+        return labels;
+    }
+
+    // After "Carica tutti" the queue is read again off the window's thread: while its reading holds,
+    // the window shows the queue empty and answers its keys; then it lists every label, the message
+    // said as ever.
+    void labelQueueReadAsideAfterAddingAll() {
+        Letichette* labels = labelsOnHeldQueue(QStringLiteral("slow_row(id) = 1"));
+        QVERIFY(labels);
+        QCOMPARE(labels->grid->model()->rowCount(), 1);
+        SlowRow::arm(3); // the last label "Carica tutti" adds
+        Messages::queueAnswer(Answer::Yes);
+        QTest::keyClick(labels, Qt::Key_G, Qt::AltModifier);
+        QTRY_VERIFY(SlowRow::reached());
+        QCOMPARE(count(QStringLiteral("dastampare_tenuti")), 3);
+        QVERIFY(
+            lastText().startsWith(QStringLiteral("Il gruppo di nominativi è stato caricato per la stampa.")));
+        QCOMPARE(labels->grid->model()->rowCount(), 0);
+        labels->grid->setFocus();
+        QTest::keyClick(labels->grid, Qt::Key_Tab);
+        QVERIFY(QApplication::focusWidget() != labels->grid);
+
+        SlowRow::release();
+        QTRY_COMPARE(labels->grid->model()->rowCount(), 3);
+        QCOMPARE(listed(labels->queue()), (QStringList{"ZETA", "ALFA", "BETA"}));
+    }
+
+    // Closing the labels window while its queue is read again closes it at once and leaves nothing
+    // open on the file: the journal folds back into it whole.
+    void labelQueueClosedWhileRead() {
+        Letichette* labels = labelsOnHeldQueue(QStringLiteral("held_step() = 1"));
+        QVERIFY(labels);
+        HeldStep::reset();
+        Messages::queueAnswer(Answer::Yes);
+        QTest::keyClick(labels, Qt::Key_G, Qt::AltModifier);
+        QTRY_VERIFY(HeldStep::waiting());
+        QTest::keyClick(labels, Qt::Key_U, Qt::AltModifier);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QTRY_VERIFY(!Windows::instance<Letichette>());
+        HeldStep::release();
+        db::ReadAside::waitForAll();
+        QCOMPARE(foldedJournal(*m_db), (QList<qint64>{0, 0, 0}));
+        QCOMPARE(count(QStringLiteral("dastampare_tenuti")), 3);
+    }
+
     // The label queue: two identical labels, one removed; all added at once; kept after closing.
     void labelQueue() {
         insert(QStringLiteral("clienti"), {"BETA", "ALFA"});
@@ -597,7 +656,7 @@ private slots:
         db::Database::closeAll();
         m_db = schema::openAmbrevo();
         labels = Windows::open<Letichette>();
-        QCOMPARE(labels->queue().recordCount(), 3);
+        QTRY_COMPARE(labels->queue().recordCount(), 3);
         Messages::queueAnswer(Answer::Yes);
         labelCommand(labels, Letichette::EmptyQueue);
         QCOMPARE(count(QStringLiteral("dastampare")), 0);

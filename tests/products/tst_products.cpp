@@ -57,6 +57,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <optional>
 
 using namespace products;
 using ui::Answer;
@@ -951,6 +952,7 @@ private slots:
         const qint64 part =
             addArticle(QStringLiteral("V1"), QStringLiteral("Vite"), {{QStringLiteral("unita"), "PZ"}});
         Laformfamiglia family;
+        QTRY_VERIFY(listsRead(&family));
         family.Text2->setText(QString::number(composite));
         family.reloadComponents();
         family.articles()->findFirst(QStringLiteral("[id articolo] = ?"), {part});
@@ -1372,6 +1374,7 @@ private slots:
             d->confirm();
         });
         w->run(GestioneListini::Command::ManualPrices);
+        QTRY_VERIFY(listsRead(w));
         QCOMPARE(
             value("SELECT ric1 || '/' || pre1 || '/' || euro1 || '/' || ifnull(man1, 0) FROM articoli WHERE "
                   "codice = 'B'")
@@ -1413,6 +1416,115 @@ private slots:
         });
         w->run(GestioneListini::Command::ManualPrices);
         QCOMPARE(value("SELECT ifnull(pre5, 0) FROM articoli WHERE codice = 'B'").toInt(), 0);
+    }
+
+    // Saving an article has the product list read again off the window's thread: while the reading
+    // is held the window answers its keys; then it lists the article as saved, the first current as
+    // ever.
+    void articleSavedListReadAside() {
+        addArticle(QStringLiteral("A"), QStringLiteral("alfa"));
+        addArticle(QStringLiteral("B"), QStringLiteral("beta"));
+        GestioneProdotti* w = openList();
+        QVERIFY(shownActive(w));
+        w->recordset()->moveLast();
+        std::optional<HeldStarts> held;
+        onModal([&held](QWidget* modal) {
+            auto* d = qobject_cast<immiarticolo*>(modal);
+            QVERIFY(d);
+            QVERIFY(QTest::qWaitForWindowActive(d));
+            d->Text1_1->setFocus();
+            d->Text1_1->selectAll();
+            type(d->Text1_1, QStringLiteral("bianco"));
+            held.emplace(); // the list's reading after the save waits
+            QTest::mouseClick(d->bottone[0], Qt::LeftButton);
+            if (d->isVisible()) d->reject();
+        });
+        QTest::mouseClick(w->findChild<QToolButton*>(
+                              QStringLiteral("ordinati_%1").arg(int(GestioneProdotti::Command::Modify))),
+                          Qt::LeftButton);
+        QVERIFY(held);
+        QCOMPARE(value("SELECT descrizione FROM articoli WHERE codice = 'B'").toString(),
+                 QStringLiteral("bianco"));
+        QTRY_VERIFY(held->holding());
+        QVERIFY(!listsRead(w));
+        QCOMPARE(w->grid->model()->rowCount(), 0);
+        w->grid->setFocus();
+        QTest::keyClick(w->grid, Qt::Key_Tab);
+        QVERIFY(QApplication::focusWidget() != w->grid);
+
+        held->release();
+        QTRY_VERIFY(listsRead(w));
+        QCOMPARE(w->grid->model()->rowCount(), 2);
+        QCOMPARE(w->recordset()->text(QStringLiteral("codice")), QStringLiteral("A"));
+        QCOMPARE(
+            w->recordset()->valueAt(1, w->recordset()->fieldIndex(QStringLiteral("descrizione"))).toString(),
+            QStringLiteral("bianco"));
+        QCOMPARE(messages(), QStringList{QStringLiteral("Articolo memorizzato !")});
+        held.reset();
+    }
+
+    // The composite articles' form reads every article off its thread: while the reading holds, the
+    // form is shown with no article listed and answers its keys; then it lists them all.
+    void compositeFormArticlesReadAside() {
+        for (const char* code : {"A", "B", "C"})
+            addArticle(QString::fromLatin1(code), QStringLiteral("Vite"));
+        holdTable(*m_db, QStringLiteral("articoli"), QStringLiteral("articoli_tenuti"),
+                  QStringLiteral("slow_row([id articolo]) = 1"));
+        SlowRow::arm(int(value("SELECT max([id articolo]) FROM articoli_tenuti").toLongLong()));
+        Laformfamiglia family;
+        QVERIFY(shownActive(&family));
+        QTRY_VERIFY(SlowRow::reached());
+        QVERIFY(family.grid1->isVisible());
+        QCOMPARE(family.grid1->model()->rowCount(), 0);
+        family.Check->setFocus();
+        QTest::keyClick(family.Check, Qt::Key_Space);
+        QVERIFY(family.Check->isChecked());
+
+        SlowRow::release();
+        QTRY_COMPARE(family.grid1->model()->rowCount(), 3);
+        QCOMPARE(family.grid1->model()->index(0, 0).data().toString(), QStringLiteral("A"));
+    }
+
+    // Confirming an article's prices has the list read again off the window's thread: while the
+    // reading is held the window answers its keys; then the article saved is current again, its
+    // prices shown, not the list's first.
+    void manualPricesListReadAside() {
+        addArticle(QStringLiteral("A"), QStringLiteral("alfa"));
+        addArticle(QStringLiteral("B"), QStringLiteral("beta"));
+        auto* w = openRead<GestioneListini>();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        w->recordset()->moveLast();
+        std::optional<HeldStarts> held;
+        onModal([&held](QWidget* modal) {
+            auto* d = qobject_cast<Modificaprezzi*>(modal);
+            QVERIFY(d);
+            QVERIFY(QTest::qWaitForWindowActive(d));
+            d->Text1[9]->setFocus();
+            d->Text1[9]->selectAll();
+            type(d->Text1[9], QStringLiteral("25000"));
+            held.emplace(); // the list's reading after the save waits
+            QTest::mouseClick(d->bottone[0], Qt::LeftButton);
+            if (d->isVisible()) d->reject();
+        });
+        QTest::mouseClick(w->findChild<QToolButton*>(
+                              QStringLiteral("ordinati_%1").arg(int(GestioneListini::Command::ManualPrices))),
+                          Qt::LeftButton);
+        QVERIFY(held);
+        QCOMPARE(value("SELECT pre2 FROM articoli WHERE codice = 'B'").toInt(), 25000);
+        QTRY_VERIFY(held->holding());
+        QVERIFY(!listsRead(w));
+        QCOMPARE(w->grid->model()->rowCount(), 0);
+        w->Text2->setFocus();
+        w->Text2->selectAll();
+        QTest::keyClick(w->Text2, Qt::Key_3);
+        QCOMPARE(w->Text2->text(), QStringLiteral("3"));
+
+        held->release();
+        QTRY_VERIFY(listsRead(w));
+        QCOMPARE(w->grid->model()->rowCount(), 2);
+        QCOMPARE(w->recordset()->text(QStringLiteral("codice")), QStringLiteral("B"));
+        QCOMPARE(w->Text1[size_t(GestioneListini::lireBox(2))]->text(), QStringLiteral("25000"));
+        held.reset();
     }
 
     // Each bound lists its articles by code under its caption; the number box closes after a confirm.
