@@ -59,6 +59,7 @@ void ListReadAside::open(const QString& source, const QVariantList& params, Also
     m_arrival.reset();
     m_source = source;
     m_params = params;
+    m_alsoRead = alsoRead;
     m_then = {};
     db::Database& database = m_set->database();
     try {
@@ -118,7 +119,14 @@ void ListReadAside::whenRead(QObject* context, std::function<void()> step) {
 }
 
 void ListReadAside::refresh() {
-    if (m_reading) return; // the rows being read are the file as it is
+    if (m_reading) {
+        // The rows being read are the file as it was when the read began: read again when something
+        // has been written through the connection since, so that the list shows what was just
+        // written; what waits for the read waits for the new one.
+        if (m_set->database().generation() == m_generation) return;
+        open(m_source, m_params, m_alsoRead, std::move(m_then));
+        return;
+    }
     if (db::SetOpening(*m_set).holdsItsRows() || m_set->recordSource().isEmpty()) {
         m_set->refresh();
         return;

@@ -45,7 +45,7 @@ public:
     void open(const QString& source, const QVariantList& params, AlsoRead alsoRead,
               std::function<void(const QVariantList&)> then);
     // Reads the set's source again, as refresh() does: at once when the set holds its rows still,
-    // else aside.
+    // else aside. During a read, begins it again when something was written since it began.
     void refresh();
     // Has the set list `source`: as refresh() when it is the source the set lists or is reading, else
     // as open(). Coming back to a window that shows a list of its own choice reads it only if needed.
@@ -73,6 +73,7 @@ private:
     std::unique_ptr<db::ReadAside> m_reading;
     QString m_source;
     QVariantList m_params;
+    AlsoRead m_alsoRead;
     std::function<void(const QVariantList&)> m_then;
     quint64 m_generation = 0;
 };

@@ -447,24 +447,26 @@ private slots:
     // picker is drawn with no row and takes the keys; what they asked for is done on the articles of
     // the moment the reading began once they are read (one stored meanwhile not among them): the
     // letters typed find their row, a confirm adds the row then current, a code asked for by Alt+B is
-    // found; nothing is refused only because the rows were not there yet.
+    // found; nothing is refused only because the rows were not there yet. Alt+B lists the articles by
+    // code again, as it always did, so the one stored meanwhile is listed then.
     void pickerReadAside_data() {
         QTest::addColumn<QString>("command"); // "type", "confirm" (Alt+O) or "code" (Alt+B)
         QTest::addColumn<QString>("keys");    // typed into the list, or answered to the code's box
         QTest::addColumn<QString>("current");
         QTest::addColumn<QStringList>("added"); // the codes of the lines added
+        QTest::addColumn<int>("listed");
         QTest::newRow("letters typed") << "type"
                                        << "a12"
-                                       << "A12" << QStringList{};
+                                       << "A12" << QStringList{} << 60;
         QTest::newRow("letters typed, the latest text") << "type"
                                                         << "a3"
-                                                        << "A30" << QStringList{};
+                                                        << "A30" << QStringList{} << 60;
         QTest::newRow("confirm") << "confirm"
                                  << ""
-                                 << "A01" << QStringList{"A01"};
+                                 << "A01" << QStringList{"A01"} << 60;
         QTest::newRow("code") << "code"
                               << "a07"
-                              << "A07" << QStringList{};
+                              << "A07" << QStringList{} << 61;
     }
     void pickerReadAside() {
         QFETCH(QString, command);
@@ -496,7 +498,7 @@ private slots:
 
         SlowRow::release();
         QTRY_VERIFY(listsRead(&p));
-        QCOMPARE(p.list()->recordCount(), 60);
+        QTEST(p.list()->recordCount(), "listed");
         QTEST(currentCode(p), "current");
         QCOMPARE(p.grid->currentIndex().row(), p.list()->absolutePosition());
         QStringList added;

@@ -355,6 +355,35 @@ private slots:
         QCOMPARE(QFontMetrics(grid->font()).elidedText(description, Qt::ElideRight, room), description);
     }
 
+    // A label added while the queue is read again after the one before is listed too: the reading
+    // under way, begun before it was written, is begun again, and the queue lists both labels without
+    // waiting for the first reading to end.
+    void labelAddedWhileTheQueueIsReadIsListed() {
+        m_db->execute(QStringLiteral("INSERT INTO articoli (codice, descrizione) VALUES ('A1', 'Vite')"));
+        holdTable(*m_db, QStringLiteral("dastampareart"), QStringLiteral("dastampareart_tenuti"),
+                  QStringLiteral("slow_row(id) = 1"));
+        m_db->executeScript(QStringLiteral(
+            "CREATE TRIGGER [accoda] INSTEAD OF INSERT ON [dastampareart] BEGIN INSERT INTO "
+            "[dastampareart_tenuti] (codice, descrizione, iva, prezzolire, prezzoeuro) VALUES (NEW.codice, "
+            "NEW.descrizione, NEW.iva, NEW.prezzolire, NEW.prezzoeuro); END"));
+        Letichette2 w;
+        QVERIFY(shownActive(&w));
+        QTRY_VERIFY(listsRead(&w));
+        SlowRow::arm(1); // the first label added
+        QTest::keyClick(&w, Qt::Key_D, Qt::AltModifier);
+        QTRY_VERIFY(SlowRow::reached());
+        QCOMPARE(w.grid->model()->rowCount(), 0);
+        QTest::keyClick(&w, Qt::Key_D, Qt::AltModifier);
+        QTRY_COMPARE(w.grid->model()->rowCount(), 2);
+
+        SlowRow::release();
+        db::ReadAside::waitForReads();
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(codes(w.grid), (QStringList{"A1", "A1"}));
+        QVERIFY(listsRead(&w));
+        QVERIFY(ui::Messages::shown().isEmpty());
+    }
+
     void rateZeroRefusesConversion() {
         article(0, 0, 0, 0);
         CaricoScarico window;
