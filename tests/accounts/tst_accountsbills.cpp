@@ -65,6 +65,19 @@ class TestAccountsAndBills : public QObject {
         return listed(w);
     }
 
+    // While the register's reading is held it shows no row and answers its keys (Tab leaves the
+    // grid); released, it lists its rows.
+    static void answersWhileHeld(QWidget* w, QAbstractItemView* grid, HeldStarts& held) {
+        QTRY_VERIFY(held.holding());
+        QVERIFY(!listsRead(w));
+        QCOMPARE(grid->model()->rowCount(), 0);
+        grid->setFocus();
+        QTest::keyClick(grid, Qt::Key_Tab);
+        QVERIFY(QApplication::focusWidget() != grid);
+        held.release();
+        QTRY_VERIFY(listsRead(w));
+    }
+
 private slots:
     void initTestCase() { registerWindows(); }
     void init() {
@@ -314,15 +327,8 @@ private slots:
                           Qt::LeftButton);
         QVERIFY(seen);
         QVERIFY(held);
-        QTRY_VERIFY(held->holding());
-        QVERIFY(!listsRead(w));
-        QCOMPARE(grid->model()->rowCount(), 0);
-        grid->setFocus();
-        QTest::keyClick(grid, Qt::Key_Tab);
-        QVERIFY(QApplication::focusWidget() != grid);
-
-        held->release();
-        QTRY_VERIFY(listsRead(w));
+        answersWhileHeld(w, grid, *held);
+        if (QTest::currentTestFailed()) return;
         QCOMPARE(grid->model()->rowCount(), 1);
         QVERIFY(w->data1()->hasCurrent());
         QCOMPARE(w->data1()->text(field), shown);
@@ -382,15 +388,8 @@ private slots:
         std::optional<HeldStarts> held(std::in_place); // the list's reading after the deletion waits
         Messages::queueAnswer(Answer::Yes);
         QTest::mouseClick(w->findChild<QToolButton*>(QStringLiteral("ordinati_2")), Qt::LeftButton);
-        QTRY_VERIFY(held->holding());
-        QVERIFY(!listsRead(w));
-        QCOMPARE(grid->model()->rowCount(), 0);
-        grid->setFocus();
-        QTest::keyClick(grid, Qt::Key_Tab);
-        QVERIFY(QApplication::focusWidget() != grid);
-
-        held->release();
-        QTRY_VERIFY(listsRead(w));
+        answersWhileHeld(w, grid, *held);
+        if (QTest::currentTestFailed()) return;
         QCOMPARE(grid->model()->rowCount(), 1);
         QCOMPARE(Messages::last().text, message);
         held.reset();
