@@ -82,6 +82,17 @@ private:
         (void)QTest::qWaitFor([labels] { return listsRead(labels); });
     }
 
+    // Alt+U on the labels window while its reading is held: the window goes at once; the reading,
+    // released, leaves nothing open on the file (the journal folds back whole).
+    void closedWhileHeld(Letichette* labels) {
+        QTest::keyClick(labels, Qt::Key_U, Qt::AltModifier);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QTRY_VERIFY(!Windows::instance<Letichette>());
+        HeldStep::release();
+        db::ReadAside::waitForAll();
+        QCOMPARE(foldedJournal(*m_db), (QList<qint64>{0, 0, 0}));
+    }
+
 private slots:
     void initTestCase() {
         SlowRow::install();
@@ -533,12 +544,8 @@ private slots:
         QTest::keyClick(labels, Qt::Key_L, Qt::AltModifier);
         QTRY_VERIFY(HeldStep::waiting());
         m_db->execute(QStringLiteral("UPDATE clienti_tenuti SET nominativo = 'CAMBIATO'"));
-        QTest::keyClick(labels, Qt::Key_U, Qt::AltModifier);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QTRY_VERIFY(!Windows::instance<Letichette>());
-        HeldStep::release();
-        db::ReadAside::waitForAll();
-        QCOMPARE(foldedJournal(*m_db), (QList<qint64>{0, 0, 0}));
+        closedWhileHeld(labels);
+        if (QTest::currentTestFailed()) return;
         QVERIFY(Messages::shown().isEmpty());
     }
 
@@ -592,12 +599,8 @@ private slots:
         Messages::queueAnswer(Answer::Yes);
         QTest::keyClick(labels, Qt::Key_G, Qt::AltModifier);
         QTRY_VERIFY(HeldStep::waiting());
-        QTest::keyClick(labels, Qt::Key_U, Qt::AltModifier);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QTRY_VERIFY(!Windows::instance<Letichette>());
-        HeldStep::release();
-        db::ReadAside::waitForAll();
-        QCOMPARE(foldedJournal(*m_db), (QList<qint64>{0, 0, 0}));
+        closedWhileHeld(labels);
+        if (QTest::currentTestFailed()) return;
         QCOMPARE(count(QStringLiteral("dastampare_tenuti")), 3);
     }
 
